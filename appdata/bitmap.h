@@ -1,0 +1,28 @@
+// The packed one-bit image shared by memory, files and the graphics service's image calls:
+// four little-endian words (two header words, width, height), then the rows, top first,
+// (width + 7) / 8 bytes each, most significant bit leftmost. An icon is 44 x 32, 200 bytes.
+#pragma once
+#include <stdint.h>
+
+namespace vor {
+
+// The header of a bitmap; its rows follow it in the same block.
+struct Bitmap {
+    uint8_t header[8];
+};
+
+enum { BITMAP_HEADER_SIZE = 8, ICON_WIDTH = 44, ICON_HEIGHT = 32, ICON_SIZE = 200 };
+
+int16_t BitmapWidth(const Bitmap* bitmap);
+int16_t BitmapHeight(const Bitmap* bitmap);
+uint16_t BitmapSize(const Bitmap* bitmap); // (width + 7) / 8 * height + 8, in 16-bit arithmetic
+const uint8_t* BitmapRows(const Bitmap* bitmap);
+
+Bitmap* BitmapLoad(const char* path);                  // null when missing, short or out of memory
+int BitmapSave(const Bitmap* bitmap, const char* path); // 1 when written whole, else 0 and nothing changed
+int IsIconBitmap(const Bitmap* bitmap);
+
+Bitmap* GfxGetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Bitmap* buffer);
+void GfxPutImage(int16_t x, int16_t y, uint16_t rule, const Bitmap* bitmap);
+
+} // namespace vor

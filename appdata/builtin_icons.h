@@ -1,0 +1,13 @@
+// The 21 built-in icons in their fixed order and the model-100 remap table.
+#pragma once
+#include <stdint.h>
+#include "appdata/bitmap.h"
+
+namespace vor {
+
+enum { BUILTIN_ICON_COUNT = 21, BUILTIN_EMPTY_FRAME = 18 };
+
+extern const uint8_t BuiltinIconData[BUILTIN_ICON_COUNT][ICON_SIZE];
+extern const int8_t Model100IconRemap[BUILTIN_ICON_COUNT];
+
+} // namespace vor

@@ -1,0 +1,16 @@
+// Screenshots of the LCD: binary PBM (P4) and one-bit PNG in LCD paper and ink colours,
+// and PBM reading for the golden screens of the tests.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include "lxsim/lcd.h"
+
+namespace host {
+
+bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file);
+bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file);
+// PNG or PBM, chosen by the file's extension (.pbm gives PBM, anything else PNG).
+bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file);
+std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file); // 640 x 200 only
+
+} // namespace host

@@ -1,0 +1,25 @@
+// DOS paths on the emulated palmtop: a host folder stands for drive C:. Paths map into it
+// case-insensitively and never outside it.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lxsim {
+
+class Drive {
+public:
+    explicit Drive(std::filesystem::path root);
+
+    // The host path of a DOS path ("C:\_DAT\APPMGR.DAT", "c:/_dat/saved.icn", "\_DAT\X"),
+    // matching existing names case-insensitively; an unmatched last part keeps its spelling
+    // (upper case). Null when the path names another drive or would leave the drive.
+    std::optional<std::filesystem::path> Map(std::string_view dosPath) const;
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+} // namespace lxsim

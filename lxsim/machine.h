@@ -1,0 +1,59 @@
+// The emulated palmtop as a whole: builds its screen, graphics service, keyboard,
+// identification, system services, drive and heap from a configuration, and installs
+// them behind the toolkit's seam. One machine is installed at a time.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "lxsim/drive.h"
+#include "lxsim/graphics.h"
+#include "lxsim/keyboard.h"
+#include "lxsim/lcd.h"
+#include "lxsim/sysservices.h"
+
+namespace lxsim {
+
+struct MachineConfig {
+    int model = 200;              // 95, 100, 200, or 0: a PC that does not answer identification
+    bool graphicsService = true;  // false: a PC without the service until CGAGRAPH's program runs
+    std::filesystem::path driveC; // the host folder that stands for drive C:
+    std::map<std::string, std::string> environment;
+    std::vector<Task> tasks;
+    VectorState vectors = VectorState::Installed;
+    std::optional<std::string> clipboardText;
+    bool countingHeap = true;     // install the counting heap under the memory calls
+};
+
+class Machine {
+public:
+    explicit Machine(MachineConfig config);
+    ~Machine(); // uninstalls everything from the seam
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Lcd lcd;
+    GraphicsService graphics{lcd};
+    Keyboard keyboard;
+    SystemServices services;
+    Drive drive;
+    MachineConfig config;
+
+    bool graphicsInstalled() const { return graphicsInstalled_; }
+    void InstallGraphics(); // what a resident display driver does
+
+    // Programs run through the DOS seam, with their arguments, in order.
+    std::vector<std::vector<std::string>> programsRun;
+    // Called by the DOS exit before the process ends (flush screenshots, statistics).
+    std::function<void(int status)> onExit;
+
+    static Machine* Current();
+
+private:
+    bool graphicsInstalled_ = false;
+};
+
+} // namespace lxsim

@@ -1,0 +1,14 @@
+// Little-endian 16-bit words in files and bitmaps, read and written byte by byte.
+#pragma once
+#include <stdint.h>
+
+namespace vor {
+
+inline int16_t GetWord(const uint8_t* p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
+inline void PutWord(uint8_t* p, int16_t value)
+{
+    p[0] = (uint8_t)((uint16_t)value & 0xFF);
+    p[1] = (uint8_t)((uint16_t)value >> 8);
+}
+
+} // namespace vor
