@@ -1,0 +1,167 @@
+// The icon picker: one straight run from graphics mode through the picker dialog to the
+// optional save of the chosen icon. Owns the loaded application table, the start-up keys,
+// the list's line buffer and the picker's static dialog records.
+#include "app/picker.h"
+
+#include <stdio.h>
+
+#include "appdata/bitmap.h"
+#include "dialog/dialogproc.h"
+#include "dialog/listview.h"
+#include "dialog/msgbox.h"
+#include "dialog/picture.h"
+#include "dialog/push.h"
+#include "platform/int16.h"
+#include "platform/mem.h"
+#include "platform/sys.h"
+#include "platform/vor.h"
+
+namespace vor
+{
+
+namespace
+{
+
+enum : int16_t {
+    ITEM_LIST = 0,
+    ITEM_PREVIEW = 1,
+    ITEM_OK = 2,
+    ITEM_CANCEL = 3,
+};
+
+enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
+
+enum : uint16_t { TASK_MANAGER_KEY = 0xA400, KEY_ESC_CODE = 0x011B };
+
+const char* const kSavedIconPath = "c:\\_dat\\saved.icn";
+
+// The picture item copies the pointer held here at creation, so the preview starts empty.
+const Bitmap* initialPreview = nullptr;
+
+char lineText[LINE_TEXT_SIZE];
+
+// The key loop's ending results: OK, Cancel, and the two buttons' indexes.
+bool EndsPicker(int16_t result)
+{
+    return result == DR_OK || result == DR_CANCEL || result == ITEM_OK || result == ITEM_CANCEL;
+}
+
+// The icon of the application under the list's cursor, or null when there is none.
+const Bitmap* SelectedIcon()
+{
+    int16_t selection = ListSelection(&PickerDialog, ITEM_LIST);
+    int16_t iconNumber = 0;
+    if (!AppEntryInfo(PickerTable, selection, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      &iconNumber))
+        return nullptr;
+    return AppIcon(PickerTable, iconNumber, BuiltinIcon);
+}
+
+} // namespace
+
+// Home first: it makes the list select its first line, which fills the preview on the
+// first pass of the key loop. QueueKeys keeps only this address, so it lives for the run.
+const KeyCode StartKeys[2] = {KEY_HOME, 0};
+
+AppTable* PickerTable = nullptr;
+
+// clang-format off
+DialogItem PickerItems[4] = {
+    // x    y    w    h    flags       label            initData         handler     privateSize
+    {  2,   4, 188, 158, 0,          "&Applications", nullptr,         IhListView, sizeof(ListViewState), nullptr},
+    {198,   9,  80,  50, 0,          "",              &initialPreview, IhPicture,  sizeof(PictureState),  nullptr},
+    {193,  99,  90,  25, DI_DEFAULT, "&OK",           nullptr,         IhPush,     sizeof(PushState),     nullptr},
+    {193, 129,  90,  25, DI_CANCEL,  "&Cancel",       nullptr,         IhPush,     sizeof(PushState),     nullptr},
+};
+// clang-format on
+
+Dialog PickerDialog = {
+    290,         // width
+    177,         // height
+    0,           // flags: DialogRun waits for a key
+    ITEM_LIST,   // initialItem
+    4,           // itemCount
+    PickerItems, // items
+    DialogProc,  // proc
+    nullptr,     // window
+    nullptr,     // userData
+    ITEM_LIST,   // currentItem
+};
+
+// The list's text source. Every call overwrites the one buffer it returns; the list copies
+// or draws the line before it asks for the next.
+const char* ListLineText(int16_t line)
+{
+    char name[APP_NAME_SIZE] = "";
+    AppEntryInfo(PickerTable, line, name, nullptr, nullptr, nullptr, nullptr, nullptr);
+    snprintf(lineText, sizeof lineText, " %-15.15s", name);
+    return lineText;
+}
+
+// When the task manager is active, hand it its own hot key and two Escapes through the
+// BIOS buffer, then take back the first of them so that the program's own keys come next.
+void StuffTaskKeys()
+{
+    if (!TaskActive(TASK_MANAGER_KEY))
+        return;
+    static const KeyCode taskKeys[3] = {TASK_MANAGER_KEY, KEY_ESC_CODE, KEY_ESC_CODE};
+    for (KeyCode code : taskKeys) {
+        Regs regs = {};
+        regs.ax = RegsAx(0x05, 0x00);
+        regs.cx = code;
+        Int16(regs); // a full buffer drops the key; nothing to be done about it here
+    }
+    if (KeyReady())
+        ReadKey();
+}
+
+int PickerMain()
+{
+    if (!VorInit(1))
+        FatalError("VorInit failed", 1);
+    StuffTaskKeys();
+
+    PickerTable = AppTableLoad(nullptr);
+    if (!PickerTable)
+        FatalError("Could not load APPMGR.DAT", 1);
+
+    DialogCreate(&PickerDialog);
+    ListSetSource(&PickerDialog, ITEM_LIST, ListLineText);
+    ListSetCount(&PickerDialog, ITEM_LIST, AppCount(PickerTable));
+    int16_t x = (int16_t)((640 - PickerDialog.width) / 2);
+    int16_t y = (int16_t)((200 - PickerDialog.height) / 2);
+    DialogShow(&PickerDialog, x, y, "Select icon to save");
+    QueueKeys(StartKeys);
+
+    const Bitmap* preview = nullptr;
+    int16_t result;
+    do {
+        KeyCode key = 0;
+        result = DialogRun(&PickerDialog, &key);
+        key = KeyReduce(key);
+        // The preview follows the list only while the list holds the focus, so a button
+        // that takes the focus keeps the icon of the line that was selected then.
+        if (DialogCurrentItem(&PickerDialog) == ITEM_LIST) {
+            preview = SelectedIcon();
+            DialogSetItem(&PickerDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, preview);
+            // The list answers Enter with a press of itself; for the picker that is OK.
+            if (key == KEY_ENTER)
+                result = DR_OK;
+        }
+    } while (!EndsPicker(result));
+
+    DialogClose(&PickerDialog);
+
+    bool accepted = result == DR_OK || result == ITEM_OK;
+    if (accepted && preview && IsIconBitmap(preview)) {
+        if (BitmapSave(preview, kSavedIconPath))
+            MessageBox("Glyfkeep", "|Saved your icon as | C:\\_DAT\\SAVED.ICN|", nullptr, "  OK  ");
+    }
+
+    // The preview pointed into the table or at a built-in icon: both outlive the save.
+    MemFree(PickerTable);
+    PickerTable = nullptr;
+    return VorShutdown(1);
+}
+
+} // namespace vor
