@@ -1,8 +1,346 @@
-// The one-line edit field.
+// The one-line edit field: its text buffer and view, drawing with the block cursor, the
+// editing keys with select-all on focus and Esc undo, the shared insert mode, and clipboard
+// cut, copy and paste of the whole text.
 #include "dialog/edit.h"
+#include <string.h>
+#include "platform/mem.h"
+#include "platform/sys.h"
+#include "ui/font.h"
 
-namespace vor {
+namespace vor
+{
 
 int16_t EditInsertMode = 1;
+
+static int16_t EditLength(const EditState* state)
+{
+    return (int16_t)strlen(state->buffer);
+}
+
+// The first character shown that still leaves the cursor after the text in the last column.
+static int16_t EditEndView(const EditState* state)
+{
+    int16_t first = (int16_t)(state->cursor - state->visibleChars + 1);
+    return first > 0 ? first : 0;
+}
+
+void EditSetText(EditState* state, const char* text)
+{
+    // The text may be the field's own buffer (Esc without a saved copy, paste), so move.
+    int16_t n = 0;
+    while (n < state->maxLength && text[n])
+        n++;
+    memmove(state->buffer, text, (size_t)n);
+    state->buffer[n] = 0;
+    state->cursor = n;
+    state->firstChar = EditEndView(state);
+}
+
+// Width of the text from index from up to (not including) index to, measured in place.
+static int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
+{
+    char kept = state->buffer[to];
+    state->buffer[to] = 0;
+    int16_t width = fontOps.width(state->font, state->buffer + from);
+    state->buffer[to] = kept;
+    return width;
+}
+
+static void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
+{
+    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
+    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t fh = fontOps.height(state->font);
+    int16_t TX = (int16_t)(X + state->labelWidth);
+    int16_t P = state->textWidth;
+    int16_t length = EditLength(state);
+
+    GfxSetColor(GFX_INK);
+    if (item->label)
+        DrawLabel(X, Y, GFX_FORCE_TEXT, state->font, item->label);
+    GfxSetLineStyle(GFX_LINE_DOTS_ODD);
+    GfxSetColor(GFX_INK);
+    GfxBox((int16_t)(TX - 2), (int16_t)(Y - 2), (int16_t)(TX + P + 1), (int16_t)(Y + fh + 1),
+           GFX_OUTLINE);
+    GfxSetLineStyle(GFX_LINE_SOLID);
+    GfxSetRule(GFX_FORCE_TEXT);
+
+    // Rule 8 paints whole cells, so the text overwrites what stood there without a clear.
+    int16_t visibleEnd = (int16_t)(state->firstChar + state->visibleChars);
+    if (visibleEnd > length)
+        visibleEnd = length;
+    char kept = state->buffer[visibleEnd];
+    state->buffer[visibleEnd] = 0;
+    const char* visible = state->buffer + state->firstChar;
+    fontOps.draw(TX, Y, GFX_FORCE_TEXT, state->font, visible);
+    if (state->allSelected) {
+        int16_t w = fontOps.width(state->font, visible);
+        GfxSetRule(GFX_XOR);
+        GfxBox(TX, Y, (int16_t)(TX + w), (int16_t)(Y + fh - 1), GFX_SOLID);
+        GfxSetRule(GFX_FORCE_TEXT);
+    }
+    state->buffer[visibleEnd] = kept;
+
+    int16_t w2 = fontOps.width(state->font, state->buffer + state->firstChar);
+    if (w2 < P) {
+        GfxSetColor(GFX_BACKGROUND);
+        GfxBox((int16_t)(TX + w2), Y, (int16_t)(TX + P - 1), (int16_t)(Y + fh - 1), GFX_SOLID);
+        GfxSetColor(GFX_INK);
+    }
+
+    if (state->focused) {
+        int16_t xc = (int16_t)(TX + EditSpanWidth(state, state->firstChar, state->cursor));
+        char under[2] = {state->buffer[state->cursor], 0};
+        if (!under[0])
+            under[0] = ' ';
+        int16_t cw = fontOps.width(state->font, under);
+        // The cursor's height tells the mode: a full cell inserts, the lower half overwrites.
+        int16_t top = EditInsertMode ? Y : (int16_t)(Y + fh / 2);
+        GfxInvertBox(xc, top, (int16_t)(xc + cw - 1), (int16_t)(Y + fh - 1));
+    }
+}
+
+static int16_t EditCreate(int16_t focused, DialogItem* item)
+{
+    const EditInit* init = (const EditInit*)item->initData;
+    // A declaration that gives less room than the record still gets a whole record.
+    uint16_t size = item->privateSize;
+    if (size < sizeof(EditState))
+        size = sizeof(EditState);
+    EditState* state = (EditState*)MemAlloc(size);
+    if (!state)
+        return 0;
+    state->font = init ? init->font : (FontId)FONT_DEFAULT;
+    state->labelWidth = item->label ? LabelWidth(state->font, item->label) : 0;
+    int16_t cw = fontOps.width(state->font, "M");
+    if (item->w > 0) {
+        state->textWidth = (int16_t)(item->w - state->labelWidth);
+        state->visibleChars = cw > 0 ? (int16_t)(state->textWidth / cw) : 0;
+    } else {
+        state->visibleChars = (int16_t)-item->w;
+        state->textWidth = (int16_t)(state->visibleChars * cw);
+    }
+    // The view must hold at least the cursor's column, or the cursor would leave it.
+    if (state->visibleChars < 1)
+        state->visibleChars = 1;
+    state->maxLength = init ? init->maxLength : (int16_t)(state->visibleChars - 1);
+    if (state->maxLength < 0)
+        state->maxLength = 0;
+    state->buffer = (char*)MemAlloc((uint16_t)(state->maxLength + 1));
+    if (!state->buffer) {
+        MemFree(state);
+        return 0;
+    }
+    state->buffer[0] = 0;
+    EditSetText(state, init && init->text ? init->text : "");
+    state->focused = focused ? 1 : 0;
+    state->allSelected = 0;
+    state->savedText = nullptr;
+    item->privateData = state;
+    return 1;
+}
+
+// Read as atol reads it, kept to the low 16 bits by 16-bit arithmetic on purpose.
+static int16_t EditNumber(const char* text)
+{
+    while (*text == ' ' || (*text >= 0x09 && *text <= 0x0D))
+        text++;
+    int negative = 0;
+    if (*text == '+' || *text == '-')
+        negative = *text++ == '-';
+    uint16_t value = 0;
+    while (*text >= '0' && *text <= '9')
+        value = (uint16_t)(value * 10u + (uint16_t)(*text++ - '0'));
+    return (int16_t)(negative ? (uint16_t)(0u - value) : value);
+}
+
+static void EditPaste(EditState* state)
+{
+    // Room for the terminator is left by asking one byte less than the field holds.
+    int16_t max = (int16_t)(state->maxLength - 1);
+    if (max > 0) {
+        int16_t stored = ClipGetText(state->buffer, max);
+        if (stored > max)
+            stored = max;
+        if (stored > 0)
+            state->buffer[stored] = 0;
+    }
+    EditSetText(state, state->buffer);
+}
+
+static void EditInsertChar(EditState* state, char ch, int16_t length)
+{
+    if (length >= state->maxLength)
+        return; // a full field drops the character in either mode
+    int16_t at = state->cursor;
+    if (EditInsertMode) {
+        memmove(state->buffer + at + 1, state->buffer + at, (size_t)(length - at + 1));
+        state->buffer[at] = ch;
+    } else {
+        if (at == length)
+            state->buffer[at + 1] = 0;
+        state->buffer[at] = ch;
+    }
+    state->cursor++;
+    if (state->cursor >= state->firstChar + state->visibleChars)
+        state->firstChar++;
+}
+
+// The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
+static int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode typed)
+{
+    KeyCode key = KeyReduce(typed);
+    int16_t length = EditLength(state);
+    int keepSelection = 0;
+
+    // Typing over a fresh focus replaces the whole text, so the selection goes first.
+    auto clearSelection = [&]() {
+        if (state->allSelected) {
+            EditSetText(state, "");
+            length = 0;
+            state->allSelected = 0;
+        }
+    };
+
+    switch (key) {
+    case KEY_BACKSPACE:
+        clearSelection();
+        if (state->cursor > 0) {
+            memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
+                    (size_t)(length - state->cursor + 1));
+            state->cursor--;
+            if (state->cursor < state->firstChar)
+                state->firstChar = state->cursor;
+        }
+        break;
+    case KEY_ESC:
+        // The first Esc undoes the edits; a second one is the dialog's to cancel it.
+        if (state->allSelected)
+            return IK_IGNORED;
+        EditSetText(state, state->savedText ? state->savedText : state->buffer);
+        state->allSelected = 1;
+        keepSelection = 1;
+        break;
+    case KEY_HOME:
+        state->cursor = 0;
+        state->firstChar = 0;
+        break;
+    case KEY_LEFT:
+        if (state->cursor > 0) {
+            state->cursor--;
+            if (state->cursor < state->firstChar)
+                state->firstChar = state->cursor;
+        }
+        break;
+    case KEY_RIGHT:
+        if (state->cursor < length) {
+            state->cursor++;
+            if (state->cursor >= state->firstChar + state->visibleChars)
+                state->firstChar++;
+        }
+        break;
+    case KEY_END:
+        state->cursor = length;
+        state->firstChar = EditEndView(state);
+        break;
+    case KEY_INS:
+        EditInsertMode = (int16_t)(1 - EditInsertMode);
+        break;
+    case KEY_DEL:
+        clearSelection();
+        if (state->cursor < length)
+            memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
+                    (size_t)(length - state->cursor));
+        break;
+    case KEY_CUT:
+        ClipPutText(state->buffer);
+        EditSetText(state, "");
+        break;
+    case KEY_COPY:
+        ClipPutText(state->buffer);
+        keepSelection = 1;
+        break;
+    case KEY_PASTE:
+        EditPaste(state);
+        break;
+    default:
+        if (key < 0x0020 || key > 0x00FF)
+            return IK_IGNORED;
+        clearSelection();
+        EditInsertChar(state, (char)key, length);
+        break;
+    }
+
+    if (!keepSelection)
+        state->allSelected = 0;
+    item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    return IK_USED;
+}
+
+// Fields used: x, y, w (pixels when > 0, else minus the characters shown), label, initData
+// (null or an EditInit), privateSize, privateData. IM_SET kind 0: the text. IM_GET kind 0: a
+// copy of the text, 1: the buffer's address, 2: the text's 16-bit number.
+int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
+{
+    EditState* state = (EditState*)item->privateData;
+    switch (message) {
+    case IM_CREATE:
+        return EditCreate(argument, item);
+    case IM_DRAW:
+        EditDraw(dialog, item, state);
+        return 1;
+    case IM_SET:
+        if (argument != 0 || !pointer)
+            return 0;
+        EditSetText(state, (const char*)pointer);
+        if (dialog->window)
+            item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_KEY:
+        return EditKey(dialog, item, state, (KeyCode)argument);
+    case IM_FOCUS:
+        state->focused = 1;
+        state->allSelected = 1;
+        state->cursor = EditLength(state);
+        MemFree(state->savedText);
+        state->savedText = MemStrdup(state->buffer);
+        state->firstChar = EditEndView(state);
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_BLUR:
+        state->focused = 0;
+        state->allSelected = 0;
+        MemFree(state->savedText);
+        state->savedText = nullptr;
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_GET:
+        if (!pointer)
+            return 0;
+        switch (argument) {
+        case EDIT_GET_COPY:
+            strcpy((char*)pointer, state->buffer);
+            return 1;
+        case EDIT_GET_BUFFER:
+            *(char**)pointer = state->buffer;
+            return 1;
+        case EDIT_GET_NUMBER:
+            *(int16_t*)pointer = EditNumber(state->buffer);
+            return 1;
+        default:
+            return 0;
+        }
+    case IM_DESTROY:
+        if (state) {
+            MemFree(state->savedText);
+            MemFree(state->buffer);
+            MemFree(state);
+        }
+        item->privateData = nullptr;
+        return 1;
+    default:
+        return 0;
+    }
+}
 
 } // namespace vor

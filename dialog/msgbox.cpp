@@ -1,0 +1,257 @@
+// The message box: lays out a centred dialog on the static MessageDialog records from a
+// formatted text cut into lines, an optional input line and marked-up buttons, shows the
+// function-key bar when a button binds a key, runs it and puts the screen back.
+#include "dialog/msgbox.h"
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include "dialog/dialogproc.h"
+#include "dialog/edit.h"
+#include "dialog/push.h"
+#include "platform/mem.h"
+#include "ui/fkeybar.h"
+#include "ui/font.h"
+
+namespace vor
+{
+
+// x, y, w, h, flags, label, initData, handler, privateSize, privateData
+DialogItem MessageItems[1 + MSG_MAX_BUTTONS] = {
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhEdit, sizeof(EditState), nullptr},
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhPush, sizeof(PushState), nullptr},
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhPush, sizeof(PushState), nullptr},
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhPush, sizeof(PushState), nullptr},
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhPush, sizeof(PushState), nullptr},
+    {0, 0, 0, 0, 0, nullptr, nullptr, IhPush, sizeof(PushState), nullptr},
+};
+
+// width, height, flags, initialItem, itemCount, items, proc, window, userData, currentItem
+Dialog MessageDialog = {0, 0, 0, 0, 0, &MessageItems[1], DialogProc, nullptr, nullptr, 0};
+
+const KeyCode FKeyCodes[FKEY_COUNT] = {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00,
+                                       0x4000, 0x4100, 0x4200, 0x4300, 0x4400};
+
+enum { MSG_NO_BINDING = -1, MSG_BAR_LEFT = 31, MSG_MARGIN = 4 };
+
+// The buttons string taken apart: faces, the default, key bindings and the bar's labels.
+struct MessageButtons {
+    char* copy; // the caller's string, cut in place
+    int16_t count;
+    const char* face[MSG_MAX_BUTTONS];
+    int16_t faceWidth[MSG_MAX_BUTTONS];
+    int16_t sumWidth;      // every face plus 8 pixels of spacing
+    int16_t defaultButton; // -1 without buttons
+    int16_t barNeeded;
+    int16_t binding[FKEY_COUNT]; // button index per function key, or MSG_NO_BINDING
+    const char* barLabel[FKEY_COUNT];
+    char* ownedLabel[FKEY_COUNT]; // the heap copies among barLabel
+};
+
+static int16_t TextWidth(const char* text)
+{
+    return text ? fontOps.width(FONT_DEFAULT, text) : 0;
+}
+
+// The bar label of a binding: leading blanks skipped, '&' markers and trailing blanks gone.
+static void BindKey(MessageButtons* mb, int16_t key, int16_t button, const char* label)
+{
+    while (*label == ' ')
+        label++;
+    char* copy = (char*)MemAlloc((uint16_t)(strlen(label) + 1));
+    if (copy)
+        StripLabel(copy, label);
+    MemFree(mb->ownedLabel[key]);
+    mb->ownedLabel[key] = copy;
+    mb->barLabel[key] = copy;
+    mb->binding[key] = button;
+}
+
+// A field is "[!]face[[Fn[:bar label]]]"; a '[' not followed by 'F' belongs to the face.
+static void ParseButton(MessageButtons* mb, int16_t i, char* field)
+{
+    if (*field == '!') {
+        field++;
+        mb->defaultButton = i;
+    }
+    char* open = strchr(field, '[');
+    if (open && open[1] == 'F') {
+        mb->barNeeded = 1; // even when the key number turns out to be out of range
+        *open = 0;
+        char* after = open + 2;
+        long n = strtol(after, nullptr, 10) - 1;
+        if (n >= 0 && n < FKEY_COUNT) {
+            const char* label = field;
+            char* colon = strchr(after, ':');
+            if (colon) {
+                label = colon + 1;
+                char* close = strchr(colon + 1, ']');
+                if (close)
+                    *close = 0;
+            }
+            BindKey(mb, (int16_t)n, i, label);
+        }
+    }
+    mb->face[i] = field;
+    mb->faceWidth[i] = TextWidth(field);
+    mb->sumWidth = (int16_t)(mb->sumWidth + mb->faceWidth[i] + 8);
+}
+
+static void ParseButtons(MessageButtons* mb, const char* buttons)
+{
+    memset(mb, 0, sizeof(*mb));
+    for (int16_t k = 0; k < FKEY_COUNT; k++)
+        mb->binding[k] = MSG_NO_BINDING;
+    mb->barLabel[8] = "Cancel";
+    mb->barLabel[9] = "OK";
+    mb->defaultButton = -1;
+    if (!buttons)
+        return;
+    mb->copy = MemStrdup(buttons);
+    char* fields[MSG_MAX_BUTTONS];
+    mb->count = SplitFields(fields, mb->copy, MSG_MAX_BUTTONS);
+    if (mb->count > 0)
+        mb->defaultButton = 0;
+    for (int16_t i = 0; i < mb->count; i++)
+        ParseButton(mb, i, fields[i]);
+}
+
+static void ReleaseButtons(MessageButtons* mb)
+{
+    for (int16_t k = 0; k < FKEY_COUNT; k++)
+        MemFree(mb->ownedLabel[k]);
+    MemFree(mb->copy);
+}
+
+int16_t MessageBox(const char* title, const char* format, char* input, const char* buttons, ...)
+{
+    const int16_t fh = fontOps.height(FONT_DEFAULT);
+    const int16_t lineStep = (int16_t)(fh + 4);
+
+    char* text = nullptr;
+    char* lines[MSG_MAX_LINES];
+    int16_t lineCount = 0;
+    if (format) {
+        text = (char*)MemAlloc(MSG_TEXT_SIZE);
+        if (text) {
+            va_list args;
+            va_start(args, buttons);
+            // A longer expansion is cut at the buffer's end.
+            if (vsnprintf(text, MSG_TEXT_SIZE, format, args) < 0)
+                text[0] = 0;
+            va_end(args);
+            lineCount = SplitFields(lines, text, MSG_MAX_LINES);
+        }
+    }
+    char* initial = nullptr;
+    const char* prompt = nullptr;
+    if (input) {
+        if (lineCount > 0)
+            initial = lines[--lineCount];
+        if (lineCount > 0)
+            prompt = lines[--lineCount];
+    }
+
+    int16_t maxLine = 0;
+    for (int16_t k = 0; k < lineCount; k++) {
+        int16_t w = TextWidth(lines[k]);
+        if (w > maxLine)
+            maxLine = w;
+    }
+    if (input) {
+        int16_t w = (int16_t)(TextWidth(initial) + TextWidth(prompt) + 48);
+        if (w > maxLine)
+            maxLine = w;
+    }
+
+    MessageButtons mb;
+    ParseButtons(&mb, buttons);
+
+    int16_t H = (int16_t)(lineStep * lineCount + 8);
+    if (title)
+        H = (int16_t)(H + fh + 4);
+    if (input)
+        H = (int16_t)(H + fh + 6);
+    if (mb.count > 0)
+        H = (int16_t)(H + fh + 12);
+    int16_t W = TextWidth(title);
+    if (mb.sumWidth > W)
+        W = mb.sumWidth;
+    if (maxLine + MSG_MARGIN > W)
+        W = (int16_t)(maxLine + MSG_MARGIN);
+    W = (int16_t)(W + 8);
+    MessageDialog.width = W;
+    MessageDialog.height = H;
+
+    // The input item and the buttons are one array, so the buttons alone start one later.
+    MessageDialog.initialItem = input ? 0 : mb.defaultButton;
+    MessageDialog.items = input ? &MessageItems[0] : &MessageItems[1];
+    MessageDialog.itemCount = (int16_t)(input ? mb.count + 1 : mb.count);
+    int16_t y = (int16_t)(lineStep * lineCount + 4);
+    if (input) {
+        DialogItem* line = &MessageItems[0];
+        line->x = MSG_MARGIN;
+        line->y = y;
+        line->w = (int16_t)(W - 12);
+        line->h = (int16_t)(fh + 6);
+        line->label = prompt;
+        y = (int16_t)(y + fh + 6);
+    }
+    int16_t bx = (int16_t)(W - mb.sumWidth) / 2;
+    for (int16_t i = 0; i < mb.count; i++) {
+        DialogItem* button = &MessageItems[1 + i];
+        if (i == mb.defaultButton)
+            button->flags |= DI_DEFAULT;
+        else
+            button->flags &= ~(uint32_t)DI_DEFAULT;
+        button->x = bx;
+        button->y = y;
+        button->w = (int16_t)(mb.faceWidth[i] + 4);
+        button->h = (int16_t)(fh + 8);
+        button->label = mb.face[i];
+        bx = (int16_t)(bx + button->w + 4);
+    }
+
+    Bitmap* band = nullptr;
+    if (mb.barNeeded) {
+        band =
+            GfxGetImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_SCREEN_WIDTH - 1, FKEY_BAR_BOTTOM, nullptr);
+        DrawKeyLabels(mb.barLabel);
+    }
+
+    DialogCreate(&MessageDialog);
+    if (initial) {
+        size_t n = strlen(initial);
+        while (n > 1 && initial[n - 1] == ' ')
+            initial[--n] = 0;
+        DialogSetItem(&MessageDialog, 0, 0, initial);
+    }
+    DialogShow(&MessageDialog, (int16_t)((GFX_SCREEN_WIDTH - W) / 2),
+               (int16_t)((GFX_SCREEN_HEIGHT - H) / 2), title);
+    if (MessageDialog.window)
+        for (int16_t k = 0; k < lineCount; k++)
+            WindowText(MessageDialog.window, MSG_MARGIN, (int16_t)(lineStep * k + 4), lines[k]);
+
+    // A bound function key overrides whatever the dialog made of it, F9 and F10 included.
+    int16_t result;
+    do {
+        KeyCode key = 0;
+        result = DialogRun(&MessageDialog, &key);
+        for (int16_t k = 0; k < FKEY_COUNT; k++)
+            if (mb.binding[k] != MSG_NO_BINDING && FKeyCodes[k] == key)
+                result = (int16_t)(mb.binding[k] + (input ? 1 : 0));
+    } while (result < 0 && result != DR_OK && result != DR_CANCEL);
+
+    if (input)
+        DialogGetItem(&MessageDialog, 0, EDIT_GET_COPY, input);
+    DialogClose(&MessageDialog);
+    if (band) {
+        GfxPutImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_REPLACE, band);
+        MemFree(band);
+    }
+    ReleaseButtons(&mb);
+    MemFree(text);
+    return (int16_t)(input && result > 0 ? result - 1 : result);
+}
+
+} // namespace vor

@@ -1,0 +1,88 @@
+// The picture item: clears its box and draws one bitmap centred in it; a bitmap it loaded
+// from a file is its own and released by it, a caller's bitmap never is.
+#include "dialog/picture.h"
+#include "platform/gfx.h"
+#include "platform/mem.h"
+
+namespace vor
+{
+
+static void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
+{
+    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
+    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
+    if (!state->bitmap)
+        return;
+    // A bitmap larger than the box starts at its edge and runs past it unclipped.
+    int16_t dx = (int16_t)(item->w - BitmapWidth(state->bitmap)) / 2;
+    int16_t dy = (int16_t)(item->h - BitmapHeight(state->bitmap)) / 2;
+    if (dx < 0)
+        dx = 0;
+    if (dy < 0)
+        dy = 0;
+    GfxPutImage((int16_t)(X + dx), (int16_t)(Y + dy), GFX_REPLACE, state->bitmap);
+}
+
+static void PictureRelease(PictureState* state)
+{
+    if (state->owned)
+        MemFree(const_cast<Bitmap*>(state->bitmap));
+    state->bitmap = nullptr;
+    state->owned = 0;
+}
+
+// Fields used: x, y, w, h, initData (null, or the address of a Bitmap pointer), privateSize,
+// privateData. IM_SET kind 0: a caller's Bitmap (or null); kind 1: a file path to load and
+// own. No IM_GET; refuses the focus.
+int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
+                  DialogItem* item)
+{
+    PictureState* state = (PictureState*)item->privateData;
+    switch (message) {
+    case IM_CREATE: {
+        // A declaration that gives less room than the record still gets a whole record.
+        uint16_t size = item->privateSize;
+        if (size < sizeof(PictureState))
+            size = sizeof(PictureState);
+        state = (PictureState*)MemAlloc(size);
+        if (!state)
+            return 0;
+        state->bitmap = item->initData ? *(const Bitmap* const*)item->initData : nullptr;
+        state->owned = 0;
+        item->privateData = state;
+        return 1;
+    }
+    case IM_DRAW:
+        PictureDraw(dialog, item, state);
+        return 1;
+    case IM_SET:
+        if (argument == PICTURE_SET_BITMAP) {
+            PictureRelease(state);
+            state->bitmap = (const Bitmap*)pointer;
+        } else if (argument == PICTURE_SET_FILE) {
+            PictureRelease(state);
+            Bitmap* loaded = pointer ? BitmapLoad((const char*)pointer) : nullptr;
+            state->bitmap = loaded;
+            state->owned = loaded ? 1 : 0;
+        } else {
+            return 0;
+        }
+        if (dialog->window)
+            item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_BLUR:
+        return 1;
+    case IM_DESTROY:
+        if (state) {
+            PictureRelease(state);
+            MemFree(state);
+        }
+        item->privateData = nullptr;
+        return 1;
+    default: // IM_KEY ignored, IM_FOCUS refused, IM_GET and unknown messages unanswered
+        return 0;
+    }
+}
+
+} // namespace vor

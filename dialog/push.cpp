@@ -1,0 +1,122 @@
+// The push button item: draws the bevelled, shadowed box with cut corners and its centred
+// label, answers Enter and space with a press, and owns the copy of a label set at run time.
+#include "dialog/push.h"
+#include "platform/mem.h"
+#include "ui/font.h"
+
+namespace vor
+{
+
+// Draws the whole button, so a focus or label change never needs the area cleared first.
+static void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
+{
+    const Window* window = dialog->window;
+    int16_t X = (int16_t)(window->innerLeft + item->x);
+    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t R = (int16_t)(X + item->w + 1);
+    int16_t B = (int16_t)(Y + item->h + 2);
+    int16_t isDefault = (item->flags & DI_DEFAULT) ? 1 : 0;
+    int16_t m = isDefault ? 2 : 0;
+    uint16_t face = state->focused ? GFX_INK : GFX_BACKGROUND;
+
+    GfxSetColor(GFX_INK);
+    GfxSetRule(GFX_REPLACE);
+
+    // An ordinary button gets its shadow from three outlines sharing the top-left corner;
+    // the default button nests them for an even three-pixel frame.
+    for (int16_t i = 0; i < 3; i++) {
+        int16_t d = isDefault ? i : 0;
+        GfxBox((int16_t)(X + d), (int16_t)(Y + d), (int16_t)(R - i), (int16_t)(B - i), GFX_OUTLINE);
+    }
+
+    GfxLine((int16_t)(X + m), (int16_t)(Y + m + 2), (int16_t)(X + m + 2), (int16_t)(Y + m));
+    GfxLine((int16_t)(X + m + 1), (int16_t)(Y + m + 2), (int16_t)(X + m + 3), (int16_t)(Y + m));
+    GfxPoint((int16_t)(X + m + 1), (int16_t)(B - 3));
+    GfxPoint((int16_t)(R - 3), (int16_t)(B - 3));
+    GfxPoint((int16_t)(R - 3), (int16_t)(Y + m + 1));
+
+    GfxSetColor(GFX_BACKGROUND);
+    GfxPoint(X, Y);
+    GfxPoint(R, Y);
+    GfxPoint(X, B);
+    GfxPoint(R, B);
+    GfxLine(X, (int16_t)(Y + 1), (int16_t)(X + 1), Y);
+    GfxLine((int16_t)(R - 1), Y, R, (int16_t)(Y + 1));
+    GfxLine((int16_t)(R - 1), B, R, (int16_t)(B - 1));
+    GfxLine(X, (int16_t)(B - 1), (int16_t)(X + 1), B);
+    GfxSetColor(GFX_INK);
+
+    const char* label = state->labelOverride ? state->labelOverride : item->label;
+    int16_t lw = 0, lh = 0;
+    if (label) {
+        lw = LabelWidth(state->font, label);
+        lh = fontOps.height(state->font);
+    }
+
+    // The face leaves the bevel and corner dots standing in ink.
+    GfxFillBox((int16_t)(X + m + 2), (int16_t)(Y + m + 2), (int16_t)(R - 4), (int16_t)(B - 4),
+               face);
+    GfxFillBox((int16_t)(X + m + 1), (int16_t)(Y + m + 3), (int16_t)(X + m + 1), (int16_t)(B - 4),
+               face);
+    GfxFillBox((int16_t)(X + m + 3), (int16_t)(Y + m + 1), (int16_t)(R - 4), (int16_t)(Y + m + 1),
+               face);
+    GfxFillBox((int16_t)(X + m + 2), (int16_t)(B - 3), (int16_t)(R - 4), (int16_t)(B - 3), face);
+    GfxFillBox((int16_t)(R - 3), (int16_t)(Y + m + 2), (int16_t)(R - 3), (int16_t)(B - 4), face);
+
+    // Exclusive or shows the label in ink on the cleared face and reversed on the solid one.
+    if (label)
+        DrawLabel((int16_t)(X + (int16_t)(item->w - lw) / 2),
+                  (int16_t)(Y + (int16_t)(item->h - lh) / 2 + 1), GFX_XOR, state->font, label);
+}
+
+// Fields used: x, y, w, h, flags (DI_DEFAULT read, DI_HOTPRESS set), label, initData (null
+// or a FontId), privateData. IM_SET kind 0: a label string the button copies; no IM_GET.
+int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
+{
+    PushState* state = (PushState*)item->privateData;
+    switch (message) {
+    case IM_CREATE: {
+        // The record is the button's own size whatever the declaration says.
+        state = (PushState*)MemAlloc(sizeof(PushState));
+        if (!state)
+            return 0;
+        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+        state->labelOverride = nullptr;
+        state->focused = argument ? 1 : 0;
+        item->privateData = state;
+        item->flags |= DI_HOTPRESS;
+        return 1;
+    }
+    case IM_DRAW:
+        PushDraw(dialog, item, state);
+        return 1;
+    case IM_SET:
+        if (argument != 0 || !pointer)
+            return 0;
+        MemFree(state->labelOverride);
+        state->labelOverride = MemStrdup((const char*)pointer);
+        if (dialog->window)
+            item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_KEY: {
+        KeyCode key = KeyReduce((KeyCode)argument);
+        return (key == KEY_ENTER || key == KEY_SPACE) ? IK_PRESS : IK_IGNORED;
+    }
+    case IM_FOCUS:
+    case IM_BLUR:
+        state->focused = message == IM_FOCUS ? 1 : 0;
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_DESTROY:
+        if (state) {
+            MemFree(state->labelOverride);
+            MemFree(state);
+        }
+        item->privateData = nullptr;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace vor
