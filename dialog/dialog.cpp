@@ -1,0 +1,91 @@
+// The eight public dialog calls: create, fill, show, focus, run, read and close a dialog.
+// They are thin: everything a dialog does goes through its dialog function (proc), so a
+// dialog may bring its own behaviour; the toolkit's dialogs all use DialogProc.
+#include "dialog/dialog.h"
+#include "platform/gfx.h"
+#include "platform/keys.h"
+#include "ui/window.h"
+
+namespace vor
+{
+
+int16_t DialogCreate(Dialog* dialog)
+{
+    return dialog->proc(DM_CREATE, 0, nullptr, dialog);
+}
+
+int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* value)
+{
+    // The bracket makes whatever the handler draws end with the full drawing state sent
+    // again, so the caller finds the service as GfxState says.
+    GfxBegin();
+    int16_t result = DialogSend(dialog, index, IM_SET, kind, const_cast<void*>(value));
+    GfxEnd();
+    return result;
+}
+
+int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title)
+{
+    GfxBegin();
+    if (dialog->window == nullptr) {
+        dialog->window = WindowOpen(DIALOG_WINDOW_FLAGS, x, y, (int16_t)(x + dialog->width),
+                                    (int16_t)(y + dialog->height), title);
+    }
+    int16_t result = 0;
+    if (dialog->window != nullptr) {
+        result = dialog->proc(DM_DRAW, 0, nullptr, dialog);
+    }
+    GfxEnd();
+    return result;
+}
+
+int16_t DialogFocusItem(Dialog* dialog, int16_t index)
+{
+    return dialog->proc(DM_FOCUS, index, nullptr, dialog);
+}
+
+int16_t DialogCurrentItem(const Dialog* dialog)
+{
+    return dialog->currentItem;
+}
+
+int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
+{
+    KeyCode key;
+    int16_t result;
+    for (;;) {
+        key = 0;
+        result = DR_CONTINUE;
+        if ((dialog->flags & DLG_NOWAIT) && !KeyReady()) {
+            break;
+        }
+        key = ReadKey();
+        result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
+        // Without an out-pointer the caller wants an ending result; with one, every key
+        // goes back so the caller can react to it (the picker refreshes its preview).
+        if (result >= DR_CANCEL || keyOut != nullptr) {
+            break;
+        }
+    }
+    if (keyOut != nullptr) {
+        *keyOut = key;
+    }
+    return result;
+}
+
+int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out)
+{
+    return DialogSend(dialog, index, IM_GET, kind, out);
+}
+
+int16_t DialogClose(Dialog* dialog)
+{
+    int16_t result = dialog->proc(DM_DESTROY, 0, nullptr, dialog);
+    if (dialog->window != nullptr) {
+        WindowClose(dialog->window);
+    }
+    dialog->window = nullptr;
+    return result;
+}
+
+} // namespace vor

@@ -1,0 +1,251 @@
+// DialogProc, the standard dialog function, and its steps: creating, drawing and
+// destroying the items, moving the focus, and the keys every dialog shares. It keeps no
+// state of its own beyond the Dialog record's currentItem.
+#include "dialog/dialogproc.h"
+#include <ctype.h>
+#include "platform/mem.h"
+#include <string.h>
+#include "ui/font.h"
+
+namespace vor
+{
+
+// QueueKeys keeps a pointer to the sequence, so these must outlive any read of them.
+const KeyCode EnterKeys[2] = {KEY_ENTER, 0};
+const KeyCode SpaceKeys[2] = {KEY_SPACE, 0};
+
+static int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)
+{
+    return DialogSend(dialog, index, message, argument, nullptr);
+}
+
+int16_t DialogCreateItems(Dialog* dialog)
+{
+    dialog->currentItem = dialog->initialItem;
+    for (int16_t i = 0; i < dialog->itemCount; i++) {
+        if (Send(dialog, i, IM_CREATE, i == dialog->currentItem ? 1 : 0) == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int16_t DialogDrawItems(Dialog* dialog)
+{
+    for (int16_t i = 0; i < dialog->itemCount; i++) {
+        if (Send(dialog, i, IM_DRAW) == 0) {
+            return 0;
+        }
+    }
+    // Items draw themselves unfocused; the focus message puts the focused look on top.
+    if (dialog->itemCount > 0 && dialog->currentItem >= 0) {
+        Send(dialog, dialog->currentItem, IM_FOCUS);
+    }
+    return 1;
+}
+
+int16_t DialogDestroyItems(Dialog* dialog)
+{
+    int16_t result = 1;
+    for (int16_t i = 0; i < dialog->itemCount; i++) {
+        if (Send(dialog, i, IM_DESTROY) == 0) {
+            result = 0;
+            break;
+        }
+    }
+    // Released in any case, and nulled so that closing the records again frees nothing.
+    MemFree(dialog->userData);
+    dialog->userData = nullptr;
+    return result;
+}
+
+int16_t DialogMoveFocus(Dialog* dialog, int16_t index)
+{
+    int16_t old = dialog->currentItem;
+    if (old >= 0 && Send(dialog, old, IM_BLUR) == 0) {
+        return 0;
+    }
+    int16_t taken = Send(dialog, index, IM_FOCUS);
+    if (taken == 0) {
+        // The old item gave the focus up already; hand it back so it shows it again.
+        if (old >= 0) {
+            Send(dialog, old, IM_FOCUS);
+        }
+    } else {
+        dialog->currentItem = index;
+    }
+    return taken;
+}
+
+void DialogStepFocus(Dialog* dialog, int16_t step)
+{
+    int16_t count = dialog->itemCount;
+    if (count == 0) {
+        return;
+    }
+    int16_t c = dialog->currentItem;
+    if (c >= 0 && Send(dialog, c, IM_BLUR) == 0) {
+        return;
+    }
+    // Without a focus, currentItem marks where the search ends, so that every item is
+    // tried once: from the first going forward, from the last going back.
+    if (c < 0) {
+        dialog->currentItem = step > 0 ? (int16_t)(count - 1) : (int16_t)0;
+    }
+    int16_t taken;
+    do {
+        c = (int16_t)(c + step);
+        if (c < 0) {
+            c = (int16_t)(count - 1);
+        }
+        c = (int16_t)(c % count);
+        taken = Send(dialog, c, IM_FOCUS);
+    } while (taken == 0 && c != dialog->currentItem);
+    dialog->currentItem = taken != 0 ? c : (int16_t)-1;
+}
+
+int16_t DialogDefaultKey(Dialog* dialog, KeyCode key)
+{
+    bool isEsc = key == KEY_ESC;
+    uint32_t wanted = isEsc ? DI_CANCEL : DI_DEFAULT;
+    int16_t found = -1;
+    for (int16_t i = 0; i < dialog->itemCount; i++) {
+        if (dialog->items[i].flags & wanted) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        return isEsc ? DR_CANCEL : DR_OK;
+    }
+    if (DialogMoveFocus(dialog, found) == 0) {
+        return DR_IGNORED;
+    }
+    // The item is pressed by the Enter read next, as if the user had typed it on it; so
+    // Esc over a cancel button ends with the button's index.
+    QueueKeys(EnterKeys);
+    return DR_CONTINUE;
+}
+
+void DialogGroupSelect(Dialog* dialog, int16_t index)
+{
+    if (index < 0) {
+        return;
+    }
+    uint32_t group = dialog->items[index].flags & DI_GROUP;
+    if (group == 0) {
+        return;
+    }
+    for (int16_t j = 0; j < dialog->itemCount; j++) {
+        if (j != index && (dialog->items[j].flags & DI_GROUP) == group) {
+            DialogSetItem(dialog, j, 1, (const void*)(intptr_t)0);
+        }
+    }
+    DialogSetItem(dialog, index, 1, (const void*)(intptr_t)1);
+}
+
+int16_t DialogHotKey(Dialog* dialog, KeyCode key)
+{
+    KeyCode want = (key & 0x00FF) ? (KeyCode)toupper(key & 0x00FF) : key;
+    int16_t match = -1;
+    for (int16_t i = 0; i < dialog->itemCount && match < 0; i++) {
+        const char* label = dialog->items[i].label;
+        if (label == nullptr) {
+            continue;
+        }
+        const char* amp = strchr(label, '&');
+        if (amp == nullptr) {
+            continue;
+        }
+        unsigned char c = (unsigned char)amp[1];
+        if ((KeyCode)toupper(c) == want || HotKeyCode((char)c) == key) {
+            match = i;
+        }
+    }
+    if (match < 0) {
+        return 0;
+    }
+    int16_t taken = DialogMoveFocus(dialog, match);
+    if (taken != 0 && (dialog->items[match].flags & DI_HOTPRESS)) {
+        QueueKeys(SpaceKeys);
+    }
+    return taken;
+}
+
+int16_t DialogKey(Dialog* dialog, KeyCode key)
+{
+    int16_t cur = dialog->currentItem;
+    if (cur >= 0) {
+        int16_t answer = Send(dialog, cur, IM_KEY, (int16_t)key);
+        if (answer == IK_SELECT) {
+            DialogGroupSelect(dialog, cur);
+            return DR_CONTINUE;
+        }
+        if (answer == IK_PRESS) {
+            return cur;
+        }
+        if (answer != IK_IGNORED) {
+            return DR_CONTINUE;
+        }
+    }
+    switch (KeyReduce(key)) {
+    case KEY_TAB:
+        DialogStepFocus(dialog, 1);
+        return DR_CONTINUE;
+    case KEY_RIGHT:
+    case KEY_DOWN:
+        DialogStepFocus(dialog, 1);
+        DialogGroupSelect(dialog, dialog->currentItem);
+        return DR_CONTINUE;
+    case KEY_SHIFT_TAB:
+        DialogStepFocus(dialog, -1);
+        return DR_CONTINUE;
+    case KEY_UP:
+    case KEY_LEFT:
+        DialogStepFocus(dialog, -1);
+        DialogGroupSelect(dialog, dialog->currentItem);
+        return DR_CONTINUE;
+    case KEY_ENTER: {
+        int16_t result = DialogDefaultKey(dialog, KEY_ENTER);
+        // Items but no default item: Enter walks on like Tab, as in a form.
+        if (result == DR_OK && dialog->itemCount > 0) {
+            DialogStepFocus(dialog, 1);
+            return DR_CONTINUE;
+        }
+        return result;
+    }
+    case KEY_ESC:
+        return DialogDefaultKey(dialog, KEY_ESC);
+    case KEY_F9:
+        return DR_CANCEL;
+    case KEY_F10:
+        return DR_OK;
+    default:
+        if (DialogHotKey(dialog, KeyReduce(key)) != 0) {
+            DialogGroupSelect(dialog, dialog->currentItem);
+            return DR_CONTINUE;
+        }
+        return DR_IGNORED;
+    }
+}
+
+int16_t DialogProc(uint16_t message, int16_t argument, void* pointer, Dialog* dialog)
+{
+    (void)pointer;
+    switch (message) {
+    case DM_CREATE:
+        return DialogCreateItems(dialog);
+    case DM_DRAW:
+        return DialogDrawItems(dialog);
+    case DM_FOCUS:
+        return DialogMoveFocus(dialog, argument);
+    case DM_KEY:
+        return DialogKey(dialog, (KeyCode)argument);
+    case DM_DESTROY:
+        return DialogDestroyItems(dialog);
+    default:
+        return 0;
+    }
+}
+
+} // namespace vor

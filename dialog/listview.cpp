@@ -1,0 +1,662 @@
+// The list box item handler IhListView and the eleven list calls. The list holds its
+// lines as own copies (an array grown and shrunk 50 entries at a time) or asks a text
+// source for them; every change plans the cheapest repaint that the next IM_DRAW does.
+#include "dialog/listview.h"
+#include <string.h>
+#include "dialog/listplan.h"
+#include "platform/mem.h"
+#include "ui/font.h"
+
+namespace vor
+{
+
+namespace
+{
+
+bool Shown(const Dialog* dialog)
+{
+    return dialog->window != nullptr;
+}
+
+const char* LineText(const ListViewState* state, int16_t line)
+{
+    return state->source != nullptr ? state->source(line) : state->lines[line];
+}
+
+// The array of line pointers in bytes; the memory calls take 16-bit sizes, so a capacity
+// whose array would not fit in one block is refused like a failed allocation.
+bool ArrayBytes(int16_t capacity, uint16_t* bytes)
+{
+    unsigned long size = (unsigned long)capacity * sizeof(char*);
+    if (capacity <= 0 || size > 0xFFFFul) {
+        return false;
+    }
+    *bytes = (uint16_t)size;
+    return true;
+}
+
+int16_t SortedPlace(const ListViewState* state, const char* text)
+{
+    int16_t lo = 0, hi = (int16_t)(state->lineCount - 1), mid = 0;
+    int c = -1;
+    while (lo <= hi) {
+        mid = (int16_t)((lo + hi) / 2);
+        c = strcmp(text, state->lines[mid]); // compares bytes as unsigned char
+        if (c < 0) {
+            hi = (int16_t)(mid - 1);
+        } else {
+            lo = (int16_t)(mid + 1);
+        }
+    }
+    // An equal text goes after the lines it equals.
+    return (int16_t)(mid + (c >= 0 ? 1 : 0));
+}
+
+struct Geometry {
+    int16_t x, x2, top; // list area's left and right edge, frame top
+    int16_t fh;
+};
+
+int16_t RowTop(const Geometry& g, int16_t row)
+{
+    return (int16_t)(g.top + 1 + row * g.fh);
+}
+
+int16_t RowBottom(const Geometry& g, int16_t row)
+{
+    return (int16_t)(g.top + row * g.fh + g.fh);
+}
+
+void DrawRow(const ListViewState* state, const Geometry& g, int16_t row)
+{
+    int16_t line = (int16_t)(state->firstLine + row);
+    int16_t x1 = (int16_t)(g.x + 1), x2 = (int16_t)(g.x2 - 1);
+    int16_t y1 = RowTop(g, row), y2 = RowBottom(g, row);
+    GfxSetRule(GFX_REPLACE);
+    if (state->focused) {
+        GfxFillBox(x1, y1, x2, y2, line == state->selection ? GFX_INK : GFX_BACKGROUND);
+    } else {
+        GfxSetColor(GFX_BACKGROUND);
+        GfxFillBox(x1, y1, x2, y2, GFX_BACKGROUND);
+        if (line == state->selection && line >= 0) {
+            GfxSetColor(GFX_INK);
+            GfxSetLineStyle(GFX_LINE_DOTS);
+            GfxBox(x1, y1, x2, y2, GFX_OUTLINE);
+            GfxSetLineStyle(GFX_LINE_SOLID);
+        }
+    }
+    GfxSetColor(GFX_INK);
+    if (line >= 0 && line < state->lineCount) {
+        // Exclusive or: ink on a cleared row, background on the solid selected row.
+        fontOps.draw(x1, y1, GFX_XOR, state->font, LineText(state, line));
+    }
+}
+
+void DrawRows(const ListViewState* state, const Geometry& g, int16_t first, int16_t last)
+{
+    for (int16_t row = first; row <= last; row++) {
+        DrawRow(state, g, row);
+    }
+}
+
+int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
+{
+    if (!Shown(dialog) || !state->redrawOn) {
+        return 0;
+    }
+    // One bracket for the whole item: the boxes' own brackets then send the drawing
+    // state once at the end instead of after every box.
+    GfxBegin();
+    Window* window = dialog->window;
+    int16_t x = (int16_t)(window->innerLeft + item->x);
+    int16_t y = (int16_t)(window->innerTop + item->y);
+    int16_t x2 = (int16_t)(x + item->w - 1);
+    int16_t y2 = (int16_t)(y + item->h - 1);
+    int16_t fh = fontOps.height(state->font);
+    const char* label = state->labelOverride != nullptr ? state->labelOverride : item->label;
+
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    if (state->fullRedraw) {
+        GfxFillBox(x, y, x2, (int16_t)(y + fh + 1), GFX_BACKGROUND);
+        if (label != nullptr) {
+            DrawLabel(x, y, GFX_XOR, state->font, label);
+        }
+    }
+    Geometry g = {x, x2, (int16_t)(y + fh + 2), fh};
+    if (state->fullRedraw) {
+        GfxSetRule(GFX_REPLACE);
+        GfxBox(x, g.top, x2, y2, GFX_OUTLINE);
+    }
+    GfxSetClip((int16_t)(x + 1), (int16_t)(g.top + 1), (int16_t)(x2 - 1), (int16_t)(y2 - 1));
+    if (state->scrollDir >= 0) {
+        if (state->scrollFirst < state->scrollLast) {
+            GfxScroll((uint16_t)state->scrollDir, fh, 0, (int16_t)(x + 1),
+                      RowTop(g, state->scrollFirst), (int16_t)(x2 - 1),
+                      RowBottom(g, state->scrollLast));
+        }
+        state->scrollDir = -1;
+    }
+    DrawRows(state, g, state->dirtyFirst, state->dirtyLast);
+    if (state->dirtyExtra >= 0) {
+        int16_t extra = state->dirtyExtra;
+        state->dirtyFirst = state->dirtyLast = extra;
+        state->dirtyExtra = -1;
+        DrawRows(state, g, extra, extra);
+    }
+    ListPlanFull(state);
+    GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
+    GfxEnd();
+    return 1;
+}
+
+// Each change answers whether the list must be drawn again; the dispatch draws only
+// while the dialog is shown. Planning happens only while shown, so a list filled before
+// DialogShow is drawn whole the first time.
+
+bool Replace(ListViewState* state, bool shown, const ListLine* change, bool* ok)
+{
+    int16_t i = change->index;
+    if (i < 0 || i >= state->lineCount) {
+        return false;
+    }
+    if (state->source == nullptr) {
+        if (change->text == nullptr) {
+            *ok = false;
+            return false;
+        }
+        // A fresh copy rather than a resize in place: the new text may be the old one.
+        char* copy = MemStrdup(change->text);
+        if (copy == nullptr) {
+            return false; // the line keeps its old text
+        }
+        MemFree(state->lines[i]);
+        state->lines[i] = copy;
+    }
+    int16_t row = (int16_t)(i - state->firstLine);
+    if (shown && row >= 0 && row < state->visibleLines) {
+        ListPlanRows(state, row, row);
+        return true;
+    }
+    return false;
+}
+
+bool Insert(ListViewState* state, bool shown, const ListLine* change, bool* ok)
+{
+    int16_t n = state->lineCount;
+    int16_t i = change->index;
+    bool own = state->source == nullptr;
+    if (own && change->text == nullptr) {
+        *ok = false;
+        return false;
+    }
+    if (i == LIST_AFTER_LAST) {
+        i = n;
+    } else if (i == LIST_SORTED && own) {
+        i = SortedPlace(state, change->text);
+    }
+    if (i < 0 || i > n || n == 0x7FFF) {
+        return false;
+    }
+    if (own) {
+        // Everything that can fail comes first, so a failure leaves the list as it was.
+        char* copy = MemStrdup(change->text);
+        if (copy == nullptr) {
+            return false;
+        }
+        if (n + 1 > state->capacity) {
+            int16_t capacity = (int16_t)(state->capacity + LIST_GROW_STEP);
+            uint16_t bytes;
+            char** grown = nullptr;
+            if (ArrayBytes(capacity, &bytes)) {
+                grown = (char**)MemRealloc(state->lines, bytes);
+            }
+            if (grown == nullptr) {
+                MemFree(copy);
+                return false;
+            }
+            state->lines = grown;
+            state->capacity = capacity;
+        }
+        memmove(&state->lines[i + 1], &state->lines[i], (size_t)(n - i) * sizeof(char*));
+        state->lines[i] = copy;
+    }
+    state->lineCount = (int16_t)(n + 1);
+    // A line inserted at or above the top row leaves the rows showing the same lines.
+    if (state->firstLine >= i && n > 0) {
+        state->firstLine++;
+    }
+    // The selection stays on its line; in an empty list the new line becomes selected.
+    if (state->selection >= i || state->selection < 0) {
+        state->selection++;
+    }
+    int16_t v = state->visibleLines;
+    if (state->selection >= state->firstLine + v) {
+        // The selected line was pushed off the bottom: the rows above the new line move up.
+        state->firstLine++;
+        if (shown) {
+            int16_t row = (int16_t)(i - state->firstLine);
+            ListPlanRows(state, row, row, -1, GFX_SCROLL_UP, 0, row);
+        }
+        return true;
+    }
+    if (shown && state->firstLine <= i && i < state->firstLine + v) {
+        int16_t row = (int16_t)(i - state->firstLine);
+        ListPlanRows(state, row, row, -1, GFX_SCROLL_DOWN, row, (int16_t)(v - 1));
+        return true;
+    }
+    return false;
+}
+
+void ShrinkArray(ListViewState* state)
+{
+    if (state->capacity - state->lineCount < LIST_GROW_STEP) {
+        return;
+    }
+    state->capacity = (int16_t)(state->capacity - LIST_GROW_STEP);
+    if (state->capacity == 0) {
+        MemFree(state->lines);
+        state->lines = nullptr;
+        return;
+    }
+    uint16_t bytes = 0;
+    ArrayBytes(state->capacity, &bytes); // smaller than an array that already fits
+    char** shrunk = (char**)MemRealloc(state->lines, bytes);
+    // A refused shrink keeps the larger block, which still holds every entry.
+    if (shrunk != nullptr) {
+        state->lines = shrunk;
+    }
+}
+
+bool Delete(ListViewState* state, bool shown, int16_t b)
+{
+    if (b == -1) {
+        b = (int16_t)(state->lineCount - 1);
+    }
+    if (b < 0 || b >= state->lineCount) {
+        return false;
+    }
+    state->lineCount--;
+    if (state->source == nullptr) {
+        MemFree(state->lines[b]);
+        memmove(&state->lines[b], &state->lines[b + 1],
+                (size_t)(state->lineCount - b) * sizeof(char*));
+        ShrinkArray(state);
+    }
+    if (state->firstLine > b) {
+        state->firstLine--;
+    }
+    if (state->selection > b) {
+        state->selection--;
+    }
+    if (state->selection >= state->lineCount) {
+        state->selection = (int16_t)(state->lineCount - 1);
+    }
+    if (state->firstLine >= state->lineCount) {
+        state->firstLine = (int16_t)(state->lineCount - 1);
+    }
+    if (state->lineCount == 0) {
+        state->selection = -1;
+        state->firstLine = 0;
+        if (shown) {
+            ListPlanRows(state, 0, 0);
+        }
+        return true;
+    }
+    int16_t v = state->visibleLines;
+    if (state->firstLine <= b && b < state->firstLine + v) {
+        if (shown) {
+            int16_t row = (int16_t)(b - state->firstLine);
+            ListPlanRows(state, row > 0 ? (int16_t)(row - 1) : (int16_t)0, row, (int16_t)(v - 1),
+                         GFX_SCROLL_UP, row, (int16_t)(v - 1));
+        }
+        return true;
+    }
+    return false;
+}
+
+void FreeLines(ListViewState* state)
+{
+    if (state->lines != nullptr) {
+        for (int16_t i = 0; i < state->lineCount; i++) {
+            MemFree(state->lines[i]);
+        }
+    }
+    MemFree(state->lines);
+    state->lines = nullptr;
+    state->capacity = 0;
+}
+
+void Clear(ListViewState* state)
+{
+    FreeLines(state);
+    state->selection = -1;
+    state->firstLine = 0;
+    state->lineCount = 0;
+    state->dirtyFirst = 0;
+    state->dirtyLast = (int16_t)(state->visibleLines - 1);
+    state->dirtyExtra = -1;
+    state->scrollDir = -1;
+}
+
+// Answers 1 when taken, 0 when refused; *redraw tells whether to draw.
+int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool* redraw)
+{
+    bool ok = true;
+    switch (kind) {
+    case LIST_SET_REPLACE:
+    case LIST_SET_INSERT:
+        if (pointer == nullptr) {
+            return 0;
+        }
+        *redraw = kind == LIST_SET_REPLACE ? Replace(state, shown, (const ListLine*)pointer, &ok)
+                                           : Insert(state, shown, (const ListLine*)pointer, &ok);
+        return ok ? 1 : 0;
+    case LIST_SET_DELETE:
+        if (pointer == nullptr) {
+            return 0;
+        }
+        *redraw = Delete(state, shown, *(const int16_t*)pointer);
+        return 1;
+    case LIST_SET_CLEAR:
+        Clear(state);
+        *redraw = true;
+        return 1;
+    case LIST_SET_SOURCE:
+        if (state->lineCount != 0) {
+            return 0;
+        }
+        FreeLines(state); // an empty list of own strings holds no array; kept for clarity
+        state->source = (ListSource)pointer;
+        return 1;
+    case LIST_SET_COUNT: {
+        if (state->source == nullptr || pointer == nullptr) {
+            return 0;
+        }
+        int16_t count = *(const int16_t*)pointer;
+        int16_t oldSelection = state->selection < 0 ? (int16_t)-999 : state->selection;
+        int16_t oldFirst = state->firstLine;
+        state->lineCount = count < 0 ? (int16_t)0 : count;
+        ListFollow(state, oldFirst, oldSelection, shown);
+        *redraw = true;
+        return 1;
+    }
+    case LIST_SET_SELECT: {
+        if (pointer == nullptr) {
+            return 0;
+        }
+        if (state->lineCount == 0) {
+            return 1;
+        }
+        int16_t oldFirst = state->firstLine, oldSelection = state->selection;
+        int16_t line = *(const int16_t*)pointer;
+        state->selection = line == -1 ? (int16_t)(state->lineCount - 1) : line;
+        ListFollow(state, oldFirst, oldSelection, shown);
+        *redraw = true;
+        return 1;
+    }
+    case LIST_SET_REDRAW:
+        if (pointer == nullptr) {
+            return 0;
+        }
+        state->redrawOn = *(const int16_t*)pointer;
+        if (state->redrawOn) {
+            // No one-line case can hold here, so this plans every row.
+            ListFollow(state, state->firstLine,
+                       state->selection < 0 ? (int16_t)-999 : state->selection, shown);
+            *redraw = true;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Letter search: the next line after the selection, wrapping, whose first character is
+// the key's letter or digit in either case. 0 = the key is no letter or digit.
+int16_t Search(ListViewState* state, KeyCode key)
+{
+    bool alnum =
+        (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+    if (!alnum) {
+        return 0;
+    }
+    if (state->lineCount <= 1 || state->selection < 0) {
+        return 0;
+    }
+    char want = (char)(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+    int16_t line = state->selection;
+    for (;;) {
+        line = (int16_t)(line + 1 == state->lineCount ? 0 : line + 1);
+        if (line == state->selection) {
+            return 1; // used, even with nothing found
+        }
+        char first = LineText(state, line)[0];
+        if (first >= 'a' && first <= 'z') {
+            first = (char)(first - 'a' + 'A');
+        }
+        if (first == want) {
+            state->selection = line;
+            return 1;
+        }
+    }
+}
+
+int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
+{
+    if (!state->focused || state->lineCount == 0) {
+        return IK_IGNORED;
+    }
+    key = KeyReduce(key);
+    int16_t oldFirst = state->firstLine, oldSelection = state->selection;
+    int16_t page = (int16_t)(state->visibleLines - 1);
+    switch (key) {
+    case KEY_ENTER:
+        return IK_PRESS;
+    case KEY_HOME:
+        state->selection = 0;
+        state->firstLine = 0;
+        break;
+    case KEY_UP:
+        state->selection--;
+        break;
+    case KEY_PGUP:
+        state->selection = (int16_t)(state->selection - page);
+        break;
+    case KEY_END:
+        state->selection = (int16_t)(state->lineCount - 1);
+        break;
+    case KEY_DOWN:
+        state->selection++;
+        break;
+    case KEY_PGDN:
+        state->selection = (int16_t)(state->selection + page);
+        break;
+    default:
+        if (Search(state, key) == 0) {
+            return IK_IGNORED;
+        }
+        break;
+    }
+    // A move past either end is brought back here and still counts as used, so the
+    // dialog's focus steps never see Up on the first line or Down on the last.
+    ListFollowSelection(state, oldFirst, oldSelection);
+    item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    return IK_USED;
+}
+
+int16_t Focus(ListViewState* state, Dialog* dialog, DialogItem* item, int16_t focused)
+{
+    if (focused && state->lineCount == 0) {
+        return 0;
+    }
+    if ((state->focused != 0) == (focused != 0)) {
+        return 1;
+    }
+    state->focused = focused;
+    if (Shown(dialog)) {
+        state->dirtyFirst = state->dirtyLast = (int16_t)(state->selection - state->firstLine);
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    }
+    return 1;
+}
+
+int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
+{
+    if (pointer == nullptr) {
+        return 0;
+    }
+    switch (kind) {
+    case LIST_GET_TEXT: {
+        ListLine* line = (ListLine*)pointer;
+        line->text = nullptr;
+        if (line->index >= 0 && line->index < state->lineCount) {
+            line->text = LineText(state, line->index);
+        }
+        return 1;
+    }
+    case LIST_GET_SELECTION:
+        *(int16_t*)pointer = state->selection;
+        return 1;
+    case LIST_GET_COUNT:
+        *(int16_t*)pointer = state->lineCount;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int16_t Create(DialogItem* item, int16_t focused)
+{
+    // Never less than the record itself, whatever the declaration says.
+    uint16_t size = item->privateSize;
+    if (size < sizeof(ListViewState)) {
+        size = (uint16_t)sizeof(ListViewState);
+    }
+    ListViewState* state = (ListViewState*)MemAlloc(size);
+    if (state == nullptr) {
+        return 0;
+    }
+    memset(state, 0, size);
+    state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+    int16_t fh = fontOps.height(state->font);
+    state->labelOverride = nullptr;
+    state->focused = focused;
+    state->selection = -1;
+    state->firstLine = 0;
+    state->visibleLines = fh > 0 ? (int16_t)((item->h - fh - 4) / fh) : (int16_t)0;
+    state->lineCount = 0;
+    state->capacity = 0;
+    state->lines = nullptr;
+    state->source = nullptr;
+    state->redrawOn = 1;
+    state->scrollFirst = state->scrollLast = 0;
+    ListPlanFull(state);
+    item->privateData = state;
+    return 1;
+}
+
+} // namespace
+
+// Fields used: x, y, w, h, label, initData (null or a FontId), privateSize, privateData,
+// handler (to redraw itself). IM_SET kinds 0 replace, 1 insert, 2 delete, 3 clear,
+// 4 source, 5 count, 6 select, 7 redraw switch; IM_GET kinds 0 text, 1 selection, 2 count.
+int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
+                   DialogItem* item)
+{
+    ListViewState* state = (ListViewState*)item->privateData;
+    switch (message) {
+    case IM_CREATE:
+        return Create(item, argument);
+    case IM_DRAW:
+        return Draw(state, dialog, item);
+    case IM_SET: {
+        bool redraw = false;
+        int16_t result = Set(state, Shown(dialog), argument, pointer, &redraw);
+        if (redraw && Shown(dialog)) {
+            item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        }
+        return result;
+    }
+    case IM_KEY:
+        return Key(state, dialog, item, (KeyCode)argument);
+    case IM_FOCUS:
+        return Focus(state, dialog, item, 1);
+    case IM_BLUR:
+        return Focus(state, dialog, item, 0);
+    case IM_GET:
+        return Get(state, argument, pointer);
+    case IM_DESTROY:
+        FreeLines(state);
+        MemFree(state);
+        item->privateData = nullptr;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int16_t ListReplace(Dialog* dialog, int16_t item, int16_t line, const char* text)
+{
+    ListLine change = {line, text};
+    return DialogSetItem(dialog, item, LIST_SET_REPLACE, &change);
+}
+
+int16_t ListInsert(Dialog* dialog, int16_t item, int16_t line, const char* text)
+{
+    ListLine change = {line, text};
+    return DialogSetItem(dialog, item, LIST_SET_INSERT, &change);
+}
+
+int16_t ListDelete(Dialog* dialog, int16_t item, int16_t line)
+{
+    return DialogSetItem(dialog, item, LIST_SET_DELETE, &line);
+}
+
+int16_t ListClear(Dialog* dialog, int16_t item)
+{
+    return DialogSetItem(dialog, item, LIST_SET_CLEAR, nullptr);
+}
+
+int16_t ListSetSource(Dialog* dialog, int16_t item, ListSource source)
+{
+    return DialogSetItem(dialog, item, LIST_SET_SOURCE, (const void*)source);
+}
+
+int16_t ListSetCount(Dialog* dialog, int16_t item, int16_t count)
+{
+    return DialogSetItem(dialog, item, LIST_SET_COUNT, &count);
+}
+
+int16_t ListSelect(Dialog* dialog, int16_t item, int16_t line)
+{
+    return DialogSetItem(dialog, item, LIST_SET_SELECT, &line);
+}
+
+int16_t ListSetRedraw(Dialog* dialog, int16_t item, int16_t flag)
+{
+    return DialogSetItem(dialog, item, LIST_SET_REDRAW, &flag);
+}
+
+const char* ListText(Dialog* dialog, int16_t item, int16_t line)
+{
+    ListLine query = {line, nullptr};
+    DialogGetItem(dialog, item, LIST_GET_TEXT, &query);
+    return query.text;
+}
+
+int16_t ListSelection(Dialog* dialog, int16_t item)
+{
+    int16_t value = -1;
+    DialogGetItem(dialog, item, LIST_GET_SELECTION, &value);
+    return value;
+}
+
+int16_t ListCount(Dialog* dialog, int16_t item)
+{
+    int16_t value = -1;
+    DialogGetItem(dialog, item, LIST_GET_COUNT, &value);
+    return value;
+}
+
+} // namespace vor
