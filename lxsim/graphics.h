@@ -7,10 +7,12 @@
 #include "lxsim/lcd.h"
 #include "platform/regs.h"
 
-namespace lxsim {
+namespace lxsim
+{
 
-class GraphicsService {
-public:
+class GraphicsService
+{
+  public:
     explicit GraphicsService(Lcd& lcd);
 
     void Call(vor::Regs& regs); // one service call; unknown functions do nothing
@@ -23,9 +25,31 @@ public:
 
     Lcd& lcd() { return lcd_; }
 
-private:
+    // The segment that function 10h answers in DX with every font reference.
+    static constexpr uint16_t kFontSegment = 0xF000;
+
+  private:
+    void SetMode(vor::Regs& regs, uint8_t mode);
+    void ResetState();
+    void SetClip(int x1, int y1, int x2, int y2);
+    void Box(uint8_t mode, int x2, int y2);
+    void Line(int x1, int y1, int x2, int y2, int stylePhase);
+    void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer);
+    void PutImage(uint8_t rule, int x, int y, const uint8_t* bitmap);
+    void Text(int x, int y, const uint8_t* text);
+    void Scroll(uint8_t direction, int x2, int y2, uint16_t distance, bool fillInk);
+
+    bool ClipEmpty() const { return clipX1_ > clipX2_ || clipY1_ > clipY2_; }
+    bool InClip(int x, int y) const
+    {
+        return x >= clipX1_ && x <= clipX2_ && y >= clipY1_ && y <= clipY2_;
+    }
+    // Stores one on-screen pixel: the value combined with the old pixel by the rule.
+    void Store(int x, int y, bool value, int rule);
+
     Lcd& lcd_;
-    // Drawing state of the service itself (reset by every mode switch).
+    // Drawing state of the service itself (reset by every mode switch). The clip rectangle is
+    // kept already intersected with the screen; x1 > x2 or y1 > y2 means nothing is drawn.
     int x_ = 0, y_ = 0;
     int clipX1_ = 0, clipY1_ = 0, clipX2_ = Lcd::kWidth - 1, clipY2_ = Lcd::kHeight - 1;
     int color_ = 1, rule_ = 0;

@@ -1,0 +1,350 @@
+// The emulated graphics service: decodes one interrupt 5Fh call and draws it on the Lcd.
+// Owns the service's own drawing state (pen, clip, colour, rule, line style, pattern, font).
+// Every primitive loops over its area already clipped to the screen and the clip rectangle,
+// so no 16-bit operand, however far outside, costs more than the visible pixels.
+#include "lxsim/graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include "lxsim/fonts.h"
+
+namespace lxsim
+{
+
+namespace
+{
+
+enum Rule { kForce = 0, kAnd = 1, kOr = 2, kXor = 3, kForceText = 8 };
+enum BoxMode { kOutline = 0, kSolid = 1, kPattern = 2 };
+enum ScrollDirection { kScrollUp = 2, kScrollDown = 3 };
+constexpr uint8_t kGraphicsMode = 0x06, kTextMode = 0x03;
+constexpr uint16_t kDefaultFont = 0x0A0B;
+constexpr long kMaxBitmapBytes = 65535; // a Bitmap's size must fit its 16-bit arithmetic
+
+int Signed(uint16_t reg)
+{
+    return (int16_t)reg;
+}
+
+uint16_t ReadWord(const uint8_t* p)
+{
+    return (uint16_t)(p[0] | p[1] << 8);
+}
+void WriteWord(uint8_t* p, uint16_t value)
+{
+    p[0] = (uint8_t)(value & 0xFF);
+    p[1] = (uint8_t)(value >> 8);
+}
+
+} // namespace
+
+GraphicsService::GraphicsService(Lcd& lcd) : lcd_(lcd) {}
+
+void GraphicsService::Call(vor::Regs& regs)
+{
+    const uint8_t function = (uint8_t)(regs.ax >> 8);
+    const uint8_t al = (uint8_t)(regs.ax & 0xFF);
+    ++calls;
+    ++callsByFunction[function];
+    const int cx = Signed(regs.cx), dx = Signed(regs.dx);
+    switch (function) {
+    case 0x00:
+        SetMode(regs, al);
+        break;
+    case 0x01:
+        if (regs.esdi)
+            std::memcpy(pattern_.data(), regs.esdi, pattern_.size());
+        break;
+    case 0x04:
+        SetClip(cx, dx, Signed(regs.si), Signed(regs.di));
+        break;
+    case 0x05:
+        Box(al, cx, dx);
+        break;
+    case 0x06:
+        Line(x_, y_, cx, dx, 0); // the pen stays at the line's first point
+        break;
+    case 0x07:
+        if (InClip(cx, dx))
+            Store(cx, dx, color_ != 0, rule_);
+        break;
+    case 0x08:
+        x_ = cx;
+        y_ = dx;
+        break;
+    case 0x09:
+        color_ = al;
+        break;
+    case 0x0A:
+        rule_ = al;
+        break;
+    case 0x0B:
+        lineStyle_ = regs.cx;
+        break;
+    case 0x0D:
+        GetImage(cx, dx, Signed(regs.si), Signed(regs.bp), static_cast<uint8_t*>(regs.esdi));
+        break;
+    case 0x0E:
+        PutImage(al, cx, dx, static_cast<const uint8_t*>(regs.esdi));
+        break;
+    case 0x0F:
+        Text(cx, dx, static_cast<const uint8_t*>(regs.esdi));
+        break;
+    case 0x10: {
+        const RomFont* font = FindRomFont(regs.cx);
+        regs.ax = font ? font->reference : 0;
+        regs.dx = font ? kFontSegment : 0;
+        break;
+    }
+    case 0x11:
+        // The reference arrives as ES = 10h's DX, DI = 10h's AX; the offset alone names the font.
+        if (const RomFont* font = FindRomFontByReference(regs.di))
+            font_ = font->id;
+        break;
+    case 0x12:
+        Scroll(al, cx, dx, regs.di, regs.si != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphicsService::SetMode(vor::Regs& regs, uint8_t mode)
+{
+    if (mode != kGraphicsMode && mode != kTextMode)
+        return;
+    lcd_.graphicsMode = mode == kGraphicsMode;
+    lcd_.Clear();
+    ResetState();
+    regs.ax = 0;
+}
+
+void GraphicsService::ResetState()
+{
+    x_ = y_ = 0;
+    clipX1_ = clipY1_ = 0;
+    clipX2_ = Lcd::kWidth - 1;
+    clipY2_ = Lcd::kHeight - 1;
+    color_ = 1;
+    rule_ = kForce;
+    lineStyle_ = 0xFFFF;
+    pattern_.fill(0xFF);
+    font_ = kDefaultFont;
+}
+
+void GraphicsService::SetClip(int x1, int y1, int x2, int y2)
+{
+    // Inverted corners stay inverted after the intersection, which leaves the clip empty.
+    clipX1_ = std::max(x1, 0);
+    clipY1_ = std::max(y1, 0);
+    clipX2_ = std::min(x2, Lcd::kWidth - 1);
+    clipY2_ = std::min(y2, Lcd::kHeight - 1);
+}
+
+void GraphicsService::Store(int x, int y, bool value, int rule)
+{
+    uint8_t& byte = lcd_.bits[y * Lcd::kRowBytes + (x >> 3)];
+    const uint8_t mask = (uint8_t)(0x80 >> (x & 7));
+    const bool old = byte & mask;
+    bool pixel;
+    switch (rule) {
+    case kAnd:
+        pixel = old && value;
+        break;
+    case kOr:
+        pixel = old || value;
+        break;
+    case kXor:
+        pixel = old != value;
+        break;
+    default: // force, force text, and rules the service does not know
+        pixel = value;
+        break;
+    }
+    byte = pixel ? (uint8_t)(byte | mask) : (uint8_t)(byte & ~mask);
+    ++pixelsWritten;
+}
+
+// A Bresenham line, both ends inclusive. Point i of the line (i = 0 at (x1, y1)) is plotted
+// when bit 15 - (stylePhase + i) % 16 of the line style is set. The minor coordinate of point i
+// is computed directly (i * minor / major, rounded half up), so the loop can start and stop at
+// the clip's edges on the major axis and never walks the invisible part of a long line.
+void GraphicsService::Line(int x1, int y1, int x2, int y2, int stylePhase)
+{
+    if (ClipEmpty())
+        return;
+    const int dx = x2 - x1, dy = y2 - y1;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long steps = std::abs(xMajor ? dx : dy);
+    const long long minorSpan = std::abs(xMajor ? dy : dx);
+    const int clipLo = xMajor ? clipX1_ : clipY1_, clipHi = xMajor ? clipX2_ : clipY2_;
+    const int minorLo = xMajor ? clipY1_ : clipX1_, minorHi = xMajor ? clipY2_ : clipX2_;
+
+    long long first = majorStep > 0 ? clipLo - major0 : major0 - clipHi;
+    long long last = majorStep > 0 ? clipHi - major0 : major0 - clipLo;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps);
+    for (long long i = first; i <= last; ++i) {
+        const int bit = (int)((stylePhase + i) & 15);
+        if (!((lineStyle_ >> (15 - bit)) & 1))
+            continue;
+        const long long offset = steps == 0 ? 0 : (2 * i * minorSpan + steps) / (2 * steps);
+        const int minor = minor0 + minorStep * (int)offset;
+        if (minor < minorLo || minor > minorHi)
+            continue;
+        const int major = major0 + majorStep * (int)i;
+        if (xMajor)
+            Store(major, minor, color_ != 0, rule_);
+        else
+            Store(minor, major, color_ != 0, rule_);
+    }
+}
+
+// Rectangle from the pen to (x2, y2), corners in any order. The outline's line style runs
+// clockwise from the top-left corner (top edge rightwards, right edge down, bottom edge
+// leftwards, left edge up) as one sequence, each pixel of the outline visited once, so an
+// exclusive-or outline inverts its corners exactly once too.
+void GraphicsService::Box(uint8_t mode, int x2, int y2)
+{
+    const int left = std::min(x_, x2), right = std::max(x_, x2);
+    const int top = std::min(y_, y2), bottom = std::max(y_, y2);
+    const bool ink = color_ != 0;
+
+    if (mode == kOutline) {
+        const int w = right - left, h = bottom - top;
+        Line(left, top, right, top, 0);
+        if (h == 0)
+            return;
+        Line(right, top + 1, right, bottom, w + 1);
+        if (w == 0)
+            return;
+        Line(right - 1, bottom, left, bottom, w + h + 1);
+        if (h >= 2)
+            Line(left, bottom - 1, left, top + 1, 2 * w + h + 1);
+        return;
+    }
+    if (mode != kSolid && mode != kPattern)
+        return;
+    const int x1c = std::max(left, clipX1_), x2c = std::min(right, clipX2_);
+    const int y1c = std::max(top, clipY1_), y2c = std::min(bottom, clipY2_);
+    for (int y = y1c; y <= y2c; ++y) {
+        // The pattern is aligned to the screen, not to the rectangle.
+        const uint8_t patternRow = pattern_[y & 7];
+        for (int x = x1c; x <= x2c; ++x) {
+            if (mode == kPattern && !((patternRow >> (7 - (x & 7))) & 1))
+                continue;
+            Store(x, y, ink, rule_);
+        }
+    }
+}
+
+// Copies the rectangle into a Bitmap: header 1, 1, width, height, then the rows. Pixels
+// outside the screen read as 0; the clip rectangle limits drawing only, not reading.
+void GraphicsService::GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer)
+{
+    if (!buffer || x2 < x1 || y2 < y1)
+        return;
+    const long width = (long)x2 - x1 + 1, height = (long)y2 - y1 + 1;
+    const long rowBytes = (width + 7) / 8;
+    // A rectangle whose Bitmap could not be sized in 16 bits has no buffer that holds it.
+    if (width > INT16_MAX || rowBytes * height + 8 > kMaxBitmapBytes)
+        return;
+    WriteWord(buffer + 0, 1);
+    WriteWord(buffer + 2, 1);
+    WriteWord(buffer + 4, (uint16_t)width);
+    WriteWord(buffer + 6, (uint16_t)height);
+    const int xFrom = std::max(x1, 0), xTo = std::min(x2, Lcd::kWidth - 1);
+    for (long row = 0; row < height; ++row) {
+        uint8_t* out = buffer + 8 + row * rowBytes;
+        std::memset(out, 0, (size_t)rowBytes);
+        const int y = y1 + (int)row;
+        if (y < 0 || y >= Lcd::kHeight)
+            continue;
+        for (int x = xFrom; x <= xTo; ++x)
+            if (lcd_.Get(x, y))
+                out[(x - x1) >> 3] |= (uint8_t)(0x80 >> ((x - x1) & 7));
+    }
+}
+
+// Draws a Bitmap with its top-left at (x, y); the padding bits of each row are never read
+// into the picture. Rule 0 stores the bits, 1, 2 and 3 combine them with the screen.
+void GraphicsService::PutImage(uint8_t rule, int x, int y, const uint8_t* bitmap)
+{
+    if (!bitmap || ClipEmpty())
+        return;
+    const int width = Signed(ReadWord(bitmap + 4)), height = Signed(ReadWord(bitmap + 6));
+    if (width <= 0 || height <= 0)
+        return;
+    const long rowBytes = (width + 7) / 8;
+    const int x1c = std::max(x, clipX1_), x2c = std::min(x + width - 1, clipX2_);
+    const int y1c = std::max(y, clipY1_), y2c = std::min(y + height - 1, clipY2_);
+    for (int py = y1c; py <= y2c; ++py) {
+        const uint8_t* row = bitmap + 8 + (long)(py - y) * rowBytes;
+        for (int px = x1c; px <= x2c; ++px) {
+            const int bit = px - x;
+            Store(px, py, (row[bit >> 3] >> (7 - (bit & 7))) & 1, rule);
+        }
+    }
+}
+
+// Draws a zero-terminated text, one glyph per byte, cells side by side from (x, y). Rules
+// 0-3 draw the glyph pixels only; rule 8 paints the whole cell, the glyph in the colour and
+// the rest in the other colour. Reading stops at the terminator or once the cells have left
+// the clip rectangle on the right.
+void GraphicsService::Text(int x, int y, const uint8_t* text)
+{
+    const RomFont* font = FindRomFont(font_);
+    if (!text || !font || ClipEmpty())
+        return;
+    if (y > clipY2_ || y + font->height - 1 < clipY1_)
+        return;
+    const bool ink = color_ != 0;
+    const int rowFrom = std::max(0, clipY1_ - y), rowTo = std::min(font->height - 1, clipY2_ - y);
+    long cellX = x;
+    for (const uint8_t* p = text; *p && cellX <= clipX2_; ++p, cellX += font->width) {
+        if (cellX + font->width - 1 < clipX1_)
+            continue;
+        const int colFrom = (int)std::max(0L, clipX1_ - cellX);
+        const int colTo = (int)std::min((long)font->width - 1, clipX2_ - cellX);
+        for (int r = rowFrom; r <= rowTo; ++r) {
+            for (int c = colFrom; c <= colTo; ++c) {
+                const bool glyph = font->Pixel(*p, c, r);
+                if (rule_ == kForceText)
+                    Store((int)cellX + c, y + r, glyph ? ink : !ink, kForce);
+                else if (glyph)
+                    Store((int)cellX + c, y + r, ink, rule_);
+            }
+        }
+    }
+}
+
+// Moves the pixels of the rectangle from the pen to (x2, y2), limited to the clip and the
+// screen, up or down by the distance; the strip left behind is filled with the given colour.
+void GraphicsService::Scroll(uint8_t direction, int x2, int y2, uint16_t distance, bool fillInk)
+{
+    if (direction != kScrollUp && direction != kScrollDown)
+        return;
+    ++scrolls;
+    const int left = std::max(std::min(x_, x2), clipX1_);
+    const int right = std::min(std::max(x_, x2), clipX2_);
+    const int top = std::max(std::min(y_, y2), clipY1_);
+    const int bottom = std::min(std::max(y_, y2), clipY2_);
+    if (left > right || top > bottom)
+        return;
+    const int rows = bottom - top + 1;
+    for (int i = 0; i < rows; ++i) {
+        // Up: fill rows top to bottom from below; down: bottom to top from above, so every
+        // source row is read before it is overwritten.
+        const int y = direction == kScrollUp ? top + i : bottom - i;
+        const long source = direction == kScrollUp ? (long)y + distance : (long)y - distance;
+        const bool inside = source >= top && source <= bottom;
+        for (int x = left; x <= right; ++x)
+            Store(x, y, inside ? lcd_.Get(x, (int)source) : fillInk, kForce);
+    }
+}
+
+} // namespace lxsim
