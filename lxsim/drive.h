@@ -5,20 +5,24 @@
 #include <optional>
 #include <string_view>
 
-namespace lxsim {
+namespace lxsim
+{
 
-class Drive {
-public:
+class Drive
+{
+  public:
     explicit Drive(std::filesystem::path root);
 
     // The host path of a DOS path ("C:\_DAT\APPMGR.DAT", "c:/_dat/saved.icn", "\_DAT\X"),
-    // matching existing names case-insensitively; an unmatched last part keeps its spelling
-    // (upper case). Null when the path names another drive or would leave the drive.
+    // matching existing names case-insensitively; a part that matches nothing keeps its
+    // spelling (a file to be created). Relative paths count from the root. Null when the
+    // path is empty, names another drive, climbs above the root with '..', or passes a
+    // symbolic link that resolves outside the root or to nothing.
     std::optional<std::filesystem::path> Map(std::string_view dosPath) const;
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lxsim {
+namespace lxsim
+{
 
 struct HeapCounters {
     uint64_t requests = 0;  // alloc and realloc calls so far
@@ -15,8 +16,12 @@ struct HeapCounters {
     uint64_t failures = 0;
 };
 
-HeapCounters& Heap();   // the counters of the installed heap
-void InstallHeap();     // puts the counting heap under the memory calls
-void UninstallHeap();   // back to the built-in heap (blocks still held stay valid)
+// Requests of 0 bytes fail as with the built-in heap (a resize to 0 releases the old block
+// and fails); they count as requests and as failures. inUse and peak are the bytes the
+// callers asked for. Blocks are plain malloc blocks (sizes are kept aside), so any heap
+// may free them, before or after the counting heap is uninstalled.
+HeapCounters& Heap(); // the counters of the installed heap
+void InstallHeap();   // puts the counting heap under the memory calls, counters at zero
+void UninstallHeap(); // back to the built-in heap (blocks still held stay valid)
 
 } // namespace lxsim

@@ -8,15 +8,17 @@
 #include <vector>
 #include "platform/regs.h"
 
-namespace lxsim {
+namespace lxsim
+{
 
-class Keyboard {
-public:
+class Keyboard
+{
+  public:
     static constexpr int kBufferSize = 15; // what a PC BIOS buffer holds
 
     void Call(vor::Regs& regs); // functions 00h, 01h, 05h, 10h, 11h
 
-    bool Store(uint16_t code);                    // at the end of the buffer; false when full
+    bool Store(uint16_t code);                      // at the end of the buffer; false when full
     void Script(const std::vector<uint16_t>& keys); // appended to the keys still to be typed
     bool ScriptEmpty() const { return script_.empty(); }
     size_t Buffered() const { return buffer_.size(); }
@@ -26,12 +28,17 @@ public:
     std::function<void()> onWait;
     // Called when a waiting read finds neither a buffered nor a scripted key: the front end
     // supplies keys (Store or Script) and returns, or ends the run and does not return.
+    // Without it the run ends with status 3 through the DOS exit (a message on stderr).
     std::function<void()> onEmpty;
     // Called with every key a read delivered.
     std::function<void(uint16_t)> onKey;
 
-private:
+  private:
     bool TakeScriptKey(); // moves one script key into the buffer
+    // The first key a read of this kind would deliver, typing a script key into an empty
+    // buffer; false when there is none. Classic reads drop application keys on the way.
+    bool Peek(bool extended, uint16_t& code);
+    uint16_t WaitForKey(bool extended);
     std::deque<uint16_t> buffer_;
     std::deque<uint16_t> script_;
 };

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-namespace lxsim {
+namespace lxsim
+{
 
 struct KeyScriptResult {
     bool ok = false;
@@ -14,6 +15,11 @@ struct KeyScriptResult {
     std::string error; // names the token and its position when ok is false
 };
 
+// Names are case-insensitive: Enter Esc Tab ShiftTab Space Backspace Home End PgUp PgDn
+// Up Down Left Right Ins Del F1..F10, Alt+A..Alt+Z, Alt+0..Alt+9, Ctrl+A..Ctrl+Z. A quoted
+// string is typed character by character; inside it \" is a quote and \\ a backslash (any
+// other backslash is typed as it is). 0xHHHH is exactly four hex digits, not 0000. An
+// unknown token or an unterminated string fails the whole script (ok false, no keys).
 KeyScriptResult ParseKeyScript(std::string_view script);
 
 // BIOS code of a printable character as a US PC keyboard gives it (scan code high).

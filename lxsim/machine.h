@@ -1,6 +1,7 @@
 // The emulated palmtop as a whole: builds its screen, graphics service, keyboard,
 // identification, system services, drive and heap from a configuration, and installs
-// them behind the toolkit's seam. One machine is installed at a time.
+// them behind the toolkit's seam. One machine is installed at a time: the last one built
+// is Machine::Current() and the seam leads to it until it is destroyed.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,8 @@
 #include "lxsim/lcd.h"
 #include "lxsim/sysservices.h"
 
-namespace lxsim {
+namespace lxsim
+{
 
 struct MachineConfig {
     int model = 200;              // 95, 100, 200, or 0: a PC that does not answer identification
@@ -25,11 +27,12 @@ struct MachineConfig {
     std::vector<Task> tasks;
     VectorState vectors = VectorState::Installed;
     std::optional<std::string> clipboardText;
-    bool countingHeap = true;     // install the counting heap under the memory calls
+    bool countingHeap = true; // install the counting heap under the memory calls
 };
 
-class Machine {
-public:
+class Machine
+{
+  public:
     explicit Machine(MachineConfig config);
     ~Machine(); // uninstalls everything from the seam
     Machine(const Machine&) = delete;
@@ -42,17 +45,20 @@ public:
     Drive drive;
     MachineConfig config;
 
+    // The machine's entry stays on interrupt 5Fh the whole time; until the service is
+    // installed it answers nothing (registers as loaded), as an empty vector would.
     bool graphicsInstalled() const { return graphicsInstalled_; }
     void InstallGraphics(); // what a resident display driver does
 
-    // Programs run through the DOS seam, with their arguments, in order.
+    // Programs run through the DOS seam (path as given, then the argument if any), in
+    // order; also the runs that could not start.
     std::vector<std::vector<std::string>> programsRun;
     // Called by the DOS exit before the process ends (flush screenshots, statistics).
     std::function<void(int status)> onExit;
 
     static Machine* Current();
 
-private:
+  private:
     bool graphicsInstalled_ = false;
 };
 

@@ -1,0 +1,202 @@
+// DOS on the emulated palmtop: files through the drive's path mapping, the environment
+// of the machine's configuration (never the host's), programs run with posix_spawn and
+// waited for, and the exit that lets the front end finish first.
+#include "lxsim/dos.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lxsim/machine.h"
+
+extern char** environ;
+
+namespace vor
+{
+struct DosFile {
+    FILE* file;
+};
+} // namespace vor
+
+namespace lxsim
+{
+
+namespace
+{
+
+using vor::DosFile;
+
+std::optional<std::filesystem::path> MapPath(const char* dosPath)
+{
+    Machine* machine = Machine::Current();
+    if (!machine || !dosPath)
+        return std::nullopt;
+    return machine->drive.Map(dosPath);
+}
+
+DosFile* Open(const char* dosPath, const char* mode)
+{
+    auto host = MapPath(dosPath);
+    if (!host || !mode)
+        return nullptr;
+    FILE* file = std::fopen(host->c_str(), mode);
+    if (!file)
+        return nullptr;
+    return new DosFile{file};
+}
+
+size_t Read(void* buffer, size_t size, size_t count, DosFile* file)
+{
+    return file ? std::fread(buffer, size, count, file->file) : 0;
+}
+
+size_t Write(const void* buffer, size_t size, size_t count, DosFile* file)
+{
+    return file ? std::fwrite(buffer, size, count, file->file) : 0;
+}
+
+int Seek(DosFile* file, long offset, int whence)
+{
+    if (!file)
+        return -1;
+    int origin = whence == vor::DOS_SEEK_SET   ? SEEK_SET
+                 : whence == vor::DOS_SEEK_CUR ? SEEK_CUR
+                 : whence == vor::DOS_SEEK_END ? SEEK_END
+                                               : -1;
+    if (origin < 0)
+        return -1;
+    return std::fseek(file->file, offset, origin) == 0 ? 0 : -1;
+}
+
+long Tell(DosFile* file)
+{
+    return file ? std::ftell(file->file) : -1;
+}
+
+int Flush(DosFile* file)
+{
+    return file && std::fflush(file->file) == 0 ? 0 : -1;
+}
+
+int Close(DosFile* file)
+{
+    if (!file)
+        return -1;
+    int result = std::fclose(file->file) == 0 ? 0 : -1;
+    delete file;
+    return result;
+}
+
+int Rename(const char* fromDosPath, const char* toDosPath)
+{
+    auto from = MapPath(fromDosPath);
+    auto to = MapPath(toDosPath);
+    if (!from || !to)
+        return -1;
+    return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1; // replaces the target
+}
+
+int Remove(const char* dosPath)
+{
+    auto host = MapPath(dosPath);
+    if (!host)
+        return -1;
+    return std::remove(host->c_str()) == 0 ? 0 : -1;
+}
+
+const char* GetEnv(const char* name)
+{
+    Machine* machine = Machine::Current();
+    if (!machine || !name)
+        return nullptr;
+    auto it = machine->config.environment.find(name);
+    return it == machine->config.environment.end() ? nullptr : it->second.c_str();
+}
+
+// A path with a drive letter or a backslash is a DOS path on the drive; anything else is
+// taken as a host path (the display program of a test or the launcher lives on the host).
+bool IsDosPath(const std::string& path)
+{
+    bool driveLetter = path.size() >= 2 && path[1] == ':' && std::isalpha((unsigned char)path[0]);
+    return driveLetter || path.find('\\') != std::string::npos;
+}
+
+// Starts the program without a shell, so its argument arrives exactly as given, and waits.
+// The exit status; 128 + the signal when a signal ended it; -1 when it could not start.
+int Spawn(const std::string& hostPath, const std::string& argv0, const char* arg)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(argv0.c_str()));
+    if (arg)
+        argv.push_back(const_cast<char*>(arg));
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, hostPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+int Run(const char* path, const char* arg)
+{
+    Machine* machine = Machine::Current();
+    if (!machine || !path)
+        return -1;
+    std::vector<std::string> record{path};
+    if (arg)
+        record.push_back(arg);
+    machine->programsRun.push_back(record);
+
+    std::string given = path;
+    std::string hostPath = given;
+    if (IsDosPath(given)) {
+        auto mapped = machine->drive.Map(given);
+        if (!mapped)
+            return -1;
+        hostPath = mapped->string();
+    }
+    int status = Spawn(hostPath, given, arg);
+    // A display program that ran to success has made the graphics service resident.
+    if (status == 0 && !machine->graphicsInstalled())
+        machine->InstallGraphics();
+    return status;
+}
+
+void Exit(int status)
+{
+    Machine* machine = Machine::Current();
+    if (machine && machine->onExit)
+        machine->onExit(status);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+const vor::DosOps machineDos = {Open,  Read,   Write,  Seek,   Tell, Flush,
+                                Close, Rename, Remove, GetEnv, Run,  Exit};
+
+} // namespace
+
+const vor::DosOps& MachineDosOps()
+{
+    return machineDos;
+}
+
+} // namespace lxsim

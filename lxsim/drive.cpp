@@ -1,0 +1,115 @@
+// DOS path mapping for drive C:: drive letter and separators, '.' and '..' resolved
+// inside the drive, each part matched case-insensitively against the host folder.
+#include "lxsim/drive.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace lxsim
+{
+
+namespace
+{
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+// The existing entry of folder whose name matches part regardless of case; an exact match
+// wins when the host folder holds several spellings. Empty when there is none.
+std::string MatchEntry(const fs::path& folder, const std::string& part)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return {};
+    if (fs::exists(fs::symlink_status(folder / part, ec)))
+        return part;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (EqualNoCase(name, part))
+            return name;
+    }
+    return {};
+}
+
+bool IsInside(const fs::path& path, const fs::path& root)
+{
+    auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    (void)pathIt;
+    return rootEnd == root.end();
+}
+
+} // namespace
+
+Drive::Drive(fs::path root) : root_(std::move(root)) {}
+
+std::optional<fs::path> Drive::Map(std::string_view dosPath) const
+{
+    if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        if (std::tolower((unsigned char)dosPath[0]) != 'c')
+            return std::nullopt; // another drive: not on this palmtop
+        dosPath.remove_prefix(2);
+    }
+
+    // Every path counts from the root: drive C: is current and its current folder is
+    // the root, so "X.ICN" and "\X.ICN" are one file.
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= dosPath.size()) {
+        size_t next = dosPath.find_first_of("\\/", pos);
+        if (next == std::string_view::npos)
+            next = dosPath.size();
+        std::string part(dosPath.substr(pos, next - pos));
+        pos = next + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.empty())
+                return std::nullopt; // DOS would stay at the root; we refuse the path
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+
+    // A symbolic link inside the drive may point anywhere: one that resolves outside the
+    // root, or to nothing (a file created through it could land anywhere), refuses the path.
+    std::error_code ec;
+    fs::path realRoot = fs::weakly_canonical(root_, ec);
+    if (ec)
+        return std::nullopt;
+    fs::path host = root_;
+    bool matching = true;
+    for (const std::string& part : parts) {
+        std::string name = matching ? MatchEntry(host, part) : std::string();
+        if (name.empty()) {
+            matching = false; // a part to be created keeps its spelling, and so do the rest
+            name = part;
+        }
+        host /= name;
+        if (matching && fs::is_symlink(fs::symlink_status(host, ec))) {
+            fs::path target = fs::canonical(host, ec);
+            if (ec || !IsInside(target, realRoot))
+                return std::nullopt;
+        }
+    }
+    fs::path realHost = fs::weakly_canonical(host, ec);
+    if (ec || !IsInside(realHost, realRoot))
+        return std::nullopt;
+    return host;
+}
+
+} // namespace lxsim

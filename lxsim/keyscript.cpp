@@ -1,0 +1,202 @@
+// Key scripts for headless runs and tests: blank-separated tokens turned into BIOS key
+// codes as a US PC keyboard gives them. A bad script is refused whole, naming the token.
+#include "lxsim/keyscript.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace lxsim
+{
+
+namespace
+{
+
+struct NamedKey {
+    const char* name;
+    uint16_t code;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", 0x1C0D}, {"Esc", 0x011B},       {"Tab", 0x0F09},  {"ShiftTab", 0x0F00},
+    {"Space", 0x3920}, {"Backspace", 0x0E08}, {"Home", 0x4700}, {"End", 0x4F00},
+    {"PgUp", 0x4900},  {"PgDn", 0x5100},      {"Up", 0x4800},   {"Down", 0x5000},
+    {"Left", 0x4B00},  {"Right", 0x4D00},     {"Ins", 0x5200},  {"Del", 0x5300},
+    {"F1", 0x3B00},    {"F2", 0x3C00},        {"F3", 0x3D00},   {"F4", 0x3E00},
+    {"F5", 0x3F00},    {"F6", 0x4000},        {"F7", 0x4100},   {"F8", 0x4200},
+    {"F9", 0x4300},    {"F10", 0x4400},
+};
+
+// PC scan codes of the letter keys, A to Z.
+constexpr std::array<uint8_t, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+// The printable characters that are not letters, with the scan code of their key.
+struct CharKey {
+    char ch;
+    uint8_t scan;
+};
+constexpr CharKey kCharKeys[] = {
+    {'1', 0x02}, {'2', 0x03},  {'3', 0x04}, {'4', 0x05},  {'5', 0x06}, {'6', 0x07}, {'7', 0x08},
+    {'8', 0x09}, {'9', 0x0A},  {'0', 0x0B}, {'-', 0x0C},  {'=', 0x0D}, {'[', 0x1A}, {']', 0x1B},
+    {';', 0x27}, {'\'', 0x28}, {'`', 0x29}, {'\\', 0x2B}, {',', 0x33}, {'.', 0x34}, {'/', 0x35},
+    {' ', 0x39}, {'!', 0x02},  {'@', 0x03}, {'#', 0x04},  {'$', 0x05}, {'%', 0x06}, {'^', 0x07},
+    {'&', 0x08}, {'*', 0x09},  {'(', 0x0A}, {')', 0x0B},  {'_', 0x0C}, {'+', 0x0D}, {'{', 0x1A},
+    {'}', 0x1B}, {':', 0x27},  {'"', 0x28}, {'~', 0x29},  {'|', 0x2B}, {'<', 0x33}, {'>', 0x34},
+    {'?', 0x35},
+};
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
+            return false;
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
+// One unquoted token: a key name, a modifier combination, 0xHHHH, or a single character.
+std::optional<uint16_t> KeyForToken(std::string_view token)
+{
+    for (const NamedKey& key : kNamedKeys)
+        if (EqualNoCase(token, key.name))
+            return key.code;
+    if (token.size() == 5 && StartsWithNoCase(token, "Alt+")) {
+        char ch = (char)std::toupper((unsigned char)token[4]);
+        if (ch >= 'A' && ch <= 'Z')
+            return (uint16_t)(kLetterScan[ch - 'A'] << 8);
+        if (ch == '0')
+            return 0x8100;
+        if (ch >= '1' && ch <= '9')
+            return (uint16_t)((0x78 + ch - '1') << 8);
+    }
+    if (token.size() == 6 && StartsWithNoCase(token, "Ctrl+")) {
+        char ch = (char)std::toupper((unsigned char)token[5]);
+        if (ch >= 'A' && ch <= 'Z')
+            return (uint16_t)((kLetterScan[ch - 'A'] << 8) | (ch - 'A' + 1));
+    }
+    if (token.size() == 6 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        uint16_t code = 0;
+        for (size_t i = 2; i < 6; ++i) {
+            int digit = HexDigit(token[i]);
+            if (digit < 0)
+                return std::nullopt;
+            code = (uint16_t)((code << 4) | digit);
+        }
+        if (code == 0)
+            return std::nullopt; // 0 is no key: it ends a queued sequence
+        return code;
+    }
+    if (token.size() == 1 && KeyCodeForChar(token[0]) != 0)
+        return KeyCodeForChar(token[0]);
+    return std::nullopt;
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+}
+
+KeyScriptResult Fail(std::string message, int tokenNumber)
+{
+    KeyScriptResult result;
+    result.error = message + " (token " + std::to_string(tokenNumber) + ")";
+    return result;
+}
+
+} // namespace
+
+uint16_t KeyCodeForChar(char ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        return (uint16_t)((kLetterScan[ch - 'a'] << 8) | (unsigned char)ch);
+    if (ch >= 'A' && ch <= 'Z')
+        return (uint16_t)((kLetterScan[ch - 'A'] << 8) | (unsigned char)ch);
+    for (const CharKey& key : kCharKeys)
+        if (key.ch == ch)
+            return (uint16_t)((key.scan << 8) | (unsigned char)ch);
+    return 0;
+}
+
+// A quoted token types its characters one by one. Inside the quotes \" stands for a quote
+// and \\ for a backslash; a backslash before any other character is typed as it is, so
+// that DOS paths ("C:\_DAT") need no doubling.
+KeyScriptResult ParseKeyScript(std::string_view script)
+{
+    KeyScriptResult result;
+    size_t pos = 0;
+    int tokenNumber = 0;
+    for (;;) {
+        while (pos < script.size() && IsBlank(script[pos]))
+            ++pos;
+        if (pos >= script.size())
+            break;
+        ++tokenNumber;
+        if (script[pos] == '"') {
+            size_t start = pos++;
+            bool closed = false;
+            std::string text;
+            while (pos < script.size()) {
+                char ch = script[pos++];
+                if (ch == '"') {
+                    closed = true;
+                    break;
+                }
+                if (ch == '\\' && pos < script.size() &&
+                    (script[pos] == '"' || script[pos] == '\\'))
+                    ch = script[pos++];
+                text += ch;
+            }
+            std::string_view token = script.substr(start, pos - start);
+            if (!closed)
+                return Fail("unterminated quoted string " + std::string(token), tokenNumber);
+            if (pos < script.size() && !IsBlank(script[pos]))
+                return Fail("a blank must follow the quoted string " + std::string(token),
+                            tokenNumber);
+            for (char ch : text) {
+                uint16_t code = KeyCodeForChar(ch);
+                if (code == 0) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "%02X", (unsigned char)ch);
+                    return Fail("cannot type character " + std::string(hex) + "h in " +
+                                    std::string(token),
+                                tokenNumber);
+                }
+                result.keys.push_back(code);
+            }
+            continue;
+        }
+        size_t start = pos;
+        while (pos < script.size() && !IsBlank(script[pos]))
+            ++pos;
+        std::string_view token = script.substr(start, pos - start);
+        std::optional<uint16_t> code = KeyForToken(token);
+        if (!code)
+            return Fail("unknown key \"" + std::string(token) + "\"", tokenNumber);
+        result.keys.push_back(*code);
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace lxsim

@@ -1,0 +1,105 @@
+// The emulated palmtop as a whole: builds its parts from the configuration and installs
+// them behind the seam, each through a small trampoline to the current machine.
+#include "lxsim/machine.h"
+
+#include "lxsim/dos.h"
+#include "lxsim/heap.h"
+#include "lxsim/ident.h"
+#include "platform/dos.h"
+#include "platform/int15.h"
+#include "platform/int16.h"
+#include "platform/int5f.h"
+#include "platform/sysgate.h"
+
+namespace lxsim
+{
+
+namespace
+{
+
+Machine* current = nullptr;
+
+// The graphics entry is installed from the start; it passes calls to the service only once
+// the service is resident. A machine without it thus answers nothing, exactly like an empty
+// vector, and a call recorder made before the display program ran sees the service appear
+// behind it instead of being replaced.
+void GraphicsEntry(vor::Regs& regs)
+{
+    if (current && current->graphicsInstalled())
+        current->graphics.Call(regs);
+}
+
+void IdentificationEntry(vor::Regs& regs)
+{
+    if (current)
+        Identify(current->config.model, regs);
+}
+
+void KeyboardEntry(vor::Regs& regs)
+{
+    if (current)
+        current->keyboard.Call(regs);
+}
+
+vor::SysAnswer SystemServicesEntry(uint16_t service, const vor::SysArg* args, int count)
+{
+    if (!current)
+        return vor::SysAnswer{service, 0, nullptr};
+    return current->services.Call(service, args, count);
+}
+
+vor::IntVector VectorEntry(uint8_t vector)
+{
+    if (!current)
+        return vor::IntVector{0, 0, 0};
+    return current->services.Vector(vector);
+}
+
+} // namespace
+
+Machine::Machine(MachineConfig configuration)
+    : drive(configuration.driveC), config(std::move(configuration))
+{
+    services.vectors = config.vectors;
+    services.SetTasks(config.tasks);
+    if (config.clipboardText)
+        services.clipboard.SetText(*config.clipboardText);
+    graphicsInstalled_ = config.graphicsService;
+
+    current = this;
+    vor::SetInt5F(GraphicsEntry);
+    vor::SetInt15(IdentificationEntry);
+    vor::SetInt16(KeyboardEntry);
+    vor::SetSysGateway(SystemServicesEntry);
+    vor::SetVectorReader(VectorEntry);
+    vor::SetDosOps(&MachineDosOps());
+    if (config.countingHeap)
+        InstallHeap();
+}
+
+Machine::~Machine()
+{
+    if (current != this)
+        return; // another machine took over the seam; it uninstalls itself
+    vor::SetInt5F(nullptr);
+    vor::SetInt15(nullptr);
+    vor::SetInt16(nullptr);
+    vor::SetSysGateway(nullptr);
+    vor::SetVectorReader(nullptr);
+    vor::SetDosOps(nullptr);
+    if (config.countingHeap)
+        UninstallHeap();
+    current = nullptr;
+}
+
+void Machine::InstallGraphics()
+{
+    graphicsInstalled_ = true;
+}
+
+Machine* Machine::Current()
+{
+    return current;
+}
+
+} // namespace lxsim
