@@ -1,0 +1,141 @@
+// Bitmaps in memory and in files: the header helpers, the icon test, and loading and
+// saving a whole bitmap file. Saving goes through a temporary file beside the target so
+// that a failed save never leaves a half-written or emptied icon file behind.
+#include <string.h>
+
+#include "appdata/bitmap.h"
+#include "platform/dos.h"
+#include "platform/mem.h"
+#include "platform/words.h"
+
+namespace vor
+{
+
+namespace
+{
+
+enum { TEMP_PATH_ROOM = 260, SIZE_LIMIT = 0xFFFF };
+
+// The bytes a header claims, in wide arithmetic so that a huge or negative header cannot
+// wrap around to a small number; negative width or height gives -1.
+long ClaimedSize(const uint8_t* header)
+{
+    long width = GetWord(header + 4);
+    long height = GetWord(header + 6);
+    if (width < 0 || height < 0)
+        return -1;
+    return (width + 7) / 8 * height + BITMAP_HEADER_SIZE;
+}
+
+// The temporary name beside the target: the last part's extension replaced by "$$$"
+// (a valid 8.3 name in the same folder), or "$$_" when the target already ends in "$$$".
+int TempPathFor(const char* path, char* temp)
+{
+    size_t length = strlen(path);
+    if (length + 5 > TEMP_PATH_ROOM)
+        return 0;
+    size_t nameStart = 0;
+    for (size_t i = 0; i < length; i++)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            nameStart = i + 1;
+    if (nameStart == length)
+        return 0; // a folder, not a file
+    size_t stem = length;
+    for (size_t i = nameStart; i < length; i++)
+        if (path[i] == '.')
+            stem = i;
+    memcpy(temp, path, stem);
+    const char* extension = ".$$$";
+    if (stem < length && strcmp(path + stem, ".$$$") == 0)
+        extension = ".$$_";
+    strcpy(temp + stem, extension);
+    return 1;
+}
+
+} // namespace
+
+int16_t BitmapWidth(const Bitmap* bitmap)
+{
+    return GetWord(bitmap->header + 4);
+}
+int16_t BitmapHeight(const Bitmap* bitmap)
+{
+    return GetWord(bitmap->header + 6);
+}
+
+uint16_t BitmapSize(const Bitmap* bitmap)
+{
+    int16_t rowBytes = (int16_t)((int16_t)(BitmapWidth(bitmap) + 7) / 8);
+    return (uint16_t)(rowBytes * BitmapHeight(bitmap) + BITMAP_HEADER_SIZE);
+}
+
+const uint8_t* BitmapRows(const Bitmap* bitmap)
+{
+    return bitmap->header + BITMAP_HEADER_SIZE;
+}
+
+int IsIconBitmap(const Bitmap* bitmap)
+{
+    if (!bitmap)
+        return 0;
+    const uint8_t* h = bitmap->header;
+    return GetWord(h) == 1 && GetWord(h + 2) == 1 && GetWord(h + 4) == ICON_WIDTH &&
+           GetWord(h + 6) == ICON_HEIGHT;
+}
+
+Bitmap* BitmapLoad(const char* path)
+{
+    DosFile* file = DosOpen(path, "rb");
+    if (!file)
+        return nullptr;
+    long end = -1;
+    if (DosSeek(file, 0, DOS_SEEK_END) == 0)
+        end = DosTell(file);
+    // The length is a 16-bit quantity; anything under a header is no bitmap, and an empty
+    // file would otherwise ask the heap for 0 bytes.
+    uint16_t length = (uint16_t)end;
+    if (end < 0 || length < BITMAP_HEADER_SIZE || DosSeek(file, 0, DOS_SEEK_SET) != 0) {
+        DosClose(file);
+        return nullptr;
+    }
+    uint8_t* block = (uint8_t*)MemAlloc(length);
+    if (!block) {
+        DosClose(file);
+        return nullptr;
+    }
+    size_t items = DosRead(block, length, 1, file);
+    DosClose(file);
+    // Refuse what the header says is more than was loaded: nothing may later draw or save
+    // past the block.
+    long claimed = ClaimedSize(block);
+    if (items != 1 || claimed < 0 || claimed > (long)length) {
+        MemFree(block);
+        return nullptr;
+    }
+    return (Bitmap*)block;
+}
+
+int BitmapSave(const Bitmap* bitmap, const char* path)
+{
+    if (!bitmap || !path)
+        return 0;
+    long size = ClaimedSize(bitmap->header);
+    if (size < 0 || size > SIZE_LIMIT)
+        return 0;
+    char temp[TEMP_PATH_ROOM];
+    if (!TempPathFor(path, temp))
+        return 0;
+    DosFile* file = DosOpen(temp, "wb");
+    if (!file)
+        return 0;
+    int ok = DosWrite(bitmap, (size_t)size, 1, file) == 1;
+    ok = DosFlush(file) == 0 && ok;
+    ok = DosClose(file) == 0 && ok;
+    // Only a complete temporary file takes the target's place; the rename replaces it.
+    if (ok && DosRename(temp, path) == 0)
+        return 1;
+    DosRemove(temp);
+    return 0;
+}
+
+} // namespace vor
