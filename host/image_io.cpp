@@ -1,0 +1,138 @@
+// Screenshots of the LCD: binary PBM (P4, 1 = ink, exactly the framebuffer's bit layout) and
+// one-bit palette PNG in the LCD's paper and ink colours; PBM reading for golden screens.
+#include "host/image_io.h"
+
+#include <png.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace host
+{
+
+namespace
+{
+
+// The LCD's look: a light grey-green paper and a dark ink.
+constexpr png_color kPaper = {0xC6, 0xCC, 0xB4};
+constexpr png_color kInk = {0x22, 0x2A, 0x22};
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File Open(const std::filesystem::path& file, const char* mode)
+{
+    return File(std::fopen(file.c_str(), mode));
+}
+
+// Skips whitespace and '#' comments between the fields of a PBM header.
+void SkipSeparators(FILE* f)
+{
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '#') {
+            while ((c = std::fgetc(f)) != EOF && c != '\n')
+                ;
+        } else if (!std::isspace(c)) {
+            std::ungetc(c, f);
+            return;
+        }
+    }
+}
+
+bool ReadNumber(FILE* f, int& value)
+{
+    SkipSeparators(f);
+    int c = std::fgetc(f);
+    if (c == EOF || !std::isdigit(c))
+        return false;
+    long n = 0;
+    while (c != EOF && std::isdigit(c)) {
+        n = n * 10 + (c - '0');
+        if (n > 1000000)
+            return false;
+        c = std::fgetc(f);
+    }
+    if (c != EOF)
+        std::ungetc(c, f);
+    value = (int)n;
+    return true;
+}
+
+} // namespace
+
+bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file)
+{
+    File f = Open(file, "wb");
+    if (!f)
+        return false;
+    std::fprintf(f.get(), "P4\n%d %d\n", lxsim::Lcd::kWidth, lxsim::Lcd::kHeight);
+    const bool written = std::fwrite(lcd.bits.data(), lcd.bits.size(), 1, f.get()) == 1;
+    return std::fclose(f.release()) == 0 && written;
+}
+
+bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file)
+{
+    File f = Open(file, "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, lxsim::Lcd::kWidth, lxsim::Lcd::kHeight, 1, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Palette index = the framebuffer bit, so the rows go out unchanged.
+    png_color palette[2] = {kPaper, kInk};
+    png_set_PLTE(png, info, palette, 2);
+    png_write_info(png, info);
+    for (int y = 0; y < lxsim::Lcd::kHeight; ++y)
+        png_write_row(png, lcd.bits.data() + y * lxsim::Lcd::kRowBytes);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f.release()) == 0;
+}
+
+bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = (char)std::tolower((unsigned char)c);
+    return extension == ".pbm" ? WritePbm(lcd, file) : WritePng(lcd, file);
+}
+
+std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file)
+{
+    File f = Open(file, "rb");
+    if (!f)
+        return std::nullopt;
+    char magic[2];
+    if (std::fread(magic, 1, 2, f.get()) != 2 || magic[0] != 'P' || magic[1] != '4')
+        return std::nullopt;
+    int width = 0, height = 0;
+    if (!ReadNumber(f.get(), width) || !ReadNumber(f.get(), height))
+        return std::nullopt;
+    if (width != lxsim::Lcd::kWidth || height != lxsim::Lcd::kHeight)
+        return std::nullopt;
+    // Exactly one whitespace character separates the header from the raster.
+    if (!std::isspace(std::fgetc(f.get())))
+        return std::nullopt;
+    lxsim::Lcd lcd;
+    if (std::fread(lcd.bits.data(), lcd.bits.size(), 1, f.get()) != 1)
+        return std::nullopt;
+    lcd.graphicsMode = true;
+    return lcd;
+}
+
+} // namespace host
