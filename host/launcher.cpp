@@ -1,0 +1,104 @@
+// Runs the picker on the emulated palmtop. Every way a run can end (the program returns,
+// the DOS exit, the script runs out, the window closes) writes the screenshots asked for.
+#include "host/launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/picker.h"
+#include "host/screen_capture.h"
+#include "host/sdl_window.h"
+#include "host/user_drive.h"
+#include "lxsim/machine.h"
+
+namespace host
+{
+
+namespace
+{
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Ends the process from inside the program's key wait, where no return is possible.
+[[noreturn]] void EndRun(int status, const char* message)
+{
+    std::fprintf(stderr, "glyfkeep: %s\n", message);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+} // namespace
+
+int RunLauncher(const LaunchOptions& options)
+{
+    bool headless = options.frontEnd == FrontEnd::Headless ||
+                    (options.frontEnd == FrontEnd::Auto && options.hasScript);
+    if (!headless && !HasDisplay()) {
+        std::fputs("glyfkeep: no display for the window; run headless instead, e.g. "
+                   "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png\n",
+                   stderr);
+        return EXIT_USAGE;
+    }
+
+    std::filesystem::path driveC;
+    if (options.driveC) {
+        driveC = *options.driveC;
+    } else {
+        DriveResult drive = PrepareUserDrive(GLYFKEEP_SAMPLE_DRIVE);
+        if (!drive.folder) {
+            std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
+            return EXIT_USAGE;
+        }
+        driveC = *drive.folder;
+    }
+
+    ScreenCapture capture(options.shotsDir, options.shotFormat, options.screenshot);
+    if (!capture.Prepare())
+        return EXIT_USAGE;
+
+    std::unique_ptr<SdlWindow> window;
+    if (!headless) {
+        std::string error;
+        window = SdlWindow::Open(options.scale, error);
+        if (!window) {
+            std::fprintf(stderr, "glyfkeep: cannot open the window: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    lxsim::Machine machine(MachineConfigFor(options, driveC));
+    lxsim::Keyboard& keyboard = machine.keyboard;
+    keyboard.Script(options.keys);
+
+    machine.onExit = [&](int) { capture.Finish(machine.lcd); };
+    if (window) {
+        window->onClose = [&] {
+            capture.Finish(machine.lcd);
+            EndRun(EXIT_WINDOW_CLOSED, "the window was closed; nothing was saved");
+        };
+        keyboard.onWait = [&] {
+            capture.OnWait(machine.lcd);
+            window->Present(machine.lcd);
+            window->Pump(keyboard, false); // keys typed ahead, and a close, count at once
+        };
+        keyboard.onEmpty = [&] { window->Pump(keyboard, true); };
+    } else {
+        keyboard.onWait = [&] { capture.OnWait(machine.lcd); };
+        keyboard.onEmpty = [&] {
+            capture.Finish(machine.lcd);
+            EndRun(EXIT_SCRIPT_ENDED, "the key script ended while the program waits for a key");
+        };
+    }
+
+    int status = vor::PickerMain();
+    capture.Finish(machine.lcd);
+    return status;
+}
+
+} // namespace host

@@ -1,0 +1,279 @@
+// Command-line parsing of the launcher: every option with its value checked here, so that
+// a bad command line stops with one line before the palmtop is even built.
+#include "host/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "lxsim/keyscript.h"
+
+namespace host
+{
+
+namespace
+{
+
+struct Parser {
+    const std::vector<std::string>& args;
+    size_t next = 0;
+    ParseResult result;
+
+    bool Fail(std::string message)
+    {
+        result.ok = false;
+        result.error = std::move(message);
+        return false;
+    }
+};
+
+std::optional<int> ParseInt(const std::string& text)
+{
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A hot key as the palmtop writes it: four hex digits at most, optionally after 0x.
+std::optional<uint16_t> ParseHotKey(std::string text)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text = text.substr(2);
+    if (!text.empty() && (text.back() == 'h' || text.back() == 'H'))
+        text.pop_back();
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || text.size() > 4 || ec != std::errc() || end != text.data() + text.size() ||
+        value == 0)
+        return std::nullopt;
+    return (uint16_t)value;
+}
+
+bool AddScript(Parser& p, const std::string& script, const std::string& where)
+{
+    lxsim::KeyScriptResult parsed = lxsim::ParseKeyScript(script);
+    if (!parsed.ok)
+        return p.Fail("bad key script" + where + ": " + parsed.error);
+    p.result.options.hasScript = true;
+    p.result.options.keys.insert(p.result.options.keys.end(), parsed.keys.begin(),
+                                 parsed.keys.end());
+    return true;
+}
+
+bool ParseOne(Parser& p)
+{
+    LaunchOptions& o = p.result.options;
+    std::string arg = p.args[p.next++];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+        size_t eq = arg.find('=');
+        if (eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+    }
+    auto value = [&](std::string& out) {
+        if (inlineValue) {
+            out = *inlineValue;
+            return true;
+        }
+        if (p.next >= p.args.size())
+            return p.Fail("option " + arg + " needs a value (see --help)");
+        out = p.args[p.next++];
+        return true;
+    };
+    auto flag = [&]() {
+        if (inlineValue)
+            return p.Fail("option " + arg + " takes no value");
+        return true;
+    };
+
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+        o.help = true;
+        return flag();
+    }
+    if (arg == "--version") {
+        o.version = true;
+        return flag();
+    }
+    if (arg == "--window" || arg == "--headless") {
+        if (!flag())
+            return false;
+        FrontEnd wanted = arg == "--window" ? FrontEnd::Window : FrontEnd::Headless;
+        if (o.frontEnd != FrontEnd::Auto && o.frontEnd != wanted)
+            return p.Fail("--window and --headless exclude each other");
+        o.frontEnd = wanted;
+        return true;
+    }
+    if (arg == "--no-gfx-service") {
+        o.graphicsService = false;
+        return flag();
+    }
+    if (arg == "--drive-c") {
+        if (!value(v))
+            return false;
+        std::error_code ec;
+        if (v.empty() || !std::filesystem::is_directory(v, ec))
+            return p.Fail("--drive-c: " + v + " is not a folder");
+        o.driveC = std::filesystem::path(v);
+        return true;
+    }
+    if (arg == "--model") {
+        if (!value(v))
+            return false;
+        std::optional<int> model = ParseInt(v);
+        if (!model || (*model != 0 && *model != 95 && *model != 100 && *model != 200))
+            return p.Fail("--model: " + v + " is not one of 0, 95, 100, 200");
+        o.model = *model;
+        return true;
+    }
+    if (arg == "--keys") {
+        if (!value(v))
+            return false;
+        return AddScript(p, v, "");
+    }
+    if (arg == "--keys-file") {
+        if (!value(v))
+            return false;
+        std::ifstream in(v, std::ios::binary);
+        if (!in)
+            return p.Fail("--keys-file: cannot read " + v);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return AddScript(p, text.str(), " in " + v);
+    }
+    if (arg == "--shots") {
+        if (!value(v))
+            return false;
+        if (v.empty())
+            return p.Fail("--shots needs a folder");
+        o.shotsDir = std::filesystem::path(v);
+        return true;
+    }
+    if (arg == "--shot-format") {
+        if (!value(v))
+            return false;
+        if (v == "png")
+            o.shotFormat = ShotFormat::Png;
+        else if (v == "pbm")
+            o.shotFormat = ShotFormat::Pbm;
+        else
+            return p.Fail("--shot-format: " + v + " is not png or pbm");
+        return true;
+    }
+    if (arg == "--screenshot") {
+        if (!value(v))
+            return false;
+        if (v.empty())
+            return p.Fail("--screenshot needs a file name");
+        o.screenshot = std::filesystem::path(v);
+        return true;
+    }
+    if (arg == "--env") {
+        if (!value(v))
+            return false;
+        size_t eq = v.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return p.Fail("--env: " + v + " is not NAME=VALUE");
+        o.environment.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        return true;
+    }
+    if (arg == "--task") {
+        if (!value(v))
+            return false;
+        std::optional<uint16_t> hotKey = ParseHotKey(v);
+        if (!hotKey)
+            return p.Fail("--task: " + v + " is not a hot key in hex, such as A400");
+        o.taskHotKeys.push_back(*hotKey);
+        return true;
+    }
+    if (arg == "--clipboard") {
+        if (!value(v))
+            return false;
+        o.clipboardText = v;
+        return true;
+    }
+    if (arg == "--scale") {
+        if (!value(v))
+            return false;
+        std::optional<int> scale = ParseInt(v);
+        if (!scale || *scale < 1 || *scale > 8)
+            return p.Fail("--scale: " + v + " is not a whole number from 1 to 8");
+        o.scale = *scale;
+        return true;
+    }
+    if (arg.rfind("-", 0) == 0)
+        return p.Fail("unknown option " + arg + " (see --help)");
+    return p.Fail("unexpected argument " + arg + " (the program takes no arguments; see --help)");
+}
+
+} // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args)
+{
+    Parser p{args, 0, {}};
+    p.result.ok = true;
+    while (p.next < args.size())
+        if (!ParseOne(p))
+            return p.result;
+    return p.result;
+}
+
+std::string HelpText()
+{
+    return R"(Usage: glyfkeep [OPTION]...
+Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
+Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
+
+Without a key script it opens a window (a display is needed); with one it runs headless.
+
+  --drive-c DIR       the host folder that stands for drive C: (holding _DAT\APPMGR.DAT);
+                      default: a copy of the bundled sample drive in
+                      $XDG_DATA_HOME/glyfkeep/drive-c (else ~/.local/share/glyfkeep/drive-c)
+  --model M           the palmtop model identification reports: 0 (a PC), 95, 100 or 200
+                      (default 200)
+  --keys "SCRIPT"     run headless and type these keys: blank-separated names (Enter, Esc,
+                      Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down,
+                      Left, Right, Ins, Del, F1..F10, Alt+X, Ctrl+X), single characters,
+                      "quoted text" or codes such as 0xA400
+  --keys-file FILE    the same, with the script read from FILE
+  --shots DIR         write the screen each time the program waits for a key, as
+                      DIR/000.png, DIR/001.png, ...
+  --shot-format FMT   png (default) or pbm (binary P4) for --shots
+  --screenshot FILE   write the screen at the last wait for a key (PBM when FILE ends in
+                      .pbm, else PNG)
+  --no-gfx-service    start as a PC without the graphics service (see --env CGAGRAPH=...)
+  --env NAME=VALUE    set a variable of the emulated environment (repeatable)
+  --task HOTKEY       an active task with this hot key, in hex such as A400 (repeatable)
+  --clipboard TEXT    start with TEXT on the clipboard
+  --window            open the window (keys of a script are typed first)
+  --headless          run without a window
+  --scale N           window scale, 1 to 8 (default 2)
+  --version           print the version and exit
+  --help              print this help and exit
+
+Exit status: the program's own (0 after a normal run); 1 on a fatal error (such as a
+missing APPMGR.DAT); 2 on a usage error or without a display for the window; 3 when the
+key script ran out while the program waits for a key; 4 when the window was closed.
+)";
+}
+
+lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
+                                      const std::filesystem::path& driveC)
+{
+    lxsim::MachineConfig config;
+    config.model = options.model;
+    config.graphicsService = options.graphicsService;
+    config.driveC = driveC;
+    for (const auto& [name, value] : options.environment)
+        config.environment[name] = value;
+    for (uint16_t hotKey : options.taskHotKeys)
+        config.tasks.push_back(lxsim::Task{hotKey, 1});
+    config.clipboardText = options.clipboardText;
+    return config;
+}
+
+} // namespace host

@@ -1,0 +1,53 @@
+// The launcher's command line: what the emulated palmtop is set up with, which front end
+// runs it, and which screenshots are written. Parsing never touches the machine.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+#include "lxsim/machine.h"
+
+namespace host
+{
+
+enum class FrontEnd { Auto, Window, Headless };
+enum class ShotFormat { Png, Pbm };
+
+struct LaunchOptions {
+    std::optional<std::filesystem::path> driveC; // unset: the user's copy of the sample drive
+    int model = 200;
+    bool graphicsService = true;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<uint16_t> taskHotKeys;
+    std::optional<std::string> clipboardText;
+
+    bool hasScript = false;     // --keys or --keys-file was given (even an empty script)
+    std::vector<uint16_t> keys; // the parsed script, in typing order
+
+    std::optional<std::filesystem::path> shotsDir;
+    ShotFormat shotFormat = ShotFormat::Png;
+    std::optional<std::filesystem::path> screenshot;
+
+    FrontEnd frontEnd = FrontEnd::Auto;
+    int scale = 2;
+
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    bool ok = false;
+    LaunchOptions options;
+    std::string error; // one line, without the program name, when ok is false
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args); // without argv[0]
+std::string HelpText();
+
+// The machine configuration the options ask for; the drive folder is given separately
+// because finding the default one may copy the sample drive.
+lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
+                                      const std::filesystem::path& driveC);
+
+} // namespace host

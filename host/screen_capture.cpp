@@ -1,0 +1,58 @@
+// Writes the screenshots a run asked for; a file that cannot be written is reported on
+// stderr once and does not stop the run.
+#include "host/screen_capture.h"
+
+#include <cstdio>
+
+#include "host/image_io.h"
+
+namespace host
+{
+
+ScreenCapture::ScreenCapture(std::optional<std::filesystem::path> shotsDir, ShotFormat format,
+                             std::optional<std::filesystem::path> screenshot)
+    : shotsDir_(std::move(shotsDir)), format_(format), screenshot_(std::move(screenshot))
+{
+}
+
+bool ScreenCapture::Prepare()
+{
+    if (!shotsDir_)
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(*shotsDir_, ec);
+    if (!std::filesystem::is_directory(*shotsDir_, ec)) {
+        std::fprintf(stderr, "glyfkeep: cannot make the shots folder %s\n", shotsDir_->c_str());
+        return false;
+    }
+    return true;
+}
+
+void ScreenCapture::OnWait(const lxsim::Lcd& lcd)
+{
+    if (screenshot_)
+        lastWait_ = lcd;
+    if (!shotsDir_)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d.%s", shotCount_,
+                  format_ == ShotFormat::Pbm ? "pbm" : "png");
+    std::filesystem::path file = *shotsDir_ / name;
+    bool written = format_ == ShotFormat::Pbm ? WritePbm(lcd, file) : WritePng(lcd, file);
+    if (!written)
+        std::fprintf(stderr, "glyfkeep: cannot write %s\n", file.c_str());
+    ++shotCount_;
+}
+
+void ScreenCapture::Finish(const lxsim::Lcd& lcd)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (!screenshot_)
+        return;
+    if (!WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_))
+        std::fprintf(stderr, "glyfkeep: cannot write %s\n", screenshot_->c_str());
+}
+
+} // namespace host
