@@ -11,7 +11,8 @@
 #include "tests/support/palmtop.h"
 #include "tests/support/recorder.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 // One DialogRun pass with a key out-pointer: the result and the key it stored.
 struct RunPass {
@@ -23,20 +24,21 @@ struct RunPass {
 vor::Dialog MakeDialog(std::vector<vor::DialogItem>& items, int16_t initialItem = 0,
                        int16_t width = 300, int16_t height = 150, uint32_t flags = 0);
 
-class DialogTest : public PalmtopTest {
-protected:
+class DialogTest : public PalmtopTest
+{
+  protected:
     // Boots (unless bootOnSetUp is false), runs VorInit(1) and makes a keyboard that runs
     // dry fail the test instead of waiting for ever.
     void SetUp() override;
-    // Closes every dialog still shown, then checks that every drawing bracket was closed.
+    // Checks that every drawing bracket was closed. Dialogs are the test's own (usually
+    // locals of the test body), so the fixture closes none of them.
     void TearDown() override;
     // For tests that boot themselves: VorInit(1) and the keyboard guard.
     void StartToolkit();
 
-    // DialogCreate, then DialogShow at (x, y); expects both to succeed. The dialog is
-    // closed at TearDown if the test leaves it open.
+    // DialogCreate, then DialogShow at (x, y); expects both to succeed.
     void Show(vor::Dialog& dialog, int16_t x = 100, int16_t y = 20, const char* title = nullptr);
-    int16_t Close(vor::Dialog& dialog); // DialogClose, forgotten by TearDown
+    int16_t Close(vor::Dialog& dialog) { return vor::DialogClose(&dialog); }
 
     // Typed keys: appended to the keyboard's script, read one at a time.
     void Type(const std::vector<uint16_t>& keys);
@@ -55,7 +57,7 @@ protected:
     void StopRecording() { recorder_.reset(); }
     CallRecorder* recorder() { return recorder_.get(); }
 
-    // The screen as it is now; compare two snapshots with ==.
+    // The screen as it is now; compare the bits of two snapshots with ==.
     lxsim::Lcd Snapshot() const { return machine->lcd; }
     // Screen position of an item's top-left corner in a shown dialog.
     int16_t ItemLeft(const vor::Dialog& dialog, int index) const;
@@ -68,8 +70,7 @@ protected:
     // True once the keyboard ran dry during a read (the test has already failed then).
     bool keyboardRanDry = false;
 
-private:
-    std::vector<vor::Dialog*> shown_;
+  private:
     std::deque<std::vector<vor::KeyCode>> queued_;
     std::unique_ptr<CallRecorder> recorder_;
 };

@@ -7,7 +7,8 @@
 #include <vector>
 #include "dialog/dialog.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 struct TestMessage {
     uint16_t message;
@@ -21,25 +22,25 @@ struct TestMessage {
 // must outlive the dialog.
 struct TestItem {
     // Behaviour.
-    bool refuseFocus = false;   // IM_FOCUS answers 0
-    bool refuseBlur = false;    // IM_BLUR answers 0
-    bool failCreate = false;    // IM_CREATE answers 0 (allocates nothing)
-    bool failDraw = false;      // IM_DRAW answers 0
-    bool failDestroy = false;   // IM_DESTROY answers 0 (still releases its record)
+    bool refuseFocus = false; // IM_FOCUS answers 0
+    bool refuseBlur = false;  // IM_BLUR answers 0
+    bool failCreate = false;  // IM_CREATE answers 0 (allocates nothing)
+    bool failDraw = false;    // IM_DRAW answers 0
+    bool failDestroy = false; // IM_DESTROY answers 0 (still releases its record)
     // IM_KEY answers: looked up by the key as read, then by its reduced form (low byte
     // alone when nonzero); any other key gives IK_IGNORED.
     std::map<vor::KeyCode, int16_t> keyAnswers;
 
     // State, kept as the handler's own record would keep it.
     bool created = false;
-    bool focused = false;   // the focused state (IM_CREATE argument, IM_FOCUS, IM_BLUR)
-    int on = -1;            // IM_SET kind 1 value; -1 = never set
-    intptr_t value = 0;     // IM_SET kind 0 value
+    bool focused = false; // the focused state (IM_CREATE argument, IM_FOCUS, IM_BLUR)
+    int on = -1;          // IM_SET kind 1 value; -1 = never set
+    intptr_t value = 0;   // IM_SET kind 0 value
     std::vector<TestMessage> log;
 
     void Answer(vor::KeyCode key, int16_t result) { keyAnswers[key] = result; }
-    int Count(uint16_t message) const;         // messages of that kind in the log
-    std::vector<uint16_t> Messages() const;    // the message numbers in order
+    int Count(uint16_t message) const;      // messages of that kind in the log
+    std::vector<uint16_t> Messages() const; // the message numbers in order
     void ClearLog() { log.clear(); }
 };
 
