@@ -166,6 +166,23 @@ TEST(StripLabel, DropsEveryMarkerShowsLiteralAmpersandsAndTrimsTrailingBlanks)
     EXPECT_STREQ(StripLabel(inPlace, inPlace), "Save as");
 }
 
+// Every letter, checked against the keyboard's rows: the scan codes run left to right
+// from Q (10h), from A (1Eh) and from Z (2Ch).
+TEST(HotKeyCode, LettersFollowTheKeyboardRows)
+{
+    struct Row {
+        const char* keys;
+        KeyCode first;
+    } rows[] = {{"QWERTYUIOP", 0x1000}, {"ASDFGHJKL", 0x1E00}, {"ZXCVBNM", 0x2C00}};
+    int letters = 0;
+    for (const Row& row : rows)
+        for (int i = 0; row.keys[i]; ++i, ++letters) {
+            EXPECT_EQ(HotKeyCode(row.keys[i]), row.first + 0x100 * i) << row.keys[i];
+            EXPECT_EQ(HotKeyCode((char)(row.keys[i] - 'A' + 'a')), row.first + 0x100 * i);
+        }
+    EXPECT_EQ(letters, 26);
+}
+
 TEST(HotKeyCode, GivesAltCodesForLettersAndDigitsOnly)
 {
     struct Case {
