@@ -43,10 +43,12 @@ void Draw(const TestItem& test, vor::Dialog* dialog, vor::DialogItem* item)
     vor::GfxEnd();
 }
 
-void Redraw(vor::Dialog* dialog, vor::DialogItem* item)
+// Drawn directly rather than through the handler, so the log holds only the messages
+// that others sent.
+void Redraw(const TestItem& test, vor::Dialog* dialog, vor::DialogItem* item)
 {
     if (dialog->window != nullptr)
-        item->handler(vor::IM_DRAW, 0, nullptr, dialog, item);
+        Draw(test, dialog, item);
 }
 
 } // namespace
@@ -82,7 +84,7 @@ int16_t IhTest(uint16_t message, int16_t argument, void* pointer, vor::Dialog* d
         } else {
             return 0;
         }
-        Redraw(dialog, item);
+        Redraw(test, dialog, item);
         return 1;
     case vor::IM_KEY: {
         auto exact = test.keyAnswers.find((vor::KeyCode)argument);
@@ -95,13 +97,13 @@ int16_t IhTest(uint16_t message, int16_t argument, void* pointer, vor::Dialog* d
         if (test.refuseFocus)
             return 0;
         test.focused = true;
-        Redraw(dialog, item);
+        Redraw(test, dialog, item);
         return 1;
     case vor::IM_BLUR:
         if (test.refuseBlur)
             return 0;
         test.focused = false;
-        Redraw(dialog, item);
+        Redraw(test, dialog, item);
         return 1;
     case vor::IM_GET:
         if (pointer == nullptr || argument < 0 || argument > 1)
