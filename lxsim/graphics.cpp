@@ -167,9 +167,10 @@ void GraphicsService::Store(int x, int y, bool value, int rule)
 }
 
 // A Bresenham line, both ends inclusive. Point i of the line (i = 0 at (x1, y1)) is plotted
-// when bit 15 - (stylePhase + i) % 16 of the line style is set. The minor coordinate of point i
-// is computed directly (i * minor / major, rounded half up), so the loop can start and stop at
-// the clip's edges on the major axis and never walks the invisible part of a long line.
+// when bit 15 - (stylePhase + i) % 16 of the line style is set. The minor coordinate of each
+// point is the ideal line's value rounded half up in screen coordinates, computed directly
+// from i, so a line covers the same pixels in either direction and the loop can start and
+// stop at the clip's edges on the major axis instead of walking the invisible part.
 void GraphicsService::Line(int x1, int y1, int x2, int y2, int stylePhase)
 {
     if (ClipEmpty())
@@ -178,7 +179,7 @@ void GraphicsService::Line(int x1, int y1, int x2, int y2, int stylePhase)
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int major0 = xMajor ? x1 : y1, minor0 = xMajor ? y1 : x1;
     const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const bool minorDown = (xMajor ? dy : dx) < 0;
     const long long steps = std::abs(xMajor ? dx : dy);
     const long long minorSpan = std::abs(xMajor ? dy : dx);
     const int clipLo = xMajor ? clipX1_ : clipY1_, clipHi = xMajor ? clipX2_ : clipY2_;
@@ -192,8 +193,15 @@ void GraphicsService::Line(int x1, int y1, int x2, int y2, int stylePhase)
         const int bit = (int)((stylePhase + i) & 15);
         if (!((lineStyle_ >> (15 - bit)) & 1))
             continue;
-        const long long offset = steps == 0 ? 0 : (2 * i * minorSpan + steps) / (2 * steps);
-        const int minor = minor0 + minorStep * (int)offset;
+        // Distance t = i * minorSpan / steps from minor0; rounding minor0 +- t half up.
+        int minor = minor0;
+        if (steps != 0) {
+            const long long twice = 2 * i * minorSpan; // 2 t, over 2 * steps
+            if (!minorDown)
+                minor += (int)((twice + steps) / (2 * steps)); // floor(t + 1/2)
+            else if (twice > steps)
+                minor -= (int)((twice - steps + 2 * steps - 1) / (2 * steps)); // ceil(t - 1/2)
+        }
         if (minor < minorLo || minor > minorHi)
             continue;
         const int major = major0 + majorStep * (int)i;
