@@ -105,8 +105,8 @@ int AppEntryInfo(const AppTable* table, int16_t index, char* name, char* text25,
     if (word2)
         *word2 = GetWord(slot + SLOT_WORD2);
     if (iconNumber) {
-        // The application manager marks a slot whose own reference is 38 - k (k the icon
-        // record count) as taking its icon from the alternate reference.
+        // A reference equal to 38 - k (k the icon record count, not the entry count)
+        // defers to the slot's alternate reference.
         int16_t ref = GetWord(slot + SLOT_ICON_REF);
         if (ref == (int16_t)(APP_SLOT_COUNT - table->iconCount))
             ref = GetWord(slot + SLOT_ALT_ICON_REF);

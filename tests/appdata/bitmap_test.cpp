@@ -1,0 +1,275 @@
+// Bitmaps and icon files: the header helpers, the icon test, loading whole files (and
+// refusing those shorter than their header), and saving through a temporary file so
+// that a failed save leaves the previous file as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "appdata/bitmap.h"
+#include "platform/dos.h"
+#include "platform/mem.h"
+#include "tests/support/palmtop.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Header(int w1, int w2, int width, int height)
+{
+    std::string h(8, '\0');
+    int words[4] = {w1, w2, width, height};
+    for (int i = 0; i < 4; i++) {
+        h[2 * i] = (char)(words[i] & 0xFF);
+        h[2 * i + 1] = (char)((words[i] >> 8) & 0xFF);
+    }
+    return h;
+}
+
+// An icon whose rows are all different and whose padding bits are set, so that a copy
+// that drops or shifts anything shows.
+std::string PatternIcon(int seed)
+{
+    std::string icon = Header(1, 1, 44, 32);
+    for (int i = 0; i < 192; i++)
+        icon += (char)((i * 37 + seed) & 0xFF);
+    return icon;
+}
+
+const vor::Bitmap* AsBitmap(const std::string& bytes)
+{
+    return (const vor::Bitmap*)bytes.data();
+}
+
+struct SizeCase {
+    int width, height;
+    uint16_t size;
+};
+
+TEST(BitmapHeader, SizeFollowsWidthAndHeight)
+{
+    const SizeCase cases[] = {
+        {8, 1, 9}, {9, 1, 10}, {9, 2, 12}, {0, 5, 8}, {44, 32, 200}, {640, 200, 16008}, {1, 0, 8},
+    };
+    for (const SizeCase& c : cases) {
+        std::string h = Header(1, 1, c.width, c.height);
+        EXPECT_EQ(vor::BitmapSize(AsBitmap(h)), c.size) << c.width << " x " << c.height;
+        EXPECT_EQ(vor::BitmapWidth(AsBitmap(h)), c.width);
+        EXPECT_EQ(vor::BitmapHeight(AsBitmap(h)), c.height);
+        EXPECT_EQ(vor::BitmapRows(AsBitmap(h)), (const uint8_t*)h.data() + 8);
+    }
+}
+
+TEST(BitmapHeader, IconTestNeedsAllFourWords)
+{
+    struct Case {
+        int w1, w2, width, height, icon;
+    } cases[] = {
+        {1, 1, 44, 32, 1}, {1, 1, 44, 31, 0},       {2, 1, 44, 32, 0},       {1, 2, 44, 32, 0},
+        {1, 1, 45, 32, 0}, {1, 1, 44 + 256, 32, 0}, {1 + 256, 1, 44, 32, 0},
+    };
+    for (const Case& c : cases) {
+        std::string h = Header(c.w1, c.w2, c.width, c.height);
+        EXPECT_EQ(vor::IsIconBitmap(AsBitmap(h)), c.icon)
+            << c.w1 << "," << c.w2 << "," << c.width << "," << c.height;
+    }
+}
+
+class BitmapFileTest : public testsupport::PalmtopTest
+{
+  protected:
+    // The names in C:\_DAT, upper-cased: a file created through a DOS path keeps the
+    // path's spelling on the host.
+    std::vector<std::string> DatFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(driveDir / "_DAT")) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name)
+                c = (char)std::toupper((unsigned char)c);
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(BitmapFileTest, RealIconsLoadAndSaveBackByteForByte)
+{
+    int icons = 0;
+    for (const auto& entry : fs::directory_iterator(GLYFKEEP_REALDATA_DIR "/icons")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string original((std::istreambuf_iterator<char>(in)), {});
+        std::string name = entry.path().filename().string();
+        if (name == "bat_chconv.icn" || name == "bat_do_swp_a.icn") {
+            // Not icons: their first words, read as a header, claim no 44 x 32 picture
+            // (all FFh gives -1 x -1; the code gives 7181 x 5837, far beyond 200 bytes).
+            EXPECT_EQ(vor::IsIconBitmap(AsBitmap(original)), 0) << name;
+            WriteFile("_DAT/IN.ICN", original);
+            EXPECT_EQ(vor::BitmapLoad("C:\\_DAT\\IN.ICN"), nullptr) << name;
+            continue;
+        }
+        icons++;
+        WriteFile("_DAT/IN.ICN", original);
+        vor::Bitmap* icon = vor::BitmapLoad("C:\\_DAT\\IN.ICN");
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(vor::IsIconBitmap(icon), 1) << name;
+        EXPECT_EQ(std::string((const char*)icon, 200), original) << name;
+        EXPECT_EQ(vor::BitmapSave(icon, "C:\\_DAT\\SAVED.ICN"), 1) << name;
+        EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), original) << name; // padding bits too
+        vor::MemFree(icon);
+    }
+    EXPECT_EQ(icons, 25);
+    EXPECT_EQ(DatFiles(), (std::vector<std::string>{"IN.ICN", "SAVED.ICN"}));
+}
+
+TEST_F(BitmapFileTest, LoadTakesWholeFilesThatHoldWhatTheirHeaderClaims)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"empty", "", false},
+        {"7 bytes", Header(1, 1, 0, 0).substr(0, 7), false},
+        {"header only, 0 x 0", Header(1, 1, 0, 0), true},
+        {"icon", PatternIcon(3), true},
+        {"icon one byte short", PatternIcon(3).substr(0, 199), false},
+        {"more bytes than the header claims", PatternIcon(3) + "tail", true},
+        {"9 x 2 in 12 bytes", Header(1, 1, 9, 2) + "abcd", true},
+        {"9 x 2 in 11 bytes", Header(1, 1, 9, 2) + "abc", false},
+        {"negative width", Header(1, 1, -8, 1) + std::string(192, 'x'), false},
+        {"negative height", Header(1, 1, 8, -1) + std::string(192, 'x'), false},
+        {"width whose size wraps in 16 bits", Header(1, 1, 32767, 2) + std::string(192, 'x'),
+         false},
+    };
+    for (const Case& c : cases) {
+        WriteFile("_DAT/T.BMP", c.bytes);
+        vor::Bitmap* bitmap = vor::BitmapLoad("c:\\_dat\\t.bmp");
+        EXPECT_EQ(bitmap != nullptr, c.loads) << c.what;
+        if (bitmap) {
+            EXPECT_EQ(std::string((const char*)bitmap, c.bytes.size()), c.bytes) << c.what;
+        }
+        vor::MemFree(bitmap);
+    }
+    EXPECT_EQ(vor::BitmapLoad("C:\\_DAT\\MISSING.ICN"), nullptr);
+}
+
+int hookCalls = 0;
+int CountingHookThatGivesUp(uint16_t)
+{
+    hookCalls++;
+    return 0;
+}
+
+TEST_F(BitmapFileTest, EmptyFileNeverAsksTheHeap)
+{
+    WriteFile("_DAT/EMPTY.ICN", "");
+    hookCalls = 0;
+    vor::SetMemFailHook(CountingHookThatGivesUp);
+    EXPECT_EQ(vor::BitmapLoad("C:\\_DAT\\EMPTY.ICN"), nullptr);
+    EXPECT_EQ(hookCalls, 0);
+}
+
+TEST_F(BitmapFileTest, SaveWritesExactlyTheRecordAndReplacesTheOldFile)
+{
+    WriteFile("_DAT/SAVED.ICN", std::string(500, 'o'));
+    std::string icon = PatternIcon(7);
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), "C:\\_DAT\\SAVED.ICN"), 1);
+    EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), icon);
+
+    // The block may be longer than the record; only the header's size is written.
+    std::string small = Header(1, 1, 9, 2) + "abcd" + "not part of it";
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(small), "C:\\_DAT\\SMALL.BMP"), 1);
+    EXPECT_EQ(ReadFile("_DAT/SMALL.BMP"), small.substr(0, 12));
+
+    // A name without an extension, and one that already ends in the temporary extension.
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), "C:\\_DAT\\PLAIN"), 1);
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), "C:\\_DAT\\ODD.$$$"), 1);
+    EXPECT_EQ(ReadFile("_DAT/PLAIN"), icon);
+    EXPECT_EQ(ReadFile("_DAT/ODD.$$$"), icon);
+    EXPECT_EQ(DatFiles(), (std::vector<std::string>{"ODD.$$$", "PLAIN", "SAVED.ICN", "SMALL.BMP"}));
+}
+
+TEST_F(BitmapFileTest, SaveRefusesHeadersWithNegativeSides)
+{
+    WriteFile("_DAT/SAVED.ICN", PatternIcon(1));
+    for (std::string bad : {Header(1, 1, -44, 32), Header(1, 1, 44, -32)}) {
+        bad += std::string(192, 'x');
+        EXPECT_EQ(vor::BitmapSave(AsBitmap(bad), "C:\\_DAT\\SAVED.ICN"), 0);
+    }
+    EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), PatternIcon(1));
+    EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"}));
+}
+
+TEST_F(BitmapFileTest, SaveIntoMissingFolderOrOntoAFolderChangesNothing)
+{
+    std::string icon = PatternIcon(2);
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), "C:\\NOWHERE\\SAVED.ICN"), 0);
+    EXPECT_FALSE(fs::exists(driveDir / "NOWHERE"));
+
+    fs::create_directory(driveDir / "_DAT" / "SAVED.ICN");
+    WriteFile("_DAT/SAVED.ICN/KEEP.ICN", PatternIcon(5));
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), "C:\\_DAT\\SAVED.ICN"), 0);
+    EXPECT_TRUE(fs::is_directory(driveDir / "_DAT" / "SAVED.ICN"));
+    EXPECT_EQ(ReadFile("_DAT/SAVED.ICN/KEEP.ICN"), PatternIcon(5));
+    EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"})); // no temporary left
+}
+
+// A file layer over the machine's that fails one step of a save.
+enum class Fault { WriteHalf, Flush, Close, Rename };
+Fault fault;
+const vor::DosOps* machineDos = nullptr;
+
+size_t HalfWrite(const void* buffer, size_t size, size_t count, vor::DosFile* file)
+{
+    if (fault == Fault::WriteHalf) {
+        machineDos->write(buffer, 1, size * count / 2, file);
+        return 0;
+    }
+    return machineDos->write(buffer, size, count, file);
+}
+int FailingFlush(vor::DosFile* file)
+{
+    int result = machineDos->flush(file);
+    return fault == Fault::Flush ? -1 : result;
+}
+int FailingClose(vor::DosFile* file)
+{
+    int result = machineDos->close(file);
+    return fault == Fault::Close ? -1 : result;
+}
+int FailingRename(const char* from, const char* to)
+{
+    return fault == Fault::Rename ? -1 : machineDos->rename(from, to);
+}
+
+TEST_F(BitmapFileTest, FailedSaveLeavesThePreviousFileAndNoTemporary)
+{
+    machineDos = vor::GetDosOps();
+    vor::DosOps faulty = *machineDos;
+    faulty.write = HalfWrite;
+    faulty.flush = FailingFlush;
+    faulty.close = FailingClose;
+    faulty.rename = FailingRename;
+    const std::string before = PatternIcon(9);
+    const std::string icon = PatternIcon(4);
+    for (Fault f : {Fault::WriteHalf, Fault::Flush, Fault::Close, Fault::Rename}) {
+        WriteFile("_DAT/SAVED.ICN", before);
+        fault = f;
+        vor::SetDosOps(&faulty);
+        int saved = vor::BitmapSave(AsBitmap(icon), "c:\\_dat\\saved.icn");
+        vor::SetDosOps(machineDos);
+        EXPECT_EQ(saved, 0) << "fault " << (int)f;
+        EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), before) << "fault " << (int)f;
+        EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"})) << "fault " << (int)f;
+    }
+}
+
+} // namespace
