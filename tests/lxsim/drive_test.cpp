@@ -1,0 +1,70 @@
+// DOS path mapping onto the host folder that stands for drive C:.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lxsim/drive.h"
+#include "tests/support/palmtop.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class DriveTest : public testsupport::PalmtopTest
+{
+  protected:
+    std::optional<fs::path> Map(const char* dosPath) { return machine->drive.Map(dosPath); }
+    fs::path Host(const char* relative) { return driveDir / relative; }
+};
+
+TEST_F(DriveTest, MatchesExistingNamesWhateverTheirCase)
+{
+    WriteFile("_DAT/AppMgr.Dat", "x");
+    const char* spellings[] = {"C:\\_DAT\\APPMGR.DAT", "c:/_dat/appmgr.dat",
+                               "\\_dat\\APPMGR.dat",   "_DAT/AppMgr.Dat",
+                               "C:_DAT\\appmgr.DAT",   "C:\\\\_DAT//.\\APPMGR.DAT"};
+    for (const char* dosPath : spellings)
+        EXPECT_EQ(Map(dosPath), std::optional<fs::path>(Host("_DAT/AppMgr.Dat"))) << dosPath;
+    EXPECT_EQ(Map("C:\\"), std::optional<fs::path>(driveDir));
+    EXPECT_EQ(Map("C:"), std::optional<fs::path>(driveDir));
+}
+
+TEST_F(DriveTest, NewNamesKeepTheirSpellingUnderMatchedFolders)
+{
+    EXPECT_EQ(Map("c:\\_dat\\saved.icn"), std::optional<fs::path>(Host("_DAT/saved.icn")));
+    EXPECT_EQ(Map("C:\\NEW\\Sub\\X.ICN"), std::optional<fs::path>(Host("NEW/Sub/X.ICN")));
+    // An exact spelling wins over another that differs only in case.
+    WriteFile("_DAT/a.txt", "lower");
+    WriteFile("_DAT/A.TXT", "upper");
+    EXPECT_EQ(Map("C:\\_DAT\\A.TXT"), std::optional<fs::path>(Host("_DAT/A.TXT")));
+    EXPECT_EQ(Map("C:\\_DAT\\a.txt"), std::optional<fs::path>(Host("_DAT/a.txt")));
+}
+
+TEST_F(DriveTest, DotDotStaysInsideAndOtherDrivesAreRefused)
+{
+    EXPECT_EQ(Map("C:\\_DAT\\..\\X"), std::optional<fs::path>(Host("X")));
+    EXPECT_EQ(Map("\\_DAT\\SUB\\..\\..\\_DAT\\Y"), std::optional<fs::path>(Host("_DAT/Y")));
+    const char* refused[] = {
+        "",      "..",   "C:\\..", "\\..\\etc\\passwd", "C:\\_DAT\\..\\..\\X", "_DAT/../../../tmp",
+        "D:\\X", "a:/x", "Z:"};
+    for (const char* dosPath : refused)
+        EXPECT_EQ(Map(dosPath), std::nullopt) << dosPath;
+}
+
+TEST_F(DriveTest, SymlinksOutOfTheDriveAreRefused)
+{
+    fs::path outside = driveDir.parent_path() / (driveDir.filename().string() + "-outside");
+    fs::create_directory(outside);
+    fs::create_directory_symlink(outside, Host("OUT"));
+    fs::create_symlink(outside / "missing", Host("_DAT/DANGLING"));
+    fs::create_directory_symlink(Host("_DAT"), Host("DATA"));
+
+    EXPECT_EQ(Map("C:\\OUT\\X"), std::nullopt);
+    EXPECT_EQ(Map("C:\\out"), std::nullopt);
+    EXPECT_EQ(Map("C:\\_DAT\\dangling"), std::nullopt) << "a file made through it lands outside";
+    EXPECT_EQ(Map("C:\\DATA\\Z"), std::optional<fs::path>(Host("DATA/Z"))) << "inside is fine";
+    fs::remove_all(outside);
+}
+
+} // namespace
