@@ -57,7 +57,10 @@ int16_t LabelWidth(FontId font, const char* label)
 void DrawLabel(int16_t x, int16_t y, uint16_t rule, FontId font, const char* label)
 {
     char work[LABEL_MAX + 1];
-    size_t length = strnlen(label, LABEL_MAX + 1);
+    // Counted only up to one past the limit: a long label is refused without reading all of it.
+    size_t length = 0;
+    while (length <= LABEL_MAX && label[length])
+        ++length;
     if (length > LABEL_MAX)
         return;
 
