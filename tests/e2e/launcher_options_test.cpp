@@ -1,0 +1,212 @@
+// The launcher's own behaviour: usage errors stop before anything runs, the window needs a
+// display, the sample drive is copied to the user's data folder and used from there, and
+// the options are parsed into the machine configuration they name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/options.h"
+#include "tests/e2e/launcher_process.h"
+
+namespace e2e
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+bool IsOneLine(const std::string& text)
+{
+    return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
+}
+
+class Launcher : public LauncherTest
+{
+  protected:
+    void SetUp() override
+    {
+        LauncherTest::SetUp();
+        WriteAppmgr(AppmgrBytes({{"Alpha", -1}}, {MakeIcon(1)}));
+    }
+};
+
+TEST_F(Launcher, UsageErrorIsOneLineWithStatus2BeforeAnythingRuns)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* named; // what the line must name
+    };
+    const Case cases[] = {
+        {{"--keys", "Down Bogus Enter"}, "\"Bogus\""},
+        {{"--keys", "Enter \"open"}, "\"open"},
+        {{"--model", "300", "--keys", "Enter"}, "300"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"SAVED.ICN"}, "SAVED.ICN"},
+        {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
+        {{"--drive-c", "/nonexistent/drive", "--keys", "Enter"}, "/nonexistent/drive"},
+        {{"--window", "--headless"}, "--headless"},
+    };
+    fs::path shot = root / "shot.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " ... " + c.named);
+        std::vector<std::string> args{"--screenshot", shot.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = Run(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(IsOneLine(run.stdErr)) << run.stdErr;
+        EXPECT_NE(run.stdErr.find(c.named), std::string::npos) << run.stdErr;
+        EXPECT_EQ(run.stdErr.rfind("glyfkeep: ", 0), 0u) << run.stdErr;
+        // Nothing ran: no screenshot, no copy of the sample drive.
+        EXPECT_FALSE(fs::exists(shot));
+        EXPECT_FALSE(fs::exists(dataHome));
+    }
+}
+
+TEST_F(Launcher, WindowWithoutDisplaySaysHowToRunHeadless)
+{
+    RunResult run = Run({"--drive-c", drive.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(IsOneLine(run.stdErr)) << run.stdErr;
+    EXPECT_NE(run.stdErr.find("--keys"), std::string::npos) << run.stdErr;
+    EXPECT_FALSE(SavedIcon().has_value());
+}
+
+TEST_F(Launcher, HelpAndVersion)
+{
+    RunResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option :
+         {"--drive-c", "--model", "--keys", "--keys-file", "--shots", "--shot-format",
+          "--screenshot", "--no-gfx-service", "--env", "--task", "--clipboard", "--window",
+          "--headless", "--scale", "--version", "--help"})
+        EXPECT_NE(help.stdOut.find(option), std::string::npos) << option;
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.stdOut, std::string("glyfkeep ") + GLYFKEEP_VERSION + "\n");
+}
+
+TEST_F(Launcher, DefaultDriveIsACopyOfTheSampleInTheDataFolder)
+{
+    const fs::path sample = fs::path(GLYFKEEP_SOURCE_DIR) / "sample" / "drive-c";
+    const fs::path copy = dataHome / "glyfkeep" / "drive-c";
+    ASSERT_TRUE(fs::exists(sample / "_DAT" / "APPMGR.DAT"));
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    RunResult run = Run({"--keys", "Enter Enter", "--shots", (root / "shots").string()});
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(read(copy / "_DAT" / "APPMGR.DAT"), read(sample / "_DAT" / "APPMGR.DAT"));
+    drive = copy; // SavedIcon looks in the copy now
+    std::optional<std::string> saved = SavedIcon();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), 200u);
+    for (const auto& entry : fs::directory_iterator(sample / "_DAT"))
+        EXPECT_EQ(entry.path().filename(), "APPMGR.DAT") << "the run wrote into the sample";
+    // The shots are PNG unless asked otherwise: the picker, then the message box.
+    EXPECT_EQ(read(root / "shots" / "000.png").substr(1, 3), "PNG");
+    EXPECT_TRUE(fs::exists(root / "shots" / "001.png"));
+
+    // A second run keeps the copy as it is, saved icon included.
+    std::ofstream(copy / "_DAT" / "MARK") << "kept";
+    EXPECT_EQ(Run({"--keys", "Esc"}).status, 0);
+    EXPECT_TRUE(fs::exists(copy / "_DAT" / "MARK"));
+}
+
+TEST(LauncherOptions, MachineConfigurationFromOptions)
+{
+    host::ParseResult parsed = host::ParseOptions({"--model",
+                                                   "100",
+                                                   "--no-gfx-service",
+                                                   "--env",
+                                                   "CGAGRAPH=C:\\BIN\\CGA.EXE",
+                                                   "--env",
+                                                   "EMPTY=",
+                                                   "--task",
+                                                   "A400",
+                                                   "--task",
+                                                   "0xb000",
+                                                   "--clipboard",
+                                                   "line one",
+                                                   "--keys=Down",
+                                                   "--keys",
+                                                   "Enter \"ab\"",
+                                                   "--shot-format",
+                                                   "pbm",
+                                                   "--scale",
+                                                   "3"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const host::LaunchOptions& o = parsed.options;
+    EXPECT_EQ(o.keys, (std::vector<uint16_t>{0x5000, 0x1C0D, 0x1E61, 0x3062}));
+    EXPECT_TRUE(o.hasScript);
+    EXPECT_EQ(o.shotFormat, host::ShotFormat::Pbm);
+    EXPECT_EQ(o.scale, 3);
+
+    lxsim::MachineConfig config = host::MachineConfigFor(o, "/drive");
+    EXPECT_EQ(config.model, 100);
+    EXPECT_FALSE(config.graphicsService);
+    EXPECT_EQ(config.driveC, "/drive");
+    EXPECT_EQ(config.environment.at("CGAGRAPH"), "C:\\BIN\\CGA.EXE");
+    EXPECT_EQ(config.environment.at("EMPTY"), "");
+    ASSERT_EQ(config.tasks.size(), 2u);
+    EXPECT_EQ(config.tasks[0].hotKey, 0xA400);
+    EXPECT_EQ(config.tasks[1].hotKey, 0xB000);
+    EXPECT_EQ(config.tasks[0].state, 1); // active
+    EXPECT_EQ(config.clipboardText, "line one");
+
+    host::ParseResult none = host::ParseOptions({});
+    ASSERT_TRUE(none.ok);
+    EXPECT_FALSE(none.options.hasScript);
+    EXPECT_EQ(host::MachineConfigFor(none.options, "/d").model, 200);
+    EXPECT_TRUE(host::ParseOptions({"--keys", ""}).options.hasScript);
+}
+
+TEST(LauncherOptions, BadValuesAreRefusedNamingThem)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--model", "95x"},       {"--task", "A40000"},  {"--task", "0"},  {"--task", "XYZ"},
+        {"--env", "=1"},          {"--env", "NOEQUALS"}, {"--scale", "0"}, {"--scale", "9"},
+        {"--shot-format", "gif"}, {"--screenshot"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0]);
+        host::ParseResult parsed = host::ParseOptions(args);
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_NE(parsed.error.find(args[0]), std::string::npos) << parsed.error;
+    }
+}
+
+TEST_F(Launcher, WithoutGraphicsServiceTheDisplayProgramDecides)
+{
+    // A display program that succeeds with "x" and ends with status 7 without it: the
+    // launcher passes the program's exit status on unchanged.
+    const fs::path display = root / "display.sh";
+    std::ofstream(display) << "#!/bin/sh\n[ \"$1\" = x ] && exit 0\nexit 7\n";
+    fs::permissions(display, fs::perms::owner_all);
+    struct Case {
+        std::vector<std::string> env;
+        int status;
+        const char* stdErr;
+        bool saves;
+    };
+    const Case cases[] = {
+        {{}, 1, "Fatal error: VorInit failed\n", false},
+        {{"--env", "CGAGRAPH=/bin/false"}, 1, "Fatal error: VorInit failed\n", false},
+        {{"--env", "CGAGRAPH=" + display.string()}, 7, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.empty() ? "no CGAGRAPH" : c.env[1]);
+        fs::remove(drive / "_DAT" / "saved.icn");
+        fs::remove(drive / "_DAT" / "SAVED.ICN");
+        std::vector<std::string> extra{"--no-gfx-service"};
+        extra.insert(extra.end(), c.env.begin(), c.env.end());
+        RunResult run = RunOnDrive("Enter Enter", extra);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.stdErr, c.stdErr);
+        EXPECT_EQ(SavedIcon().has_value(), c.saves);
+    }
+}
+
+} // namespace
+} // namespace e2e
