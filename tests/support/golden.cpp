@@ -95,15 +95,19 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
                 firstX = x, firstY = y;
         }
     }
-    if (differing == 0)
-        return ::testing::AssertionSuccess();
-
     const fs::path outDir = fs::path(GLYFKEEP_BINARY_DIR) / "golden-out";
-    std::error_code error;
-    fs::create_directories(outDir, error);
     const fs::path actualPbm = outDir / (name + ".actual.pbm");
     const fs::path actualPng = outDir / (name + ".actual.png");
     const fs::path diffPng = outDir / (name + ".diff.png");
+    if (differing == 0) {
+        // Images left by an earlier failing run would only mislead now.
+        std::error_code ignored;
+        for (const fs::path& stale : {actualPbm, actualPng, diffPng})
+            fs::remove(stale, ignored);
+        return ::testing::AssertionSuccess();
+    }
+    std::error_code error;
+    fs::create_directories(outDir, error);
     const bool written = host::WritePbm(lcd, actualPbm) && host::WritePng(lcd, actualPng) &&
                          WriteDiffPng(lcd, *expected, diffPng);
     auto failure = ::testing::AssertionFailure();
