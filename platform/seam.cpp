@@ -40,7 +40,7 @@ int NoRename(const char*, const char*) { return -1; }
 int NoRemove(const char*) { return -1; }
 const char* NoGetEnv(const char*) { return nullptr; }
 int NoRun(const char*, const char*) { return -1; }
-void LibraryExit(int status)
+[[noreturn]] void LibraryExit(int status)
 {
     fflush(stderr);
     exit(status);
