@@ -57,16 +57,16 @@ std::string Binary()
     return std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep";
 }
 
-RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const EnvChanges& env, int timeoutSeconds)
+Child StartProgram(const std::string& binary, const std::vector<std::string>& args,
+                   const EnvChanges& env)
 {
-    RunResult result;
-    fs::path outDir = MakeTempDir("glyfkeep-run");
-    if (outDir.empty()) {
+    Child child;
+    child.outDir = MakeTempDir("glyfkeep-run");
+    if (child.outDir.empty()) {
         ADD_FAILURE() << "cannot make a folder for the child's output";
-        return result;
+        return child;
     }
-    fs::path outFile = outDir / "stdout", errFile = outDir / "stderr";
+    fs::path outFile = child.outDir / "stdout", errFile = child.outDir / "stderr";
 
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -108,30 +108,60 @@ RunResult RunProgram(const std::string& binary, const std::vector<std::string>& 
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(rc);
-        fs::remove_all(outDir);
-        return result;
+        fs::remove_all(child.outDir);
+        child.outDir.clear();
+        return child;
     }
+    child.pid = pid;
+    return child;
+}
 
+RunResult WaitProgram(Child& child, int timeoutSeconds)
+{
+    RunResult result;
+    if (child.pid < 0)
+        return result;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int wstatus = 0;
     for (;;) {
-        pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid)
+        pid_t done = waitpid(child.pid, &wstatus, WNOHANG);
+        if (done == child.pid)
             break;
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            ADD_FAILURE() << binary << " did not end within " << timeoutSeconds << " s";
+            kill(child.pid, SIGKILL);
+            waitpid(child.pid, &wstatus, 0);
+            ADD_FAILURE() << "a child did not end within " << timeoutSeconds << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    child.pid = -1;
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
-    result.stdOut = ReadAll(outFile);
-    result.stdErr = ReadAll(errFile);
-    fs::remove_all(outDir);
+    result.stdOut = ReadAll(child.outDir / "stdout");
+    result.stdErr = ReadAll(child.outDir / "stderr");
+    fs::remove_all(child.outDir);
     return result;
+}
+
+RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const EnvChanges& env, int timeoutSeconds)
+{
+    Child child = StartProgram(binary, args, env);
+    return WaitProgram(child, timeoutSeconds);
+}
+
+std::string FindInPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
 }
 
 Icon MakeIcon(int seed)

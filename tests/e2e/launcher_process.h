@@ -26,9 +26,22 @@ struct RunResult {
 // Environment changes for the child: a value sets the variable, nullopt removes it.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
-// Runs the binary with args and waits at most timeoutSeconds (then kills it and fails).
+// A started child: its process id and the folder that catches its output.
+struct Child {
+    int pid = -1;
+    std::filesystem::path outDir;
+};
+
+// Starts the binary with args (stdin /dev/null); pid -1 and a test failure when it cannot.
+Child StartProgram(const std::string& binary, const std::vector<std::string>& args,
+                   const EnvChanges& env);
+// Waits at most timeoutSeconds for the child (then kills it and fails the test).
+RunResult WaitProgram(Child& child, int timeoutSeconds = 60);
+// Start and wait.
 RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                      const EnvChanges& env, int timeoutSeconds = 60);
+// The first executable of that name in PATH, or empty.
+std::string FindInPath(const std::string& name);
 
 // An icon of the 44 x 32 format whose rows carry a pattern of the seed.
 Icon MakeIcon(int seed);

@@ -1,0 +1,155 @@
+// The real window under a virtual X server: keys typed with xdotool reach the program as
+// BIOS codes and save the icon; an interrupt closes the window and ends the run unsaved.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/e2e/launcher_process.h"
+
+extern char** environ;
+
+namespace e2e
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// One Xvfb per test on a display it picks itself (-displayfd), so tests never collide.
+class VirtualDisplay
+{
+  public:
+    bool Start(const std::string& xvfb)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        std::vector<std::string> args{xvfb, "-displayfd",  "3",         "-screen",
+                                      "0",  "1400x500x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&pid_, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            close(fds[0]);
+            return false;
+        }
+        // Xvfb writes the display number once it accepts connections.
+        std::string number;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n')
+            number += ch;
+        close(fds[0]);
+        if (number.empty())
+            return false;
+        name_ = ":" + number;
+        return true;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+class WindowRun : public LauncherTest
+{
+  protected:
+    void SetUp() override
+    {
+        LauncherTest::SetUp();
+        xvfb = FindInPath("Xvfb");
+        xdotool = FindInPath("xdotool");
+        if (xvfb.empty() || xdotool.empty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup.sh installs both)";
+        ASSERT_TRUE(display.Start(xvfb)) << "Xvfb did not start";
+        records = {MakeIcon(1), MakeIcon(2)};
+        WriteAppmgr(AppmgrBytes({{"Alpha", -1}, {"Bravo", -2}}, records));
+    }
+
+    EnvChanges DisplayEnv() const
+    {
+        return {{"DISPLAY", display.name()},
+                {"WAYLAND_DISPLAY", std::nullopt},
+                {"XDG_DATA_HOME", dataHome.string()}};
+    }
+
+    // The id of the program's window, once it is mapped; empty after 20 s.
+    std::string WaitForWindow()
+    {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            RunResult search =
+                RunProgram(xdotool, {"search", "--name", "^Glyfkeep$"}, DisplayEnv());
+            if (search.status == 0 && !search.stdOut.empty())
+                return search.stdOut.substr(0, search.stdOut.find('\n'));
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    std::string xvfb, xdotool;
+    VirtualDisplay display;
+    std::vector<Icon> records;
+};
+
+TEST_F(WindowRun, KeysTypedIntoTheWindowSaveTheIcon)
+{
+    Child program = StartProgram(Binary(), {"--window", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    // Down selects Bravo, Enter accepts, Enter closes the message box. The last key's
+    // release may reach a window that is already gone, so xdotool's status is not looked at.
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return", "Return"},
+               DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(SavedIcon(), Bytes(records[1]));
+}
+
+TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithoutSaving)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    // SDL turns the interrupt into the same quit event a close of the window gives.
+    kill(program.pid, SIGINT);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; nothing was saved\n");
+    EXPECT_FALSE(SavedIcon().has_value());
+}
+
+} // namespace
+} // namespace e2e
