@@ -166,7 +166,7 @@ TEST_F(DialogManagerTest, SetItemBeforeShowStoresAndDrawsNothingAfterShowDrawsAt
     EXPECT_EQ(tests[0].on, 1);
     EXPECT_EQ(calls.Count(0x05), 0u) << "nothing drawn while not shown";
     EXPECT_EQ(calls.Count(0x0F), 0u);
-    Show(dialog);
+    ShowCreated(dialog);
     calls.Clear();
     EXPECT_EQ(DialogSetItem(&dialog, 0, 1, (const void*)0), 1);
     EXPECT_GT(calls.Count(0x05), 0u) << "the shown item redraws at once";

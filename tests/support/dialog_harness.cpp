@@ -70,6 +70,11 @@ void DialogTest::TearDown()
 void DialogTest::Show(vor::Dialog& dialog, int16_t x, int16_t y, const char* title)
 {
     ASSERT_EQ(vor::DialogCreate(&dialog), 1) << "DialogCreate failed";
+    ShowCreated(dialog, x, y, title);
+}
+
+void DialogTest::ShowCreated(vor::Dialog& dialog, int16_t x, int16_t y, const char* title)
+{
     ASSERT_NE(vor::DialogShow(&dialog, x, y, title), 0) << "DialogShow failed";
 }
 

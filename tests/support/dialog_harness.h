@@ -38,6 +38,9 @@ class DialogTest : public PalmtopTest
 
     // DialogCreate, then DialogShow at (x, y); expects both to succeed.
     void Show(vor::Dialog& dialog, int16_t x = 100, int16_t y = 20, const char* title = nullptr);
+    // DialogShow alone, for a dialog the test created (and filled) itself.
+    void ShowCreated(vor::Dialog& dialog, int16_t x = 100, int16_t y = 20,
+                     const char* title = nullptr);
     int16_t Close(vor::Dialog& dialog) { return vor::DialogClose(&dialog); }
 
     // Typed keys: appended to the keyboard's script, read one at a time.

@@ -1,0 +1,331 @@
+// The list box's partial repaint, checked on the recorded graphics calls: which rows are
+// repainted, which band is scrolled, and whether the label and frame are drawn again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialog/listview.h"
+#include "tests/dialog/list_fixture.h"
+
+using namespace testsupport;
+using namespace vor;
+
+namespace
+{
+
+struct Scroll {
+    int dir, firstRow, lastRow;
+    bool operator==(const Scroll&) const = default;
+};
+
+// What one IM_DRAW did, read back from the calls.
+struct Repaint {
+    std::vector<int> rows; // rows cleared or filled, in order
+    std::vector<Scroll> scrolls;
+    bool label = false, frame = false;
+    int texts = 0;      // 0Fh calls
+    int otherBoxes = 0; // solid or outlined boxes that are neither a row nor the frame
+};
+
+class ListPlanTest : public ListTest
+{
+  protected:
+    Repaint Analyse(const CallRecorder& calls)
+    {
+        Repaint r;
+        int x = 0, y = 0;
+        auto rowOf = [&](int top, int bottom) -> std::optional<int> {
+            for (int row = -1; row <= 13; row++)
+                if (top == RowTop(row) && bottom == RowBottom(row))
+                    return row;
+            return std::nullopt;
+        };
+        for (const GfxCall& call : calls.calls()) {
+            int16_t cx = (int16_t)call.cx, dx = (int16_t)call.dx;
+            switch (call.function) {
+            case 0x08:
+                x = cx;
+                y = dx;
+                break;
+            case 0x05: {
+                auto row = rowOf(y, dx);
+                if (x == AreaLeft() && cx == AreaRight() && row && call.al == GFX_SOLID)
+                    r.rows.push_back(*row);
+                else if (x == AreaLeft() && cx == AreaRight() && row && call.al == GFX_OUTLINE)
+                    ; // the dotted outline of an unfocused selection, on its row
+                else if (call.al == GFX_OUTLINE && x == ListX() && y == FrameTop() &&
+                         cx == ListX2() && dx == ListY2())
+                    r.frame = true;
+                else if (!(call.al == GFX_SOLID && x == ListX() && y == ListY()))
+                    r.otherBoxes++; // the label strip's clearing is told by the label
+                break;
+            }
+            case 0x12: {
+                auto first = rowOf(y, y + 10);
+                auto last = rowOf(dx - 10, dx);
+                EXPECT_EQ((int16_t)call.di, 11) << "scrolled by one line height";
+                EXPECT_EQ(x, AreaLeft());
+                EXPECT_EQ(cx, AreaRight());
+                r.scrolls.push_back({call.al, first.value_or(-99), last.value_or(-99)});
+                break;
+            }
+            case 0x0F:
+                if (cx == ListX() && dx == ListY())
+                    r.label = true;
+                else
+                    r.texts++;
+                break;
+            default:
+                break;
+            }
+        }
+        return r;
+    }
+
+    // Runs action on a shown, focused list of n lines after setup, recording its calls.
+    Repaint Measure(int n, const std::function<void()>& setup, const std::function<void()>& action)
+    {
+        Open(n);
+        setup();
+        CallRecorder& calls = Record();
+        action();
+        Repaint r = Analyse(calls);
+        StopRecording();
+        return r;
+    }
+};
+
+std::vector<int> AllRows()
+{
+    std::vector<int> rows;
+    for (int r = 0; r < 13; r++)
+        rows.push_back(r);
+    return rows;
+}
+
+struct PlanCase {
+    const char* name;
+    int lines;
+    std::function<void(ListPlanTest&)> setup;
+    std::function<void(ListPlanTest&)> action;
+    std::vector<int> rows;
+    std::vector<Scroll> scrolls;
+    bool full; // label and frame drawn too
+    int texts;
+};
+
+TEST_F(ListPlanTest, EachChangeRepaintsOnlyWhatItsPlanNames)
+{
+    auto none = [](ListPlanTest&) {};
+    auto select = [](int line) { return [line](ListPlanTest& t) { t.Select(line); }; };
+    auto key = [](uint16_t k) { return [k](ListPlanTest& t) { t.Key(k); }; };
+    const PlanCase cases[] = {
+        {"down inside the view", 30, none, key(KEY_DOWN), {0, 1}, {}, false, 2},
+        {"up inside the view", 30, select(5), key(KEY_UP), {4, 5}, {}, false, 2},
+        {"down on the bottom row",
+         30,
+         select(12),
+         key(KEY_DOWN),
+         {11, 12},
+         {{GFX_SCROLL_UP, 0, 11}},
+         false,
+         2},
+        {"up on the top row",
+         30,
+         [](ListPlanTest& t) {
+             t.Select(20);
+             t.Select(8);
+         },
+         key(KEY_UP),
+         {0, 1},
+         {{GFX_SCROLL_DOWN, 1, 12}},
+         false,
+         2},
+        {"select one down", 30, select(3), select(4), {3, 4}, {}, false, 2},
+        {"up on line 0", 30, none, key(KEY_UP), AllRows(), {}, true, 13},
+        {"down on the last line", 30, select(29), key(KEY_DOWN), AllRows(), {}, true, 13},
+        {"page down", 30, none, key(KEY_PGDN), AllRows(), {}, true, 13},
+        {"home from far down", 30, select(25), key(KEY_HOME), AllRows(), {}, true, 13},
+        {"jump by two", 30, none, select(2), AllRows(), {}, true, 13},
+        {"replace a visible line",
+         30,
+         none,
+         [](ListPlanTest& t) { ListReplace(&t.dialog, 0, 4, "new"); },
+         {4},
+         {},
+         false,
+         1},
+        {"replace a line out of view",
+         30,
+         none,
+         [](ListPlanTest& t) { ListReplace(&t.dialog, 0, 20, "new"); },
+         {},
+         {},
+         false,
+         0},
+        {"insert a visible line",
+         30,
+         none,
+         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 5, "new"); },
+         {5},
+         {{GFX_SCROLL_DOWN, 5, 12}},
+         false,
+         1},
+        {"insert above a bottom-row selection",
+         30,
+         select(12),
+         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 5, "new"); },
+         {4},
+         {{GFX_SCROLL_UP, 0, 4}},
+         false,
+         1},
+        {"insert into an empty list",
+         0,
+         none,
+         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, -1, "first"); },
+         {0},
+         {{GFX_SCROLL_DOWN, 0, 12}},
+         false,
+         1},
+        {"insert at the top line of a scrolled view",
+         30,
+         select(20),
+         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 8, "new"); },
+         {},
+         {},
+         false,
+         0},
+        {"insert below the view",
+         30,
+         none,
+         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 20, "new"); },
+         {},
+         {},
+         false,
+         0},
+        {"delete a visible line",
+         30,
+         none,
+         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 5); },
+         {4, 5, 12},
+         {{GFX_SCROLL_UP, 5, 12}},
+         false,
+         3},
+        {"delete the top visible line",
+         30,
+         none,
+         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 0); },
+         {0, 12},
+         {{GFX_SCROLL_UP, 0, 12}},
+         false,
+         2},
+        {"delete below the view",
+         30,
+         none,
+         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 25); },
+         {},
+         {},
+         false,
+         0},
+        {"delete the only line",
+         1,
+         none,
+         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 0); },
+         {0},
+         {},
+         false,
+         0},
+        {"clear",
+         30,
+         none,
+         [](ListPlanTest& t) { ListClear(&t.dialog, 0); },
+         AllRows(),
+         {},
+         true,
+         0},
+        {"letter without a match", 30, none, key(0x0837), AllRows(), {}, true, 13},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Repaint r = Measure(
+            c.lines, [&] { c.setup(*this); }, [&] { c.action(*this); });
+        EXPECT_EQ(r.rows, c.rows);
+        EXPECT_EQ(r.scrolls, c.scrolls);
+        EXPECT_EQ(r.label, c.full);
+        EXPECT_EQ(r.frame, c.full);
+        EXPECT_EQ(r.texts, c.texts);
+        EXPECT_EQ(r.otherBoxes, 0);
+        CloseList();
+    }
+}
+
+TEST_F(ListPlanTest, FocusChangesRepaintTheSelectedRowAndTheFramingOnly)
+{
+    Open(30);
+    Select(3);
+    CallRecorder& calls = Record();
+    ASSERT_EQ(DialogFocusItem(&dialog, 1), 1); // the list is blurred
+    Repaint r = Analyse(calls);
+    EXPECT_EQ(r.rows, (std::vector<int>{3}));
+    EXPECT_TRUE(r.frame) << "a focus change keeps the full-plan flag the last draw left";
+    calls.Clear();
+    ASSERT_EQ(DialogFocusItem(&dialog, 0), 1);
+    r = Analyse(calls);
+    EXPECT_EQ(r.rows, (std::vector<int>{3}));
+    StopRecording();
+    CloseList();
+}
+
+TEST_F(ListPlanTest, ChangesBeforeShowLeaveTheFullPlanForTheFirstDraw)
+{
+    Build();
+    ASSERT_EQ(DialogCreate(&dialog), 1);
+    for (int i = 0; i < 20; i++)
+        ListInsert(&dialog, 0, -1, LineName(i).c_str());
+    ListDelete(&dialog, 0, 3);
+    ListSelect(&dialog, 0, 1);
+    CallRecorder& calls = Record();
+    ASSERT_NE(DialogShow(&dialog, kDialogX, kDialogY, nullptr), 0);
+    Repaint r = Analyse(calls);
+    EXPECT_TRUE(r.label);
+    EXPECT_TRUE(r.frame);
+    EXPECT_EQ(r.rows, AllRows());
+    EXPECT_TRUE(r.scrolls.empty());
+    StopRecording();
+    CloseList();
+}
+
+TEST_F(ListPlanTest, RedrawSwitchOffDrawsNothingAndOnRepaintsTheWholeList)
+{
+    Open(30);
+    CallRecorder& calls = Record();
+    ASSERT_EQ(ListSetRedraw(&dialog, 0, 0), 1);
+    for (int i = 0; i < 5; i++)
+        Key(KEY_DOWN);
+    ListInsert(&dialog, 0, 2, "hidden");
+    EXPECT_EQ(DialogSend(&dialog, 0, IM_DRAW, 0, nullptr), 0);
+    Repaint r = Analyse(calls);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(r.texts, 0);
+
+    calls.Clear();
+    ASSERT_EQ(ListSetRedraw(&dialog, 0, 1), 1);
+    r = Analyse(calls);
+    EXPECT_EQ(r.rows, AllRows());
+    EXPECT_EQ(r.texts, 13);
+    StopRecording();
+    EXPECT_EQ(ListSelection(&dialog, 0), 6);
+
+    // Off while shown also stops the dialog's drawing at the list.
+    ListSetRedraw(&dialog, 0, 0);
+    other.ClearLog();
+    EXPECT_EQ(DialogShow(&dialog, kDialogX, kDialogY, nullptr), 0);
+    EXPECT_EQ(other.Count(IM_DRAW), 0);
+    CloseList();
+}
+
+} // namespace
