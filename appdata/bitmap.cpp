@@ -91,10 +91,11 @@ Bitmap* BitmapLoad(const char* path)
     long end = -1;
     if (DosSeek(file, 0, DOS_SEEK_END) == 0)
         end = DosTell(file);
-    // The length is a 16-bit quantity; anything under a header is no bitmap, and an empty
-    // file would otherwise ask the heap for 0 bytes.
+    // A bitmap never exceeds 65,535 bytes, so a longer file is none (its low 16 bits would
+    // load a piece of it as if it were whole); anything under a header is no bitmap either,
+    // and an empty file would otherwise ask the heap for 0 bytes.
     uint16_t length = (uint16_t)end;
-    if (end < 0 || length < BITMAP_HEADER_SIZE || DosSeek(file, 0, DOS_SEEK_SET) != 0) {
+    if (end < 0 || end > 0xFFFF || length < BITMAP_HEADER_SIZE || DosSeek(file, 0, DOS_SEEK_SET) != 0) {
         DosClose(file);
         return nullptr;
     }
