@@ -53,7 +53,9 @@ run_demo() {
   echo "setup: no display; a headless demo: Down, Enter (save the second icon), Enter (close the box)"
   ./build/glyfkeep --keys "Down Enter Enter" --shots "$shots"
   echo "setup: screenshots of every key wait: $shots/000.png ..."
-  echo "setup: the saved icon: $data_home/drive-c/_DAT/SAVED.ICN"
+  local saved
+  saved="$(find "$data_home/drive-c/_DAT" -maxdepth 1 -iname saved.icn | head -n 1)"
+  echo "setup: the saved icon (C:\_DAT\SAVED.ICN): ${saved:-not written}"
   echo "setup: to see the window, run ./build/glyfkeep where there is a display"
 }
 
