@@ -148,6 +148,8 @@ TEST_F(BitmapFileTest, LoadTakesWholeFilesThatHoldWhatTheirHeaderClaims)
         {"negative height", Header(1, 1, 8, -1) + std::string(192, 'x'), false},
         {"width whose size wraps in 16 bits", Header(1, 1, 32767, 2) + std::string(192, 'x'),
          false},
+        // 65,736 bytes: its low 16 bits would load the first 200 as if they were the file.
+        {"icon followed by 64 KB", PatternIcon(3) + std::string(65536, 'x'), false},
     };
     for (const Case& c : cases) {
         WriteFile("_DAT/T.BMP", c.bytes);
