@@ -329,3 +329,77 @@ TEST_F(ListPlanTest, RedrawSwitchOffDrawsNothingAndOnRepaintsTheWholeList)
 }
 
 } // namespace
+
+namespace
+{
+
+class ListPartialPixelsTest : public ListTest
+{
+  protected:
+    // The screen after the partial repaints must equal a full repaint of the same state:
+    // switching drawing off and on repaints label, frame and every row from scratch.
+    void ExpectSameAsFullRepaint(const char* after)
+    {
+        SCOPED_TRACE(after);
+        lxsim::Lcd partial = Snapshot();
+        ListSetRedraw(&dialog, 0, 0);
+        ListSetRedraw(&dialog, 0, 1);
+        lxsim::Lcd full = Snapshot();
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < lxsim::Lcd::kHeight; y++)
+            for (int x = 0; x < lxsim::Lcd::kWidth; x++)
+                if (partial.Get(x, y) != full.Get(x, y) && differing++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(differing, 0) << "first difference at (" << firstX << ", " << firstY << ")";
+    }
+};
+
+TEST_F(ListPartialPixelsTest, KeyMovesLeaveWhatAFullRepaintDraws)
+{
+    Open(40);
+    for (int i = 0; i < 15; i++)
+        Key(KEY_DOWN); // scrolls twice at the bottom
+    ExpectSameAsFullRepaint("down through the bottom row");
+    for (int i = 0; i < 4; i++)
+        Key(KEY_UP); // scrolls back at the top row
+    ExpectSameAsFullRepaint("up through the top row");
+    Key(KEY_PGDN);
+    Key(KEY_DOWN);
+    Key(KEY_UP);
+    Key(0x264C); // L: the next line, all begin with it
+    ExpectSameAsFullRepaint("page, steps and a letter");
+    CloseList();
+}
+
+TEST_F(ListPartialPixelsTest, LineChangesLeaveWhatAFullRepaintDraws)
+{
+    Open(30);
+    ListInsert(&dialog, 0, 4, "inserted");
+    ExpectSameAsFullRepaint("insert in view");
+    Select(12);
+    ListInsert(&dialog, 0, 6, "pushes the view");
+    ExpectSameAsFullRepaint("insert above a bottom-row selection");
+    ListDelete(&dialog, 0, 3);
+    ListDelete(&dialog, 0, State()->firstLine);
+    ExpectSameAsFullRepaint("deletes in view");
+    ListReplace(&dialog, 0, State()->firstLine + 2, "replaced");
+    ExpectSameAsFullRepaint("replace");
+    CloseList();
+}
+
+TEST_F(ListPartialPixelsTest, UnfocusedMovesLeaveWhatAFullRepaintDraws)
+{
+    Open(30);
+    ASSERT_EQ(DialogFocusItem(&dialog, 1), 1);
+    for (int line = 1; line <= 14; line++)
+        Select(line); // one line at a time: the dotted outline moves, the view scrolls
+    Select(13);
+    Select(12);
+    ListDelete(&dialog, 0, State()->selection);
+    ExpectSameAsFullRepaint("unfocused moves and a delete");
+    CloseList();
+}
+
+} // namespace

@@ -111,8 +111,14 @@ TEST_F(ListBoxTest, SortedInsertUsesByteOrderAndPutsEqualTextsAfter)
         ASSERT_EQ(DialogCreate(&dialog), 1);
         for (const std::string& line : c.lines)
             ListInsert(&dialog, 0, -1, line.c_str());
+        // The selection stays on its line: it tells the place among equal texts too.
+        int16_t selected = (int16_t)c.lines.size() - 1;
+        Select(selected);
         EXPECT_EQ(ListInsert(&dialog, 0, LIST_SORTED, c.text), 1);
         EXPECT_STREQ(ListText(&dialog, 0, c.place), c.text) << "into " << c.lines.size();
+        if (selected >= 0)
+            EXPECT_EQ(ListSelection(&dialog, 0), c.place <= selected ? selected + 1 : selected)
+                << c.text << " into " << c.lines.size();
         EXPECT_EQ(ListCount(&dialog, 0), (int16_t)c.lines.size() + 1);
         CloseList();
     }
@@ -374,6 +380,22 @@ TEST_F(ListBoxTest, InsertAndReplaceWithoutMemoryChangeNothing)
         EXPECT_STREQ(ListText(&dialog, 0, 3), "room");
         CloseList();
     }
+}
+
+TEST_F(ListBoxTest, GrowthRefusedAfterTheCopyReleasesTheCopy)
+{
+    Open(50); // full: the next insert copies the text, then must grow the array
+    SetMemFailHook(GiveUp);
+    size_t heap = HeapInUse();
+    lxsim::Heap().failAt = (int64_t)lxsim::Heap().requests + 2;
+    EXPECT_EQ(ListInsert(&dialog, 0, 0, "copied, then no room"), 1);
+    lxsim::Heap().failAt = -1;
+    EXPECT_EQ(lxsim::Heap().failures, 1u) << "the growth was the request that failed";
+    EXPECT_EQ(HeapInUse(), heap);
+    EXPECT_EQ(ListCount(&dialog, 0), 50);
+    EXPECT_EQ(State()->capacity, 50);
+    EXPECT_STREQ(ListText(&dialog, 0, 0), "Line 00");
+    CloseList();
 }
 
 TEST_F(ListBoxTest, FocusedSelectionIsSolidWithInvertedTextUnfocusedADottedOutline)
