@@ -78,7 +78,7 @@ Bounds InkBounds(const lxsim::Lcd& lcd, int x1, int y1, int x2, int y2)
 namespace
 {
 HeapSpy* activeSpy = nullptr;
-constexpr size_t kCanary = 16;
+constexpr size_t kCanary = 1024; // wide enough that a runaway write lands in it, not in the heap
 constexpr uint8_t kCanaryByte = 0xA5;
 } // namespace
 
