@@ -93,9 +93,13 @@ class WindowRun : public LauncherTest
 
     EnvChanges DisplayEnv() const
     {
+        // The X, GL and D-Bus libraries under SDL keep blocks until the process ends, some
+        // in modules already unloaded, which a sanitizer build would report as leaks of
+        // ours; our own code's leaks are checked by the headless runs.
         return {{"DISPLAY", display.name()},
                 {"WAYLAND_DISPLAY", std::nullopt},
-                {"XDG_DATA_HOME", dataHome.string()}};
+                {"XDG_DATA_HOME", dataHome.string()},
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
 
     // The id of the program's window, once it is mapped; empty after 20 s.
