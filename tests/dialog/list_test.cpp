@@ -382,6 +382,23 @@ TEST_F(ListBoxTest, InsertAndReplaceWithoutMemoryChangeNothing)
     }
 }
 
+TEST_F(ListBoxTest, AnArrayBeyondOneMemoryBlockIsRefusedLikeAFailedAllocation)
+{
+    // The memory calls take 16-bit sizes: 8,150 pointers of 8 bytes fit, 8,200 do not.
+    Build();
+    ASSERT_EQ(DialogCreate(&dialog), 1);
+    const int16_t most = (int16_t)(0xFFFF / sizeof(char*) / 50 * 50);
+    for (int i = 0; i < most; i++)
+        ASSERT_EQ(ListInsert(&dialog, 0, -1, "x"), 1);
+    size_t heap = HeapInUse();
+    EXPECT_EQ(ListInsert(&dialog, 0, 0, "one too many"), 1);
+    EXPECT_EQ(ListCount(&dialog, 0), most);
+    EXPECT_EQ(State()->capacity, most);
+    EXPECT_EQ(HeapInUse(), heap);
+    EXPECT_STREQ(ListText(&dialog, 0, 0), "x");
+    CloseList();
+}
+
 TEST_F(ListBoxTest, GrowthRefusedAfterTheCopyReleasesTheCopy)
 {
     Open(50); // full: the next insert copies the text, then must grow the array
