@@ -24,6 +24,14 @@ DialogItem EditItem(int16_t w, const char* label = nullptr, const EditInit* init
 class EditTest : public testsupport::DialogTest
 {
   protected:
+    // The harness does not close what a test leaves shown; release it here.
+    void TearDown() override
+    {
+        if (dialog.window)
+            DialogClose(&dialog);
+        DialogTest::TearDown();
+    }
+
     // Shows one field, unfocused unless initial is 0.
     void ShowField(int16_t w, const EditInit* init = nullptr, int16_t initial = 0,
                    const char* label = nullptr)

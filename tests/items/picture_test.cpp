@@ -27,6 +27,14 @@ const Bitmap* AsBitmap(const std::vector<uint8_t>& bytes)
 class PictureTest : public testsupport::DialogTest
 {
   protected:
+    // The harness does not close what a test leaves shown; release it here.
+    void TearDown() override
+    {
+        if (dialog.window)
+            DialogClose(&dialog);
+        DialogTest::TearDown();
+    }
+
     void ShowPicture(int16_t w, int16_t h, const void* initData = nullptr)
     {
         items = {PictureItem(w, h, initData)};

@@ -23,6 +23,14 @@ DialogItem PushItem(int16_t x, int16_t y, int16_t w, int16_t h, const char* labe
 class PushTest : public testsupport::DialogTest
 {
   protected:
+    // The harness does not close what a test leaves shown; release it here.
+    void TearDown() override
+    {
+        if (dialog.window)
+            DialogClose(&dialog);
+        DialogTest::TearDown();
+    }
+
     // The label as DrawLabel draws it with rule 3 on a clear background, cells and the
     // underline row: what the button must show on its cleared face.
     Block ReferenceLabel(const char* label)
