@@ -533,6 +533,9 @@ TEST_F(DialogManagerTest, CreateDrawAndDestroyStopAtTheFirstItemThatFails)
     EXPECT_EQ(dialog.userData, nullptr) << "userData released all the same";
     EXPECT_EQ(dialog.window, nullptr);
     EXPECT_EQ(DialogProc(9, 0, nullptr, &dialog), 0);
+    tests[0].failDestroy = false;
+    EXPECT_EQ(DialogDestroyItems(&dialog), 1); // the items left over
+    EXPECT_EQ(HeapInUse(), heapBaseline);
 }
 
 int GiveUp(uint16_t)

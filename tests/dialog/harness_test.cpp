@@ -20,6 +20,7 @@ TEST_F(HarnessTest, AReadWithNoKeyLeftFailsTheTestAndReturns)
     Show(dialog);
     EXPECT_NONFATAL_FAILURE(RunOnce(dialog), "none was typed or queued");
     EXPECT_TRUE(keyboardRanDry);
+    Close(dialog);
 }
 
 } // namespace
