@@ -9,6 +9,7 @@
 #include "app/picker.h"
 #include "host/screen_capture.h"
 #include "host/sdl_window.h"
+#include "host/stats.h"
 #include "host/user_drive.h"
 #include "lxsim/machine.h"
 
@@ -76,10 +77,23 @@ int RunLauncher(const LaunchOptions& options)
     lxsim::Keyboard& keyboard = machine.keyboard;
     keyboard.Script(options.keys);
 
+    // Opened before the front end's hooks: the ends that do not return finish it too.
+    std::unique_ptr<KeyStats> stats;
+    if (options.statsFile) {
+        std::string error;
+        stats = KeyStats::Open(machine, *options.statsFile, error);
+        if (!stats) {
+            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
+            return EXIT_USAGE;
+        }
+    }
+
     machine.onExit = [&](int) { capture.Finish(machine.lcd); };
     if (window) {
         window->onClose = [&] {
             capture.Finish(machine.lcd);
+            if (stats)
+                stats->Finish();
             EndRun(EXIT_WINDOW_CLOSED, "the window was closed; nothing was saved");
         };
         keyboard.onWait = [&] {
@@ -92,12 +106,18 @@ int RunLauncher(const LaunchOptions& options)
         keyboard.onWait = [&] { capture.OnWait(machine.lcd); };
         keyboard.onEmpty = [&] {
             capture.Finish(machine.lcd);
+            if (stats)
+                stats->Finish();
             EndRun(EXIT_SCRIPT_ENDED, "the key script ended while the program waits for a key");
         };
     }
 
+    if (stats)
+        stats->Attach(); // after the front end's hooks, which it chains onto
     int status = vor::PickerMain();
     capture.Finish(machine.lcd);
+    if (stats)
+        stats->Finish();
     return status;
 }
 

@@ -172,6 +172,14 @@ bool ParseOne(Parser& p)
         o.screenshot = std::filesystem::path(v);
         return true;
     }
+    if (arg == "--stats") {
+        if (!value(v))
+            return false;
+        if (v.empty())
+            return p.Fail("--stats needs a file name");
+        o.statsFile = std::filesystem::path(v);
+        return true;
+    }
     if (arg == "--env") {
         if (!value(v))
             return false;
@@ -245,6 +253,13 @@ Without a key script it opens a window (a display is needed); with one it runs h
   --shot-format FMT   png (default) or pbm (binary P4) for --shots
   --screenshot FILE   write the screen at the last wait for a key (PBM when FILE ends in
                       .pbm, else PNG)
+  --stats FILE        write what each key costs the palmtop to FILE, one JSON line per key
+                      read from the keyboard: graphics-service calls (in all and per
+                      function), pixels written, pixels changed on the screen, scrolls, heap
+                      in use and its peak. A key's line spans from the wait that delivered it
+                      to the next wait; a first "startup" line covers the start to the first
+                      wait (queued keys such as the start-up Home included), a last "total"
+                      line the whole run
   --no-gfx-service    start as a PC without the graphics service (see --env CGAGRAPH=...)
   --env NAME=VALUE    set a variable of the emulated environment (repeatable)
   --task HOTKEY       an active task with this hot key, in hex such as A400 (repeatable)

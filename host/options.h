@@ -28,6 +28,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> shotsDir;
     ShotFormat shotFormat = ShotFormat::Png;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> statsFile; // --stats: per-key costs as JSON lines
 
     FrontEnd frontEnd = FrontEnd::Auto;
     int scale = 2;

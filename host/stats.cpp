@@ -1,0 +1,173 @@
+// Per-key cost statistics: snapshots of the graphics service's counters and of the LCD at
+// every keyboard wait, the differences written as JSON lines, and the run's total at the end.
+#include "host/stats.h"
+
+#include <bit>
+#include <cinttypes>
+
+#include "lxsim/heap.h"
+
+namespace host
+{
+
+namespace
+{
+
+uint64_t ChangedPixels(const lxsim::Lcd& before, const lxsim::Lcd& after)
+{
+    uint64_t changed = 0;
+    for (size_t i = 0; i < before.bits.size(); ++i)
+        changed += (uint64_t)std::popcount((unsigned)(uint8_t)(before.bits[i] ^ after.bits[i]));
+    return changed;
+}
+
+bool IsEmpty(const KeyCost& cost)
+{
+    return cost.calls == 0 && cost.pixelsWritten == 0 && cost.pixelsChanged == 0 &&
+           cost.scrolls == 0;
+}
+
+} // namespace
+
+std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const std::string& name)
+{
+    char buffer[96];
+    std::string fields;
+    std::snprintf(buffer, sizeof buffer, "\"calls\": %" PRIu64 ", \"calls_by_function\": {",
+                  cost.calls);
+    fields += buffer;
+    bool first = true;
+    for (size_t function = 0; function < cost.callsByFunction.size(); ++function) {
+        if (cost.callsByFunction[function] == 0)
+            continue;
+        std::snprintf(buffer, sizeof buffer, "%s\"%02zX\": %" PRIu64, first ? "" : ", ", function,
+                      cost.callsByFunction[function]);
+        fields += buffer;
+        first = false;
+    }
+    std::snprintf(buffer, sizeof buffer,
+                  "}, \"pixels_written\": %" PRIu64 ", \"pixels_changed\": %" PRIu64
+                  ", \"scrolls\": %" PRIu64,
+                  cost.pixelsWritten, cost.pixelsChanged, cost.scrolls);
+    fields += buffer;
+    std::snprintf(buffer, sizeof buffer, ", \"heap_in_use\": %zu, \"heap_peak\": %zu",
+                  cost.heapInUse, cost.heapPeak);
+    fields += buffer;
+
+    if (key) {
+        std::snprintf(buffer, sizeof buffer, "{\"key\": \"%04X\", ", (unsigned)*key);
+        return buffer + fields + "}";
+    }
+    return "{\"" + name + "\": {" + fields + "}}";
+}
+
+std::unique_ptr<KeyStats> KeyStats::Open(lxsim::Machine& machine, const std::filesystem::path& file,
+                                         std::string& error)
+{
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (!out) {
+        error = "--stats: cannot write " + file.string();
+        return nullptr;
+    }
+    return std::unique_ptr<KeyStats>(new KeyStats(machine, out));
+}
+
+KeyStats::KeyStats(lxsim::Machine& machine, std::FILE* out)
+    : machine_(machine), out_(out), runStart_(Take()), stretchStart_(runStart_),
+      screenAtStretchStart_(machine.lcd)
+{
+}
+
+KeyStats::~KeyStats()
+{
+    Finish();
+}
+
+void KeyStats::Attach()
+{
+    lxsim::Keyboard& keyboard = machine_.keyboard;
+    keyboard.onWait = [this, previous = keyboard.onWait] {
+        OnWait();
+        if (previous)
+            previous();
+    };
+    keyboard.onKey = [this, previous = keyboard.onKey](uint16_t code) {
+        OnKey(code);
+        if (previous)
+            previous(code);
+    };
+    machine_.onExit = [this, previous = machine_.onExit](int status) {
+        if (previous)
+            previous(status);
+        Finish();
+    };
+}
+
+KeyStats::Snapshot KeyStats::Take() const
+{
+    const lxsim::GraphicsService& graphics = machine_.graphics;
+    return Snapshot{graphics.calls, graphics.callsByFunction, graphics.pixelsWritten,
+                    graphics.scrolls};
+}
+
+KeyCost KeyStats::CostSince(const Snapshot& from) const
+{
+    Snapshot now = Take();
+    KeyCost cost;
+    cost.calls = now.calls - from.calls;
+    for (size_t i = 0; i < now.callsByFunction.size(); ++i)
+        cost.callsByFunction[i] = now.callsByFunction[i] - from.callsByFunction[i];
+    cost.pixelsWritten = now.pixelsWritten - from.pixelsWritten;
+    cost.scrolls = now.scrolls - from.scrolls;
+    cost.heapInUse = lxsim::Heap().inUse;
+    cost.heapPeak = lxsim::Heap().peak;
+    return cost;
+}
+
+void KeyStats::CloseStretch()
+{
+    KeyCost cost = CostSince(stretchStart_);
+    cost.pixelsChanged = ChangedPixels(screenAtStretchStart_, machine_.lcd);
+    // After the start-up, a stretch that read no key is the program blocked in a read the
+    // run ended in: it has nothing to report. Should it have done something, it still gets
+    // a line, so that the lines always add up to the total.
+    bool write = key_ || !waited_ || !IsEmpty(cost);
+    if (write) {
+        std::string line = FormatCost(cost, key_, waited_ ? "end" : "startup");
+        std::fprintf(out_, "%s\n", line.c_str());
+        changedSum_ += cost.pixelsChanged;
+    }
+    stretchStart_ = Take();
+    screenAtStretchStart_ = machine_.lcd;
+    key_.reset();
+}
+
+void KeyStats::OnWait()
+{
+    if (finished_)
+        return;
+    CloseStretch();
+    waited_ = true;
+}
+
+void KeyStats::OnKey(uint16_t code)
+{
+    if (!finished_)
+        key_ = code;
+}
+
+void KeyStats::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    CloseStretch();
+    KeyCost total = CostSince(runStart_);
+    // A pixel changed back and forth counts once per stretch it changed in, as in the lines.
+    total.pixelsChanged = changedSum_;
+    std::fprintf(out_, "%s\n", FormatCost(total, std::nullopt, "total").c_str());
+    std::fclose(out_);
+    out_ = nullptr;
+}
+
+} // namespace host
