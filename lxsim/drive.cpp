@@ -96,8 +96,12 @@ std::optional<fs::path> Drive::Map(std::string_view dosPath) const
     for (const std::string& part : parts) {
         std::string name = matching ? MatchEntry(host, part) : std::string();
         if (name.empty()) {
-            matching = false; // a part to be created keeps its spelling, and so do the rest
+            // A part to be created, and every part after it, is named as DOS names it: in
+            // upper case, so c:\_dat\saved.icn lands as SAVED.ICN beside APPMGR.DAT.
+            matching = false;
             name = part;
+            for (char& c : name)
+                c = (char)std::toupper((unsigned char)c);
         }
         host /= name;
         if (matching && fs::is_symlink(fs::symlink_status(host, ec))) {

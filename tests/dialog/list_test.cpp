@@ -116,9 +116,10 @@ TEST_F(ListBoxTest, SortedInsertUsesByteOrderAndPutsEqualTextsAfter)
         Select(selected);
         EXPECT_EQ(ListInsert(&dialog, 0, LIST_SORTED, c.text), 1);
         EXPECT_STREQ(ListText(&dialog, 0, c.place), c.text) << "into " << c.lines.size();
-        if (selected >= 0)
+        if (selected >= 0) {
             EXPECT_EQ(ListSelection(&dialog, 0), c.place <= selected ? selected + 1 : selected)
                 << c.text << " into " << c.lines.size();
+        }
         EXPECT_EQ(ListCount(&dialog, 0), (int16_t)c.lines.size() + 1);
         CloseList();
     }

@@ -197,7 +197,7 @@ TEST_F(Launcher, WithoutGraphicsServiceTheDisplayProgramDecides)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.empty() ? "no CGAGRAPH" : c.env[1]);
-        fs::remove(drive / "_DAT" / "saved.icn");
+        fs::remove(drive / "_DAT" / "SAVED.ICN");
         fs::remove(drive / "_DAT" / "SAVED.ICN");
         std::vector<std::string> extra{"--no-gfx-service"};
         extra.insert(extra.end(), c.env.begin(), c.env.end());

@@ -66,7 +66,7 @@ TEST_F(PickerRun, EveryEndingSavesTheSelectedIconOrNothing)
 {
     for (const Ending& ending : kEndings) {
         SCOPED_TRACE(std::string(ending.what) + ": " + ending.keys);
-        std::filesystem::remove(drive / "_DAT" / "saved.icn");
+        std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
         std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
         RunResult run = RunOnDrive(ending.keys);
         std::optional<std::string> saved = SavedIcon();
@@ -185,7 +185,7 @@ TEST_F(PickerRun, ActiveTaskManagerGetsItsKeysAndTheirEscapeCancels)
     EXPECT_EQ(without.status, 3);
     EXPECT_EQ(SavedIcon(), Bytes(records[1]));
     EXPECT_GT(screenInk("none/000.pbm"), 0);
-    std::filesystem::remove(drive / "_DAT" / "saved.icn");
+    std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
     std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
 
     // With it, the first wait reads A400h back before the dialog is drawn, and the first

@@ -72,7 +72,7 @@ TEST_F(DosTest, FilesOpenReadWriteSeekAndClose)
     EXPECT_EQ(vor::DosWrite("ABCDEF", 1, 6, out), 6u);
     EXPECT_EQ(vor::DosFlush(out), 0);
     EXPECT_EQ(vor::DosClose(out), 0);
-    EXPECT_EQ(ReadFile("_DAT/saved.icn"), "ABCDEF");
+    EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), "ABCDEF");
 
     vor::DosFile* in = vor::DosOpen("C:\\_DAT\\SAVED.ICN", "rb");
     ASSERT_NE(in, nullptr);

@@ -30,10 +30,10 @@ TEST_F(DriveTest, MatchesExistingNamesWhateverTheirCase)
     EXPECT_EQ(Map("C:"), std::optional<fs::path>(driveDir));
 }
 
-TEST_F(DriveTest, NewNamesKeepTheirSpellingUnderMatchedFolders)
+TEST_F(DriveTest, NewNamesAreMadeInUpperCaseUnderMatchedFolders)
 {
-    EXPECT_EQ(Map("c:\\_dat\\saved.icn"), std::optional<fs::path>(Host("_DAT/saved.icn")));
-    EXPECT_EQ(Map("C:\\NEW\\Sub\\X.ICN"), std::optional<fs::path>(Host("NEW/Sub/X.ICN")));
+    EXPECT_EQ(Map("c:\\_dat\\saved.icn"), std::optional<fs::path>(Host("_DAT/SAVED.ICN")));
+    EXPECT_EQ(Map("C:\\NEW\\Sub\\X.ICN"), std::optional<fs::path>(Host("NEW/SUB/X.ICN")));
     // An exact spelling wins over another that differs only in case.
     WriteFile("_DAT/a.txt", "lower");
     WriteFile("_DAT/A.TXT", "upper");
