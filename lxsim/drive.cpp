@@ -2,6 +2,8 @@
 // inside the drive, each part matched case-insensitively against the host folder.
 #include "lxsim/drive.h"
 
+#include "lxsim/ascii.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -15,16 +17,6 @@ namespace lxsim
 
 namespace
 {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 // The existing entry of folder whose name matches part regardless of case; an exact match
 // wins when the host folder holds several spellings. Empty when there is none.

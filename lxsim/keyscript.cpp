@@ -2,6 +2,8 @@
 // codes as a US PC keyboard gives them. A bad script is refused whole, naming the token.
 #include "lxsim/keyscript.h"
 
+#include "lxsim/ascii.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -48,16 +50,6 @@ constexpr CharKey kCharKeys[] = {
     {'}', 0x1B}, {':', 0x27},  {'"', 0x28}, {'~', 0x29},  {'|', 0x2B}, {'<', 0x33}, {'>', 0x34},
     {'?', 0x35},
 };
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
-            return false;
-    return true;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
