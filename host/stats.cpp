@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cinttypes>
+#include <cstring>
 
 #include "lxsim/heap.h"
 
@@ -13,11 +14,19 @@ namespace host
 namespace
 {
 
+// Most of the screen is the same between two waits, so the words are compared first and
+// only the differing ones counted.
 uint64_t ChangedPixels(const lxsim::Lcd& before, const lxsim::Lcd& after)
 {
+    static_assert(sizeof(before.bits) % sizeof(uint64_t) == 0);
     uint64_t changed = 0;
-    for (size_t i = 0; i < before.bits.size(); ++i)
-        changed += (uint64_t)std::popcount((unsigned)(uint8_t)(before.bits[i] ^ after.bits[i]));
+    for (size_t i = 0; i < before.bits.size(); i += sizeof(uint64_t)) {
+        uint64_t a, b;
+        std::memcpy(&a, before.bits.data() + i, sizeof a);
+        std::memcpy(&b, after.bits.data() + i, sizeof b);
+        if (a != b)
+            changed += (uint64_t)std::popcount(a ^ b);
+    }
     return changed;
 }
 
