@@ -125,6 +125,18 @@ TEST_F(KeyStats, FatalErrorStillEndsTheFileWithTheTotal)
     ExpectLinesAddUpToTotal(run);
 }
 
+TEST_F(KeyStats, FileThatCannotBeWrittenStopsBeforeTheRun)
+{
+    WriteApps(Names(3));
+    StatsRun run = Run("Enter Enter", root / "no-such-folder" / "stats.jsonl");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.lines.empty());
+    bool saved = false;
+    for (const auto& entry : std::filesystem::directory_iterator(drive / "_DAT"))
+        saved = saved || entry.path().filename() != "APPMGR.DAT";
+    EXPECT_FALSE(saved) << "the picker ran and saved an icon";
+}
+
 TEST_F(KeyStats, HeapIsAllGivenBackAtANormalEnd)
 {
     WriteApps(Names(20));

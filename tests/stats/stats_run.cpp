@@ -188,11 +188,12 @@ void StatsTest::WriteApps(const std::vector<std::string>& names)
     std::ofstream(drive / "_DAT" / "APPMGR.DAT", std::ios::binary) << bytes;
 }
 
-StatsRun StatsTest::Run(const std::string& keys)
+StatsRun StatsTest::Run(const std::string& keys, std::optional<fs::path> file)
 {
     StatsRun run;
-    fs::path statsFile = root / "stats.jsonl";
-    fs::remove(statsFile);
+    fs::path statsFile = file ? *file : root / "stats.jsonl";
+    std::error_code ec;
+    fs::remove(statsFile, ec);
     std::vector<std::string> args{std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep",
                                   "--headless",
                                   "--drive-c",

@@ -44,8 +44,9 @@ class StatsTest : public ::testing::Test
 
     // Applications named as given, each with a built-in icon, and no icon records.
     void WriteApps(const std::vector<std::string>& names);
-    // glyfkeep --drive-c <drive> --keys <keys> --stats <file>, headless, without a shell.
-    StatsRun Run(const std::string& keys);
+    // glyfkeep --drive-c <drive> --keys <keys> --stats <file>, headless, without a shell;
+    // the file is root/stats.jsonl unless one is given.
+    StatsRun Run(const std::string& keys, std::optional<std::filesystem::path> file = {});
 
     std::filesystem::path root, drive;
 };
