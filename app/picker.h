@@ -4,7 +4,8 @@
 #include "appdata/apptable.h"
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 extern const KeyCode StartKeys[2];
 extern AppTable* PickerTable;

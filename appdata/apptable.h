@@ -5,15 +5,16 @@
 #include <stdint.h>
 #include "appdata/bitmap.h"
 
-namespace vor {
+namespace vor
+{
 
 enum {
     APP_SLOT_COUNT = 38,
     APP_SLOT_SIZE = 115,
     APP_SLOTS_OFFSET = 4,
-    APP_ICONS_OFFSET = 4374,     // 4 + 38 * 115
-    APP_TABLE_ROOM = 8776,       // the most bytes read from the file
-    APP_NAME_SIZE = 16,          // name buffer: 15 characters and the terminator
+    APP_ICONS_OFFSET = 4374, // 4 + 38 * 115
+    APP_TABLE_ROOM = 8776,   // the most bytes read from the file
+    APP_NAME_SIZE = 16,      // name buffer: 15 characters and the terminator
     APP_TEXT25_SIZE = 65,
     APP_TEXT89_SIZE = 27,
 };

@@ -95,7 +95,8 @@ Bitmap* BitmapLoad(const char* path)
     // load a piece of it as if it were whole); anything under a header is no bitmap either,
     // and an empty file would otherwise ask the heap for 0 bytes.
     uint16_t length = (uint16_t)end;
-    if (end < 0 || end > 0xFFFF || length < BITMAP_HEADER_SIZE || DosSeek(file, 0, DOS_SEEK_SET) != 0) {
+    if (end < 0 || end > 0xFFFF || length < BITMAP_HEADER_SIZE ||
+        DosSeek(file, 0, DOS_SEEK_SET) != 0) {
         DosClose(file);
         return nullptr;
     }

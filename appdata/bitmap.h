@@ -4,7 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
 // The header of a bitmap; its rows follow it in the same block.
 struct Bitmap {
@@ -18,8 +19,9 @@ int16_t BitmapHeight(const Bitmap* bitmap);
 uint16_t BitmapSize(const Bitmap* bitmap); // (width + 7) / 8 * height + 8, in 16-bit arithmetic
 const uint8_t* BitmapRows(const Bitmap* bitmap);
 
-Bitmap* BitmapLoad(const char* path);                  // null when missing, short or out of memory
-int BitmapSave(const Bitmap* bitmap, const char* path); // 1 when written whole, else 0 and nothing changed
+Bitmap* BitmapLoad(const char* path); // null when missing, short or out of memory
+int BitmapSave(const Bitmap* bitmap,
+               const char* path); // 1 when written whole, else 0 and nothing changed
 int IsIconBitmap(const Bitmap* bitmap);
 
 Bitmap* GfxGetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Bitmap* buffer);

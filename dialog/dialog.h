@@ -5,24 +5,26 @@
 #include "platform/keys.h"
 #include "ui/window.h"
 
-namespace vor {
+namespace vor
+{
 
 struct Dialog;
 struct DialogItem;
 
 typedef int16_t (*ItemHandler)(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                                DialogItem* item);
-typedef int16_t (*DialogFunction)(uint16_t message, int16_t argument, void* pointer, Dialog* dialog);
+typedef int16_t (*DialogFunction)(uint16_t message, int16_t argument, void* pointer,
+                                  Dialog* dialog);
 
 // Item messages.
 enum : uint16_t {
-    IM_CREATE = 0,  // argument: 1 when the item starts focused
+    IM_CREATE = 0, // argument: 1 when the item starts focused
     IM_DRAW = 1,
-    IM_SET = 2,     // argument: kind; pointer: the value
-    IM_KEY = 3,     // argument: the KeyCode as read
-    IM_FOCUS = 4,   // answer 0 refuses the focus
-    IM_BLUR = 5,    // answer 0 keeps the focus
-    IM_GET = 6,     // argument: kind; pointer: where to store
+    IM_SET = 2,   // argument: kind; pointer: the value
+    IM_KEY = 3,   // argument: the KeyCode as read
+    IM_FOCUS = 4, // answer 0 refuses the focus
+    IM_BLUR = 5,  // answer 0 keeps the focus
+    IM_GET = 6,   // argument: kind; pointer: where to store
     IM_DESTROY = 7,
 };
 
@@ -30,8 +32,8 @@ enum : uint16_t {
 enum : uint16_t {
     DM_CREATE = 0,
     DM_DRAW = 1,
-    DM_FOCUS = 2,   // argument: the item to focus
-    DM_KEY = 3,     // argument: the KeyCode
+    DM_FOCUS = 2, // argument: the item to focus
+    DM_KEY = 3,   // argument: the KeyCode
     DM_DESTROY = 4,
 };
 
@@ -53,8 +55,8 @@ enum : uint32_t {
 enum : uint32_t { DLG_NOWAIT = 0x00000001 };
 
 struct Dialog {
-    int16_t width;       // the window spans x .. x + width
-    int16_t height;      // and y .. y + height
+    int16_t width;  // the window spans x .. x + width
+    int16_t height; // and y .. y + height
     uint32_t flags;
     int16_t initialItem; // -1 none
     int16_t itemCount;
@@ -66,10 +68,10 @@ struct Dialog {
 };
 
 struct DialogItem {
-    int16_t x, y;        // relative to the window's inner area
+    int16_t x, y; // relative to the window's inner area
     int16_t w, h;
     uint32_t flags;
-    const char* label;   // '&' before the hot key; null none
+    const char* label; // '&' before the hot key; null none
     const void* initData;
     ItemHandler handler;
     uint16_t privateSize;

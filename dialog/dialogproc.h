@@ -3,7 +3,8 @@
 #pragma once
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 extern const KeyCode EnterKeys[2];
 extern const KeyCode SpaceKeys[2];

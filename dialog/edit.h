@@ -4,7 +4,8 @@
 #pragma once
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 struct EditState {
     char* buffer; // maxLength + 1 bytes

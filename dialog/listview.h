@@ -4,7 +4,8 @@
 #pragma once
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 typedef const char* (*ListSource)(int16_t line);
 
@@ -36,8 +37,14 @@ struct ListViewState {
 
 // IM_SET kinds and IM_GET kinds of the list.
 enum : int16_t {
-    LIST_SET_REPLACE = 0, LIST_SET_INSERT = 1, LIST_SET_DELETE = 2, LIST_SET_CLEAR = 3,
-    LIST_SET_SOURCE = 4, LIST_SET_COUNT = 5, LIST_SET_SELECT = 6, LIST_SET_REDRAW = 7,
+    LIST_SET_REPLACE = 0,
+    LIST_SET_INSERT = 1,
+    LIST_SET_DELETE = 2,
+    LIST_SET_CLEAR = 3,
+    LIST_SET_SOURCE = 4,
+    LIST_SET_COUNT = 5,
+    LIST_SET_SELECT = 6,
+    LIST_SET_REDRAW = 7,
 };
 enum : int16_t { LIST_GET_TEXT = 0, LIST_GET_SELECTION = 1, LIST_GET_COUNT = 2 };
 enum : int16_t { LIST_AFTER_LAST = -1, LIST_SORTED = -2 };

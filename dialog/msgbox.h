@@ -4,7 +4,8 @@
 #pragma once
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 enum { MSG_TEXT_SIZE = 1024, MSG_MAX_LINES = 10, MSG_MAX_BUTTONS = 5 };
 

@@ -4,7 +4,8 @@
 #include "appdata/bitmap.h"
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 struct PictureState {
     const Bitmap* bitmap;

@@ -3,7 +3,8 @@
 #pragma once
 #include "dialog/dialog.h"
 
-namespace vor {
+namespace vor
+{
 
 struct PushState {
     FontId font;

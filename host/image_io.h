@@ -5,7 +5,8 @@
 #include <optional>
 #include "lxsim/lcd.h"
 
-namespace host {
+namespace host
+{
 
 bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file);

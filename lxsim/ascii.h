@@ -3,7 +3,8 @@
 #include <cctype>
 #include <string_view>
 
-namespace lxsim {
+namespace lxsim
+{
 
 inline bool EqualNoCase(std::string_view a, std::string_view b)
 {

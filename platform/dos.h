@@ -5,7 +5,8 @@
 #pragma once
 #include <stddef.h>
 
-namespace vor {
+namespace vor
+{
 
 struct DosFile; // an open file; opaque to the toolkit
 
@@ -19,11 +20,12 @@ struct DosOps {
     long (*tell)(DosFile* file);                         // -1 on failure
     int (*flush)(DosFile* file);                         // 0 on success
     int (*close)(DosFile* file);                         // 0 on success
-    int (*rename)(const char* fromDosPath, const char* toDosPath); // replaces the target; 0 on success
-    int (*remove)(const char* dosPath);                  // 0 on success
-    const char* (*getenv)(const char* name);             // null when unset
-    int (*run)(const char* path, const char* arg);       // arg null: none; exit status, -1 when not run
-    void (*exit)(int status);                            // ends the program; never returns
+    int (*rename)(const char* fromDosPath,
+                  const char* toDosPath);          // replaces the target; 0 on success
+    int (*remove)(const char* dosPath);            // 0 on success
+    const char* (*getenv)(const char* name);       // null when unset
+    int (*run)(const char* path, const char* arg); // arg null: none; exit status, -1 when not run
+    void (*exit)(int status);                      // ends the program; never returns
 };
 
 // Installs a table; null puts back the built-in one (no files, no environment, no

@@ -3,7 +3,8 @@
 #include "platform/keys.h"
 #include "platform/vor.h"
 
-namespace vor {
+namespace vor
+{
 
 GfxState gfxState = {};
 int16_t gfxDepth = 0;

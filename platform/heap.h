@@ -4,7 +4,8 @@
 #pragma once
 #include <stddef.h>
 
-namespace vor {
+namespace vor
+{
 
 struct HeapOps {
     void* (*alloc)(size_t size);

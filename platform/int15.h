@@ -3,7 +3,8 @@
 #pragma once
 #include "platform/regs.h"
 
-namespace vor {
+namespace vor
+{
 
 void Int15(Regs& regs);
 InterruptHandler SetInt15(InterruptHandler handler); // returns the handler installed before

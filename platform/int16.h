@@ -5,7 +5,8 @@
 #pragma once
 #include "platform/regs.h"
 
-namespace vor {
+namespace vor
+{
 
 void Int16(Regs& regs);
 InterruptHandler SetInt16(InterruptHandler handler); // returns the handler installed before

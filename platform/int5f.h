@@ -4,7 +4,8 @@
 #pragma once
 #include "platform/regs.h"
 
-namespace vor {
+namespace vor
+{
 
 void Int5F(Regs& regs);
 InterruptHandler SetInt5F(InterruptHandler handler); // returns the handler installed before

@@ -3,14 +3,16 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
 // Nonzero asks the allocating call to try the heap again; zero makes it give up (null).
 typedef int (*MemFailHook)(uint16_t size);
 
 MemFailHook SetMemFailHook(MemFailHook hook); // hook not null; returns the one before
 void* MemAlloc(uint16_t size);
-void* MemRealloc(void* block, uint16_t size); // null block: an allocation; on null the old block stays
+void* MemRealloc(void* block,
+                 uint16_t size); // null block: an allocation; on null the old block stays
 char* MemStrdup(const char* text);
 void MemFree(void* block); // null is ignored
 

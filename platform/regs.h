@@ -4,7 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
 struct Regs {
     uint16_t ax;
@@ -15,7 +16,7 @@ struct Regs {
     uint16_t di;
     uint16_t bp;
     uint16_t es;
-    void* esdi;     // the ES:DI operand as a pointer (pattern, buffer, text, bitmap); null when unused
+    void* esdi; // the ES:DI operand as a pointer (pattern, buffer, text, bitmap); null when unused
     uint16_t flags; // flags word after the call; FLAG_ZERO is the one the toolkit reads
 };
 
@@ -24,8 +25,17 @@ enum : uint16_t { FLAG_ZERO = 0x0040 };
 // An installed service: reads its operands from regs and writes its answer back.
 typedef void (*InterruptHandler)(Regs& regs);
 
-inline uint16_t RegsAx(uint8_t ah, uint8_t al) { return (uint16_t)((ah << 8) | al); }
-inline uint8_t RegsHigh(uint16_t reg) { return (uint8_t)(reg >> 8); }
-inline uint8_t RegsLow(uint16_t reg) { return (uint8_t)(reg & 0xFF); }
+inline uint16_t RegsAx(uint8_t ah, uint8_t al)
+{
+    return (uint16_t)((ah << 8) | al);
+}
+inline uint8_t RegsHigh(uint16_t reg)
+{
+    return (uint8_t)(reg >> 8);
+}
+inline uint8_t RegsLow(uint16_t reg)
+{
+    return (uint8_t)(reg & 0xFF);
+}
 
 } // namespace vor

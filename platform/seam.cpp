@@ -11,9 +11,11 @@
 #include "platform/int5f.h"
 #include "platform/sysgate.h"
 
-namespace vor {
+namespace vor
+{
 
-namespace {
+namespace
+{
 
 InterruptHandler int5fHandler = nullptr;
 InterruptHandler int15Handler = nullptr;
@@ -29,17 +31,50 @@ InterruptHandler Swap(InterruptHandler& slot, InterruptHandler handler)
 }
 
 // Built-in DOS table: no drive, no environment, no programs; exit through the C library.
-DosFile* NoOpen(const char*, const char*) { return nullptr; }
-size_t NoRead(void*, size_t, size_t, DosFile*) { return 0; }
-size_t NoWrite(const void*, size_t, size_t, DosFile*) { return 0; }
-int NoSeek(DosFile*, long, int) { return -1; }
-long NoTell(DosFile*) { return -1; }
-int NoFlush(DosFile*) { return -1; }
-int NoClose(DosFile*) { return -1; }
-int NoRename(const char*, const char*) { return -1; }
-int NoRemove(const char*) { return -1; }
-const char* NoGetEnv(const char*) { return nullptr; }
-int NoRun(const char*, const char*) { return -1; }
+DosFile* NoOpen(const char*, const char*)
+{
+    return nullptr;
+}
+size_t NoRead(void*, size_t, size_t, DosFile*)
+{
+    return 0;
+}
+size_t NoWrite(const void*, size_t, size_t, DosFile*)
+{
+    return 0;
+}
+int NoSeek(DosFile*, long, int)
+{
+    return -1;
+}
+long NoTell(DosFile*)
+{
+    return -1;
+}
+int NoFlush(DosFile*)
+{
+    return -1;
+}
+int NoClose(DosFile*)
+{
+    return -1;
+}
+int NoRename(const char*, const char*)
+{
+    return -1;
+}
+int NoRemove(const char*)
+{
+    return -1;
+}
+const char* NoGetEnv(const char*)
+{
+    return nullptr;
+}
+int NoRun(const char*, const char*)
+{
+    return -1;
+}
 [[noreturn]] void LibraryExit(int status)
 {
     fflush(stderr);
@@ -51,7 +86,10 @@ const DosOps builtinDos = {NoOpen,  NoRead,   NoWrite,  NoSeek,   NoTell, NoFlus
 const DosOps* dosOps = &builtinDos;
 
 // Built-in heap: the C library's, refusing blocks of 0 bytes as the palmtop's heap does.
-void* LibraryAlloc(size_t size) { return size ? malloc(size) : nullptr; }
+void* LibraryAlloc(size_t size)
+{
+    return size ? malloc(size) : nullptr;
+}
 void* LibraryRealloc(void* block, size_t size)
 {
     if (size == 0) {
@@ -60,7 +98,10 @@ void* LibraryRealloc(void* block, size_t size)
     }
     return realloc(block, size);
 }
-void LibraryFree(void* block) { free(block); }
+void LibraryFree(void* block)
+{
+    free(block);
+}
 
 const HeapOps builtinHeap = {LibraryAlloc, LibraryRealloc, LibraryFree};
 const HeapOps* heapOps = &builtinHeap;
@@ -72,21 +113,30 @@ void Int5F(Regs& regs)
     if (int5fHandler)
         int5fHandler(regs);
 }
-InterruptHandler SetInt5F(InterruptHandler handler) { return Swap(int5fHandler, handler); }
+InterruptHandler SetInt5F(InterruptHandler handler)
+{
+    return Swap(int5fHandler, handler);
+}
 
 void Int15(Regs& regs)
 {
     if (int15Handler)
         int15Handler(regs);
 }
-InterruptHandler SetInt15(InterruptHandler handler) { return Swap(int15Handler, handler); }
+InterruptHandler SetInt15(InterruptHandler handler)
+{
+    return Swap(int15Handler, handler);
+}
 
 void Int16(Regs& regs)
 {
     if (int16Handler)
         int16Handler(regs);
 }
-InterruptHandler SetInt16(InterruptHandler handler) { return Swap(int16Handler, handler); }
+InterruptHandler SetInt16(InterruptHandler handler)
+{
+    return Swap(int16Handler, handler);
+}
 
 SysAnswer SysGateway(uint16_t service, const SysArg* args, int count)
 {
@@ -116,10 +166,19 @@ VectorReader SetVectorReader(VectorReader reader)
     return previous;
 }
 
-void SetDosOps(const DosOps* ops) { dosOps = ops ? ops : &builtinDos; }
-const DosOps* GetDosOps() { return dosOps; }
+void SetDosOps(const DosOps* ops)
+{
+    dosOps = ops ? ops : &builtinDos;
+}
+const DosOps* GetDosOps()
+{
+    return dosOps;
+}
 
-DosFile* DosOpen(const char* dosPath, const char* mode) { return dosOps->open(dosPath, mode); }
+DosFile* DosOpen(const char* dosPath, const char* mode)
+{
+    return dosOps->open(dosPath, mode);
+}
 size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file)
 {
     return dosOps->read(buffer, size, count, file);
@@ -128,27 +187,63 @@ size_t DosWrite(const void* buffer, size_t size, size_t count, DosFile* file)
 {
     return dosOps->write(buffer, size, count, file);
 }
-int DosSeek(DosFile* file, long offset, int whence) { return dosOps->seek(file, offset, whence); }
-long DosTell(DosFile* file) { return dosOps->tell(file); }
-int DosFlush(DosFile* file) { return dosOps->flush(file); }
-int DosClose(DosFile* file) { return dosOps->close(file); }
+int DosSeek(DosFile* file, long offset, int whence)
+{
+    return dosOps->seek(file, offset, whence);
+}
+long DosTell(DosFile* file)
+{
+    return dosOps->tell(file);
+}
+int DosFlush(DosFile* file)
+{
+    return dosOps->flush(file);
+}
+int DosClose(DosFile* file)
+{
+    return dosOps->close(file);
+}
 int DosRename(const char* fromDosPath, const char* toDosPath)
 {
     return dosOps->rename(fromDosPath, toDosPath);
 }
-int DosRemove(const char* dosPath) { return dosOps->remove(dosPath); }
-const char* DosGetEnv(const char* name) { return dosOps->getenv(name); }
-int DosRun(const char* path, const char* arg) { return dosOps->run(path, arg); }
+int DosRemove(const char* dosPath)
+{
+    return dosOps->remove(dosPath);
+}
+const char* DosGetEnv(const char* name)
+{
+    return dosOps->getenv(name);
+}
+int DosRun(const char* path, const char* arg)
+{
+    return dosOps->run(path, arg);
+}
 void DosExit(int status)
 {
     dosOps->exit(status);
     LibraryExit(status); // a table whose exit returned still ends the program
 }
 
-void SetHeapOps(const HeapOps* ops) { heapOps = ops ? ops : &builtinHeap; }
-const HeapOps* GetHeapOps() { return heapOps; }
-void* HeapAlloc(size_t size) { return heapOps->alloc(size); }
-void* HeapRealloc(void* block, size_t size) { return heapOps->realloc(block, size); }
-void HeapFree(void* block) { heapOps->free(block); }
+void SetHeapOps(const HeapOps* ops)
+{
+    heapOps = ops ? ops : &builtinHeap;
+}
+const HeapOps* GetHeapOps()
+{
+    return heapOps;
+}
+void* HeapAlloc(size_t size)
+{
+    return heapOps->alloc(size);
+}
+void* HeapRealloc(void* block, size_t size)
+{
+    return heapOps->realloc(block, size);
+}
+void HeapFree(void* block)
+{
+    heapOps->free(block);
+}
 
 } // namespace vor

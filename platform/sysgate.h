@@ -6,7 +6,8 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
 struct SysArg {
     enum Kind : uint8_t { NONE, WORD, POINTER };

@@ -4,7 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
 extern int16_t HandheldModel;     // 95, 100, 200, or 0; set by every VorInit
 extern int16_t DisplayProgramRan; // 1 once VorInit started the display program; never cleared

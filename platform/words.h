@@ -2,9 +2,13 @@
 #pragma once
 #include <stdint.h>
 
-namespace vor {
+namespace vor
+{
 
-inline int16_t GetWord(const uint8_t* p) { return (int16_t)(uint16_t)(p[0] | (p[1] << 8)); }
+inline int16_t GetWord(const uint8_t* p)
+{
+    return (int16_t)(uint16_t)(p[0] | (p[1] << 8));
+}
 inline void PutWord(uint8_t* p, int16_t value)
 {
     p[0] = (uint8_t)((uint16_t)value & 0xFF);

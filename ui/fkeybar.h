@@ -1,7 +1,8 @@
 // The function-key label bar: ten labelled boxes for F1..F10 across screen rows 190..199.
 #pragma once
 
-namespace vor {
+namespace vor
+{
 
 enum { FKEY_COUNT = 10, FKEY_BAR_TOP = 190, FKEY_BAR_BOTTOM = 199 };
 

@@ -5,10 +5,12 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 
-namespace vor {
+namespace vor
+{
 
 struct FontOps {
-    int16_t (*draw)(int16_t x, int16_t y, uint16_t rule, FontId font, const char* text); // width drawn
+    int16_t (*draw)(int16_t x, int16_t y, uint16_t rule, FontId font,
+                    const char* text); // width drawn
     int16_t (*width)(FontId font, const char* text);
     int16_t (*height)(FontId font);
 };
@@ -19,8 +21,14 @@ int16_t FontDrawText(int16_t x, int16_t y, uint16_t rule, FontId font, const cha
 int16_t FontTextWidth(FontId font, const char* text);
 int16_t FontHeight(FontId font);
 
-inline int16_t FontCharWidth(FontId font) { return (int16_t)(font >> 8); }
-inline int16_t FontCharHeight(FontId font) { return (int16_t)(font & 0xFF); }
+inline int16_t FontCharWidth(FontId font)
+{
+    return (int16_t)(font >> 8);
+}
+inline int16_t FontCharHeight(FontId font)
+{
+    return (int16_t)(font & 0xFF);
+}
 
 enum { LABEL_MAX = 79, LABEL_AMPERSAND = 0x13 };
 

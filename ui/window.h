@@ -5,7 +5,8 @@
 #include "appdata/bitmap.h"
 #include "platform/gfx.h"
 
-namespace vor {
+namespace vor
+{
 
 enum : uint16_t {
     WIN_FRAME = 0x000F,     // frame thickness 0..15

@@ -7,7 +7,8 @@
 #include <string>
 #include "lxsim/lcd.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 ::testing::AssertionResult MatchesGolden(const lxsim::Lcd& lcd, const std::string& name);
 

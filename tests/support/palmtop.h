@@ -7,12 +7,14 @@
 #include <string>
 #include "lxsim/machine.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 void ResetToolkitGlobals(); // GfxState, bracket depth, key stack, model, hook, insert mode
 
-class PalmtopTest : public ::testing::Test {
-protected:
+class PalmtopTest : public ::testing::Test
+{
+  protected:
     // Builds the machine; a test that wants another configuration calls Boot(config) itself.
     void SetUp() override;
     void TearDown() override;

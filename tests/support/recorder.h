@@ -7,19 +7,21 @@
 #include <vector>
 #include "platform/regs.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 struct GfxCall {
     uint8_t function; // AH
     uint8_t al;
     uint16_t cx, dx, si, di, bp;
-    std::string text;              // 0Fh: the text drawn
-    std::vector<uint8_t> pattern;  // 01h: the 8 pattern bytes
+    std::string text;             // 0Fh: the text drawn
+    std::vector<uint8_t> pattern; // 01h: the 8 pattern bytes
     bool operator==(const GfxCall&) const = default;
 };
 
-class CallRecorder {
-public:
+class CallRecorder
+{
+  public:
     CallRecorder();  // starts recording
     ~CallRecorder(); // puts the previous handler back
     CallRecorder(const CallRecorder&) = delete;
@@ -32,7 +34,7 @@ public:
     // Answer given to 10h when no service is behind the recorder (AX unchanged otherwise).
     bool answerFonts = true;
 
-private:
+  private:
     static void Handle(vor::Regs& regs);
     vor::InterruptHandler previous_;
     std::vector<GfxCall> calls_;
