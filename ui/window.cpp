@@ -16,28 +16,37 @@ namespace
 
 const uint8_t kShadowPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
 
-int16_t AtMost(int16_t value, int16_t limit)
-{
-    return value > limit ? limit : value;
-}
+enum { BITMAP_SIZE_LIMIT = 0xFFFF };
 
 // Saves the window's rectangle, and the shadow's when there is one. The buffer is sized for
 // the whole area before the capture is clamped to the screen, so it is never too small.
+// A window so wide or tall that this size passes 16 bits (a message box with a very long
+// line) would wrap to a small buffer: then the buffer is sized for the clamped capture,
+// and nothing is saved when even that is no Bitmap the service can fill.
 Bitmap* SaveBackground(uint16_t flags, int16_t left, int16_t top, int16_t right, int16_t bottom)
 {
-    int16_t w = (int16_t)(right - left + 1);
-    int16_t h = (int16_t)(bottom - top + 1);
+    long w = (long)right - left + 1;
+    long h = (long)bottom - top + 1;
     if (flags & WIN_SHADOW) {
-        w = (int16_t)(w + WIN_SHADOW_DX);
-        h = (int16_t)(h + WIN_SHADOW_DY);
+        w += WIN_SHADOW_DX;
+        h += WIN_SHADOW_DY;
     }
-    uint16_t size = (uint16_t)((int16_t)((w + 7) / 8) * h + BITMAP_HEADER_SIZE);
-    Bitmap* buffer = (Bitmap*)MemAlloc(size);
+    long x2 = left + w - 1 < GFX_SCREEN_WIDTH - 1 ? left + w - 1 : GFX_SCREEN_WIDTH - 1;
+    long y2 = top + h - 1 < GFX_SCREEN_HEIGHT - 1 ? top + h - 1 : GFX_SCREEN_HEIGHT - 1;
+    if (w < 1 || h < 1 || x2 < left || y2 < top)
+        return nullptr;
+    long size = (w + 7) / 8 * h + BITMAP_HEADER_SIZE;
+    if (size > BITMAP_SIZE_LIMIT)
+        size = (x2 - left + 8) / 8 * (y2 - top + 1) + BITMAP_HEADER_SIZE;
+    if (size > BITMAP_SIZE_LIMIT)
+        return nullptr;
+    Bitmap* buffer = (Bitmap*)MemAlloc((uint16_t)size);
     if (!buffer)
         FatalError("Out of memory", 1);
-    int16_t x2 = AtMost((int16_t)(left + w - 1), GFX_SCREEN_WIDTH - 1);
-    int16_t y2 = AtMost((int16_t)(top + h - 1), GFX_SCREEN_HEIGHT - 1);
-    return GfxGetImage(left, top, x2, y2, buffer);
+    Bitmap* saved = GfxGetImage(left, top, (int16_t)x2, (int16_t)y2, buffer);
+    if (!saved)
+        MemFree(buffer); // a capture the service cannot make: no background
+    return saved;
 }
 
 // Two strips right of and below the window, cleared and then patterned in ink. The bottom
