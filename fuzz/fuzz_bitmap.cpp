@@ -3,6 +3,7 @@
 // back. The loaded bitmap and the capture are exactly sized heap blocks (AddressSanitizer
 // sees a read or write past them); the framebuffer is checked pixel by pixel: nothing
 // changes outside the clipped image, and what changes inside is what the rule gives.
+#include <cstdlib>
 #include <cstring>
 
 #include "appdata/bitmap.h"
@@ -143,16 +144,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             clip = Rect{std::max<long>(in.clip[0], 0), std::max<long>(in.clip[1], 0),
                         std::min<long>(in.clip[2], 639), std::min<long>(in.clip[3], 199)};
         }
+        // The header's own size, in a block of exactly that size: drawing and saving may not
+        // touch a byte past the rows, even where the file had more.
+        Bitmap* exact = (Bitmap*)std::malloc((size_t)claimed);
+        std::memcpy(exact, bitmap, (size_t)claimed);
+        MemFree(bitmap);
         lxsim::Lcd before = machine.lcd;
-        GfxPutImage(in.putX, in.putY, in.rule, bitmap);
-        CheckPut(before, machine.lcd, bitmap, in, clip);
+        GfxPutImage(in.putX, in.putY, in.rule, exact);
+        CheckPut(before, machine.lcd, exact, in, clip);
 
-        FUZZ_CHECK(BitmapSave(bitmap, "C:\\SAVED.ICN") == 1);
+        FUZZ_CHECK(BitmapSave(exact, "C:\\SAVED.ICN") == 1);
         std::optional<fuzz::Bytes> saved = fuzz::GetFile("C:\\SAVED.ICN");
         FUZZ_CHECK(saved && (long)saved->size() == claimed &&
-                   std::memcmp(saved->data(), bitmap, (size_t)claimed) == 0);
+                   std::memcmp(saved->data(), exact, (size_t)claimed) == 0);
         FUZZ_CHECK(fuzz::FileCount() == 2, "the save left a file behind\n");
-        MemFree(bitmap);
+        std::free(exact);
     } else if (!(in.flags & FLAG_BEYOND_64K)) {
         // A file past 64 KB may be refused as no bitmap at all; any other refusal needs
         // a reason in the file itself.
