@@ -16,34 +16,54 @@ namespace
 
 const uint8_t kShadowPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
 
-enum { BITMAP_SIZE_LIMIT = 0xFFFF };
+enum { BITMAP_SIZE_LIMIT = 0xFFFF, BITMAP_WIDTH_LIMIT = 0x7FFF };
 
-// Saves the window's rectangle, and the shadow's when there is one. The buffer is sized for
-// the whole area before the capture is clamped to the screen, so it is never too small.
-// A window so wide or tall that this size passes 16 bits (a message box with a very long
-// line) would wrap to a small buffer: then the buffer is sized for the clamped capture,
-// and nothing is saved when even that is no Bitmap the service can fill.
+// The rectangle a window's background is captured from, and the buffer's size. Normally
+// the window and its shadow from (left, top), clamped only on the right and at the bottom,
+// in a buffer sized for the whole area, which is never smaller than what it captures. A
+// window whose area passes what a Bitmap can hold (a message box with a very long line or
+// title, whose corners may even have wrapped past each other) keeps only the part on the
+// screen instead. WindowClose puts the capture back at the corner this gives.
+struct BackgroundArea {
+    long x1, y1, x2, y2, size;
+};
+
+bool FindBackgroundArea(uint16_t flags, int16_t left, int16_t top, int16_t right, int16_t bottom,
+                        BackgroundArea* area)
+{
+    long shadowX = (flags & WIN_SHADOW) ? WIN_SHADOW_DX : 0;
+    long shadowY = (flags & WIN_SHADOW) ? WIN_SHADOW_DY : 0;
+    long w = (long)right - left + 1 + shadowX;
+    long h = (long)bottom - top + 1 + shadowY;
+    area->x1 = left;
+    area->y1 = top;
+    area->x2 = left + w - 1 < GFX_SCREEN_WIDTH - 1 ? left + w - 1 : GFX_SCREEN_WIDTH - 1;
+    area->y2 = top + h - 1 < GFX_SCREEN_HEIGHT - 1 ? top + h - 1 : GFX_SCREEN_HEIGHT - 1;
+    area->size = (w + 7) / 8 * h + BITMAP_HEADER_SIZE;
+    if (w >= 1 && h >= 1 && area->x2 >= area->x1 && area->y2 >= area->y1 &&
+        area->x2 - area->x1 < BITMAP_WIDTH_LIMIT && area->size <= BITMAP_SIZE_LIMIT)
+        return true;
+    long x1 = left < right ? left : right, x2 = (left < right ? right : left) + shadowX;
+    long y1 = top < bottom ? top : bottom, y2 = (top < bottom ? bottom : top) + shadowY;
+    area->x1 = x1 > 0 ? x1 : 0;
+    area->y1 = y1 > 0 ? y1 : 0;
+    area->x2 = x2 < GFX_SCREEN_WIDTH - 1 ? x2 : GFX_SCREEN_WIDTH - 1;
+    area->y2 = y2 < GFX_SCREEN_HEIGHT - 1 ? y2 : GFX_SCREEN_HEIGHT - 1;
+    area->size = (area->x2 - area->x1 + 8) / 8 * (area->y2 - area->y1 + 1) + BITMAP_HEADER_SIZE;
+    return area->x1 <= area->x2 && area->y1 <= area->y2;
+}
+
+// Saves the window's rectangle, and the shadow's when there is one.
 Bitmap* SaveBackground(uint16_t flags, int16_t left, int16_t top, int16_t right, int16_t bottom)
 {
-    long w = (long)right - left + 1;
-    long h = (long)bottom - top + 1;
-    if (flags & WIN_SHADOW) {
-        w += WIN_SHADOW_DX;
-        h += WIN_SHADOW_DY;
-    }
-    long x2 = left + w - 1 < GFX_SCREEN_WIDTH - 1 ? left + w - 1 : GFX_SCREEN_WIDTH - 1;
-    long y2 = top + h - 1 < GFX_SCREEN_HEIGHT - 1 ? top + h - 1 : GFX_SCREEN_HEIGHT - 1;
-    if (w < 1 || h < 1 || x2 < left || y2 < top)
-        return nullptr;
-    long size = (w + 7) / 8 * h + BITMAP_HEADER_SIZE;
-    if (size > BITMAP_SIZE_LIMIT)
-        size = (x2 - left + 8) / 8 * (y2 - top + 1) + BITMAP_HEADER_SIZE;
-    if (size > BITMAP_SIZE_LIMIT)
-        return nullptr;
-    Bitmap* buffer = (Bitmap*)MemAlloc((uint16_t)size);
+    BackgroundArea area;
+    if (!FindBackgroundArea(flags, left, top, right, bottom, &area))
+        return nullptr; // nothing of it is on the screen
+    Bitmap* buffer = (Bitmap*)MemAlloc((uint16_t)area.size);
     if (!buffer)
         FatalError("Out of memory", 1);
-    Bitmap* saved = GfxGetImage(left, top, (int16_t)x2, (int16_t)y2, buffer);
+    Bitmap* saved =
+        GfxGetImage((int16_t)area.x1, (int16_t)area.y1, (int16_t)area.x2, (int16_t)area.y2, buffer);
     if (!saved)
         MemFree(buffer); // a capture the service cannot make: no background
     return saved;
@@ -145,7 +165,10 @@ void WindowClose(Window* window)
     if (!window)
         return;
     if (window->flags & WIN_SAVEBACK) {
-        GfxPutImage(window->left, window->top, GFX_REPLACE, window->background);
+        BackgroundArea area;
+        FindBackgroundArea(window->flags, window->left, window->top, window->right, window->bottom,
+                           &area);
+        GfxPutImage((int16_t)area.x1, (int16_t)area.y1, GFX_REPLACE, window->background);
         MemFree(window->background);
     }
     MemFree(window);
