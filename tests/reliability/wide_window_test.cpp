@@ -35,10 +35,14 @@ TEST_F(WideWindow, MessageBoxWiderThanSixteenBitSizesRestoresTheScreen)
         bool input;
     };
     // 1,023 characters of one line (the text buffer's limit) with an input line make a
-    // window of 10,290 pixels; a title of 3,400 characters one of 34,008, past int16.
+    // window of 10,290 pixels; with ten lines even its part from the left edge to the
+    // screen's right passes 64 KB; a title of 3,400 or 3,990 characters makes a width past
+    // int16, whose corners wrap past each other.
     const Case cases[] = {
         {"long line with input", "T", std::string(1023, 'w'), true},
+        {"long line among ten", "T", std::string(1000, 'w') + "|a|b|c|d|e|f|g|h|i", false},
         {"long title", std::string(3400, 'T'), "x|y", false},
+        {"wrapping title", std::string(3990, 'T'), "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
