@@ -40,6 +40,10 @@ CXX="${FUZZ_CXX:-clang++}" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWi
   -DGLYFKEEP_FUZZ=ON -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 
+# libFuzzer ends without exit handlers, so a target's temporary folders stay: keep them here.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
