@@ -32,7 +32,10 @@ Dialog MessageDialog = {0, 0, 0, 0, 0, &MessageItems[1], DialogProc, nullptr, nu
 const KeyCode FKeyCodes[FKEY_COUNT] = {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00,
                                        0x4000, 0x4100, 0x4200, 0x4300, 0x4400};
 
-enum { MSG_NO_BINDING = -1, MSG_BAR_LEFT = 31, MSG_MARGIN = 4 };
+// The band saved under the function-key bar spans the whole screen width: the boxes begin at
+// x 31, but a label of eight or more characters is centred past the F1 box's left edge, and
+// those pixels must come back when the box closes too.
+enum { MSG_NO_BINDING = -1, MSG_BAR_LEFT = 0, MSG_MARGIN = 4 };
 
 // The buttons string taken apart: faces, the default, key bindings and the bar's labels.
 struct MessageButtons {

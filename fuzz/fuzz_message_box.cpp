@@ -100,14 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                "answer %d with %d buttons\n", answer, fields);
     FUZZ_CHECK(lxsim::Heap().inUse == heapBefore, "%zu bytes still held after the box\n",
                lxsim::Heap().inUse - heapBefore);
-    // The saved band starts at x 31, where the bar's first box does; a long F1 label that
-    // runs on to the left of it is drawn there and stays (the box keeps to that band).
-    lxsim::Lcd after = machine.lcd;
-    for (int y = 190; y < 200; ++y)
-        for (int x = 0; x < 31; ++x) {
-            before.Set(x, y, false);
-            after.Set(x, y, false);
-        }
+    // The whole screen comes back, the band under the function-key bar included (a long F1
+    // label runs on to the left of the bar's first box).
+    const lxsim::Lcd& after = machine.lcd;
     if (before.bits != after.bits) {
         int x1 = 640, y1 = 200, x2 = -1, y2 = -1, changed = 0;
         for (int y = 0; y < 200; ++y)

@@ -241,6 +241,22 @@ TEST_F(MessageBoxTest, ButtonMarkupFacesDefaultAndFunctionKeyBar)
         EXPECT_EQ(Run({k.key}, box), k.answer) << std::hex << k.key;
 }
 
+TEST_F(MessageBoxTest, LongF1LabelLeftOfTheBarIsPutBackToo)
+{
+    // Nine characters are centred 7 pixels left of the F1 box, over x 24..30; Run checks
+    // that the whole screen, those columns included, comes back when the box closes.
+    bool drawnLeftOfTheBar = false;
+    EXPECT_EQ(Run(
+                  {kF1}, [] { return MessageBox("Q", "Help?", nullptr, "&Go[F1:Helpscene]"); },
+                  [&] {
+                      for (int x = 24; x < 31; ++x)
+                          for (int y = FKEY_BAR_TOP; y <= FKEY_BAR_BOTTOM; ++y)
+                              drawnLeftOfTheBar |= shown.Get(x, y) != before.Get(x, y);
+                  }),
+              0);
+    EXPECT_TRUE(drawnLeftOfTheBar);
+}
+
 TEST_F(MessageBoxTest, BoundF10AnswersItsButtonAndOutOfRangeKeysStillShowTheBar)
 {
     itemtest::Block bar;
