@@ -283,6 +283,10 @@ static int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCo
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     EditState* state = (EditState*)item->privateData;
+    // An item whose creation failed (under a memory hook that gives up) has no record: it
+    // has nothing to destroy and answers 0 to everything else until it is created.
+    if (!state && message != IM_CREATE)
+        return message == IM_DESTROY ? 1 : 0;
     switch (message) {
     case IM_CREATE:
         return EditCreate(argument, item);

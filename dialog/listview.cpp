@@ -565,6 +565,10 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
                    DialogItem* item)
 {
     ListViewState* state = (ListViewState*)item->privateData;
+    // An item whose creation failed (under a memory hook that gives up) has no record: it
+    // has nothing to destroy and answers 0 to everything else until it is created.
+    if (!state && message != IM_CREATE)
+        return message == IM_DESTROY ? 1 : 0;
     switch (message) {
     case IM_CREATE:
         return Create(item, argument);

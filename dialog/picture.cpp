@@ -39,6 +39,10 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
                   DialogItem* item)
 {
     PictureState* state = (PictureState*)item->privateData;
+    // An item whose creation failed (under a memory hook that gives up) has no record: it
+    // has nothing to destroy and answers 0 to everything else until it is created.
+    if (!state && message != IM_CREATE)
+        return message == IM_DESTROY ? 1 : 0;
     switch (message) {
     case IM_CREATE: {
         // A declaration that gives less room than the record still gets a whole record.

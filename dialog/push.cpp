@@ -74,6 +74,10 @@ static void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     PushState* state = (PushState*)item->privateData;
+    // An item whose creation failed (under a memory hook that gives up) has no record: it
+    // has nothing to destroy and answers 0 to everything else until it is created.
+    if (!state && message != IM_CREATE)
+        return message == IM_DESTROY ? 1 : 0;
     switch (message) {
     case IM_CREATE: {
         // The record is the button's own size whatever the declaration says.
