@@ -11,7 +11,7 @@
 
 #include "lxsim/machine.h"
 #include "platform/vor.h"
-#include "tests/support/palmtop.h"
+#include "bench/bench_palmtop.h"
 
 namespace
 {
@@ -21,27 +21,12 @@ namespace
 class Service
 {
   public:
-    Service()
+    Service() : machine_("gfx-bench")
     {
-        drive_ = std::filesystem::temp_directory_path() / "glyfkeep-gfx-bench";
-        std::filesystem::create_directories(drive_);
-        testsupport::ResetToolkitGlobals();
-        lxsim::MachineConfig config;
-        config.driveC = drive_;
-        machine_ = std::make_unique<lxsim::Machine>(config);
-        if (vor::VorInit(1) != 1) {
-            std::fprintf(stderr, "VorInit failed\n");
-            std::exit(1);
-        }
         // Half the screen inked, so that rules and scrolls meet both pixel values.
         for (int y = 0; y < lxsim::Lcd::kHeight; y += 2)
             for (int x = 0; x < lxsim::Lcd::kWidth; ++x)
                 machine_->lcd.Set(x, y, true);
-    }
-    ~Service()
-    {
-        machine_.reset();
-        std::filesystem::remove_all(drive_);
     }
 
     vor::Regs Call(uint8_t ah, uint8_t al = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t si = 0,
@@ -63,8 +48,7 @@ class Service
     uint64_t PixelsWritten() const { return machine_->graphics.pixelsWritten; }
 
   private:
-    std::filesystem::path drive_;
-    std::unique_ptr<lxsim::Machine> machine_;
+    BenchPalmtop machine_;
 };
 
 // Runs one call per iteration and reports the pixels it stored.

@@ -14,7 +14,7 @@
 #include "lxsim/machine.h"
 #include "platform/keys.h"
 #include "platform/vor.h"
-#include "tests/support/palmtop.h"
+#include "bench/bench_palmtop.h"
 #include "tests/support/recorder.h"
 
 namespace
@@ -33,18 +33,8 @@ const char* SourceText(int16_t line)
 class ShownList
 {
   public:
-    ShownList(int lines, bool ownStrings)
+    ShownList(int lines, bool ownStrings) : machine_("list-bench")
     {
-        drive_ = std::filesystem::temp_directory_path() / "glyfkeep-list-bench";
-        std::filesystem::create_directories(drive_);
-        testsupport::ResetToolkitGlobals();
-        lxsim::MachineConfig config;
-        config.driveC = drive_;
-        machine_ = std::make_unique<lxsim::Machine>(config);
-        if (vor::VorInit(1) != 1) {
-            std::fprintf(stderr, "VorInit failed\n");
-            std::exit(1);
-        }
         item_ = vor::DialogItem{
             10,     5, 200, 158, 0, "&Lines", nullptr, vor::IhListView, sizeof(vor::ListViewState),
             nullptr};
@@ -62,12 +52,7 @@ class ShownList
         }
         vor::DialogShow(&dialog_, 100, 20, nullptr);
     }
-    ~ShownList()
-    {
-        vor::DialogClose(&dialog_);
-        machine_.reset();
-        std::filesystem::remove_all(drive_);
-    }
+    ~ShownList() { vor::DialogClose(&dialog_); }
 
     int16_t Count() { return vor::ListCount(&dialog_, 0); }
     int16_t Selection() { return vor::ListSelection(&dialog_, 0); }
@@ -88,8 +73,7 @@ class ShownList
     }
 
   private:
-    std::filesystem::path drive_;
-    std::unique_ptr<lxsim::Machine> machine_;
+    BenchPalmtop machine_;
     vor::DialogItem item_;
     vor::Dialog dialog_;
 };

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
+#include "tests/support/toolkit_reset.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -192,13 +193,7 @@ lxsim::Machine& Boot(int model, bool countingHeap)
     delete machine;
     machine = nullptr;
     files.clear();
-    vor::gfxState = {};
-    vor::gfxDepth = 0;
-    vor::keyStack.top = -1;
-    vor::HandheldModel = 0;
-    vor::DisplayProgramRan = 0;
-    vor::SetMemFailHook(vor::VorMemFail);
-    vor::EditInsertMode = 1;
+    testsupport::ResetToolkitGlobals();
 
     lxsim::MachineConfig config;
     config.model = model;

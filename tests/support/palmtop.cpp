@@ -18,17 +18,6 @@
 namespace testsupport
 {
 
-void ResetToolkitGlobals()
-{
-    vor::gfxState = {};
-    vor::gfxDepth = 0;
-    vor::keyStack.top = -1;
-    vor::HandheldModel = 0;
-    vor::DisplayProgramRan = 0;
-    vor::SetMemFailHook(vor::VorMemFail);
-    vor::EditInsertMode = 1;
-}
-
 void PalmtopTest::SetUp()
 {
     std::string pattern =

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 #include "lxsim/machine.h"
+#include "tests/support/toolkit_reset.h"
 
 namespace testsupport
 {
 
-void ResetToolkitGlobals(); // GfxState, bracket depth, key stack, model, hook, insert mode
 
 class PalmtopTest : public ::testing::Test
 {
