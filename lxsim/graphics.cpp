@@ -343,6 +343,12 @@ void GraphicsService::Scroll(uint8_t direction, int x2, int y2, uint16_t distanc
     const int bottom = std::min(std::max(y_, y2), clipY2_);
     if (left > right || top > bottom)
         return;
+    // Source and destination share their columns, so each row moves byte by byte, the two
+    // edge bytes masked to the rectangle's columns.
+    const int firstByte = left >> 3, lastByte = right >> 3;
+    const uint8_t leftMask = (uint8_t)(0xFF >> (left & 7));
+    const uint8_t rightMask = (uint8_t)(0xFF << (7 - (right & 7)));
+    const uint8_t fill = fillInk ? 0xFF : 0x00;
     const int rows = bottom - top + 1;
     for (int i = 0; i < rows; ++i) {
         // Up: fill rows top to bottom from below; down: bottom to top from above, so every
@@ -350,9 +356,19 @@ void GraphicsService::Scroll(uint8_t direction, int x2, int y2, uint16_t distanc
         const int y = direction == kScrollUp ? top + i : bottom - i;
         const long source = direction == kScrollUp ? (long)y + distance : (long)y - distance;
         const bool inside = source >= top && source <= bottom;
-        for (int x = left; x <= right; ++x)
-            Store(x, y, inside ? lcd_.Get(x, (int)source) : fillInk, kForce);
+        uint8_t* to = lcd_.bits.data() + y * Lcd::kRowBytes;
+        const uint8_t* from = inside ? lcd_.bits.data() + source * Lcd::kRowBytes : nullptr;
+        for (int b = firstByte; b <= lastByte; ++b) {
+            uint8_t mask = 0xFF;
+            if (b == firstByte)
+                mask &= leftMask;
+            if (b == lastByte)
+                mask &= rightMask;
+            const uint8_t value = from ? from[b] : fill;
+            to[b] = (uint8_t)((to[b] & ~mask) | (value & mask));
+        }
     }
+    pixelsWritten += (uint64_t)rows * (uint64_t)(right - left + 1);
 }
 
 } // namespace lxsim

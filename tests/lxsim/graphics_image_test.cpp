@@ -186,6 +186,38 @@ TEST_F(GraphicsImageTest, ScrollMovesTheRectangleAndFillsTheUncoveredStrip)
     EXPECT_EQ(Ink(200, 50, 209, 59) + Ink(220, 50, 229, 59), 200);
 }
 
+// Rows move a byte at a time with the edge bytes masked: spans inside one byte, on byte
+// boundaries, across them and the whole width, each checked over the whole screen.
+TEST_F(GraphicsImageTest, ScrollKeepsThePixelsBesideTheRectangleInItsEdgeBytes)
+{
+    struct Span {
+        int left, right;
+    };
+    for (Span span : {Span{3, 5}, Span{8, 15}, Span{7, 8}, Span{13, 50}, Span{0, 639}}) {
+        for (int direction : {2, 3}) {
+            for (int fill : {0, 1}) {
+                Scribble();
+                const lxsim::Lcd before = lcd;
+                const int top = 40, bottom = 49, distance = 3;
+                Scroll(direction, span.left, top, span.right, bottom, distance, fill);
+                for (int y = 0; y < lxsim::Lcd::kHeight; ++y) {
+                    for (int x = 0; x < lxsim::Lcd::kWidth; ++x) {
+                        bool expected = before.Get(x, y);
+                        if (x >= span.left && x <= span.right && y >= top && y <= bottom) {
+                            const int source = direction == 2 ? y + distance : y - distance;
+                            expected = source >= top && source <= bottom ? before.Get(x, source)
+                                                                         : fill != 0;
+                        }
+                        ASSERT_EQ(Pixel(x, y), expected)
+                            << "span " << span.left << ".." << span.right << " direction "
+                            << direction << " fill " << fill << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsImageTest, TextRulesDrawGlyphsOrWholeCells)
 {
     const lxsim::RomFont* big = lxsim::FindRomFont(0x0A0B);
