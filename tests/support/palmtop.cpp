@@ -7,13 +7,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
-
-#include "dialog/edit.h"
-#include "platform/gfx.h"
-#include "platform/keys.h"
-#include "platform/mem.h"
-#include "platform/vor.h"
 
 namespace testsupport
 {

@@ -11,7 +11,6 @@
 namespace testsupport
 {
 
-
 class PalmtopTest : public ::testing::Test
 {
   protected:
