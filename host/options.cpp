@@ -89,8 +89,17 @@ bool ParseOne(Parser& p)
             return p.Fail("option " + arg + " takes no value");
         return true;
     };
-
     std::string v;
+    // The value of an option naming a file or folder: an empty one would name nothing.
+    auto pathValue = [&](std::optional<std::filesystem::path>& out, const char* what) {
+        if (!value(v))
+            return false;
+        if (v.empty())
+            return p.Fail(arg + " needs " + what);
+        out = std::filesystem::path(v);
+        return true;
+    };
+
     if (arg == "--help" || arg == "-h") {
         o.help = true;
         return flag();
@@ -145,14 +154,8 @@ bool ParseOne(Parser& p)
         text << in.rdbuf();
         return AddScript(p, text.str(), " in " + v);
     }
-    if (arg == "--shots") {
-        if (!value(v))
-            return false;
-        if (v.empty())
-            return p.Fail("--shots needs a folder");
-        o.shotsDir = std::filesystem::path(v);
-        return true;
-    }
+    if (arg == "--shots")
+        return pathValue(o.shotsDir, "a folder");
     if (arg == "--shot-format") {
         if (!value(v))
             return false;
@@ -164,22 +167,10 @@ bool ParseOne(Parser& p)
             return p.Fail("--shot-format: " + v + " is not png or pbm");
         return true;
     }
-    if (arg == "--screenshot") {
-        if (!value(v))
-            return false;
-        if (v.empty())
-            return p.Fail("--screenshot needs a file name");
-        o.screenshot = std::filesystem::path(v);
-        return true;
-    }
-    if (arg == "--stats") {
-        if (!value(v))
-            return false;
-        if (v.empty())
-            return p.Fail("--stats needs a file name");
-        o.statsFile = std::filesystem::path(v);
-        return true;
-    }
+    if (arg == "--screenshot")
+        return pathValue(o.screenshot, "a file name");
+    if (arg == "--stats")
+        return pathValue(o.statsFile, "a file name");
     if (arg == "--env") {
         if (!value(v))
             return false;
