@@ -14,7 +14,7 @@ namespace vor
 namespace
 {
 
-enum { TEMP_PATH_ROOM = 260, SIZE_LIMIT = 0xFFFF };
+enum { TEMP_PATH_ROOM = 260 };
 
 // The bytes a header claims, in wide arithmetic so that a huge or negative header cannot
 // wrap around to a small number; negative width or height gives -1.
@@ -24,7 +24,7 @@ long ClaimedSize(const uint8_t* header)
     long height = GetWord(header + 6);
     if (width < 0 || height < 0)
         return -1;
-    return (width + 7) / 8 * height + BITMAP_HEADER_SIZE;
+    return BitmapBytes(width, height);
 }
 
 // The temporary name beside the target: the last part's extension replaced by "$$$"
@@ -95,7 +95,7 @@ Bitmap* BitmapLoad(const char* path)
     // load a piece of it as if it were whole); anything under a header is no bitmap either,
     // and an empty file would otherwise ask the heap for 0 bytes.
     uint16_t length = (uint16_t)end;
-    if (end < 0 || end > 0xFFFF || length < BITMAP_HEADER_SIZE ||
+    if (end < 0 || end > BITMAP_MAX_SIZE || length < BITMAP_HEADER_SIZE ||
         DosSeek(file, 0, DOS_SEEK_SET) != 0) {
         DosClose(file);
         return nullptr;
@@ -122,7 +122,7 @@ int BitmapSave(const Bitmap* bitmap, const char* path)
     if (!bitmap || !path)
         return 0;
     long size = ClaimedSize(bitmap->header);
-    if (size < 0 || size > SIZE_LIMIT)
+    if (size < 0 || size > BITMAP_MAX_SIZE)
         return 0;
     char temp[TEMP_PATH_ROOM];
     if (!TempPathFor(path, temp))

@@ -14,6 +14,17 @@ struct Bitmap {
 
 enum { BITMAP_HEADER_SIZE = 8, ICON_WIDTH = 44, ICON_HEIGHT = 32, ICON_SIZE = 200 };
 
+// What a Bitmap can describe: a side must fit the header's signed word, the whole block
+// must fit 16 bits.
+enum { BITMAP_MAX_SIDE = 0x7FFF, BITMAP_MAX_SIZE = 0xFFFF };
+
+// The bytes of a width x height Bitmap, header included, in wide arithmetic so that a size
+// beyond 16 bits shows as such instead of wrapping to a small number.
+inline long BitmapBytes(long width, long height)
+{
+    return (width + 7) / 8 * height + BITMAP_HEADER_SIZE;
+}
+
 int16_t BitmapWidth(const Bitmap* bitmap);
 int16_t BitmapHeight(const Bitmap* bitmap);
 uint16_t BitmapSize(const Bitmap* bitmap); // (width + 7) / 8 * height + 8, in 16-bit arithmetic

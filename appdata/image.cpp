@@ -12,7 +12,6 @@ namespace
 {
 
 enum : uint8_t { SERVICE_GET_IMAGE = 0x0D, SERVICE_PUT_IMAGE = 0x0E };
-enum { WORD_LIMIT = 0x7FFF, SIZE_LIMIT = 0xFFFF };
 
 // Every register is loaded, as the routine that issues the call on the palmtop must: the
 // bottom edge travels in BP, which no general interrupt call can set.
@@ -34,10 +33,10 @@ Bitmap* GfxGetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Bitmap* buff
     // beyond a header word, a block beyond 16 bits): the service would write past it.
     long width = (long)x2 - x1 + 1;
     long height = (long)y2 - y1 + 1;
-    if (width < 1 || height < 1 || width > WORD_LIMIT || height > WORD_LIMIT)
+    if (width < 1 || height < 1 || width > BITMAP_MAX_SIDE || height > BITMAP_MAX_SIDE)
         return nullptr;
-    long size = (width + 7) / 8 * height + BITMAP_HEADER_SIZE;
-    if (size > SIZE_LIMIT)
+    long size = BitmapBytes(width, height);
+    if (size > BITMAP_MAX_SIZE)
         return nullptr;
     if (!buffer) {
         buffer = (Bitmap*)MemAlloc((uint16_t)size);

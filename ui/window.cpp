@@ -16,8 +16,6 @@ namespace
 
 const uint8_t kShadowPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
 
-enum { BITMAP_SIZE_LIMIT = 0xFFFF, BITMAP_WIDTH_LIMIT = 0x7FFF };
-
 // The rectangle a window's background is captured from, and the buffer's size. Normally
 // the window and its shadow from (left, top), clamped only on the right and at the bottom,
 // in a buffer sized for the whole area, which is never smaller than what it captures. A
@@ -39,9 +37,9 @@ bool FindBackgroundArea(uint16_t flags, int16_t left, int16_t top, int16_t right
     area->y1 = top;
     area->x2 = left + w - 1 < GFX_SCREEN_WIDTH - 1 ? left + w - 1 : GFX_SCREEN_WIDTH - 1;
     area->y2 = top + h - 1 < GFX_SCREEN_HEIGHT - 1 ? top + h - 1 : GFX_SCREEN_HEIGHT - 1;
-    area->size = (w + 7) / 8 * h + BITMAP_HEADER_SIZE;
+    area->size = BitmapBytes(w, h);
     if (w >= 1 && h >= 1 && area->x2 >= area->x1 && area->y2 >= area->y1 &&
-        area->x2 - area->x1 < BITMAP_WIDTH_LIMIT && area->size <= BITMAP_SIZE_LIMIT)
+        area->x2 - area->x1 < BITMAP_MAX_SIDE && area->size <= BITMAP_MAX_SIZE)
         return true;
     long x1 = left < right ? left : right, x2 = (left < right ? right : left) + shadowX;
     long y1 = top < bottom ? top : bottom, y2 = (top < bottom ? bottom : top) + shadowY;
@@ -49,7 +47,7 @@ bool FindBackgroundArea(uint16_t flags, int16_t left, int16_t top, int16_t right
     area->y1 = y1 > 0 ? y1 : 0;
     area->x2 = x2 < GFX_SCREEN_WIDTH - 1 ? x2 : GFX_SCREEN_WIDTH - 1;
     area->y2 = y2 < GFX_SCREEN_HEIGHT - 1 ? y2 : GFX_SCREEN_HEIGHT - 1;
-    area->size = (area->x2 - area->x1 + 8) / 8 * (area->y2 - area->y1 + 1) + BITMAP_HEADER_SIZE;
+    area->size = BitmapBytes(area->x2 - area->x1 + 1, area->y2 - area->y1 + 1);
     return area->x1 <= area->x2 && area->y1 <= area->y2;
 }
 
