@@ -39,7 +39,8 @@ bool FindBackgroundArea(uint16_t flags, int16_t left, int16_t top, int16_t right
     area->y2 = top + h - 1 < GFX_SCREEN_HEIGHT - 1 ? top + h - 1 : GFX_SCREEN_HEIGHT - 1;
     area->size = BitmapBytes(w, h);
     if (w >= 1 && h >= 1 && area->x2 >= area->x1 && area->y2 >= area->y1 &&
-        area->x2 - area->x1 < BITMAP_MAX_SIDE && area->size <= BITMAP_MAX_SIZE)
+        area->x2 - area->x1 < BITMAP_MAX_SIDE && area->y2 - area->y1 < BITMAP_MAX_SIDE &&
+        area->size <= BITMAP_MAX_SIZE)
         return true;
     long x1 = left < right ? left : right, x2 = (left < right ? right : left) + shadowX;
     long y1 = top < bottom ? top : bottom, y2 = (top < bottom ? bottom : top) + shadowY;

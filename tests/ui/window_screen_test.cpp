@@ -114,6 +114,33 @@ TEST_F(WindowScreen, BarTitleFrameAndInnerArea)
     }
 }
 
+// Windows whose area passes what a Bitmap can hold, or whose corners wrapped past each
+// other, keep the part of the screen they cover and give back every pixel of it.
+TEST_F(WindowScreen, WindowsBeyondWhatABitmapHoldsStillRestoreTheScreen)
+{
+    struct Case {
+        const char* name;
+        int16_t left, top, right, bottom;
+    } cases[] = {
+        {"40,001 pixels wide: 275,063 bytes", -20000, 50, 20000, 100},
+        {"right corner wrapped below the left", 30000, 40, -25536, 120},
+        // one byte a row fits 16 bits, but the capture's 32,968 rows pass the height word
+        {"two columns, 32,923 rows", 300, -32768, 301, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintBackground();
+        const lxsim::Lcd before = lcd();
+        const size_t heapBefore = lxsim::Heap().inUse;
+        Window* w = WindowOpen(0x0052, c.left, c.top, c.right, c.bottom, "Wide");
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(lcd().bits == before.bits) << "nothing of the window was drawn";
+        WindowClose(w);
+        EXPECT_TRUE(lcd().bits == before.bits) << "the screen under the window was not restored";
+        EXPECT_EQ(lxsim::Heap().inUse, heapBefore);
+    }
+}
+
 TEST_F(WindowScreen, CloseWithoutSavedBackgroundLeavesTheWindowShown)
 {
     PaintBackground();
