@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "platform/gfx.h"
+#include "ui/font.h"
 
 namespace vor
 {
@@ -34,10 +35,10 @@ void DrawKeyLabels(const char* const* labels)
         GfxSetRule(GFX_XOR);
         GfxSetFont(FONT_SMALL);
         if (labels[i]) {
-            // Centred for 8-pixel cells; a text longer than 7 characters starts left of its
-            // box (truncating division), and a very long one runs over the neighbours.
+            // Centred for the small font's cells; a text longer than 7 characters starts left
+            // of its box (truncating division), and a very long one runs over the neighbours.
             int16_t n = (int16_t)strlen(labels[i]);
-            int16_t offset = (int16_t)((FKEY_BOX_SPAN - 8 * n) / 2);
+            int16_t offset = (int16_t)((FKEY_BOX_SPAN - FontCharWidth(FONT_SMALL) * n) / 2);
             GfxText((int16_t)(x + offset), FKEY_TEXT_TOP, labels[i]);
         }
         x = (int16_t)(x + ((i == 3 || i == 7) ? FKEY_GROUP_STEP : FKEY_STEP));

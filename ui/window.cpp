@@ -7,6 +7,7 @@
 
 #include "platform/mem.h"
 #include "platform/vor.h"
+#include "ui/font.h"
 
 namespace vor
 {
@@ -87,8 +88,8 @@ void DrawShadow(int16_t left, int16_t top, int16_t right, int16_t bottom)
 // The ink bar across the top with the title inverted on it; moves the inner area below it.
 void DrawTitle(Window* window, int16_t frame, const char* title)
 {
-    int16_t charWidth = (int16_t)(window->titleFont >> 8);
-    int16_t charHeight = (int16_t)(window->titleFont & 0xFF);
+    int16_t charWidth = FontCharWidth(window->titleFont);
+    int16_t charHeight = FontCharHeight(window->titleFont);
     int16_t bar = (int16_t)(charHeight + 1);
     if (frame > bar)
         bar = frame;
