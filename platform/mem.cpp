@@ -15,6 +15,21 @@ namespace
 
 MemFailHook memFailHook = VorMemFail;
 
+// The one retry loop of the three allocating calls: ask the heap (a null block is a new
+// allocation), and on a refusal let the hook decide with the size the caller asked for.
+// The hook is looked up afresh on every failure: a hook may install another before it
+// asks for a retry.
+void* Obtain(void* block, size_t size, uint16_t hookSize)
+{
+    for (;;) {
+        void* got = block ? HeapRealloc(block, size) : HeapAlloc(size);
+        if (got)
+            return got;
+        if (!memFailHook(hookSize))
+            return nullptr;
+    }
+}
+
 } // namespace
 
 int VorMemFail(uint16_t)
@@ -32,42 +47,23 @@ MemFailHook SetMemFailHook(MemFailHook hook)
     return previous;
 }
 
-// The hook is looked up afresh on every failure: a hook may install another before it
-// asks for a retry.
 void* MemAlloc(uint16_t size)
 {
-    for (;;) {
-        void* block = HeapAlloc(size);
-        if (block)
-            return block;
-        if (!memFailHook(size))
-            return nullptr;
-    }
+    return Obtain(nullptr, size, size);
 }
 
 void* MemRealloc(void* block, uint16_t size)
 {
-    for (;;) {
-        void* resized = block ? HeapRealloc(block, size) : HeapAlloc(size);
-        if (resized)
-            return resized;
-        if (!memFailHook(size))
-            return nullptr;
-    }
+    return Obtain(block, size, size);
 }
 
 char* MemStrdup(const char* text)
 {
     size_t length = strlen(text) + 1;
-    for (;;) {
-        char* copy = (char*)HeapAlloc(length);
-        if (copy) {
-            memcpy(copy, text, length);
-            return copy;
-        }
-        if (!memFailHook((uint16_t)length))
-            return nullptr;
-    }
+    char* copy = (char*)Obtain(nullptr, length, (uint16_t)length);
+    if (copy)
+        memcpy(copy, text, length);
+    return copy;
 }
 
 void MemFree(void* block)
