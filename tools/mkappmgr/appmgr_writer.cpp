@@ -7,6 +7,8 @@
 #include <charconv>
 #include <map>
 
+#include "platform/words.h"
+
 namespace appmgr
 {
 
@@ -66,12 +68,6 @@ std::optional<IconRef> ParseRef(std::string_view s)
 std::string At(int line, const std::string& what)
 {
     return "line " + std::to_string(line) + ": " + what;
-}
-
-void PutWord(uint8_t* p, int16_t value)
-{
-    p[0] = (uint8_t)((uint16_t)value & 0xFF);
-    p[1] = (uint8_t)((uint16_t)value >> 8);
 }
 
 } // namespace
@@ -229,8 +225,8 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
     };
 
     std::vector<uint8_t> bytes(kIconsOffset + kIconSize * d.pictures.size(), 0);
-    PutWord(&bytes[0], d.head);
-    PutWord(&bytes[2], d.count ? *d.count : (int16_t)d.apps.size());
+    vor::PutWord(&bytes[0], d.head);
+    vor::PutWord(&bytes[2], d.count ? *d.count : (int16_t)d.apps.size());
     for (size_t i = 0; i < d.apps.size(); i++) {
         const Application& app = d.apps[i];
         uint8_t* slot = &bytes[4 + kSlotSize * i];
@@ -242,11 +238,11 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
         if (!resolve(*app.icon, app.line, icon) ||
             !resolve(app.alt.value_or(*app.icon), app.line, alt))
             return std::nullopt;
-        PutWord(slot + 0, icon);
-        PutWord(slot + 2, app.word2);
-        PutWord(slot + 4, app.word4);
-        PutWord(slot + 6, app.word6);
-        PutWord(slot + 8, alt);
+        vor::PutWord(slot + 0, icon);
+        vor::PutWord(slot + 2, app.word2);
+        vor::PutWord(slot + 4, app.word4);
+        vor::PutWord(slot + 6, app.word6);
+        vor::PutWord(slot + 8, alt);
         app.name.copy((char*)slot + 10, kNameField);
         app.text25.copy((char*)slot + 25, kText25Field);
         app.text89.copy((char*)slot + 89, kText89Field);

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 #include "tools/mkappmgr/appmgr_writer.h"
