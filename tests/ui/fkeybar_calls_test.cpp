@@ -25,6 +25,7 @@ TEST_F(KeyBarCalls, TenSolidBoxesAcrossTheBottomRows)
     std::vector<Call> moves;
     for (const auto& c : CallsOf(0x08))
         moves.push_back({c.function, c.al, c.cx, c.dx});
+    ASSERT_EQ(moves.size(), 11u); // one per box, and the closing re-send
     for (int i = 0; i < FKEY_COUNT; ++i) {
         SCOPED_TRACE("F" + std::to_string(i + 1));
         EXPECT_EQ(moves[i], (Call{0x08, 0, (uint16_t)kBoxLeft[i], 190}));

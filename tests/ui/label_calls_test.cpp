@@ -127,9 +127,8 @@ TEST_F(FontCalls, DrawLabelUnderlinesWithTheRuleItSetAndTheColourInForce)
 
 TEST_F(FontCalls, DrawLabelTakesAtMost79Characters)
 {
-    std::string label79(78, 'x');
-    label79 = "&" + label79 + "y"; // 80 with the marker: still too long
-    DrawLabel(0, 0, GFX_REPLACE, FONT_DEFAULT, label79.c_str());
+    std::string tooLong = "&" + std::string(78, 'x') + "y"; // 80 with the marker: too long
+    DrawLabel(0, 0, GFX_REPLACE, FONT_DEFAULT, tooLong.c_str());
     EXPECT_TRUE(recorder.calls().empty());
 
     std::string fits(79, 'x');
