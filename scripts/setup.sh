@@ -12,15 +12,22 @@ case "$action" in
   *) echo "usage: bash scripts/setup.sh [run|test|build]" >&2; exit 2 ;;
 esac
 
-packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool netpbm clang libclang-rt-14-dev)
+# What the build needs (the tests and benchmarks are built too), and what the tests add:
+# the X server and xdotool of the window test, clang and its libFuzzer runtime for CI's
+# fuzz targets.
+build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
+                libbenchmark-dev)
+test_packages=(xvfb xdotool clang)
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+lists_updated=false
 install_missing() {
   local missing=() p
-  for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+  for p in "$@"; do
+    installed "$p" || missing+=("$p")
   done
   if [ "${#missing[@]}" -eq 0 ]; then
     return
@@ -34,8 +41,21 @@ install_missing() {
     fi
     as_root=(sudo)
   fi
-  "${as_root[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  if ! "$lists_updated"; then
+    "${as_root[@]}" apt-get update
+    lists_updated=true
+  fi
+  # Through env: sudo drops the caller's environment.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# libFuzzer comes with the runtime of the clang the distribution ships (clang-14 on
+# Debian 12, so libclang-rt-14-dev); known once clang is installed.
+fuzzer_runtime() {
+  local version
+  version="$(dpkg-query -W -f='${Depends}' clang | grep -oE '\bclang-[0-9]+\b' | head -n 1)"
+  echo "libclang-rt-${version#clang-}-dev"
 }
 
 build() {
@@ -59,7 +79,11 @@ run_demo() {
   echo "setup: to see the window, run ./build/glyfkeep where there is a display"
 }
 
-install_missing
+install_missing "${build_packages[@]}"
+if [ "$action" = test ]; then
+  install_missing "${test_packages[@]}"
+  install_missing "$(fuzzer_runtime)"
+fi
 build
 case "$action" in
   run)
