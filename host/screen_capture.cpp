@@ -1,5 +1,5 @@
-// Writes the screenshots a run asked for; a file that cannot be written is reported on
-// stderr once and does not stop the run.
+// Writes the screenshots a run asked for; each file that cannot be written is reported on
+// stderr and does not stop the run.
 #include "host/screen_capture.h"
 
 #include <cstdio>
