@@ -63,12 +63,10 @@ void ListFollow(ListViewState* state, int16_t oldFirst, int16_t oldSelection, bo
                      (int16_t)(v - 2));
     } else if (first == oldFirst - 1 && sel == oldSelection - 1) {
         ListPlanRows(state, 0, 1, -1, GFX_SCROLL_DOWN, 1, (int16_t)(v - 1));
-    } else if (sel == oldSelection - 1 && first == oldFirst) {
-        int16_t oldRow = (int16_t)(oldSelection - first);
-        ListPlanRows(state, (int16_t)(oldRow - 1), oldRow);
-    } else if (sel == oldSelection + 1 && first == oldFirst) {
-        int16_t oldRow = (int16_t)(oldSelection - first);
-        ListPlanRows(state, oldRow, (int16_t)(oldRow + 1));
+    } else if (first == oldFirst && (sel == oldSelection - 1 || sel == oldSelection + 1)) {
+        // The view stayed: the rows of the old and the new selection, the upper one first.
+        int16_t upper = (int16_t)((sel < oldSelection ? sel : oldSelection) - first);
+        ListPlanRows(state, upper, (int16_t)(upper + 1));
     }
 }
 

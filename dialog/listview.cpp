@@ -92,13 +92,6 @@ void DrawRow(const ListViewState* state, const Geometry& g, int16_t row)
     }
 }
 
-void DrawRows(const ListViewState* state, const Geometry& g, int16_t first, int16_t last)
-{
-    for (int16_t row = first; row <= last; row++) {
-        DrawRow(state, g, row);
-    }
-}
-
 int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 {
     if (!Shown(dialog) || !state->redrawOn) {
@@ -129,25 +122,29 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
         GfxBox(x, g.top, x2, y2, GFX_OUTLINE);
     }
     GfxSetClip((int16_t)(x + 1), (int16_t)(g.top + 1), (int16_t)(x2 - 1), (int16_t)(y2 - 1));
-    if (state->scrollDir >= 0) {
-        if (state->scrollFirst < state->scrollLast) {
-            GfxScroll((uint16_t)state->scrollDir, fh, 0, (int16_t)(x + 1),
-                      RowTop(g, state->scrollFirst), (int16_t)(x2 - 1),
-                      RowBottom(g, state->scrollLast));
-        }
-        state->scrollDir = -1;
+    // A band of one row has nothing to move: its row is repainted anyway.
+    if (state->scrollDir >= 0 && state->scrollFirst < state->scrollLast) {
+        GfxScroll((uint16_t)state->scrollDir, fh, 0, (int16_t)(x + 1),
+                  RowTop(g, state->scrollFirst), (int16_t)(x2 - 1),
+                  RowBottom(g, state->scrollLast));
     }
-    DrawRows(state, g, state->dirtyFirst, state->dirtyLast);
+    for (int16_t row = state->dirtyFirst; row <= state->dirtyLast; row++) {
+        DrawRow(state, g, row);
+    }
     if (state->dirtyExtra >= 0) {
-        int16_t extra = state->dirtyExtra;
-        state->dirtyFirst = state->dirtyLast = extra;
-        state->dirtyExtra = -1;
-        DrawRows(state, g, extra, extra);
+        DrawRow(state, g, state->dirtyExtra);
     }
-    ListPlanFull(state);
+    ListPlanFull(state); // which also drops the extra row and the scroll request
     GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
     GfxEnd();
     return 1;
+}
+
+// The selection a change starts from, for the one-line cases of the repaint plan: a list
+// without a selection counts as far from any line, so that it is repainted whole.
+int16_t SelectionBefore(const ListViewState* state)
+{
+    return state->selection < 0 ? (int16_t)-999 : state->selection;
 }
 
 // Each change answers whether the list must be drawn again; the dispatch draws only
@@ -366,7 +363,7 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         if (state->lineCount != 0) {
             return 0;
         }
-        FreeLines(state); // an empty list of own strings holds no array; kept for clarity
+        // An empty list of own strings holds no array, so there is nothing to release.
         state->source = (ListSource)pointer;
         return 1;
     case LIST_SET_COUNT: {
@@ -374,7 +371,7 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
             return 0;
         }
         int16_t count = *(const int16_t*)pointer;
-        int16_t oldSelection = state->selection < 0 ? (int16_t)-999 : state->selection;
+        int16_t oldSelection = SelectionBefore(state);
         int16_t oldFirst = state->firstLine;
         state->lineCount = count < 0 ? (int16_t)0 : count;
         ListFollow(state, oldFirst, oldSelection, shown);
@@ -402,14 +399,18 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         state->redrawOn = *(const int16_t*)pointer;
         if (state->redrawOn) {
             // No one-line case can hold here, so this plans every row.
-            ListFollow(state, state->firstLine,
-                       state->selection < 0 ? (int16_t)-999 : state->selection, shown);
+            ListFollow(state, state->firstLine, SelectionBefore(state), shown);
             *redraw = true;
         }
         return 1;
     default:
         return 0;
     }
+}
+
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c;
 }
 
 // Letter search: the next line after the selection, wrapping, whose first character is
@@ -424,18 +425,14 @@ int16_t Search(ListViewState* state, KeyCode key)
     if (state->lineCount <= 1 || state->selection < 0) {
         return 0;
     }
-    char want = (char)(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+    char want = AsciiUpper((char)key);
     int16_t line = state->selection;
     for (;;) {
         line = (int16_t)(line + 1 == state->lineCount ? 0 : line + 1);
         if (line == state->selection) {
             return 1; // used, even with nothing found
         }
-        char first = LineText(state, line)[0];
-        if (first >= 'a' && first <= 'z') {
-            first = (char)(first - 'a' + 'A');
-        }
-        if (first == want) {
+        if (AsciiUpper(LineText(state, line)[0]) == want) {
             state->selection = line;
             return 1;
         }
@@ -537,20 +534,14 @@ int16_t Create(DialogItem* item, int16_t focused)
     if (state == nullptr) {
         return 0;
     }
+    // Zero leaves no label override, no lines and no source, the view at line 0.
     memset(state, 0, size);
     state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
     int16_t fh = fontOps.height(state->font);
-    state->labelOverride = nullptr;
     state->focused = focused;
     state->selection = -1;
-    state->firstLine = 0;
     state->visibleLines = fh > 0 ? (int16_t)((item->h - fh - 4) / fh) : (int16_t)0;
-    state->lineCount = 0;
-    state->capacity = 0;
-    state->lines = nullptr;
-    state->source = nullptr;
     state->redrawOn = 1;
-    state->scrollFirst = state->scrollLast = 0;
     ListPlanFull(state);
     item->privateData = state;
     return 1;
