@@ -335,11 +335,9 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
             return 0;
         }
     case IM_DESTROY:
-        if (state) {
-            MemFree(state->savedText);
-            MemFree(state->buffer);
-            MemFree(state);
-        }
+        MemFree(state->savedText);
+        MemFree(state->buffer);
+        MemFree(state);
         item->privateData = nullptr;
         return 1;
     default:

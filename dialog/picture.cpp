@@ -78,10 +78,8 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
     case IM_BLUR:
         return 1;
     case IM_DESTROY:
-        if (state) {
-            PictureRelease(state);
-            MemFree(state);
-        }
+        PictureRelease(state);
+        MemFree(state);
         item->privateData = nullptr;
         return 1;
     default: // IM_KEY ignored, IM_FOCUS refused, IM_GET and unknown messages unanswered

@@ -112,10 +112,8 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         item->handler(IM_DRAW, 0, nullptr, dialog, item);
         return 1;
     case IM_DESTROY:
-        if (state) {
-            MemFree(state->labelOverride);
-            MemFree(state);
-        }
+        MemFree(state->labelOverride);
+        MemFree(state);
         item->privateData = nullptr;
         return 1;
     default:
