@@ -11,6 +11,7 @@
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/push.h"
+#include "platform/gfx.h"
 #include "platform/int16.h"
 #include "platform/mem.h"
 #include "platform/sys.h"
@@ -128,8 +129,8 @@ int PickerMain()
     DialogCreate(&PickerDialog);
     ListSetSource(&PickerDialog, ITEM_LIST, ListLineText);
     ListSetCount(&PickerDialog, ITEM_LIST, AppCount(PickerTable));
-    int16_t x = (int16_t)((640 - PickerDialog.width) / 2);
-    int16_t y = (int16_t)((200 - PickerDialog.height) / 2);
+    int16_t x = (int16_t)((GFX_SCREEN_WIDTH - PickerDialog.width) / 2);
+    int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
     DialogShow(&PickerDialog, x, y, "Select icon to save");
     QueueKeys(StartKeys);
 
