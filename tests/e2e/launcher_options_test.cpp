@@ -197,8 +197,7 @@ TEST_F(Launcher, WithoutGraphicsServiceTheDisplayProgramDecides)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.empty() ? "no CGAGRAPH" : c.env[1]);
-        fs::remove(drive / "_DAT" / "SAVED.ICN");
-        fs::remove(drive / "_DAT" / "SAVED.ICN");
+        RemoveSavedIcon();
         std::vector<std::string> extra{"--no-gfx-service"};
         extra.insert(extra.end(), c.env.begin(), c.env.end());
         RunResult run = RunOnDrive("Enter Enter", extra);

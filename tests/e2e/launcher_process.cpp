@@ -269,7 +269,7 @@ RunResult LauncherTest::RunOnDrive(const std::string& keys, std::vector<std::str
     return Run(args);
 }
 
-std::optional<std::string> LauncherTest::SavedIcon() const
+std::optional<fs::path> LauncherTest::SavedIconPath() const
 {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(drive / "_DAT", ec)) {
@@ -277,9 +277,23 @@ std::optional<std::string> LauncherTest::SavedIcon() const
         for (char& ch : name)
             ch = (char)std::tolower((unsigned char)ch);
         if (name == "saved.icn")
-            return ReadAll(entry.path());
+            return entry.path();
     }
     return std::nullopt;
+}
+
+std::optional<std::string> LauncherTest::SavedIcon() const
+{
+    std::optional<fs::path> path = SavedIconPath();
+    if (!path)
+        return std::nullopt;
+    return ReadAll(*path);
+}
+
+void LauncherTest::RemoveSavedIcon() const
+{
+    if (std::optional<fs::path> path = SavedIconPath())
+        fs::remove(*path);
 }
 
 std::optional<lxsim::Lcd> LauncherTest::Screen(const std::string& pbmName) const

@@ -68,11 +68,15 @@ class LauncherTest : public ::testing::Test
     RunResult Run(std::vector<std::string> args, EnvChanges env = {});
     RunResult RunOnDrive(const std::string& keys, std::vector<std::string> extra = {});
     std::optional<std::string> SavedIcon() const; // the bytes of _DAT/SAVED.ICN, any case
+    void RemoveSavedIcon() const;                 // so the next run starts without one
     std::optional<lxsim::Lcd> Screen(const std::string& pbmName) const;
 
     std::filesystem::path root;  // the test's folder
     std::filesystem::path drive; // root/drive, holding _DAT
     std::filesystem::path dataHome;
+
+  private:
+    std::optional<std::filesystem::path> SavedIconPath() const;
 };
 
 std::string Bytes(const Icon& icon);

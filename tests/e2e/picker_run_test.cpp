@@ -66,8 +66,7 @@ TEST_F(PickerRun, EveryEndingSavesTheSelectedIconOrNothing)
 {
     for (const Ending& ending : kEndings) {
         SCOPED_TRACE(std::string(ending.what) + ": " + ending.keys);
-        std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
-        std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
+        RemoveSavedIcon();
         RunResult run = RunOnDrive(ending.keys);
         std::optional<std::string> saved = SavedIcon();
         if (ending.saves) {
@@ -185,8 +184,7 @@ TEST_F(PickerRun, ActiveTaskManagerGetsItsKeysAndTheirEscapeCancels)
     EXPECT_EQ(without.status, 3);
     EXPECT_EQ(SavedIcon(), Bytes(records[1]));
     EXPECT_GT(screenInk("none/000.pbm"), 0);
-    std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
-    std::filesystem::remove(drive / "_DAT" / "SAVED.ICN");
+    RemoveSavedIcon();
 
     // With it, the first wait reads A400h back before the dialog is drawn, and the first
     // Escape left in the buffer reaches the dialog before any scripted key and cancels it.
