@@ -9,12 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "dialog/edit.h"
 #include "platform/dos.h"
-#include "platform/gfx.h"
-#include "platform/keys.h"
-#include "platform/mem.h"
-#include "platform/vor.h"
 #include "tests/support/toolkit_reset.h"
 
 #if defined(__has_feature)
