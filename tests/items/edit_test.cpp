@@ -21,17 +21,9 @@ DialogItem EditItem(int16_t w, const char* label = nullptr, const EditInit* init
     return DialogItem{10, y, w, 17, 0, label, init, IhEdit, sizeof(EditState), nullptr};
 }
 
-class EditTest : public testsupport::DialogTest
+class EditTest : public itemtest::ItemTest
 {
   protected:
-    // The harness does not close what a test leaves shown; release it here.
-    void TearDown() override
-    {
-        if (dialog.window)
-            DialogClose(&dialog);
-        DialogTest::TearDown();
-    }
-
     // Shows one field, unfocused unless initial is 0.
     void ShowField(int16_t w, const EditInit* init = nullptr, int16_t initial = 0,
                    const char* label = nullptr)
@@ -57,8 +49,6 @@ class EditTest : public testsupport::DialogTest
     void Refocus() { ASSERT_EQ(DialogFocusItem(&dialog, 0), 1); }
     Block Cell(int column) const { return CopyBlock(machine->lcd, TX + 10 * column, Y, 10, 11); }
 
-    std::vector<DialogItem> items;
-    Dialog dialog{};
     int TX = 0, Y = 0;
 };
 

@@ -1,4 +1,5 @@
-// Helpers of the item tests: bitmaps, screen blocks, ink bounds and the heap spy.
+// Helpers of the item tests: the fixture's closing of a dialog left shown, bitmaps, screen
+// blocks, ink bounds and the heap spy.
 #include "tests/items/items_support.h"
 #include <algorithm>
 #include <cstring>
@@ -6,6 +7,13 @@
 
 namespace itemtest
 {
+
+void ItemTest::TearDown()
+{
+    if (dialog.window)
+        vor::DialogClose(&dialog);
+    DialogTest::TearDown();
+}
 
 std::vector<uint8_t> MakeBitmap(int w, int h, bool ink)
 {

@@ -1,17 +1,31 @@
-// Helpers of the item tests: bitmaps built in memory, screen blocks copied for comparison,
-// the bounding box of the ink in a rectangle, and a heap spy under the memory calls that
-// logs every release and guards blocks of one chosen size against writes past their end.
+// Helpers of the item tests: the fixture with the test's dialog, bitmaps built in memory,
+// screen blocks copied for comparison, the bounding box of the ink in a rectangle, and a heap
+// spy under the memory calls that logs every release and guards blocks of one chosen size
+// against writes past their end.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
+#include "dialog/dialog.h"
 #include "lxsim/lcd.h"
 #include "platform/heap.h"
+#include "tests/support/dialog_harness.h"
 
 namespace itemtest
 {
+
+// One dialog of the test's items. The harness closes no dialog, so one that a test leaves
+// shown is closed here, before the harness checks the drawing brackets.
+class ItemTest : public testsupport::DialogTest
+{
+  protected:
+    void TearDown() override;
+
+    std::vector<vor::DialogItem> items;
+    vor::Dialog dialog{};
+};
 
 // A bitmap of w x h pixels, every pixel ink (or none), as the bytes of a file or block.
 std::vector<uint8_t> MakeBitmap(int w, int h, bool ink = true);

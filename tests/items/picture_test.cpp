@@ -24,17 +24,9 @@ const Bitmap* AsBitmap(const std::vector<uint8_t>& bytes)
     return reinterpret_cast<const Bitmap*>(bytes.data());
 }
 
-class PictureTest : public testsupport::DialogTest
+class PictureTest : public itemtest::ItemTest
 {
   protected:
-    // The harness does not close what a test leaves shown; release it here.
-    void TearDown() override
-    {
-        if (dialog.window)
-            DialogClose(&dialog);
-        DialogTest::TearDown();
-    }
-
     void ShowPicture(int16_t w, int16_t h, const void* initData = nullptr)
     {
         items = {PictureItem(w, h, initData)};
@@ -50,8 +42,6 @@ class PictureTest : public testsupport::DialogTest
     }
     PictureState* State() { return (PictureState*)items[0].privateData; }
 
-    std::vector<DialogItem> items;
-    Dialog dialog{};
     int X = 0, Y = 0;
 };
 

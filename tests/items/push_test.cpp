@@ -20,17 +20,9 @@ DialogItem PushItem(int16_t x, int16_t y, int16_t w, int16_t h, const char* labe
     return DialogItem{x, y, w, h, flags, label, nullptr, IhPush, sizeof(PushState), nullptr};
 }
 
-class PushTest : public testsupport::DialogTest
+class PushTest : public itemtest::ItemTest
 {
   protected:
-    // The harness does not close what a test leaves shown; release it here.
-    void TearDown() override
-    {
-        if (dialog.window)
-            DialogClose(&dialog);
-        DialogTest::TearDown();
-    }
-
     // The label as DrawLabel draws it with rule 3 on a clear background, cells and the
     // underline row: what the button must show on its cleared face.
     Block ReferenceLabel(const char* label)
@@ -55,8 +47,6 @@ class PushTest : public testsupport::DialogTest
         B = Y + 27;
     }
 
-    std::vector<DialogItem> items;
-    Dialog dialog{};
     int X = 0, Y = 0, R = 0, B = 0;
 };
 
