@@ -18,7 +18,7 @@
 #include "platform/keys.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
-#include "tests/support/palmtop.h"
+#include "tests/support/toolkit_reset.h"
 
 namespace
 {
@@ -57,6 +57,13 @@ std::unique_ptr<lxsim::Machine> Boot()
 // What the service did over some keys.
 struct Counts {
     uint64_t calls = 0, pixels = 0, scrolls = 0;
+    // Adds what was done between two readings of the service's counters.
+    void AddSpan(const Counts& before, const Counts& after)
+    {
+        calls += after.calls - before.calls;
+        pixels += after.pixels - before.pixels;
+        scrolls += after.scrolls - before.scrolls;
+    }
 };
 Counts Read(const lxsim::GraphicsService& graphics)
 {
@@ -107,10 +114,7 @@ class ShownPicker
     {
         Counts before = Read(machine_->graphics);
         Key(code);
-        Counts after = Read(machine_->graphics);
-        sum.calls += after.calls - before.calls;
-        sum.pixels += after.pixels - before.pixels;
-        sum.scrolls += after.scrolls - before.scrolls;
+        sum.AddSpan(before, Read(machine_->graphics));
     }
     int16_t Selection() const { return vor::ListSelection(&vor::PickerDialog, kListItem); }
     int16_t Count() const { return vor::ListCount(&vor::PickerDialog, kListItem); }
@@ -226,10 +230,7 @@ void BM_PickerFullRedraw(benchmark::State& state)
     for (auto _ : state) {
         Counts before = Read(picker.machine().graphics);
         vor::DialogShow(&vor::PickerDialog, 175, 11, "Select icon to save");
-        Counts after = Read(picker.machine().graphics);
-        sum.calls += after.calls - before.calls;
-        sum.pixels += after.pixels - before.pixels;
-        sum.scrolls += after.scrolls - before.scrolls;
+        sum.AddSpan(before, Read(picker.machine().graphics));
     }
     Report(state, sum, "redraw");
 }
@@ -263,9 +264,7 @@ void BM_PickerStartUp(benchmark::State& state)
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(firstWait - start).count());
-        sum.calls += atWait.calls;
-        sum.pixels += atWait.pixels;
-        sum.scrolls += atWait.scrolls;
+        sum.AddSpan(Counts{}, atWait); // a fresh machine counts from zero
         peak = lxsim::Heap().peak;
     }
     Report(state, sum, "startup");
