@@ -1,6 +1,7 @@
 // Screenshots of the LCD: binary PBM (P4, 1 = ink, exactly the framebuffer's bit layout) and
 // one-bit palette PNG in the LCD's paper and ink colours; PBM reading for golden screens.
 #include "host/image_io.h"
+#include "host/lcd_colors.h"
 
 #include <png.h>
 
@@ -15,9 +16,8 @@ namespace host
 namespace
 {
 
-// The LCD's look: a light grey-green paper and a dark ink.
-constexpr png_color kPaper = {0xC6, 0xCC, 0xB4};
-constexpr png_color kInk = {0x22, 0x2A, 0x22};
+constexpr png_color kPaper = {kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue};
+constexpr png_color kInk = {kLcdInk.red, kLcdInk.green, kLcdInk.blue};
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }

@@ -1,6 +1,7 @@
 // The SDL2 window: one streaming texture of the LCD, drawn with integer scaling; key
 // presses (repeats included) taken by scancode so the layout of the host does not matter.
 #include "host/sdl_window.h"
+#include "host/lcd_colors.h"
 
 #include <array>
 #include <cstdint>
@@ -13,9 +14,8 @@ namespace host
 namespace
 {
 
-// The look of a palmtop's reflective LCD: grey-green paper, dark blue-grey ink.
-constexpr uint32_t kPaper = 0xFFB4C0A0;
-constexpr uint32_t kInk = 0xFF1C2430;
+constexpr uint32_t kPaper = ToArgb(kLcdPaper);
+constexpr uint32_t kInk = ToArgb(kLcdInk);
 
 } // namespace
 

@@ -102,6 +102,9 @@ class BitmapFileTest : public testsupport::PalmtopTest
 
 TEST_F(BitmapFileTest, RealIconsLoadAndSaveBackByteForByte)
 {
+    // The real icons live beside the checkout, not in it; a clone elsewhere has none.
+    if (!fs::is_directory(GLYFKEEP_REALDATA_DIR "/icons"))
+        GTEST_SKIP() << "no real icons in " GLYFKEEP_REALDATA_DIR "/icons";
     int icons = 0;
     for (const auto& entry : fs::directory_iterator(GLYFKEEP_REALDATA_DIR "/icons")) {
         std::ifstream in(entry.path(), std::ios::binary);
