@@ -116,7 +116,7 @@ void StuffTaskKeys()
         ReadKey();
 }
 
-int PickerMain()
+void PickerOpen()
 {
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
@@ -133,24 +133,27 @@ int PickerMain()
     int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
     DialogShow(&PickerDialog, x, y, "Select icon to save");
     QueueKeys(StartKeys);
+}
 
-    const Bitmap* preview = nullptr;
-    int16_t result;
-    do {
-        KeyCode key = 0;
-        result = DialogRun(&PickerDialog, &key);
-        key = KeyReduce(key);
-        // The preview follows the list only while the list holds the focus, so a button
-        // that takes the focus keeps the icon of the line that was selected then.
-        if (DialogCurrentItem(&PickerDialog) == ITEM_LIST) {
-            preview = SelectedIcon();
-            DialogSetItem(&PickerDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, preview);
-            // The list answers Enter with a press of itself; for the picker that is OK.
-            if (key == KEY_ENTER)
-                result = DR_OK;
-        }
-    } while (!EndsPicker(result));
+int16_t PickerPass(const Bitmap** preview)
+{
+    KeyCode key = 0;
+    int16_t result = DialogRun(&PickerDialog, &key);
+    key = KeyReduce(key);
+    // The preview follows the list only while the list holds the focus, so a button that
+    // takes the focus keeps the icon of the line that was selected then.
+    if (DialogCurrentItem(&PickerDialog) == ITEM_LIST) {
+        *preview = SelectedIcon();
+        DialogSetItem(&PickerDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, *preview);
+        // The list answers Enter with a press of itself; for the picker that is OK.
+        if (key == KEY_ENTER)
+            result = DR_OK;
+    }
+    return result;
+}
 
+int PickerClose(int16_t result, const Bitmap* preview)
+{
     DialogClose(&PickerDialog);
 
     bool accepted = result == DR_OK || result == ITEM_OK;
@@ -163,6 +166,17 @@ int PickerMain()
     MemFree(PickerTable);
     PickerTable = nullptr;
     return VorShutdown(1);
+}
+
+int PickerMain()
+{
+    PickerOpen();
+    const Bitmap* preview = nullptr;
+    int16_t result;
+    do {
+        result = PickerPass(&preview);
+    } while (!EndsPicker(result));
+    return PickerClose(result, preview);
 }
 
 } // namespace vor

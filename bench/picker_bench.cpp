@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr uint16_t kDown = 0x5000, kHome = 0x4700, kEnd = 0x4F00, kTab = 0x0F09, kShiftTab = 0x0F00,
                    kEsc = 0x011B;
-constexpr int16_t kListItem = 0, kPreviewItem = 1;
+constexpr int16_t kListItem = 0;
 constexpr int16_t kBottomRow = 12; // the picker's list shows 13 rows
 
 // A copy of the sample drive for the whole benchmark run, so that nothing touches the
@@ -70,38 +70,18 @@ Counts Read(const lxsim::GraphicsService& graphics)
     return {graphics.calls, graphics.pixelsWritten, graphics.scrolls};
 }
 
-// The picker dialog shown and its start-up Home handled, with the program's own records,
-// and keys handled as the program's key loop handles them: one DialogRun pass, then the
-// preview refreshed while the list holds the focus.
+// The picker shown by its own start-up stage with the queued Home handled, each key then
+// handled by the program's own pass of its key loop, and the picker closed (cancelled) at
+// the end.
 class ShownPicker
 {
   public:
     ShownPicker() : machine_(Boot())
     {
-        if (vor::VorInit(1) != 1) {
-            std::fprintf(stderr, "VorInit failed\n");
-            std::exit(1);
-        }
-        vor::StuffTaskKeys();
-        vor::PickerTable = vor::AppTableLoad(nullptr);
-        if (!vor::PickerTable) {
-            std::fprintf(stderr, "Could not load APPMGR.DAT\n");
-            std::exit(1);
-        }
-        vor::DialogCreate(&vor::PickerDialog);
-        vor::ListSetSource(&vor::PickerDialog, kListItem, vor::ListLineText);
-        vor::ListSetCount(&vor::PickerDialog, kListItem, vor::AppCount(vor::PickerTable));
-        vor::DialogShow(&vor::PickerDialog, 175, 11, "Select icon to save");
-        vor::QueueKeys(vor::StartKeys);
+        vor::PickerOpen();
         Pass(); // the queued Home
     }
-    ~ShownPicker()
-    {
-        vor::DialogClose(&vor::PickerDialog);
-        vor::MemFree(vor::PickerTable);
-        vor::PickerTable = nullptr;
-        vor::VorShutdown(1);
-    }
+    ~ShownPicker() { vor::PickerClose(vor::DR_CANCEL, nullptr); }
 
     // One pass of the key loop over a key typed on the keyboard.
     void Key(uint16_t code)
@@ -121,20 +101,9 @@ class ShownPicker
     lxsim::Machine& machine() { return *machine_; }
 
   private:
-    void Pass()
-    {
-        vor::KeyCode key = 0;
-        benchmark::DoNotOptimize(vor::DialogRun(&vor::PickerDialog, &key));
-        if (vor::DialogCurrentItem(&vor::PickerDialog) != kListItem)
-            return;
-        int16_t iconNumber = 0;
-        const vor::Bitmap* preview = nullptr;
-        if (vor::AppEntryInfo(vor::PickerTable, Selection(), nullptr, nullptr, nullptr, nullptr,
-                              nullptr, &iconNumber))
-            preview = vor::AppIcon(vor::PickerTable, iconNumber, vor::BuiltinIcon);
-        vor::DialogSetItem(&vor::PickerDialog, kPreviewItem, vor::PICTURE_SET_BITMAP, preview);
-    }
+    void Pass() { benchmark::DoNotOptimize(vor::PickerPass(&preview_)); }
 
+    const vor::Bitmap* preview_ = nullptr;
     std::unique_ptr<lxsim::Machine> machine_;
 };
 
