@@ -95,6 +95,11 @@ static void ParseButton(MessageButtons* mb, int16_t i, char* field)
             BindKey(mb, (int16_t)n, i, label);
         }
     }
+    // A face longer than any label the button can draw is cut there: the button would show
+    // no label anyway, and its width would pass what the 16-bit layout and items can hold
+    // (a button wider than 32,767 pixels wraps round and draws outside the window).
+    if (strlen(field) > LABEL_MAX)
+        field[LABEL_MAX] = 0;
     mb->face[i] = field;
     mb->faceWidth[i] = TextWidth(field);
     mb->sumWidth = (int16_t)(mb->sumWidth + mb->faceWidth[i] + 8);

@@ -12,6 +12,7 @@
 #include "tests/support/dialog_harness.h"
 #include "tests/support/golden.h"
 #include "ui/fkeybar.h"
+#include "ui/font.h"
 
 using namespace vor;
 using itemtest::CopyBlock;
@@ -239,6 +240,20 @@ TEST_F(MessageBoxTest, ButtonMarkupFacesDefaultAndFunctionKeyBar)
     } keys[] = {{kF1, 2}, {kF9, 1}, {kF10, DR_OK}, {kEsc, DR_CANCEL}, {kEnter, 0}};
     for (const auto& k : keys)
         EXPECT_EQ(Run({k.key}, box), k.answer) << std::hex << k.key;
+}
+
+TEST_F(MessageBoxTest, ButtonFaceTooLongToDrawIsCutAndTheScreenComesBack)
+{
+    // 3,700 characters would make a button 37,004 pixels wide, past 16-bit coordinates.
+    static std::string face;
+    face.assign(3700, 'T');
+    EXPECT_EQ(Run(
+                  {kEnter}, [] { return MessageBox("Q", "Long", nullptr, face.c_str()); },
+                  [&] {
+                      EXPECT_EQ(strlen(MessageItems[1].label), (size_t)vor::LABEL_MAX);
+                      EXPECT_EQ(MessageItems[1].w, vor::LABEL_MAX * 10 + 4);
+                  }),
+              0);
 }
 
 TEST_F(MessageBoxTest, LongF1LabelLeftOfTheBarIsPutBackToo)
