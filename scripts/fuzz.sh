@@ -6,6 +6,8 @@
 #
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
 #   seconds: the first argument, else $FUZZ_SECONDS, else 20
+#   $FUZZ_SEED: libFuzzer's random seed (CI fixes it, so that a run is repeatable; unset, every
+#   run explores anew)
 #   targets: fuzz_apptable fuzz_bitmap ... (default: all of fuzz/fuzz_*.cpp)
 set -euo pipefail
 
@@ -60,7 +62,8 @@ for target in "${targets[@]}"; do
   # New inputs go into the scratch folder (the first one); the seeds are only read.
   if "$build/fuzz/$target" "$scratch" "$seeds" -max_total_time="$seconds" \
       -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1; then
+      -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
+      >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
     summary+=("$target: ${runs:-?} executions, no finding")
   else
