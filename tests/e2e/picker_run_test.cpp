@@ -36,6 +36,20 @@ class PickerRun : public LauncherTest
             AppmgrBytes({{"Alpha", -1}, {"Bravo", -2}, {"Charlie", 5}, {"Delta", -4}}, records));
     }
     std::vector<Icon> records;
+
+    // Runs keys that accept with nothing to save: the program ends normally, writes no icon,
+    // and its last screen shows the preview box empty.
+    void ExpectNothingSavedAndAnEmptyPreview(const char* keys)
+    {
+        SCOPED_TRACE(keys);
+        RunResult run = RunOnDrive(keys, {"--screenshot", (root / "last.pbm").string()});
+        EXPECT_EQ(run.status, 0); // no message box waited for the script's end
+        EXPECT_EQ(run.stdErr, "");
+        EXPECT_FALSE(SavedIcon().has_value());
+        std::optional<lxsim::Lcd> screen = Screen("last.pbm");
+        ASSERT_TRUE(screen.has_value());
+        EXPECT_EQ(InkCount(*screen, kBoxX, kBoxY, kBoxX + 79, kBoxY + 49), 0);
+    }
 };
 
 struct Ending {
@@ -139,13 +153,7 @@ TEST_F(PickerRun, PreviewFollowsEveryMoveAndStaysWhenTheFocusLeaves)
 TEST_F(PickerRun, ApplicationWithoutIconShowsAnEmptyPreviewAndSavesNothing)
 {
     // Delta's reference names icon record 3 of a file with three.
-    RunResult run = RunOnDrive("End Enter", {"--screenshot", (root / "end.pbm").string()});
-    EXPECT_EQ(run.status, 0); // no message box waited for the script's end
-    EXPECT_EQ(run.stdErr, "");
-    EXPECT_FALSE(SavedIcon().has_value());
-    std::optional<lxsim::Lcd> screen = Screen("end.pbm");
-    ASSERT_TRUE(screen.has_value());
-    EXPECT_EQ(InkCount(*screen, kBoxX, kBoxY, kBoxX + 79, kBoxY + 49), 0);
+    ExpectNothingSavedAndAnEmptyPreview("End Enter");
 }
 
 TEST_F(PickerRun, SecondSaveOverwritesTheFirst)
@@ -215,16 +223,8 @@ TEST_F(PickerRun, ModelChoosesTheBuiltInIcon)
 TEST_F(PickerRun, EmptyApplicationListSavesNothing)
 {
     WriteAppmgr(AppmgrBytes({}, {MakeIcon(1)}));
-    for (const char* keys : {"Enter", "F10", "Tab Enter"}) {
-        SCOPED_TRACE(keys);
-        RunResult run = RunOnDrive(keys, {"--screenshot", (root / "empty.pbm").string()});
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.stdErr, "");
-        EXPECT_FALSE(SavedIcon().has_value());
-        std::optional<lxsim::Lcd> screen = Screen("empty.pbm");
-        ASSERT_TRUE(screen.has_value());
-        EXPECT_EQ(InkCount(*screen, kBoxX, kBoxY, kBoxX + 79, kBoxY + 49), 0);
-    }
+    for (const char* keys : {"Enter", "F10", "Tab Enter"})
+        ExpectNothingSavedAndAnEmptyPreview(keys);
 }
 
 TEST_F(PickerRun, UnloadableAppmgrIsFatal)
