@@ -1,5 +1,5 @@
 // Bitmaps in memory and in files: the header helpers, the icon test, and loading and
-// saving a whole bitmap file. Saving goes through a temporary file beside the target so
+// saving a whole bitmap file. Saving goes through a new temporary file beside the target so
 // that a failed save never leaves a half-written or emptied icon file behind.
 #include <string.h>
 
@@ -27,28 +27,19 @@ long ClaimedSize(const uint8_t* header)
     return BitmapBytes(width, height);
 }
 
-// The temporary name beside the target: the last part's extension replaced by "$$$"
-// (a valid 8.3 name in the same folder), or "$$_" when the target already ends in "$$$".
-int TempPathFor(const char* path, char* temp)
+// The folder part of a file path (up to and with its last separator) into folder; 0 when
+// the path names a folder, not a file, or its folder does not fit.
+int FolderOf(const char* path, char* folder)
 {
     size_t length = strlen(path);
-    if (length + 5 > TEMP_PATH_ROOM)
-        return 0;
     size_t nameStart = 0;
     for (size_t i = 0; i < length; i++)
         if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
             nameStart = i + 1;
-    if (nameStart == length)
-        return 0; // a folder, not a file
-    size_t stem = length;
-    for (size_t i = nameStart; i < length; i++)
-        if (path[i] == '.')
-            stem = i;
-    memcpy(temp, path, stem);
-    const char* extension = ".$$$";
-    if (stem < length && strcmp(path + stem, ".$$$") == 0)
-        extension = ".$$_";
-    strcpy(temp + stem, extension);
+    if (nameStart == length || nameStart >= TEMP_PATH_ROOM)
+        return 0;
+    memcpy(folder, path, nameStart);
+    folder[nameStart] = 0;
     return 1;
 }
 
@@ -124,14 +115,18 @@ int BitmapSave(const Bitmap* bitmap, const char* path)
     long size = ClaimedSize(bitmap->header);
     if (size < 0 || size > BITMAP_MAX_SIZE)
         return 0;
+    // The temporary is a new file of its own in the target's folder, so the save never
+    // writes into an existing entry (a user's file, a link, another run's temporary) and
+    // never removes anything it did not make.
+    char folder[TEMP_PATH_ROOM];
     char temp[TEMP_PATH_ROOM];
-    if (!TempPathFor(path, temp))
+    if (!FolderOf(path, folder))
         return 0;
-    DosFile* file = DosOpen(temp, "wb");
+    DosFile* file = DosCreateTemp(folder, temp, sizeof temp);
     if (!file)
         return 0;
     int ok = DosWrite(bitmap, (size_t)size, 1, file) == 1;
-    ok = DosFlush(file) == 0 && ok;
+    ok = DosFlush(file) == 0 && ok; // on the disk before it takes the target's place
     ok = DosClose(file) == 0 && ok;
     // Only a complete temporary file takes the target's place; the rename replaces it.
     if (ok && DosRename(temp, path) == 0)

@@ -74,6 +74,25 @@ vor::DosFile* Open(const char* dosPath, const char* mode)
     return new vor::DosFile{key, 0, writing};
 }
 
+// A name that no file of the folder has, as the machine's drive makes one.
+vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
+{
+    if (!dosFolder || !path)
+        return nullptr;
+    for (int counter = 0; counter < 100; ++counter) {
+        std::string dosPath = std::string(dosFolder) + "~TEMP" + std::to_string(counter) + ".$$$";
+        std::string key = KeyOf(dosPath.c_str());
+        if (files.count(key))
+            continue;
+        if (dosPath.size() >= room)
+            return nullptr;
+        std::memcpy(path, dosPath.c_str(), dosPath.size() + 1);
+        files[key].clear();
+        return new vor::DosFile{key, 0, true};
+    }
+    return nullptr;
+}
+
 size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     if (!file || file->writing || size == 0)
@@ -160,8 +179,8 @@ void Exit(int status)
             status);
 }
 
-const vor::DosOps memoryDos = {Open,  Read,   Write,  Seek,   Tell, Flush,
-                               Close, Rename, Remove, GetEnv, Run,  Exit};
+const vor::DosOps memoryDos = {Open,  CreateTemp, Read,   Write,  Seek, Tell, Flush,
+                               Close, Rename,     Remove, GetEnv, Run,  Exit};
 
 } // namespace
 

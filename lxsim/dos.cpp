@@ -1,4 +1,4 @@
-// DOS on the emulated palmtop: files through the drive's path mapping, the environment
+// DOS on the emulated palmtop: the files of dos_files.cpp, the environment
 // of the machine's configuration (never the host's), programs run with posix_spawn and
 // waited for, and the exit that lets the front end finish first.
 #include "lxsim/dos.h"
@@ -13,102 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "lxsim/dos_files.h"
 #include "lxsim/machine.h"
 
 extern char** environ;
-
-namespace vor
-{
-struct DosFile {
-    FILE* file;
-};
-} // namespace vor
 
 namespace lxsim
 {
 
 namespace
 {
-
-using vor::DosFile;
-
-std::optional<std::filesystem::path> MapPath(const char* dosPath)
-{
-    Machine* machine = Machine::Current();
-    if (!machine || !dosPath)
-        return std::nullopt;
-    return machine->drive.Map(dosPath);
-}
-
-DosFile* Open(const char* dosPath, const char* mode)
-{
-    auto host = MapPath(dosPath);
-    if (!host || !mode)
-        return nullptr;
-    FILE* file = std::fopen(host->c_str(), mode);
-    if (!file)
-        return nullptr;
-    return new DosFile{file};
-}
-
-size_t Read(void* buffer, size_t size, size_t count, DosFile* file)
-{
-    return file ? std::fread(buffer, size, count, file->file) : 0;
-}
-
-size_t Write(const void* buffer, size_t size, size_t count, DosFile* file)
-{
-    return file ? std::fwrite(buffer, size, count, file->file) : 0;
-}
-
-int Seek(DosFile* file, long offset, int whence)
-{
-    if (!file)
-        return -1;
-    int origin = whence == vor::DOS_SEEK_SET   ? SEEK_SET
-                 : whence == vor::DOS_SEEK_CUR ? SEEK_CUR
-                 : whence == vor::DOS_SEEK_END ? SEEK_END
-                                               : -1;
-    if (origin < 0)
-        return -1;
-    return std::fseek(file->file, offset, origin) == 0 ? 0 : -1;
-}
-
-long Tell(DosFile* file)
-{
-    return file ? std::ftell(file->file) : -1;
-}
-
-int Flush(DosFile* file)
-{
-    return file && std::fflush(file->file) == 0 ? 0 : -1;
-}
-
-int Close(DosFile* file)
-{
-    if (!file)
-        return -1;
-    int result = std::fclose(file->file) == 0 ? 0 : -1;
-    delete file;
-    return result;
-}
-
-int Rename(const char* fromDosPath, const char* toDosPath)
-{
-    auto from = MapPath(fromDosPath);
-    auto to = MapPath(toDosPath);
-    if (!from || !to)
-        return -1;
-    return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : -1; // replaces the target
-}
-
-int Remove(const char* dosPath)
-{
-    auto host = MapPath(dosPath);
-    if (!host)
-        return -1;
-    return std::remove(host->c_str()) == 0 ? 0 : -1;
-}
 
 const char* GetEnv(const char* name)
 {
@@ -189,8 +103,10 @@ void Exit(int status)
     std::exit(status);
 }
 
-const vor::DosOps machineDos = {Open,  Read,   Write,  Seek,   Tell, Flush,
-                                Close, Rename, Remove, GetEnv, Run,  Exit};
+const vor::DosOps machineDos = {files::Open,   files::CreateTemp, files::Read,  files::Write,
+                                files::Seek,   files::Tell,       files::Flush, files::Close,
+                                files::Rename, files::Remove,     GetEnv,       Run,
+                                Exit};
 
 } // namespace
 

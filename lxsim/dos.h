@@ -1,6 +1,8 @@
 // The emulated palmtop's DOS: files by DOS path on the machine's drive, the machine's
 // own environment, programs started without a shell, and the exit that tells the front end.
 #pragma once
+#include <filesystem>
+#include <optional>
 #include "platform/dos.h"
 
 namespace lxsim
@@ -9,5 +11,21 @@ namespace lxsim
 // The table the Machine installs; every entry works on Machine::Current() and fails
 // (null, -1) when no machine is installed.
 const vor::DosOps& MachineDosOps();
+
+// What the front end learns of the DOS calls, since the program itself reports no reasons:
+// the host file that the last rename made or replaced, and the last call that failed.
+struct DosFailure {
+    std::filesystem::path hostPath; // empty when the DOS path mapped to no host path
+    int error = 0;                  // errno
+};
+struct DosRecord {
+    std::optional<std::filesystem::path> lastReplaced;
+    std::optional<DosFailure> lastFailure;
+};
+
+// The temporaries that createTemp makes are named "~PPPPPNN.$$$": the process id and a
+// counter in base 36. Removes, in the host folder, the regular files of that name whose
+// process has ended (a save that was killed); never anything of a live process.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 } // namespace lxsim

@@ -18,21 +18,32 @@ namespace lxsim
 namespace
 {
 
-// The existing entry of folder whose name matches part regardless of case; an exact match
-// wins when the host folder holds several spellings. Empty when there is none.
+bool IsUpperCase(const std::string& name)
+{
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return std::islower((unsigned char)c); });
+}
+
+// The existing entry of folder whose name matches part regardless of case. When the host
+// folder holds several spellings, one rule picks the same one whichever spelling is asked
+// for, so reading and writing meet on one file: the upper-case spelling, as DOS names its
+// files, else the first in byte order. Empty when there is none.
 std::string MatchEntry(const fs::path& folder, const std::string& part)
 {
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         return {};
-    if (fs::exists(fs::symlink_status(folder / part, ec)))
-        return part;
+    std::string best;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (EqualNoCase(name, part))
-            return name;
+        if (!EqualNoCase(name, part))
+            continue;
+        bool better = best.empty() || (IsUpperCase(name) && !IsUpperCase(best)) ||
+                      (IsUpperCase(name) == IsUpperCase(best) && name < best);
+        if (better)
+            best = name;
     }
-    return {};
+    return best;
 }
 
 bool IsInside(const fs::path& path, const fs::path& root)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "lxsim/dos.h"
 #include "lxsim/drive.h"
 #include "lxsim/graphics.h"
 #include "lxsim/keyboard.h"
@@ -53,6 +54,8 @@ class Machine
     // Programs run through the DOS seam (path as given, then the argument if any), in
     // order; also the runs that could not start.
     std::vector<std::vector<std::string>> programsRun;
+    // The DOS calls' last replaced file and last failure, for the front end's report.
+    DosRecord dosRecord;
     // Called by the DOS exit before the process ends (flush screenshots, statistics).
     std::function<void(int status)> onExit;
 

@@ -14,14 +14,19 @@ enum { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
 
 struct DosOps {
     DosFile* (*open)(const char* dosPath, const char* mode); // "rb" or "wb"; null on failure
+    // A new file for writing in a folder ("" or "C:\\" the root), under a name that no entry
+    // there has, as DOS's "create unique file" makes one: it never opens an existing entry
+    // and never passes a link. Its DOS path goes to path (room bytes with the terminator).
+    // Null when the file cannot be made or its path does not fit.
+    DosFile* (*createTemp)(const char* dosFolder, char* path, size_t room);
     size_t (*read)(void* buffer, size_t size, size_t count, DosFile* file);
     size_t (*write)(const void* buffer, size_t size, size_t count, DosFile* file);
     int (*seek)(DosFile* file, long offset, int whence); // 0 on success
     long (*tell)(DosFile* file);                         // -1 on failure
-    int (*flush)(DosFile* file);                         // 0 on success
-    int (*close)(DosFile* file);                         // 0 on success
-    int (*rename)(const char* fromDosPath,
-                  const char* toDosPath);          // replaces the target; 0 on success
+    int (*flush)(DosFile* file); // to the disk, as DOS's commit does; 0 on success
+    int (*close)(DosFile* file); // 0 on success
+    // Replaces the target, unless it is read-only; 0 on success.
+    int (*rename)(const char* fromDosPath, const char* toDosPath);
     int (*remove)(const char* dosPath);            // 0 on success
     const char* (*getenv)(const char* name);       // null when unset
     int (*run)(const char* path, const char* arg); // arg null: none; exit status, -1 when not run
@@ -34,6 +39,7 @@ void SetDosOps(const DosOps* ops);
 const DosOps* GetDosOps();
 
 DosFile* DosOpen(const char* dosPath, const char* mode);
+DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room);
 size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file);
 size_t DosWrite(const void* buffer, size_t size, size_t count, DosFile* file);
 int DosSeek(DosFile* file, long offset, int whence);

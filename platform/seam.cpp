@@ -35,6 +35,10 @@ DosFile* NoOpen(const char*, const char*)
 {
     return nullptr;
 }
+DosFile* NoCreateTemp(const char*, char*, size_t)
+{
+    return nullptr;
+}
 size_t NoRead(void*, size_t, size_t, DosFile*)
 {
     return 0;
@@ -81,8 +85,8 @@ int NoRun(const char*, const char*)
     exit(status);
 }
 
-const DosOps builtinDos = {NoOpen,  NoRead,   NoWrite,  NoSeek,   NoTell, NoFlush,
-                           NoClose, NoRename, NoRemove, NoGetEnv, NoRun,  LibraryExit};
+const DosOps builtinDos = {NoOpen,  NoCreateTemp, NoRead,   NoWrite,  NoSeek, NoTell,     NoFlush,
+                           NoClose, NoRename,     NoRemove, NoGetEnv, NoRun,  LibraryExit};
 const DosOps* dosOps = &builtinDos;
 
 // Built-in heap: the C library's, refusing blocks of 0 bytes as the palmtop's heap does.
@@ -178,6 +182,10 @@ const DosOps* GetDosOps()
 DosFile* DosOpen(const char* dosPath, const char* mode)
 {
     return dosOps->open(dosPath, mode);
+}
+DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room)
+{
+    return dosOps->createTemp(dosFolder, path, room);
 }
 size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file)
 {

@@ -34,11 +34,16 @@ TEST_F(DriveTest, NewNamesAreMadeInUpperCaseUnderMatchedFolders)
 {
     EXPECT_EQ(Map("c:\\_dat\\saved.icn"), std::optional<fs::path>(Host("_DAT/SAVED.ICN")));
     EXPECT_EQ(Map("C:\\NEW\\Sub\\X.ICN"), std::optional<fs::path>(Host("NEW/SUB/X.ICN")));
-    // An exact spelling wins over another that differs only in case.
+    // Spellings that differ only in case resolve to one file, whichever is asked for: the
+    // upper-case one DOS would have made, else the first in byte order.
     WriteFile("_DAT/a.txt", "lower");
     WriteFile("_DAT/A.TXT", "upper");
-    EXPECT_EQ(Map("C:\\_DAT\\A.TXT"), std::optional<fs::path>(Host("_DAT/A.TXT")));
-    EXPECT_EQ(Map("C:\\_DAT\\a.txt"), std::optional<fs::path>(Host("_DAT/a.txt")));
+    WriteFile("_DAT/b.Txt", "mixed");
+    WriteFile("_DAT/B.txt", "mixed too");
+    for (const char* dosPath : {"C:\\_DAT\\A.TXT", "C:\\_DAT\\a.txt", "C:\\_DAT\\A.txt"})
+        EXPECT_EQ(Map(dosPath), std::optional<fs::path>(Host("_DAT/A.TXT"))) << dosPath;
+    for (const char* dosPath : {"C:\\_DAT\\B.TXT", "C:\\_DAT\\b.Txt"})
+        EXPECT_EQ(Map(dosPath), std::optional<fs::path>(Host("_DAT/B.txt"))) << dosPath;
 }
 
 TEST_F(DriveTest, DotDotStaysInsideAndOtherDrivesAreRefused)

@@ -79,6 +79,15 @@ vor::DosFile* Open(const char* dosPath, const char* mode)
     return Real().open(writing ? Redirected(dosPath).c_str() : dosPath, mode);
 }
 
+vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
+{
+    if (report.requestsBeforeSave < 0)
+        report.requestsBeforeSave = (int64_t)lxsim::Heap().requests;
+    if (faults.refuseWrites)
+        return nullptr;
+    return Real().createTemp(Redirected(dosFolder).c_str(), path, room);
+}
+
 size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     return Real().read(buffer, size, count, file);
@@ -138,8 +147,8 @@ void Exit(int status)
     Real().exit(status);
 }
 
-const vor::DosOps faultLayer = {Open,  Read,   Write,  Seek,   Tell, Flush,
-                                Close, Rename, Remove, GetEnv, Run,  Exit};
+const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, Flush,
+                                Close, Rename,     Remove, GetEnv, Run,  Exit};
 
 [[noreturn]] void Finish(int status)
 {
