@@ -34,8 +34,6 @@ enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
 
 enum : uint16_t { TASK_MANAGER_KEY = 0xA400, KEY_ESC_CODE = 0x011B };
 
-const char* const kSavedIconPath = "c:\\_dat\\saved.icn";
-
 // The picture item copies the pointer held here at creation, so the preview starts empty.
 const Bitmap* initialPreview = nullptr;
 
@@ -65,6 +63,15 @@ const Bitmap* SelectedIcon()
 const KeyCode StartKeys[2] = {KEY_HOME, 0};
 
 AppTable* PickerTable = nullptr;
+const char PickerIconPath[] = "c:\\_dat\\saved.icn";
+
+PickerReport PickerLastRun = {PICKER_STARTING, 0, 0, -1, ""};
+
+void PickerReportReset()
+{
+    PickerReport fresh = {PICKER_STARTING, 0, 0, -1, ""};
+    PickerLastRun = fresh;
+}
 
 // clang-format off
 DialogItem PickerItems[4] = {
@@ -118,8 +125,10 @@ void StuffTaskKeys()
 
 void PickerOpen()
 {
+    PickerReportReset();
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
+    PickerLastRun.stage = PICKER_LOADING;
     StuffTaskKeys();
 
     PickerTable = AppTableLoad(nullptr);
@@ -133,6 +142,8 @@ void PickerOpen()
     int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
     DialogShow(&PickerDialog, x, y, "Select icon to save");
     QueueKeys(StartKeys);
+    PickerLastRun.stage = PICKER_CHOOSING;
+    PickerLastRun.appCount = AppCount(PickerTable);
 }
 
 int16_t PickerPass(const Bitmap** preview)
@@ -154,17 +165,23 @@ int16_t PickerPass(const Bitmap** preview)
 
 int PickerClose(int16_t result, const Bitmap* preview)
 {
+    bool accepted = result == DR_OK || result == ITEM_OK;
+    PickerLastRun.stage = PICKER_CLOSING;
+    PickerLastRun.accepted = accepted;
+    AppEntryInfo(PickerTable, ListSelection(&PickerDialog, ITEM_LIST), PickerLastRun.name, nullptr,
+                 nullptr, nullptr, nullptr, nullptr);
     DialogClose(&PickerDialog);
 
-    bool accepted = result == DR_OK || result == ITEM_OK;
     if (accepted && preview && IsIconBitmap(preview)) {
-        if (BitmapSave(preview, kSavedIconPath))
+        PickerLastRun.saveResult = (int16_t)BitmapSave(preview, PickerIconPath);
+        if (PickerLastRun.saveResult)
             MessageBox("Glyfkeep", "|Saved your icon as | C:\\_DAT\\SAVED.ICN|", nullptr, "  OK  ");
     }
 
     // The preview pointed into the table or at a built-in icon: both outlive the save.
     MemFree(PickerTable);
     PickerTable = nullptr;
+    PickerLastRun.stage = PICKER_DONE;
     return VorShutdown(1);
 }
 

@@ -7,6 +7,26 @@
 namespace vor
 {
 
+// How the run is going, kept as it goes so that a front end can tell its user what came of
+// it, at the end or at any key wait (the program itself shows nothing when a save fails).
+enum PickerStage : int16_t {
+    PICKER_STARTING, // until the graphics mode is on
+    PICKER_LOADING,  // loading APPMGR.DAT
+    PICKER_CHOOSING, // the dialog runs
+    PICKER_CLOSING,  // the dialog has ended: the save, the message box
+    PICKER_DONE,
+};
+struct PickerReport {
+    int16_t stage;
+    int16_t appCount;         // the applications listed
+    int16_t accepted;         // 1 when the dialog ended with OK
+    int16_t saveResult;       // BitmapSave's answer, or -1 when no save was made
+    char name[APP_NAME_SIZE]; // the selected application when the dialog ended
+};
+extern PickerReport PickerLastRun;
+extern const char PickerIconPath[]; // where the icon is saved
+void PickerReportReset();
+
 extern const KeyCode StartKeys[2];
 extern AppTable* PickerTable;
 extern Dialog PickerDialog;

@@ -1,5 +1,6 @@
 // Runs the picker on the emulated palmtop. Every way a run can end (the program returns,
-// the DOS exit, the script runs out, the window closes) writes the screenshots asked for.
+// the DOS exit, the script runs out, the window closes) writes the screenshots asked for
+// and says what came of the run.
 #include "host/launcher.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "app/picker.h"
+#include "host/run_report.h"
 #include "host/screen_capture.h"
 #include "host/sdl_window.h"
 #include "host/stats.h"
@@ -24,14 +26,6 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
-}
-
-// Ends the process from inside the program's key wait, where no return is possible.
-[[noreturn]] void EndRun(int status, const char* message)
-{
-    std::fprintf(stderr, "glyfkeep: %s\n", message);
-    std::fflush(stderr);
-    std::exit(status);
 }
 
 } // namespace
@@ -88,14 +82,32 @@ int RunLauncher(const LaunchOptions& options)
         }
     }
 
-    machine.onExit = [&](int) { capture.Finish(machine.lcd); };
+    // Every end of the run comes here: the outputs are finished, the line on what came of
+    // the run is printed, and the status says what went wrong first.
+    auto finish = [&](RunEnd end, int status) {
+        bool outputsWritten = capture.Finish(machine.lcd);
+        if (stats)
+            outputsWritten = stats->Finish() && outputsWritten;
+        std::string outcome = RunOutcome(machine, end);
+        bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
+                      (end == RunEnd::Exited && status != 0);
+        if (!outcome.empty() && (always || !options.quiet))
+            std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
+        std::fflush(stderr);
+        if (status == 1 && end == RunEnd::Exited)
+            return status; // a fatal error
+        if (SaveFailed())
+            return (int)EXIT_SAVE_FAILED;
+        if (!outputsWritten)
+            return (int)EXIT_USAGE;
+        return status;
+    };
+    // The ends that come from inside the program's key wait, or from its DOS exit, cannot
+    // return to it: the process ends there.
+    auto endNow = [&](RunEnd end, int status) { std::exit(finish(end, status)); };
+
     if (window) {
-        window->onClose = [&] {
-            capture.Finish(machine.lcd);
-            if (stats)
-                stats->Finish();
-            EndRun(EXIT_WINDOW_CLOSED, "the window was closed; nothing was saved");
-        };
+        window->onClose = [&] { endNow(RunEnd::WindowClosed, EXIT_WINDOW_CLOSED); };
         keyboard.onWait = [&] {
             capture.OnWait(machine.lcd);
             window->Present(machine.lcd);
@@ -104,21 +116,13 @@ int RunLauncher(const LaunchOptions& options)
         keyboard.onEmpty = [&] { window->Pump(keyboard, true); };
     } else {
         keyboard.onWait = [&] { capture.OnWait(machine.lcd); };
-        keyboard.onEmpty = [&] {
-            capture.Finish(machine.lcd);
-            if (stats)
-                stats->Finish();
-            EndRun(EXIT_SCRIPT_ENDED, "the key script ended while the program waits for a key");
-        };
+        keyboard.onEmpty = [&] { endNow(RunEnd::ScriptEnded, EXIT_SCRIPT_ENDED); };
     }
 
     if (stats)
         stats->Attach(); // after the front end's hooks, which it chains onto
-    int status = vor::PickerMain();
-    capture.Finish(machine.lcd);
-    if (stats)
-        stats->Finish();
-    return status;
+    machine.onExit = [&](int status) { endNow(RunEnd::Exited, status); };
+    return finish(RunEnd::Returned, vor::PickerMain());
 }
 
 } // namespace host

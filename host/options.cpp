@@ -2,9 +2,13 @@
 // a bad command line stops with one line before the palmtop is even built.
 #include "host/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "lxsim/keyscript.h"
 
@@ -49,6 +53,44 @@ std::optional<uint16_t> ParseHotKey(std::string text)
         value == 0)
         return std::nullopt;
     return (uint16_t)value;
+}
+
+enum : off_t { KEYS_FILE_LIMIT = 16 << 20 };
+
+// A keys file is read only when it is a regular file of a sane size: a FIFO or a device
+// (/dev/zero) would block or never end, and a folder is no empty script.
+bool ReadKeysFile(const std::string& path, std::string& text, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    error = fstat(fd, &info) != 0            ? std::strerror(errno)
+            : S_ISDIR(info.st_mode)          ? "it is a folder"
+            : !S_ISREG(info.st_mode)         ? "it is not a regular file"
+            : info.st_size > KEYS_FILE_LIMIT ? "it is larger than 16 MiB"
+                                             : "";
+    if (!error.empty()) {
+        ::close(fd);
+        return false;
+    }
+    text.resize((size_t)info.st_size);
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "it got shorter while it was read";
+            ::close(fd);
+            return false;
+        }
+        done += (size_t)n;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool AddScript(Parser& p, const std::string& script, const std::string& where)
@@ -104,6 +146,10 @@ bool ParseOne(Parser& p)
         o.help = true;
         return flag();
     }
+    if (arg == "--quiet") {
+        o.quiet = true;
+        return true;
+    }
     if (arg == "--version") {
         o.version = true;
         return flag();
@@ -147,12 +193,10 @@ bool ParseOne(Parser& p)
     if (arg == "--keys-file") {
         if (!value(v))
             return false;
-        std::ifstream in(v, std::ios::binary);
-        if (!in)
-            return p.Fail("--keys-file: cannot read " + v);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return AddScript(p, text.str(), " in " + v);
+        std::string text, error;
+        if (!ReadKeysFile(v, text, error))
+            return p.Fail("--keys-file: cannot read " + v + ": " + error);
+        return AddScript(p, text, " in " + v);
     }
     if (arg == "--shots")
         return pathValue(o.shotsDir, "a folder");
@@ -258,12 +302,18 @@ Without a key script it opens a window (a display is needed); with one it runs h
   --window            open the window (keys of a script are typed first)
   --headless          run without a window
   --scale N           window scale, 1 to 8 (default 2)
+  --quiet             leave out the line that says what came of the run
   --version           print the version and exit
   --help              print this help and exit
 
-Exit status: the program's own (0 after a normal run); 1 on a fatal error (such as a
-missing APPMGR.DAT); 2 on a usage error or without a display for the window; 3 when the
-key script ran out while the program waits for a key; 4 when the window was closed.
+After the run one line on stderr says what came of it: the icon saved (whose, where),
+nothing saved (and why), or the save failed (and why); after a fatal error, why.
+
+Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
+(such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
+when a --screenshot, --shots or --stats file could not be written; 3 when the key script
+ran out while the program waits for a key; 4 when the window was closed; 5 when the save
+was asked for and failed.
 )";
 }
 

@@ -33,6 +33,8 @@ struct LaunchOptions {
     FrontEnd frontEnd = FrontEnd::Auto;
     int scale = 2;
 
+    bool quiet = false; // no line on what came of the run
+
     bool help = false;
     bool version = false;
 };

@@ -39,20 +39,23 @@ void ScreenCapture::OnWait(const lxsim::Lcd& lcd)
                   format_ == ShotFormat::Pbm ? "pbm" : "png");
     std::filesystem::path file = *shotsDir_ / name;
     bool written = format_ == ShotFormat::Pbm ? WritePbm(lcd, file) : WritePng(lcd, file);
-    if (!written)
+    if (!written) {
         std::fprintf(stderr, "glyfkeep: cannot write %s\n", file.c_str());
+        failed_ = true;
+    }
     ++shotCount_;
 }
 
-void ScreenCapture::Finish(const lxsim::Lcd& lcd)
+bool ScreenCapture::Finish(const lxsim::Lcd& lcd)
 {
-    if (finished_)
-        return;
+    if (finished_ || !screenshot_)
+        return !failed_;
     finished_ = true;
-    if (!screenshot_)
-        return;
-    if (!WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_))
+    if (!WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_)) {
         std::fprintf(stderr, "glyfkeep: cannot write %s\n", screenshot_->c_str());
+        failed_ = true;
+    }
+    return !failed_;
 }
 
 } // namespace host

@@ -20,8 +20,9 @@ class ScreenCapture
     // The program waits for a key: write the next shot and remember the screen.
     void OnWait(const lxsim::Lcd& lcd);
     // The run ends: write the screenshot of the last wait, or of the screen as it is when
-    // the program never waited. Only the first call writes.
-    void Finish(const lxsim::Lcd& lcd);
+    // the program never waited. Only the first call writes. False when any shot of the
+    // run could not be written.
+    bool Finish(const lxsim::Lcd& lcd);
 
     int shotsWritten() const { return shotCount_; }
 
@@ -32,6 +33,7 @@ class ScreenCapture
     std::optional<lxsim::Lcd> lastWait_;
     int shotCount_ = 0;
     bool finished_ = false;
+    bool failed_ = false; // a shot could not be written
 };
 
 } // namespace host

@@ -78,12 +78,12 @@ std::unique_ptr<KeyStats> KeyStats::Open(lxsim::Machine& machine, const std::fil
         error = "--stats: cannot write " + file.string();
         return nullptr;
     }
-    return std::unique_ptr<KeyStats>(new KeyStats(machine, out));
+    return std::unique_ptr<KeyStats>(new KeyStats(machine, out, file));
 }
 
-KeyStats::KeyStats(lxsim::Machine& machine, std::FILE* out)
-    : machine_(machine), out_(out), runStart_(Take()), stretchStart_(runStart_),
-      screenAtStretchStart_(machine.lcd)
+KeyStats::KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file)
+    : machine_(machine), out_(out), file_(std::move(file)), runStart_(Take()),
+      stretchStart_(runStart_), screenAtStretchStart_(machine.lcd)
 {
 }
 
@@ -165,18 +165,22 @@ void KeyStats::OnKey(uint16_t code)
         key_ = code;
 }
 
-void KeyStats::Finish()
+bool KeyStats::Finish()
 {
     if (finished_)
-        return;
+        return written_;
     finished_ = true;
     CloseStretch();
     KeyCost total = CostSince(runStart_);
     // A pixel changed back and forth counts once per stretch it changed in, as in the lines.
     total.pixelsChanged = changedSum_;
     std::fprintf(out_, "%s\n", FormatCost(total, std::nullopt, "total").c_str());
-    std::fclose(out_);
+    written_ = std::ferror(out_) == 0;
+    written_ = std::fclose(out_) == 0 && written_;
     out_ = nullptr;
+    if (!written_)
+        std::fprintf(stderr, "glyfkeep: cannot write %s\n", file_.c_str());
+    return written_;
 }
 
 } // namespace host

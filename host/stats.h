@@ -55,10 +55,11 @@ class KeyStats
     void OnWait();             // closes the stretch that ends here and starts the next
     void OnKey(uint16_t code); // names the open stretch after the key it read
     // Writes the open stretch and the total and closes the file; later calls do nothing.
-    void Finish();
+    // False (with a line on stderr) when the file could not be written whole.
+    bool Finish();
 
   private:
-    KeyStats(lxsim::Machine& machine, std::FILE* out);
+    KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file);
 
     struct Snapshot {
         uint64_t calls = 0;
@@ -72,6 +73,8 @@ class KeyStats
 
     lxsim::Machine& machine_;
     std::FILE* out_;
+    std::filesystem::path file_;
+    bool written_ = true;
     Snapshot runStart_;
     Snapshot stretchStart_;
     lxsim::Lcd screenAtStretchStart_;

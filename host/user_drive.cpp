@@ -1,14 +1,47 @@
 // The default drive C:: finds the user's data folder and copies the sample drive into it
-// the first time, through a temporary folder so that an interrupted copy is never used.
+// the first time, through a temporary folder so that an interrupted copy is never used
+// (and is removed by a later start).
 #include "host/user_drive.h"
 
-#include <cstdlib>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace host
 {
 
 namespace fs = std::filesystem;
+
+namespace
+{
+
+// A first run that was killed while it copied left "drive-c.partial-PID"; a copy whose
+// process is gone is removed, one of a run that is still copying is left alone.
+void RemoveStalePartialCopies(const fs::path& folder)
+{
+    std::string prefix = folder.filename().string() + ".partial-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        pid_t pid = (pid_t)std::stol(digits);
+        if (pid > 0 && pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+}
+
+} // namespace
 
 std::optional<fs::path> UserDriveFolder()
 {
@@ -39,6 +72,12 @@ DriveResult PrepareUserDrive(const fs::path& sample)
         return result;
     }
     fs::create_directories(folder->parent_path(), ec);
+    if (ec) {
+        result.error = "cannot make the data folder " + folder->parent_path().string() + ": " +
+                       ec.message() + "; use --drive-c DIR";
+        return result;
+    }
+    RemoveStalePartialCopies(*folder);
     fs::path partial = folder->string() + ".partial-" + std::to_string(getpid());
     fs::remove_all(partial, ec);
     fs::copy(sample, partial, fs::copy_options::recursive, ec);

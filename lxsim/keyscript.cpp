@@ -116,6 +116,53 @@ KeyScriptResult Fail(std::string message, int tokenNumber)
     return result;
 }
 
+// Text as it can be shown on one line: bytes that are not printable ASCII as \xHH.
+std::string Escaped(std::string_view text)
+{
+    std::string shown;
+    for (char ch : text) {
+        unsigned char byte = (unsigned char)ch;
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += ch;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        }
+    }
+    return shown;
+}
+
+// A control byte or a byte-order mark in the token that starts at script[start]: the
+// refusal names it with its line and column, escaped, and the token it is in. Such bytes
+// come from a file saved by an editor or from binary data, never from a key name.
+std::optional<KeyScriptResult> RefuseStrayBytes(std::string_view script, size_t start,
+                                                std::string_view token, int tokenNumber)
+{
+    for (size_t i = 0; i < token.size(); ++i) {
+        unsigned char byte = (unsigned char)token[i];
+        bool mark = token.substr(i, 3) == "\xEF\xBB\xBF";
+        if (!mark && byte >= 0x20 && byte != 0x7F)
+            continue;
+        if (!mark && IsBlank(token[i]))
+            continue; // inside quotes: typed, or refused as a character that cannot be
+        size_t at = start + i;
+        int line = 1;
+        size_t lineStart = 0;
+        for (size_t j = 0; j < at; ++j)
+            if (script[j] == '\n') {
+                ++line;
+                lineStart = j + 1;
+            }
+        std::string what =
+            mark ? "a byte-order mark" : "a control byte " + Escaped(token.substr(i, 1));
+        return Fail(what + " at line " + std::to_string(line) + ", column " +
+                        std::to_string(at - lineStart + 1) + " in \"" + Escaped(token) + "\"",
+                    tokenNumber);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 uint16_t KeyCodeForChar(char ch)
@@ -160,6 +207,8 @@ KeyScriptResult ParseKeyScript(std::string_view script)
                 text += ch;
             }
             std::string_view token = script.substr(start, pos - start);
+            if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
+                return *refused;
             if (!closed)
                 return Fail("unterminated quoted string " + std::string(token), tokenNumber);
             if (pos < script.size() && !IsBlank(script[pos]))
@@ -182,6 +231,8 @@ KeyScriptResult ParseKeyScript(std::string_view script)
         while (pos < script.size() && !IsBlank(script[pos]))
             ++pos;
         std::string_view token = script.substr(start, pos - start);
+        if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
+            return *refused;
         std::optional<uint16_t> code = KeyForToken(token);
         if (!code)
             return Fail("unknown key \"" + std::string(token) + "\"", tokenNumber);

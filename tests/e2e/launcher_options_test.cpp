@@ -187,13 +187,17 @@ TEST_F(Launcher, WithoutGraphicsServiceTheDisplayProgramDecides)
     struct Case {
         std::vector<std::string> env;
         int status;
-        const char* stdErr;
+        std::string stdErr;
         bool saves;
     };
     const Case cases[] = {
         {{}, 1, "Fatal error: VorInit failed\n", false},
         {{"--env", "CGAGRAPH=/bin/false"}, 1, "Fatal error: VorInit failed\n", false},
-        {{"--env", "CGAGRAPH=" + display.string()}, 7, "", true},
+        {{"--env", "CGAGRAPH=" + display.string()},
+         7,
+         "glyfkeep: saved the icon of Alpha to " + (drive / "_DAT" / "SAVED.ICN").string() +
+             " (200 bytes)\n",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.empty() ? "no CGAGRAPH" : c.env[1]);

@@ -3,6 +3,8 @@
 // start-up keys for the task manager, the models' built-in icons and repeated saves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "tests/e2e/launcher_process.h"
@@ -20,8 +22,8 @@ constexpr int kIconX = 177 + 198 + 18;
 constexpr int kIconY = 23 + 9 + 9;
 constexpr int kBoxX = 177 + 198, kBoxY = 23 + 9; // the preview box, 80 x 50
 
-const std::string kScriptEnded =
-    "glyfkeep: the key script ended while the program waits for a key\n";
+const std::string kScriptEnded = "glyfkeep: the key script ended while the program waits for a key";
+const std::string kCancelled = "glyfkeep: nothing saved: cancelled\n";
 
 class PickerRun : public LauncherTest
 {
@@ -37,14 +39,21 @@ class PickerRun : public LauncherTest
     }
     std::vector<Icon> records;
 
+    // The launcher's account of a save of this application's icon.
+    std::string Saved(const std::string& name) const
+    {
+        return "saved the icon of " + name + " to " + (drive / "_DAT" / "SAVED.ICN").string() +
+               " (200 bytes)";
+    }
+
     // Runs keys that accept with nothing to save: the program ends normally, writes no icon,
-    // and its last screen shows the preview box empty.
-    void ExpectNothingSavedAndAnEmptyPreview(const char* keys)
+    // says why, and its last screen shows the preview box empty.
+    void ExpectNothingSavedAndAnEmptyPreview(const char* keys, const std::string& why)
     {
         SCOPED_TRACE(keys);
         RunResult run = RunOnDrive(keys, {"--screenshot", (root / "last.pbm").string()});
         EXPECT_EQ(run.status, 0); // no message box waited for the script's end
-        EXPECT_EQ(run.stdErr, "");
+        EXPECT_EQ(run.stdErr, "glyfkeep: nothing saved: " + why + "\n");
         EXPECT_FALSE(SavedIcon().has_value());
         std::optional<lxsim::Lcd> screen = Screen("last.pbm");
         ASSERT_TRUE(screen.has_value());
@@ -85,12 +94,12 @@ TEST_F(PickerRun, EveryEndingSavesTheSelectedIconOrNothing)
         std::optional<std::string> saved = SavedIcon();
         if (ending.saves) {
             EXPECT_EQ(run.status, 3);
-            EXPECT_EQ(run.stdErr, kScriptEnded);
+            EXPECT_EQ(run.stdErr, kScriptEnded + "; " + Saved("Bravo") + "\n");
             ASSERT_TRUE(saved.has_value());
             EXPECT_EQ(*saved, Bytes(records[1]));
         } else {
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(run.stdErr, "");
+            EXPECT_EQ(run.stdErr, kCancelled);
             EXPECT_FALSE(saved.has_value());
         }
     }
@@ -100,7 +109,7 @@ TEST_F(PickerRun, ClosingTheMessageBoxEndsTheRunNormally)
 {
     RunResult run = RunOnDrive("Enter Enter", {"--screenshot", (root / "box.pbm").string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.stdErr, "");
+    EXPECT_EQ(run.stdErr, "glyfkeep: " + Saved("Alpha") + "\n");
     EXPECT_EQ(SavedIcon(), Bytes(records[0]));
     // The last wait for a key was the message box's.
     std::optional<lxsim::Lcd> box = Screen("box.pbm");
@@ -112,7 +121,7 @@ TEST_F(PickerRun, FirstWaitAlreadyShowsTheFirstIcon)
 {
     RunResult run = RunOnDrive("", {"--screenshot", (root / "first.pbm").string()});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.stdErr, kScriptEnded);
+    EXPECT_EQ(run.stdErr, kScriptEnded + "; nothing was saved\n");
     std::optional<lxsim::Lcd> screen = Screen("first.pbm");
     ASSERT_TRUE(screen.has_value());
     EXPECT_TRUE(IconShownAt(*screen, records[0], kIconX, kIconY));
@@ -153,7 +162,7 @@ TEST_F(PickerRun, PreviewFollowsEveryMoveAndStaysWhenTheFocusLeaves)
 TEST_F(PickerRun, ApplicationWithoutIconShowsAnEmptyPreviewAndSavesNothing)
 {
     // Delta's reference names icon record 3 of a file with three.
-    ExpectNothingSavedAndAnEmptyPreview("End Enter");
+    ExpectNothingSavedAndAnEmptyPreview("End Enter", "Delta has no icon");
 }
 
 TEST_F(PickerRun, SecondSaveOverwritesTheFirst)
@@ -200,7 +209,7 @@ TEST_F(PickerRun, ActiveTaskManagerGetsItsKeysAndTheirEscapeCancels)
     args.insert(args.end(), {"--task", "A400"});
     RunResult with = RunOnDrive("Down Enter", args);
     EXPECT_EQ(with.status, 0);
-    EXPECT_EQ(with.stdErr, "");
+    EXPECT_EQ(with.stdErr, kCancelled);
     EXPECT_FALSE(SavedIcon().has_value());
     EXPECT_EQ(screenInk("task/000.pbm"), 0);
     EXPECT_GT(screenInk("task/001.pbm"), 0);
@@ -224,36 +233,51 @@ TEST_F(PickerRun, EmptyApplicationListSavesNothing)
 {
     WriteAppmgr(AppmgrBytes({}, {MakeIcon(1)}));
     for (const char* keys : {"Enter", "F10", "Tab Enter"})
-        ExpectNothingSavedAndAnEmptyPreview(keys);
+        ExpectNothingSavedAndAnEmptyPreview(keys, "the list of applications is empty");
 }
 
-TEST_F(PickerRun, UnloadableAppmgrIsFatal)
+TEST_F(PickerRun, UnloadableAppmgrIsFatalAndTheLauncherSaysWhy)
 {
+    enum class Kind { File, Missing, Folder, Fifo };
     struct Case {
         const char* what;
-        std::optional<std::string> bytes; // nullopt: no file
+        Kind kind;
+        std::string bytes;
+        std::string reason; // after the host path
     };
     const std::string valid = AppmgrBytes({{"Alpha", -1}}, {MakeIcon(1)});
+    const std::string lengths = " bytes; an APPMGR.DAT is 4374 bytes and 200 more for each icon "
+                                "record, at most 22 (4374, 4574, ... 8774 bytes)";
     const Case cases[] = {
-        {"missing", std::nullopt},
-        {"one byte too long", valid + "x"},
-        {"cut inside an icon record", valid.substr(0, valid.size() - 1)},
-        {"empty", std::string()},
+        {"missing", Kind::Missing, "", "there is no such file"},
+        {"one byte too long", Kind::File, valid + "x", "its length is 4575" + lengths},
+        {"cut inside an icon record", Kind::File, valid.substr(0, valid.size() - 1),
+         "its length is 4573" + lengths},
+        {"empty", Kind::File, "", "its length is 0" + lengths},
+        {"a folder", Kind::Folder, "", "it is a folder"},
+        {"a FIFO, which must not block the run", Kind::Fifo, "", "it is not a regular file"},
     };
+    const std::filesystem::path appmgr = drive / "_DAT" / "APPMGR.DAT";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(drive / "_DAT" / "APPMGR.DAT");
-        if (c.bytes)
-            WriteAppmgr(*c.bytes);
+        std::filesystem::remove_all(appmgr);
+        if (c.kind == Kind::File)
+            WriteAppmgr(c.bytes);
+        else if (c.kind == Kind::Folder)
+            std::filesystem::create_directory(appmgr);
+        else if (c.kind == Kind::Fifo)
+            ASSERT_EQ(mkfifo(appmgr.c_str(), 0600), 0);
         std::filesystem::path shot = root / "fatal.pbm";
         std::filesystem::remove(shot);
         RunResult run = RunOnDrive("Enter", {"--screenshot", shot.string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.stdErr, "Fatal error: Could not load APPMGR.DAT\n");
+        EXPECT_EQ(run.stdErr, "Fatal error: Could not load APPMGR.DAT\nglyfkeep: " +
+                                  appmgr.string() + ": " + c.reason + "\n");
         // The program never waited for a key: the screenshot shows the screen at the exit.
         EXPECT_TRUE(std::filesystem::exists(shot));
         EXPECT_FALSE(SavedIcon().has_value());
     }
+    std::filesystem::remove_all(appmgr);
 }
 
 } // namespace

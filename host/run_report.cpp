@@ -1,0 +1,141 @@
+// The launcher's report of a run, built from the picker's own account of how far it got
+// and the emulated DOS's record of the last file it replaced and the last call that failed.
+#include "host/run_report.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include "app/picker.h"
+#include "appdata/apptable.h"
+#include "appdata/bitmap.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char kAppmgrPath[] = "C:\\_DAT\\APPMGR.DAT";
+
+// The application's name as the list shows it: the '&' that marks its hot letter dropped.
+std::string Shown(const char* name)
+{
+    std::string shown;
+    for (const char* p = name; *p; ++p)
+        if (*p != '&' || p[1] == '&')
+            shown += *p;
+    return shown;
+}
+
+std::string SavedTo(const lxsim::Machine& machine)
+{
+    auto target = machine.drive.Map(vor::PickerIconPath);
+    return target ? target->string() : std::string(vor::PickerIconPath);
+}
+
+std::string SavedLine(const lxsim::Machine& machine)
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    std::string path = machine.dosRecord.lastReplaced ? machine.dosRecord.lastReplaced->string()
+                                                      : SavedTo(machine);
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
+    return "saved the icon of " + Shown(report.name) + " to " + path + bytes;
+}
+
+std::string FailedLine(const lxsim::Machine& machine)
+{
+    const auto& failure = machine.dosRecord.lastFailure;
+    std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
+    return "the save failed: " + SavedTo(machine) + ": " + reason;
+}
+
+std::string NothingLine()
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    if (!report.accepted)
+        return "nothing saved: cancelled";
+    if (report.appCount <= 0)
+        return "nothing saved: the list of applications is empty";
+    return "nothing saved: " + Shown(report.name) + " has no icon";
+}
+
+} // namespace
+
+bool SaveFailed()
+{
+    return vor::PickerLastRun.saveResult == 0;
+}
+
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end)
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    bool saved = report.saveResult == 1;
+    switch (end) {
+    case RunEnd::WindowClosed:
+        return std::string("the window was closed; ") +
+               (saved ? SavedLine(machine) : "nothing was saved");
+    case RunEnd::ScriptEnded:
+        return std::string("the key script ended while the program waits for a key; ") +
+               (saved ? SavedLine(machine) : "nothing was saved");
+    case RunEnd::Exited:
+        if (report.stage == vor::PICKER_LOADING)
+            return AppmgrProblem(machine);
+        if (report.stage == vor::PICKER_STARTING)
+            return "";
+        break;
+    case RunEnd::Returned:
+        break;
+    }
+    if (report.stage < vor::PICKER_CLOSING)
+        return "";
+    if (saved)
+        return SavedLine(machine);
+    if (report.saveResult == 0)
+        return FailedLine(machine);
+    return NothingLine();
+}
+
+std::string AppmgrLengthProblem(uintmax_t length)
+{
+    uintmax_t head = vor::APP_ICONS_OFFSET, record = vor::ICON_SIZE;
+    uintmax_t most = (vor::APP_TABLE_ROOM - head) / record;
+    if (length >= head && length <= head + most * record && (length - head) % record == 0)
+        return "";
+    return "its length is " + std::to_string(length) + " bytes; an APPMGR.DAT is " +
+           std::to_string(head) + " bytes and " + std::to_string(record) +
+           " more for each icon record, at most " + std::to_string(most) + " (" +
+           std::to_string(head) + ", " + std::to_string(head + record) + ", ... " +
+           std::to_string(head + most * record) + " bytes)";
+}
+
+std::string AppmgrProblem(const lxsim::Machine& machine)
+{
+    auto host = machine.drive.Map(kAppmgrPath);
+    if (!host)
+        return std::string(kAppmgrPath) + " leads outside the drive " +
+               machine.drive.root().string();
+    std::string path = host->string() + ": ";
+    struct stat info;
+    if (stat(host->c_str(), &info) != 0)
+        return path + (errno == ENOENT ? "there is no such file" : std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return path + "it is a folder";
+    if (!S_ISREG(info.st_mode))
+        return path + "it is not a regular file";
+    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return path + "cannot be read: " + std::strerror(errno);
+    ::close(fd);
+    std::string length = AppmgrLengthProblem((uintmax_t)info.st_size);
+    return path + (length.empty() ? "it cannot be loaded" : length);
+}
+
+} // namespace host

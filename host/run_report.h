@@ -1,0 +1,38 @@
+// What the launcher tells its user after a run: one line on what came of it (the icon
+// saved, nothing saved and why, or the save failed and why), the reason behind a fatal
+// end, and the exit status that goes with it.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "lxsim/machine.h"
+
+namespace host
+{
+
+enum : int {
+    EXIT_SAVE_FAILED = 5, // a save was asked for and failed
+};
+
+// How the run ended, as the launcher saw it.
+enum class RunEnd {
+    Returned,     // the program's entry routine returned
+    Exited,       // the program ended through DOS (a fatal error among others)
+    WindowClosed, // the user closed the window
+    ScriptEnded,  // the key script ran out while the program waits for a key
+};
+
+// The line for this run, without the program name; empty when there is nothing to say.
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end);
+// True when the program asked for a save that failed.
+bool SaveFailed();
+
+// Why APPMGR.DAT could not be loaded, seen from the host: the path tried and the reason
+// (missing, a folder, not a regular file, unreadable, or a length that is not accepted).
+std::string AppmgrProblem(const lxsim::Machine& machine);
+// Empty when an APPMGR.DAT of this length can be loaded, else what is wrong with it and
+// which lengths are accepted.
+std::string AppmgrLengthProblem(uintmax_t length);
+
+} // namespace host
