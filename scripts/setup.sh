@@ -14,10 +14,10 @@ esac
 
 # What the build needs (the tests and benchmarks are built too), and what the tests add:
 # the X server and xdotool of the window test, clang and its libFuzzer runtime for CI's
-# fuzz targets.
+# fuzz targets, strace for the test that kills a save at each of its system calls.
 build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
                 libbenchmark-dev)
-test_packages=(xvfb xdotool clang)
+test_packages=(xvfb xdotool clang strace)
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

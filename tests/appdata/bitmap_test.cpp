@@ -202,6 +202,36 @@ TEST_F(BitmapFileTest, SaveWritesExactlyTheRecordAndReplacesTheOldFile)
     EXPECT_EQ(DatFiles(), (std::vector<std::string>{"ODD.$$$", "PLAIN", "SAVED.ICN", "SMALL.BMP"}));
 }
 
+TEST_F(BitmapFileTest, PathsAtTheLengthLimitSaveOrAreRefusedWithinTheirBuffers)
+{
+    // Under AddressSanitizer a temporary name built past its buffer is a report, not luck.
+    std::string icon = PatternIcon(3);
+    const std::string deep(250, 'D');
+    fs::create_directories(driveDir / "L");
+    fs::create_directories(driveDir / deep);
+    const struct {
+        std::string path;
+        int saved;
+    } cases[] = {
+        {"C:\\L\\" + std::string(251, 'N'), 1}, // 256 characters and no extension
+        {"C:\\L\\" + std::string(255, 'M'), 1}, // the longest name the host takes
+        {"C:\\L\\" + std::string(256, 'O'), 0}, // a name the host refuses
+        {"C:\\" + deep + "\\X", 0},             // no room for the temporary's name
+        {"C:\\" + std::string(300, 'E') + "\\X", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        EXPECT_EQ(vor::BitmapSave(AsBitmap(icon), c.path.c_str()), c.saved);
+    }
+    EXPECT_EQ(ReadFile("L/" + std::string(251, 'N')), icon);
+    EXPECT_EQ(ReadFile("L/" + std::string(255, 'M')), icon);
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(driveDir / "L"))
+        entries += entry.path().filename().string().size() >= 251;
+    EXPECT_EQ(entries, 2u) << "no temporary left behind";
+    EXPECT_TRUE(fs::is_empty(driveDir / deep));
+}
+
 TEST_F(BitmapFileTest, SaveRefusesHeadersWithNegativeSides)
 {
     WriteFile("_DAT/SAVED.ICN", PatternIcon(1));
@@ -265,16 +295,20 @@ TEST_F(BitmapFileTest, FailedSaveLeavesThePreviousFileAndNoTemporary)
     faulty.rename = FailingRename;
     const std::string before = PatternIcon(9);
     const std::string icon = PatternIcon(4);
-    for (Fault f : {Fault::WriteHalf, Fault::Flush, Fault::Close, Fault::Rename}) {
-        WriteFile("_DAT/SAVED.ICN", before);
-        fault = f;
-        vor::SetDosOps(&faulty);
-        int saved = vor::BitmapSave(AsBitmap(icon), "c:\\_dat\\saved.icn");
-        vor::SetDosOps(machineDos);
-        EXPECT_EQ(saved, 0) << "fault " << (int)f;
-        EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), before) << "fault " << (int)f;
-        EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"})) << "fault " << (int)f;
-    }
+    // A target that ends in "$$$" is never taken for the temporary and removed.
+    for (const char* target : {"SAVED.ICN", "OLD.$$$"})
+        for (Fault f : {Fault::WriteHalf, Fault::Flush, Fault::Close, Fault::Rename}) {
+            SCOPED_TRACE(target);
+            fs::remove_all(driveDir / "_DAT");
+            WriteFile(std::string("_DAT/") + target, before);
+            fault = f;
+            vor::SetDosOps(&faulty);
+            int saved = vor::BitmapSave(AsBitmap(icon), (std::string("c:\\_dat\\") + target).c_str());
+            vor::SetDosOps(machineDos);
+            EXPECT_EQ(saved, 0) << "fault " << (int)f;
+            EXPECT_EQ(ReadFile(std::string("_DAT/") + target), before) << "fault " << (int)f;
+            EXPECT_EQ(DatFiles(), (std::vector<std::string>{target})) << "fault " << (int)f;
+        }
 }
 
 } // namespace

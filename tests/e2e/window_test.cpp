@@ -155,5 +155,26 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithoutSaving)
     EXPECT_FALSE(SavedIcon().has_value());
 }
 
+TEST_F(WindowRun, ClosingTheWindowOverTheConfirmationSaysTheIconWasSaved)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return"},
+               DisplayEnv());
+    // The message box is up once the icon is on the disk; then the window is closed.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!SavedIcon() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(SavedIcon(), Bytes(records[1]));
+    kill(program.pid, SIGINT);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; saved the icon of Bravo to " +
+                              (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)\n");
+}
+
 } // namespace
 } // namespace e2e

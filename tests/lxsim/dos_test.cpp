@@ -175,4 +175,53 @@ TEST_F(DosTest, ExitRunsTheFrontEndsHookThenEnds)
     EXPECT_EQ(ReadFile("out.txt"), "onExit 5");
 }
 
+TEST_F(DosTest, TemporariesAreNewFilesThatNeverOpenAnExistingEntry)
+{
+    WriteFile("_DAT/APPMGR.DAT", "keep me");
+    const vor::DosOps& dos = *vor::GetDosOps();
+    char first[260], second[260];
+    vor::DosFile* a = dos.createTemp("C:\\_DAT", first, sizeof first);
+    ASSERT_NE(a, nullptr);
+    // The name the first one took, now a link to APPMGR.DAT: the next temporary of this run
+    // is made beside it, and the link and its target stay as they are.
+    std::string taken = fs::path(std::string(first).substr(8)).string();
+    dos.close(a);
+    fs::remove(driveDir / "_DAT" / taken);
+    fs::create_symlink("APPMGR.DAT", driveDir / "_DAT" / taken);
+    vor::DosFile* b = dos.createTemp("C:\\_DAT\\", second, sizeof second);
+    ASSERT_NE(b, nullptr);
+    EXPECT_STRNE(first, second);
+    EXPECT_EQ(std::string(second).rfind("C:\\_DAT\\~", 0), 0u) << second;
+    EXPECT_EQ(dos.write("new", 3, 1, b), 1u);
+    EXPECT_EQ(dos.close(b), 0);
+    EXPECT_TRUE(fs::is_symlink(driveDir / "_DAT" / taken));
+    EXPECT_EQ(ReadFile("_DAT/APPMGR.DAT"), "keep me");
+    EXPECT_EQ(ReadFile("_DAT/" + std::string(second).substr(8)), "new");
+
+    // No room for the name, and a folder that is not there: nothing is made.
+    char tiny[16];
+    EXPECT_EQ(dos.createTemp("C:\\_DAT", tiny, sizeof tiny), nullptr);
+    EXPECT_EQ(dos.createTemp("C:\\NOWHERE", second, sizeof second), nullptr);
+}
+
+TEST_F(DosTest, OnlyRegularFilesOpenAndReadOnlyFilesAreNotReplaced)
+{
+    ASSERT_EQ(mkfifo((driveDir / "PIPE").c_str(), 0600), 0);
+    fs::create_directory(driveDir / "DIR");
+    const vor::DosOps& dos = *vor::GetDosOps();
+    for (const char* mode : {"rb", "wb"}) {
+        EXPECT_EQ(dos.open("C:\\PIPE", mode), nullptr) << mode << ": a FIFO would block";
+        EXPECT_EQ(dos.open("C:\\DIR", mode), nullptr) << mode;
+    }
+    WriteFile("LOCKED.ICN", "old");
+    WriteFile("NEW.ICN", "new");
+    fs::permissions(driveDir / "LOCKED.ICN", fs::perms::owner_read);
+    EXPECT_EQ(dos.rename("C:\\NEW.ICN", "C:\\LOCKED.ICN"), -1);
+    EXPECT_EQ(ReadFile("LOCKED.ICN"), "old");
+    EXPECT_EQ(ReadFile("NEW.ICN"), "new");
+    ASSERT_TRUE(machine->dosRecord.lastFailure.has_value());
+    EXPECT_EQ(machine->dosRecord.lastFailure->error, EACCES);
+    fs::permissions(driveDir / "LOCKED.ICN", fs::perms::owner_all);
+}
+
 } // namespace

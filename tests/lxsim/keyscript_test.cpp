@@ -43,7 +43,7 @@ TEST(KeyScript, ScriptsBecomeBiosCodes)
 TEST(KeyScript, BadScriptsNameTheToken)
 {
     const struct {
-        const char* script;
+        std::string_view script;
         const char* error;
     } cases[] = {
         {"Enter Down Foo", "unknown key \"Foo\" (token 3)"},
@@ -60,6 +60,14 @@ TEST(KeyScript, BadScriptsNameTheToken)
         {"\"ab\\\"", "unterminated quoted string \"ab\\\" (token 1)"},
         {"\"ab\"c", "a blank must follow the quoted string \"ab\" (token 1)"},
         {"\"tab\there\"", "cannot type character 09h in \"tab\there\" (token 1)"},
+        // Bytes from a binary file or an editor: named escaped, where they are.
+        {std::string_view("Down Enter\0Down", 15),
+         "a control byte \\x00 at line 1, column 11 in \"Enter\\x00Down\" (token 2)"},
+        {"\xEF\xBB\xBF"
+         "Down Enter",
+         "a byte-order mark at line 1, column 1 in \"\\xEF\\xBB\\xBFDown\" (token 1)"},
+        {"Down\nUp\nEnd\x1B", "a control byte \\x1B at line 3, column 4 in \"End\\x1B\" (token 3)"},
+        {"Up \"a\x7F\"", "a control byte \\x7F at line 1, column 6 in \"\"a\\x7F\"\" (token 2)"},
     };
     for (const auto& c : cases) {
         lxsim::KeyScriptResult result = lxsim::ParseKeyScript(c.script);
