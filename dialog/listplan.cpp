@@ -1,6 +1,7 @@
-// Repaint planning of the list box: after a selection change the view follows the
-// selection, and a move of exactly one line is planned as two rows (and one scroll when
-// the view moved), so walking through a long list stays cheap on a slow screen.
+// Repaint planning of the list box: the plan fields of the list's record, written only
+// here, and the view that follows the selection, where a move of exactly one line is
+// planned as two rows (and one scroll when the view moved), so walking through a long list
+// stays cheap on a slow screen.
 #include "dialog/listplan.h"
 
 namespace vor
@@ -9,8 +10,18 @@ namespace vor
 void ListPlanFull(ListViewState* state)
 {
     state->fullRedraw = 1;
+    ListPlanRowsOnly(state);
+}
+
+void ListPlanAllRows(ListViewState* state)
+{
     state->dirtyFirst = 0;
     state->dirtyLast = (int16_t)(state->visibleLines - 1);
+}
+
+void ListPlanRowsOnly(ListViewState* state)
+{
+    ListPlanAllRows(state);
     state->dirtyExtra = -1;
     state->scrollDir = -1;
 }
@@ -29,15 +40,18 @@ void ListPlanRows(ListViewState* state, int16_t first, int16_t last, int16_t ext
     }
 }
 
-void ListFollow(ListViewState* state, int16_t oldFirst, int16_t oldSelection, bool plan)
+void ListPlanSelectionRow(ListViewState* state)
+{
+    state->dirtyFirst = state->dirtyLast = (int16_t)(state->selection - state->firstLine);
+}
+
+void ListFollowSelection(ListViewState* state, int16_t oldFirst, int16_t oldSelection, bool plan)
 {
     int16_t v = state->visibleLines;
-    if (state->selection < 0) {
+    if (state->selection < 0)
         state->selection = 0;
-    }
-    if (state->selection >= state->lineCount) {
+    if (state->selection >= state->lineCount)
         state->selection = (int16_t)(state->lineCount - 1);
-    }
     if (state->selection < state->firstLine) {
         // An empty list has no selection (-1) but still shows its top row as line 0.
         state->firstLine = state->selection < 0 ? (int16_t)0 : state->selection;
@@ -46,13 +60,11 @@ void ListFollow(ListViewState* state, int16_t oldFirst, int16_t oldSelection, bo
         int16_t first = (int16_t)(state->selection - v + 1);
         state->firstLine = first < 0 ? (int16_t)0 : first;
     }
-    if (!plan) {
+    if (!plan)
         return;
-    }
 
     // Every row, keeping whatever label/frame, extra row and scroll were asked for.
-    state->dirtyFirst = 0;
-    state->dirtyLast = (int16_t)(v - 1);
+    ListPlanAllRows(state);
 
     int16_t first = state->firstLine;
     int16_t sel = state->selection;
@@ -68,11 +80,6 @@ void ListFollow(ListViewState* state, int16_t oldFirst, int16_t oldSelection, bo
         int16_t upper = (int16_t)((sel < oldSelection ? sel : oldSelection) - first);
         ListPlanRows(state, upper, (int16_t)(upper + 1));
     }
-}
-
-void ListFollowSelection(ListViewState* state, int16_t oldFirst, int16_t oldSelection)
-{
-    ListFollow(state, oldFirst, oldSelection, true);
 }
 
 } // namespace vor

@@ -92,6 +92,36 @@ void DrawRow(const ListViewState* state, const Geometry& g, int16_t row)
     }
 }
 
+// Rows first..last of the plan, those of them that are rows of the view: a plan may name
+// a row outside 0..V-1 (the row above a one-row view, the one below it), and under the
+// last row there may be spare pixel rows inside the clip that must stay unpainted.
+void DrawRows(const ListViewState* state, const Geometry& g, int16_t first, int16_t last)
+{
+    if (first < 0)
+        first = 0;
+    if (last > state->visibleLines - 1)
+        last = (int16_t)(state->visibleLines - 1);
+    for (int16_t row = first; row <= last; row++)
+        DrawRow(state, g, row);
+}
+
+// The label strip: cleared over the item's width, and the label drawn with exclusive or
+// into it; a label wider than the item is cut at the item's edge, since a part drawn
+// outside the cleared strip would flip with each drawing.
+void DrawLabelStrip(const ListViewState* state, int16_t x, int16_t y, int16_t x2, int16_t fh,
+                    const char* label)
+{
+    GfxFillBox(x, y, x2, (int16_t)(y + fh + 1), GFX_BACKGROUND);
+    if (label == nullptr)
+        return;
+    bool wider = LabelWidth(state->font, label) > x2 - x + 1;
+    if (wider)
+        GfxSetClip(x, y, x2, (int16_t)(y + fh + 1));
+    DrawLabel(x, y, GFX_XOR, state->font, label);
+    if (wider)
+        GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
+}
+
 int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 {
     if (!Shown(dialog) || !state->redrawOn) {
@@ -111,10 +141,7 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
     GfxSetRule(GFX_REPLACE);
     GfxSetColor(GFX_INK);
     if (state->fullRedraw) {
-        GfxFillBox(x, y, x2, (int16_t)(y + fh + 1), GFX_BACKGROUND);
-        if (label != nullptr) {
-            DrawLabel(x, y, GFX_XOR, state->font, label);
-        }
+        DrawLabelStrip(state, x, y, x2, fh, label);
     }
     Geometry g = {x, x2, (int16_t)(y + fh + 2), fh};
     if (state->fullRedraw) {
@@ -128,23 +155,14 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
                   RowTop(g, state->scrollFirst), (int16_t)(x2 - 1),
                   RowBottom(g, state->scrollLast));
     }
-    for (int16_t row = state->dirtyFirst; row <= state->dirtyLast; row++) {
-        DrawRow(state, g, row);
-    }
+    DrawRows(state, g, state->dirtyFirst, state->dirtyLast);
     if (state->dirtyExtra >= 0) {
-        DrawRow(state, g, state->dirtyExtra);
+        DrawRows(state, g, state->dirtyExtra, state->dirtyExtra);
     }
     ListPlanFull(state); // which also drops the extra row and the scroll request
     GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
     GfxEnd();
     return 1;
-}
-
-// The selection a change starts from, for the one-line cases of the repaint plan: a list
-// without a selection counts as far from any line, so that it is repainted whole.
-int16_t SelectionBefore(const ListViewState* state)
-{
-    return state->selection < 0 ? (int16_t)-999 : state->selection;
 }
 
 // Each change answers whether the list must be drawn again; the dispatch draws only
@@ -273,6 +291,8 @@ bool Delete(ListViewState* state, bool shown, int16_t b)
     if (b < 0 || b >= state->lineCount) {
         return false;
     }
+    // The view as it was decides what the screen shows of the change.
+    int16_t oldFirst = state->firstLine;
     state->lineCount--;
     if (state->source == nullptr) {
         MemFree(state->lines[b]);
@@ -301,15 +321,22 @@ bool Delete(ListViewState* state, bool shown, int16_t b)
         return true;
     }
     int16_t v = state->visibleLines;
-    if (state->firstLine <= b && b < state->firstLine + v) {
-        if (shown) {
-            int16_t row = (int16_t)(b - state->firstLine);
+    // A line above the view leaves every row showing the line it showed (the view moved
+    // with them); one below it changes no row.
+    if (b < oldFirst || b >= oldFirst + v) {
+        return false;
+    }
+    if (shown) {
+        int16_t row = (int16_t)(b - state->firstLine);
+        if (state->firstLine != oldFirst) {
+            // The last line went from the top row: the view moved up to the line before.
+            ListPlanRows(state, 0, (int16_t)(v - 1));
+        } else {
             ListPlanRows(state, row > 0 ? (int16_t)(row - 1) : (int16_t)0, row, (int16_t)(v - 1),
                          GFX_SCROLL_UP, row, (int16_t)(v - 1));
         }
-        return true;
     }
-    return false;
+    return true;
 }
 
 void FreeLines(ListViewState* state)
@@ -330,10 +357,7 @@ void Clear(ListViewState* state)
     state->selection = -1;
     state->firstLine = 0;
     state->lineCount = 0;
-    state->dirtyFirst = 0;
-    state->dirtyLast = (int16_t)(state->visibleLines - 1);
-    state->dirtyExtra = -1;
-    state->scrollDir = -1;
+    ListPlanRowsOnly(state);
 }
 
 // Answers 1 when taken, 0 when refused; *redraw tells whether to draw.
@@ -371,10 +395,12 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
             return 0;
         }
         int16_t count = *(const int16_t*)pointer;
-        int16_t oldSelection = SelectionBefore(state);
-        int16_t oldFirst = state->firstLine;
         state->lineCount = count < 0 ? (int16_t)0 : count;
-        ListFollow(state, oldFirst, oldSelection, shown);
+        // New lines came or old ones went under the rows: no row can be kept or moved.
+        ListFollowSelection(state, state->firstLine, state->selection, false);
+        if (shown) {
+            ListPlanAllRows(state);
+        }
         *redraw = true;
         return 1;
     }
@@ -388,7 +414,7 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         int16_t oldFirst = state->firstLine, oldSelection = state->selection;
         int16_t line = *(const int16_t*)pointer;
         state->selection = line == -1 ? (int16_t)(state->lineCount - 1) : line;
-        ListFollow(state, oldFirst, oldSelection, shown);
+        ListFollowSelection(state, oldFirst, oldSelection, shown);
         *redraw = true;
         return 1;
     }
@@ -398,8 +424,9 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         }
         state->redrawOn = *(const int16_t*)pointer;
         if (state->redrawOn) {
-            // No one-line case can hold here, so this plans every row.
-            ListFollow(state, state->firstLine, SelectionBefore(state), shown);
+            // The changes made while it was off may have planned anything: all of it again.
+            ListFollowSelection(state, state->firstLine, state->selection, false);
+            ListPlanFull(state);
             *redraw = true;
         }
         return 1;
@@ -439,6 +466,13 @@ int16_t Search(ListViewState* state, KeyCode key)
     }
 }
 
+int16_t ClampToLines(const ListViewState* state, long line)
+{
+    if (line < 0)
+        return 0;
+    return line >= state->lineCount ? (int16_t)(state->lineCount - 1) : (int16_t)line;
+}
+
 int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
 {
     if (!state->focused || state->lineCount == 0) {
@@ -446,7 +480,9 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
     }
     key = KeyReduce(key);
     int16_t oldFirst = state->firstLine, oldSelection = state->selection;
-    int16_t page = (int16_t)(state->visibleLines - 1);
+    // A page from near either end of a long list would pass the 16-bit range; the sum is
+    // taken wide and stopped at the ends, where ListFollowSelection would bring it anyway.
+    long page = state->visibleLines - 1;
     switch (key) {
     case KEY_ENTER:
         return IK_PRESS;
@@ -458,7 +494,7 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
         state->selection--;
         break;
     case KEY_PGUP:
-        state->selection = (int16_t)(state->selection - page);
+        state->selection = ClampToLines(state, state->selection - page);
         break;
     case KEY_END:
         state->selection = (int16_t)(state->lineCount - 1);
@@ -467,7 +503,7 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
         state->selection++;
         break;
     case KEY_PGDN:
-        state->selection = (int16_t)(state->selection + page);
+        state->selection = ClampToLines(state, state->selection + page);
         break;
     default:
         if (Search(state, key) == 0) {
@@ -492,7 +528,7 @@ int16_t Focus(ListViewState* state, Dialog* dialog, DialogItem* item, int16_t fo
     }
     state->focused = focused;
     if (Shown(dialog)) {
-        state->dirtyFirst = state->dirtyLast = (int16_t)(state->selection - state->firstLine);
+        ListPlanSelectionRow(state);
         item->handler(IM_DRAW, 0, nullptr, dialog, item);
     }
     return 1;
