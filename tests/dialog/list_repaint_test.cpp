@@ -39,13 +39,18 @@ class ListRepaint : public ListTest
         sourceLines.clear();
         source = useSource;
         ASSERT_NE(DialogCreate(&dialog), 0);
-        if (source)
+        if (source) {
             ASSERT_EQ(ListSetSource(&dialog, 0, SourceLine), 1);
+        }
         ShowCreated(dialog, kDialogX, kDialogY);
         named = 0;
     }
 
-    std::string NewName() { return LineName(named++ % 100) + (named % 3 ? "" : " long name"); }
+    std::string NewName()
+    {
+        int number = named++;
+        return LineName(number % 100) + (number % 3 ? "" : " long name");
+    }
 
     // What a full repaint of the current state draws, against the screen as it is.
     void ExpectSameAsFullRepaint(const std::string& step)
