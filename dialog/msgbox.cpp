@@ -43,7 +43,7 @@ struct MessageButtons {
     int16_t count;
     const char* face[MSG_MAX_BUTTONS];
     int16_t faceWidth[MSG_MAX_BUTTONS];
-    int16_t sumWidth;      // every face plus 8 pixels of spacing
+    long sumWidth;         // every face plus 8 pixels of spacing
     int16_t defaultButton; // -1 without buttons
     int16_t barNeeded;
     int16_t binding[FKEY_COUNT]; // button index per function key, or MSG_NO_BINDING
@@ -102,7 +102,7 @@ static void ParseButton(MessageButtons* mb, int16_t i, char* field)
         field[LABEL_MAX] = 0;
     mb->face[i] = field;
     mb->faceWidth[i] = TextWidth(field);
-    mb->sumWidth = (int16_t)(mb->sumWidth + mb->faceWidth[i] + 8);
+    mb->sumWidth += mb->faceWidth[i] + 8;
 }
 
 static void ParseButtons(MessageButtons* mb, const char* buttons)
@@ -131,116 +131,150 @@ static void ReleaseButtons(MessageButtons* mb)
     MemFree(mb->copy);
 }
 
-int16_t MessageBox(const char* title, const char* format, char* input, const char* buttons, ...)
-{
-    const int16_t fh = fontOps.height(FONT_DEFAULT);
-    const int16_t lineStep = (int16_t)(fh + 4);
-
-    char* text = nullptr;
+// The formatted text cut into lines, and the input line's prompt and initial text taken
+// from its last fields.
+struct MessageText {
+    char* text; // the expansion, cut in place; null without a format
     char* lines[MSG_MAX_LINES];
-    int16_t lineCount = 0;
+    int16_t lineCount;
+    char* initial;
+    const char* prompt;
+};
+
+static void FormatText(MessageText* mt, const char* format, bool input, va_list args)
+{
+    memset(mt, 0, sizeof(*mt));
     if (format) {
-        text = (char*)MemAlloc(MSG_TEXT_SIZE);
-        if (text) {
-            va_list args;
-            va_start(args, buttons);
+        mt->text = (char*)MemAlloc(MSG_TEXT_SIZE);
+        if (mt->text) {
             // A longer expansion is cut at the buffer's end.
-            if (vsnprintf(text, MSG_TEXT_SIZE, format, args) < 0)
-                text[0] = 0;
-            va_end(args);
-            lineCount = SplitFields(lines, text, MSG_MAX_LINES);
+            if (vsnprintf(mt->text, MSG_TEXT_SIZE, format, args) < 0)
+                mt->text[0] = 0;
+            mt->lineCount = SplitFields(mt->lines, mt->text, MSG_MAX_LINES);
         }
     }
-    char* initial = nullptr;
-    const char* prompt = nullptr;
     if (input) {
-        if (lineCount > 0)
-            initial = lines[--lineCount];
-        if (lineCount > 0)
-            prompt = lines[--lineCount];
+        if (mt->lineCount > 0)
+            mt->initial = mt->lines[--mt->lineCount];
+        if (mt->lineCount > 0)
+            mt->prompt = mt->lines[--mt->lineCount];
     }
+}
 
-    int16_t maxLine = 0;
-    for (int16_t k = 0; k < lineCount; k++) {
-        int16_t w = TextWidth(lines[k]);
-        if (w > maxLine)
-            maxLine = w;
-    }
-    if (input) {
-        int16_t w = (int16_t)(TextWidth(initial) + TextWidth(prompt) + 48);
-        if (w > maxLine)
-            maxLine = w;
-    }
+// The width of a text in wide arithmetic: the font's answer, or for a text too long for
+// its 16-bit answer (a long line or title) the count of its fixed-width cells.
+static long WideWidth(const char* text)
+{
+    if (!text)
+        return 0;
+    long cells = (long)strlen(text) * FontCharWidth(FONT_DEFAULT);
+    return cells <= 32767 ? TextWidth(text) : cells;
+}
 
-    MessageButtons mb;
-    ParseButtons(&mb, buttons);
+// One narrowing of a wide coordinate, after the layout has been clamped to the screen.
+static int16_t Narrow(long value)
+{
+    return (int16_t)(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+}
 
-    int16_t H = (int16_t)(lineStep * lineCount + 8);
-    if (title)
-        H = (int16_t)(H + fh + 4);
-    if (input)
-        H = (int16_t)(H + fh + 6);
-    if (mb.count > 0)
-        H = (int16_t)(H + fh + 12);
-    int16_t W = TextWidth(title);
-    if (mb.sumWidth > W)
-        W = mb.sumWidth;
-    if (maxLine + MSG_MARGIN > W)
-        W = (int16_t)(maxLine + MSG_MARGIN);
-    W = (int16_t)(W + 8);
-    MessageDialog.width = W;
-    MessageDialog.height = H;
+// The dialog's size and its items' places. Every sum is wide; the box is cut once to the
+// screen, where it then covers all of it, so whatever is drawn on the screen lies inside
+// the window and comes back when it closes.
+static void Layout(const MessageText& mt, const MessageButtons& mb, const char* title, bool input)
+{
+    const long fh = fontOps.height(FONT_DEFAULT);
+    const long lineStep = fh + 4;
+    long maxLine = 0;
+    for (int16_t k = 0; k < mt.lineCount; k++)
+        if (WideWidth(mt.lines[k]) > maxLine)
+            maxLine = WideWidth(mt.lines[k]);
+    if (input && WideWidth(mt.initial) + WideWidth(mt.prompt) + 48 > maxLine)
+        maxLine = WideWidth(mt.initial) + WideWidth(mt.prompt) + 48;
+
+    long h = lineStep * mt.lineCount + 8 + (title ? fh + 4 : 0) + (input ? fh + 6 : 0) +
+             (mb.count > 0 ? fh + 12 : 0);
+    long w = WideWidth(title);
+    if (mb.sumWidth > w)
+        w = mb.sumWidth;
+    if (maxLine + MSG_MARGIN > w)
+        w = maxLine + MSG_MARGIN;
+    w += 8;
+    if (w > GFX_SCREEN_WIDTH - 1)
+        w = GFX_SCREEN_WIDTH - 1;
+    if (h > GFX_SCREEN_HEIGHT - 1)
+        h = GFX_SCREEN_HEIGHT - 1;
+    MessageDialog.width = Narrow(w);
+    MessageDialog.height = Narrow(h);
 
     // The input item and the buttons are one array, so the buttons alone start one later.
     MessageDialog.initialItem = input ? 0 : mb.defaultButton;
     MessageDialog.items = input ? &MessageItems[0] : &MessageItems[1];
     MessageDialog.itemCount = (int16_t)(input ? mb.count + 1 : mb.count);
-    int16_t y = (int16_t)(lineStep * lineCount + 4);
+    long y = lineStep * mt.lineCount + 4;
     if (input) {
         DialogItem* line = &MessageItems[0];
         line->x = MSG_MARGIN;
-        line->y = y;
-        line->w = (int16_t)(W - 12);
-        line->h = (int16_t)(fh + 6);
-        line->label = prompt;
-        y = (int16_t)(y + fh + 6);
+        line->y = Narrow(y);
+        line->w = Narrow(w - 12);
+        line->h = Narrow(fh + 6);
+        line->label = mt.prompt;
+        y += fh + 6;
     }
-    int16_t bx = (int16_t)(W - mb.sumWidth) / 2;
+    long bx = (w - mb.sumWidth) / 2;
     for (int16_t i = 0; i < mb.count; i++) {
         DialogItem* button = &MessageItems[1 + i];
         if (i == mb.defaultButton)
             button->flags |= DI_DEFAULT;
         else
             button->flags &= ~(uint32_t)DI_DEFAULT;
-        button->x = bx;
-        button->y = y;
-        button->w = (int16_t)(mb.faceWidth[i] + 4);
-        button->h = (int16_t)(fh + 8);
+        button->x = Narrow(bx);
+        button->y = Narrow(y);
+        button->w = Narrow(mb.faceWidth[i] + 4);
+        button->h = Narrow(fh + 8);
         button->label = mb.face[i];
-        bx = (int16_t)(bx + button->w + 4);
+        bx += button->w + 4;
     }
+}
 
-    Bitmap* band = nullptr;
-    if (mb.barNeeded) {
-        band =
-            GfxGetImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_SCREEN_WIDTH - 1, FKEY_BAR_BOTTOM, nullptr);
-        DrawKeyLabels(mb.barLabel);
-    }
+// The function-key bar, drawn over a saved band when a button binds a key; null otherwise.
+static Bitmap* ShowKeyBar(const MessageButtons& mb)
+{
+    if (!mb.barNeeded)
+        return nullptr;
+    Bitmap* band =
+        GfxGetImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_SCREEN_WIDTH - 1, FKEY_BAR_BOTTOM, nullptr);
+    DrawKeyLabels(mb.barLabel);
+    return band;
+}
 
+static void HideKeyBar(Bitmap* band)
+{
+    if (!band)
+        return;
+    GfxPutImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_REPLACE, band);
+    MemFree(band);
+}
+
+// Shows the box and runs it to an ending key; a bound function key overrides whatever the
+// dialog made of it, F9 and F10 included. The answer counts the items, input line first.
+static int16_t RunBox(const MessageText& mt, const MessageButtons& mb, const char* title,
+                      bool input)
+{
     DialogCreate(&MessageDialog);
-    if (initial) {
-        size_t n = strlen(initial);
-        while (n > 1 && initial[n - 1] == ' ')
-            initial[--n] = 0;
-        DialogSetItem(&MessageDialog, 0, 0, initial);
+    if (mt.initial) {
+        size_t n = strlen(mt.initial);
+        while (n > 1 && mt.initial[n - 1] == ' ')
+            mt.initial[--n] = 0;
+        DialogSetItem(&MessageDialog, 0, 0, mt.initial);
     }
-    DialogShow(&MessageDialog, (int16_t)((GFX_SCREEN_WIDTH - W) / 2),
-               (int16_t)((GFX_SCREEN_HEIGHT - H) / 2), title);
+    int16_t w = MessageDialog.width, h = MessageDialog.height;
+    DialogShow(&MessageDialog, (int16_t)((GFX_SCREEN_WIDTH - w) / 2),
+               (int16_t)((GFX_SCREEN_HEIGHT - h) / 2), title);
+    const int16_t lineStep = (int16_t)(fontOps.height(FONT_DEFAULT) + 4);
     if (MessageDialog.window)
-        for (int16_t k = 0; k < lineCount; k++)
-            WindowText(MessageDialog.window, MSG_MARGIN, (int16_t)(lineStep * k + 4), lines[k]);
+        for (int16_t k = 0; k < mt.lineCount; k++)
+            WindowText(MessageDialog.window, MSG_MARGIN, (int16_t)(lineStep * k + 4), mt.lines[k]);
 
-    // A bound function key overrides whatever the dialog made of it, F9 and F10 included.
     int16_t result;
     do {
         KeyCode key = 0;
@@ -249,16 +283,37 @@ int16_t MessageBox(const char* title, const char* format, char* input, const cha
             if (mb.binding[k] != MSG_NO_BINDING && FKeyCodes[k] == key)
                 result = (int16_t)(mb.binding[k] + (input ? 1 : 0));
     } while (result < 0 && result != DR_OK && result != DR_CANCEL);
+    return result;
+}
+
+// The static records keep no pointer into the texts that the box is about to release.
+static void ForgetTexts()
+{
+    for (DialogItem& item : MessageItems)
+        item.label = nullptr;
+}
+
+int16_t MessageBox(const char* title, const char* format, char* input, const char* buttons, ...)
+{
+    MessageText mt;
+    va_list args;
+    va_start(args, buttons);
+    FormatText(&mt, format, input != nullptr, args);
+    va_end(args);
+
+    MessageButtons mb;
+    ParseButtons(&mb, buttons);
+    Layout(mt, mb, title, input != nullptr);
+    Bitmap* band = ShowKeyBar(mb);
+    int16_t result = RunBox(mt, mb, title, input != nullptr);
 
     if (input)
         DialogGetItem(&MessageDialog, 0, EDIT_GET_COPY, input);
     DialogClose(&MessageDialog);
-    if (band) {
-        GfxPutImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_REPLACE, band);
-        MemFree(band);
-    }
+    HideKeyBar(band);
+    ForgetTexts();
     ReleaseButtons(&mb);
-    MemFree(text);
+    MemFree(mt.text);
     return (int16_t)(input && result > 0 ? result - 1 : result);
 }
 

@@ -95,10 +95,10 @@ void DrawTitle(Window* window, int16_t frame, const char* title)
         bar = frame;
 
     GfxSetFont(window->titleFont);
-    int16_t textWidth = (int16_t)(charWidth * (int16_t)strlen(title));
-    // Signed halving: a title wider than the window spreads evenly over both sides of it
-    // and stays near the window instead of wrapping far off the screen.
-    int16_t tx = (int16_t)(window->left + (int16_t)(window->right - window->left - textWidth) / 2);
+    // Wide arithmetic: a title of thousands of characters passes 16-bit coordinates.
+    long textWidth = (long)charWidth * (long)strlen(title);
+    long windowWidth = (long)window->right - window->left + 1;
+    long tx = window->left + ((long)window->right - window->left - textWidth) / 2;
     int16_t ty = (int16_t)(window->top + (bar - charHeight) / 2 + 1);
 
     GfxBox(window->left, window->top, window->right, (int16_t)(window->top + bar - 1), GFX_SOLID);
@@ -106,7 +106,14 @@ void DrawTitle(Window* window, int16_t frame, const char* title)
     window->innerHeight = (int16_t)(window->innerHeight - (bar - frame));
 
     GfxSetRule(GFX_XOR);
-    GfxText(tx, ty, title);
+    // A title wider than the window is cut at its edges: drawn past them it would land
+    // outside what the window saved and puts back.
+    bool wider = textWidth > windowWidth;
+    if (wider)
+        GfxSetClip(window->left, window->top, window->right, (int16_t)(window->top + bar - 1));
+    GfxText((int16_t)(tx < -32768 ? -32768 : tx), ty, title);
+    if (wider)
+        GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
 }
 
 } // namespace

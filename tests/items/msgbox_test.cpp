@@ -357,4 +357,35 @@ TEST_F(MessageBoxTest, FormatArgumentsAreExpandedAndALongExpansionIsCut)
     EXPECT_EQ(spy.overruns, 0) << "written past the text buffer";
 }
 
+// Titles, lines and input texts whose widths, plus the box's own 8 pixels, pass 16 bits
+// (3,277 characters is 32,770 pixels; 6,553 wraps twice): the box covers the screen and
+// everything comes back. Run checks the screen and the heap after each.
+TEST_F(MessageBoxTest, WidthsPastSixteenBitsStayOnTheScreenAndComeBack)
+{
+    static std::string text;
+    for (size_t length : {3276u, 3277u, 3300u, 6553u, 6554u}) {
+        SCOPED_TRACE(length);
+        text.assign(length, 'W');
+        Run(
+            {kEnter}, [] { return MessageBox(text.c_str(), "Short", nullptr, "OK"); },
+            [] {
+                EXPECT_EQ(MessageDialog.width, 639);
+                ASSERT_NE(MessageDialog.window, nullptr);
+                EXPECT_EQ(MessageDialog.window->left, 0);
+            });
+    }
+    text.assign(1000, 'L');
+    Run(
+        {kEnter}, [] { return MessageBox("T", "%s", nullptr, "OK", text.c_str()); },
+        [] { EXPECT_EQ(MessageDialog.width, 639); });
+}
+
+TEST_F(MessageBoxTest, AfterItReturnsItsItemsPointIntoNothingItReleased)
+{
+    char input[32] = "";
+    Run({kEnter}, [&] { return MessageBox("T", "Name:|initial", input, "OK|!Cancel"); });
+    for (const DialogItem& item : MessageItems)
+        EXPECT_EQ(item.label, nullptr);
+}
+
 } // namespace
