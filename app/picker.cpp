@@ -115,7 +115,7 @@ void StuffTaskKeys()
     static const KeyCode taskKeys[3] = {TASK_MANAGER_KEY, KEY_ESC_CODE, KEY_ESC_CODE};
     for (KeyCode code : taskKeys) {
         Regs regs = {};
-        regs.ax = RegsAx(0x05, 0x00);
+        regs.ax = RegsAx(KEYBOARD_STORE, 0x00);
         regs.cx = code;
         Int16(regs); // a full buffer drops the key; nothing to be done about it here
     }

@@ -11,8 +11,6 @@ namespace vor
 namespace
 {
 
-enum : uint8_t { SERVICE_GET_IMAGE = 0x0D, SERVICE_PUT_IMAGE = 0x0E };
-
 // Every register is loaded, as the routine that issues the call on the palmtop must: the
 // bottom edge travels in BP, which no general interrupt call can set.
 Regs ImageRegs(uint8_t function, uint8_t al, int16_t cx, int16_t dx, void* bitmap)
@@ -43,7 +41,7 @@ Bitmap* GfxGetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Bitmap* buff
         if (!buffer)
             return nullptr;
     }
-    Regs regs = ImageRegs(SERVICE_GET_IMAGE, 0, x1, y1, buffer);
+    Regs regs = ImageRegs(GFX_FN_GET_IMAGE, 0, x1, y1, buffer);
     regs.si = (uint16_t)x2;
     regs.bp = (uint16_t)y2;
     Int5F(regs);
@@ -54,7 +52,7 @@ void GfxPutImage(int16_t x, int16_t y, uint16_t rule, const Bitmap* bitmap)
 {
     if (!bitmap)
         return;
-    Regs regs = ImageRegs(SERVICE_PUT_IMAGE, (uint8_t)rule, x, y, (void*)bitmap);
+    Regs regs = ImageRegs(GFX_FN_PUT_IMAGE, (uint8_t)rule, x, y, (void*)bitmap);
     Int5F(regs);
 }
 

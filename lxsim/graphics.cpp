@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "lxsim/fonts.h"
+#include "platform/int5f.h"
 
 namespace lxsim
 {
@@ -49,60 +50,60 @@ void GraphicsService::Call(vor::Regs& regs)
     ++callsByFunction[function];
     const int cx = Signed(regs.cx), dx = Signed(regs.dx);
     switch (function) {
-    case 0x00:
+    case vor::GFX_FN_SET_MODE:
         SetMode(regs, al);
         break;
-    case 0x01:
+    case vor::GFX_FN_SET_FILL_PATTERN:
         if (regs.esdi)
             std::memcpy(pattern_.data(), regs.esdi, pattern_.size());
         break;
-    case 0x04:
+    case vor::GFX_FN_SET_CLIP:
         SetClip(cx, dx, Signed(regs.si), Signed(regs.di));
         break;
-    case 0x05:
+    case vor::GFX_FN_BOX:
         Box(al, cx, dx);
         break;
-    case 0x06:
+    case vor::GFX_FN_LINE:
         Line(x_, y_, cx, dx, 0); // the pen stays at the line's first point
         break;
-    case 0x07:
+    case vor::GFX_FN_POINT:
         if (InClip(cx, dx))
             Store(cx, dx, color_ != 0, rule_);
         break;
-    case 0x08:
+    case vor::GFX_FN_MOVE_TO:
         x_ = cx;
         y_ = dx;
         break;
-    case 0x09:
+    case vor::GFX_FN_SET_COLOR:
         color_ = al;
         break;
-    case 0x0A:
+    case vor::GFX_FN_SET_RULE:
         rule_ = al;
         break;
-    case 0x0B:
+    case vor::GFX_FN_SET_LINE_STYLE:
         lineStyle_ = regs.cx;
         break;
-    case 0x0D:
+    case vor::GFX_FN_GET_IMAGE:
         GetImage(cx, dx, Signed(regs.si), Signed(regs.bp), static_cast<uint8_t*>(regs.esdi));
         break;
-    case 0x0E:
+    case vor::GFX_FN_PUT_IMAGE:
         PutImage(al, cx, dx, static_cast<const uint8_t*>(regs.esdi));
         break;
-    case 0x0F:
+    case vor::GFX_FN_TEXT:
         Text(cx, dx, static_cast<const uint8_t*>(regs.esdi));
         break;
-    case 0x10: {
+    case vor::GFX_FN_GET_FONT: {
         const RomFont* font = FindRomFont(regs.cx);
         regs.ax = font ? font->reference : 0;
         regs.dx = font ? kFontSegment : 0;
         break;
     }
-    case 0x11:
+    case vor::GFX_FN_SELECT_FONT:
         // The reference arrives as ES = 10h's DX, DI = 10h's AX; the offset alone names the font.
         if (const RomFont* font = FindRomFontByReference(regs.di))
             font_ = font->id;
         break;
-    case 0x12:
+    case vor::GFX_FN_SCROLL:
         Scroll(al, cx, dx, regs.di, regs.si != 0);
         break;
     default:

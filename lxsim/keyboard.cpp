@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/dos.h"
+#include "platform/int16.h"
 
 namespace lxsim
 {
@@ -71,18 +72,18 @@ uint16_t Keyboard::WaitForKey(bool extended)
 void Keyboard::Call(vor::Regs& regs)
 {
     switch (vor::RegsHigh(regs.ax)) {
-    case 0x00:
-    case 0x10: {
-        uint16_t code = WaitForKey(vor::RegsHigh(regs.ax) == 0x10);
+    case vor::KEYBOARD_READ:
+    case vor::KEYBOARD_READ_EXTENDED: {
+        uint16_t code = WaitForKey(vor::RegsHigh(regs.ax) == vor::KEYBOARD_READ_EXTENDED);
         regs.ax = code;
         if (onKey)
             onKey(code);
         break;
     }
-    case 0x01:
-    case 0x11: {
+    case vor::KEYBOARD_TEST:
+    case vor::KEYBOARD_TEST_EXTENDED: {
         uint16_t code = 0;
-        if (Peek(vor::RegsHigh(regs.ax) == 0x11, code)) {
+        if (Peek(vor::RegsHigh(regs.ax) == vor::KEYBOARD_TEST_EXTENDED, code)) {
             regs.flags &= (uint16_t)~vor::FLAG_ZERO;
             regs.ax = code;
         } else {
@@ -90,7 +91,7 @@ void Keyboard::Call(vor::Regs& regs)
         }
         break;
     }
-    case 0x05:
+    case vor::KEYBOARD_STORE:
         regs.ax = (uint16_t)((regs.ax & 0xFF00) | (Store(regs.cx) ? 0 : 1));
         break;
     default:

@@ -19,9 +19,8 @@ constexpr uint16_t kNotFound = 0xFFFD;   // -3: no such representation
 constexpr uint16_t kClipFull = 0xFFFC;   // -4: the clip would exceed its store
 constexpr uint16_t kNotWriting = 0xFFFB; // -5: no representation is being written
 
-constexpr size_t kClipCapacity = 8192;   // bytes of all representations of the clip
-constexpr size_t kMaxNameLength = 40;    // representation names
-constexpr size_t kMaxReadPerCall = 1024; // what one read moves at most
+constexpr size_t kClipCapacity = 8192; // bytes of all representations of the clip
+constexpr size_t kMaxNameLength = 40;  // representation names
 
 // Interrupt vector entries the emulation answers; the addresses only need to be non-zero.
 constexpr uint8_t kCodeCli = 0xFA;
@@ -78,10 +77,10 @@ void SystemServices::SetTasks(const std::vector<Task>& tasks)
     std::memset(taskTable, 0, sizeof taskTable);
     size_t count = std::min(tasks.size(), (size_t)kTaskRecords);
     for (size_t i = 0; i < count; ++i) {
-        uint8_t* record = taskTable + i * kTaskRecordSize;
-        record[kHotKeyOffset] = (uint8_t)(tasks[i].hotKey & 0xFF);
-        record[kHotKeyOffset + 1] = (uint8_t)(tasks[i].hotKey >> 8);
-        record[kStateOffset] = tasks[i].state;
+        uint8_t* record = taskTable + i * vor::TASK_RECORD_SIZE;
+        record[vor::TASK_HOTKEY_OFFSET] = (uint8_t)(tasks[i].hotKey & 0xFF);
+        record[vor::TASK_HOTKEY_OFFSET + 1] = (uint8_t)(tasks[i].hotKey >> 8);
+        record[vor::TASK_STATE_OFFSET] = tasks[i].state;
     }
     taskCount = (uint16_t)count;
 }
@@ -106,21 +105,21 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
     calls.push_back(service);
     Clipboard& clip = clipboard;
     switch (service) {
-    case 0x490D:
+    case vor::SYS_TASK_TABLE:
         return Answer(kOk, taskTable);
-    case 0x4F14:
+    case vor::SYS_TASK_COUNT:
         return Answer(taskCount);
 
-    case 0x4701:
+    case vor::SYS_CLIP_OPEN:
         if (!clip.available || clip.open)
             return Answer(kNotOpen);
         clip.open = true;
         return Answer(kOk);
-    case 0x4702:
+    case vor::SYS_CLIP_CLOSE:
         clip.open = false;
         clip.writing.reset();
         return Answer(kOk);
-    case 0x4703: {
+    case vor::SYS_CLIP_NEW: {
         const char* owner = PointerArg(args, count, 0);
         if (!clip.open)
             return Answer(kNotOpen);
@@ -131,7 +130,7 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
         clip.writing.reset();
         return Answer(kOk);
     }
-    case 0x4705: {
+    case vor::SYS_CLIP_BEGIN_REP: {
         const char* name = PointerArg(args, count, 0);
         if (!clip.open)
             return Answer(kNotOpen);
@@ -141,7 +140,7 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
         clip.writing = name;
         return Answer(kOk);
     }
-    case 0x4709: {
+    case vor::SYS_CLIP_WRITE: {
         const char* bytes = PointerArg(args, count, 0);
         uint16_t length = 0;
         if (!clip.open)
@@ -156,14 +155,14 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
         clip.representations[*clip.writing].append(bytes ? bytes : "", length);
         return Answer(kOk);
     }
-    case 0x4706:
+    case vor::SYS_CLIP_END_REP:
         if (!clip.open)
             return Answer(kNotOpen);
         if (!clip.writing)
             return Answer(kNotWriting);
         clip.writing.reset();
         return Answer(kOk);
-    case 0x4708: {
+    case vor::SYS_CLIP_FIND_REP: {
         const char* name = PointerArg(args, count, 0);
         void* indexOut = const_cast<char*>(PointerArg(args, count, 1));
         void* sizeOut = const_cast<char*>(PointerArg(args, count, 2));
@@ -183,7 +182,7 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
         }
         return Answer(kNotFound);
     }
-    case 0x470A: {
+    case vor::SYS_CLIP_READ: {
         uint16_t index = 0, reserved = 0, length = 0;
         char* dest = const_cast<char*>(PointerArg(args, count, 2));
         if (!clip.open)
@@ -196,7 +195,8 @@ vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, i
         const std::string& bytes = std::next(clip.representations.begin(), index)->second;
         // The count is a signed word: a negative one moves nothing.
         int16_t asked = (int16_t)length;
-        size_t n = asked <= 0 ? 0 : std::min({(size_t)asked, bytes.size(), kMaxReadPerCall});
+        size_t n =
+            asked <= 0 ? 0 : std::min({(size_t)asked, bytes.size(), (size_t)vor::CLIP_READ_MAX});
         if (n > 0 && !dest)
             return Answer(kRefused);
         if (n > 0)

@@ -38,9 +38,6 @@ class SystemServices
 {
   public:
     static constexpr int kTaskRecords = 30;
-    static constexpr int kTaskRecordSize = 62;
-    static constexpr int kHotKeyOffset = 12; // little-endian word
-    static constexpr int kStateOffset = 28;
 
     VectorState vectors = VectorState::Installed;
     Clipboard clipboard;
@@ -48,7 +45,7 @@ class SystemServices
 
     void SetTasks(const std::vector<Task>& tasks); // the built-in applications are not added
     uint16_t taskCount = 0;
-    uint8_t taskTable[kTaskRecords * kTaskRecordSize] = {};
+    uint8_t taskTable[kTaskRecords * vor::TASK_RECORD_SIZE] = {};
 
     // One service; every number asked is recorded in calls. Clipboard services other than
     // 4701h refuse while the clipboard is not open. Unknown services answer AX = FFFFh.

@@ -34,7 +34,7 @@ void CallAtPoint(uint8_t function, uint8_t value, int16_t x, int16_t y)
 // 10h: the service's far reference to a font, offset in AX and segment in DX.
 Regs FontReference(FontId font)
 {
-    Regs regs = ServiceRegs(0x10, 0);
+    Regs regs = ServiceRegs(GFX_FN_GET_FONT, 0);
     regs.cx = font;
     Int5F(regs);
     return regs;
@@ -42,7 +42,7 @@ Regs FontReference(FontId font)
 
 uint16_t SwitchMode(uint8_t mode)
 {
-    Regs regs = ServiceRegs(0x00, mode);
+    Regs regs = ServiceRegs(GFX_FN_SET_MODE, mode);
     Int5F(regs);
     return regs.ax;
 }
@@ -53,14 +53,14 @@ void GfxMoveTo(int16_t x, int16_t y)
 {
     gfxState.x = x;
     gfxState.y = y;
-    CallAtPoint(0x08, 0, x, y);
+    CallAtPoint(GFX_FN_MOVE_TO, 0, x, y);
 }
 
 void GfxSetFont(FontId font)
 {
     gfxState.font = font;
     Regs answer = FontReference(font);
-    Regs regs = ServiceRegs(0x11, 0);
+    Regs regs = ServiceRegs(GFX_FN_SELECT_FONT, 0);
     regs.es = answer.dx;
     regs.di = answer.ax;
     Int5F(regs);
@@ -69,21 +69,21 @@ void GfxSetFont(FontId font)
 void GfxSetColor(uint16_t color)
 {
     gfxState.color = color;
-    Regs regs = ServiceRegs(0x09, (uint8_t)color);
+    Regs regs = ServiceRegs(GFX_FN_SET_COLOR, (uint8_t)color);
     Int5F(regs);
 }
 
 void GfxSetRule(uint16_t rule)
 {
     gfxState.rule = rule;
-    Regs regs = ServiceRegs(0x0A, (uint8_t)rule);
+    Regs regs = ServiceRegs(GFX_FN_SET_RULE, (uint8_t)rule);
     Int5F(regs);
 }
 
 void GfxSetLineStyle(uint16_t style)
 {
     gfxState.lineStyle = style;
-    Regs regs = ServiceRegs(0x0B, 0);
+    Regs regs = ServiceRegs(GFX_FN_SET_LINE_STYLE, 0);
     regs.cx = style;
     Int5F(regs);
 }
@@ -92,31 +92,31 @@ void GfxSetFillPattern(const uint8_t* pattern)
 {
     // memmove: GfxApplyState hands gfxState's own copy back in.
     memmove(gfxState.fillPattern, pattern, sizeof gfxState.fillPattern);
-    Regs regs = ServiceRegs(0x01, 0);
+    Regs regs = ServiceRegs(GFX_FN_SET_FILL_PATTERN, 0);
     regs.esdi = const_cast<uint8_t*>(pattern);
     Int5F(regs);
 }
 
 void GfxPoint(int16_t x, int16_t y)
 {
-    CallAtPoint(0x07, 0, x, y);
+    CallAtPoint(GFX_FN_POINT, 0, x, y);
 }
 
 void GfxLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
     GfxMoveTo(x1, y1);
-    CallAtPoint(0x06, 0, x2, y2);
+    CallAtPoint(GFX_FN_LINE, 0, x2, y2);
 }
 
 void GfxBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t mode)
 {
     GfxMoveTo(x1, y1);
-    CallAtPoint(0x05, (uint8_t)mode, x2, y2);
+    CallAtPoint(GFX_FN_BOX, (uint8_t)mode, x2, y2);
 }
 
 void GfxText(int16_t x, int16_t y, const char* text)
 {
-    Regs regs = ServiceRegs(0x0F, 0);
+    Regs regs = ServiceRegs(GFX_FN_TEXT, 0);
     regs.cx = (uint16_t)x;
     regs.dx = (uint16_t)y;
     regs.esdi = const_cast<char*>(text);
@@ -125,7 +125,7 @@ void GfxText(int16_t x, int16_t y, const char* text)
 
 void GfxSetClip(int16_t x1, int16_t y1, int16_t x2, int16_t y2)
 {
-    Regs regs = ServiceRegs(0x04, 0);
+    Regs regs = ServiceRegs(GFX_FN_SET_CLIP, 0);
     regs.cx = (uint16_t)x1;
     regs.dx = (uint16_t)y1;
     regs.si = (uint16_t)x2;
@@ -138,7 +138,7 @@ void GfxScroll(uint16_t direction, int16_t distance, int16_t extra, int16_t x1, 
 {
     GfxBegin();
     GfxMoveTo(x1, y1);
-    Regs regs = ServiceRegs(0x12, (uint8_t)direction);
+    Regs regs = ServiceRegs(GFX_FN_SCROLL, (uint8_t)direction);
     regs.cx = (uint16_t)x2;
     regs.dx = (uint16_t)y2;
     regs.di = (uint16_t)distance;

@@ -8,6 +8,16 @@
 namespace vor
 {
 
+// The service's functions, in AH. The extended ones (10h, 11h) are the identified models'
+// own: only they deliver the application keys (A400h and the like).
+enum : uint8_t {
+    KEYBOARD_READ = 0x00,
+    KEYBOARD_TEST = 0x01,
+    KEYBOARD_STORE = 0x05,
+    KEYBOARD_READ_EXTENDED = 0x10,
+    KEYBOARD_TEST_EXTENDED = 0x11,
+};
+
 void Int16(Regs& regs);
 InterruptHandler SetInt16(InterruptHandler handler); // returns the handler installed before
 

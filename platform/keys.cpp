@@ -16,18 +16,13 @@ namespace vor
 namespace
 {
 
-enum : uint8_t {
-    KEYBOARD_READ = 0x00,
-    KEYBOARD_TEST = 0x01,
-    KEYBOARD_EXTENDED = 0x10, // added on the identified models: only these deliver A400h etc.
-};
-
 Regs KeyboardRegs(uint8_t function)
 {
     Regs regs;
     memset(&regs, 0, sizeof regs);
+    // The identified models' extended functions: only these deliver A400h and the like.
     if (HandheldModel != 0)
-        function = (uint8_t)(function + KEYBOARD_EXTENDED);
+        function = function == KEYBOARD_READ ? KEYBOARD_READ_EXTENDED : KEYBOARD_TEST_EXTENDED;
     regs.ax = RegsAx(function, 0);
     return regs;
 }

@@ -54,6 +54,12 @@ void* MemAlloc(uint16_t size)
 
 void* MemRealloc(void* block, uint16_t size)
 {
+    // A size of 0 is no request the heap can refuse: the heap releases the block, and a
+    // retry would release it again. It is freed here once, and the answer is null.
+    if (size == 0) {
+        MemFree(block);
+        return nullptr;
+    }
     return Obtain(block, size, size);
 }
 

@@ -83,11 +83,15 @@ int16_t ClipGetText(char* buffer, int16_t max)
         return 0;
     int16_t stored = 0;
     uint16_t index = 0;
-    int16_t size = 0;
+    uint16_t size = 0;
     if (SysCall(SYS_CLIP_FIND_REP, CLIP_TEXT, &index, &size).ax == 0) {
-        stored = max < size ? max : size;
-        if (stored < 0)
-            stored = 0; // a negative max or size stores nothing
+        // The size is a word: a text of 32 KB or more is as long, not negative. One read
+        // moves at most CLIP_READ_MAX bytes, so no more are asked for or reported: the
+        // count answered is always what the buffer received.
+        long n = max < (long)size ? max : (long)size;
+        if (n > CLIP_READ_MAX)
+            n = CLIP_READ_MAX;
+        stored = n < 0 ? (int16_t)0 : (int16_t)n; // a negative max stores nothing
         SysCall(SYS_CLIP_READ, index, 0, buffer, stored);
     }
     SysCall(SYS_CLIP_CLOSE);

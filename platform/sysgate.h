@@ -28,6 +28,25 @@ struct SysAnswer {
 
 enum { SYS_MAX_ARGS = 4 };
 
+// The services, by the number in AX.
+enum : uint16_t {
+    SYS_TASK_TABLE = 0x490D, // answers a pointer to the task table
+    SYS_TASK_COUNT = 0x4F14, // answers the number of task records
+    SYS_CLIP_OPEN = 0x4701,  // 0: opened
+    SYS_CLIP_CLOSE = 0x4702,
+    SYS_CLIP_NEW = 0x4703,       // owner name; starts a new clip
+    SYS_CLIP_BEGIN_REP = 0x4705, // representation name
+    SYS_CLIP_END_REP = 0x4706,
+    SYS_CLIP_FIND_REP = 0x4708, // name, &index, &size; 0: found
+    SYS_CLIP_WRITE = 0x4709,    // bytes, count
+    SYS_CLIP_READ = 0x470A,     // index, 0, destination, count
+};
+
+enum { CLIP_READ_MAX = 1024 }; // the most bytes one clipboard read moves
+
+// A task record, and the places of its hot key (a word) and its state byte (0 closed).
+enum { TASK_RECORD_SIZE = 62, TASK_HOTKEY_OFFSET = 12, TASK_STATE_OFFSET = 28 };
+
 typedef SysAnswer (*SysGatewayHandler)(uint16_t service, const SysArg* args, int count);
 
 // One far call of the gateway. With no handler installed it answers AX = service, DX = 0,

@@ -18,13 +18,6 @@ namespace
 
 const char* const DISPLAY_PROGRAM_VARIABLE = "CGAGRAPH";
 
-enum : uint16_t {
-    IDENTIFY_CALL = 0x4DD4,
-    IDENTIFY_HP = 0x4850, // 'HP'
-    IDENTIFY_95LX = 0x0101,
-    IDENTIFY_100LX_200LX = 0x0102,
-};
-
 } // namespace
 
 int16_t DetectModel()

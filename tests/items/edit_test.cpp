@@ -316,6 +316,19 @@ TEST_F(EditTest, CutCopyAndPasteTakeTheWholeText)
     EXPECT_EQ(clipboard.Text(), std::optional<std::string>("unchanged"));
 }
 
+TEST_F(EditTest, APasteLongerThanOneClipboardReadMixesInNoOldText)
+{
+    // A field of 1,500 holding 1,400 'o'; 2,000 'A' on the clipboard. The clipboard moves
+    // 1,024 bytes per read: the field holds exactly those, and nothing of the old text.
+    static const std::string old(1400, 'o');
+    const EditInit init = {old.c_str(), 1500, FONT_DEFAULT};
+    ShowField(-20, &init);
+    machine->services.clipboard.SetText(std::string(2000, 'A'));
+    ASSERT_EQ(Key(KEY_PASTE), IK_USED);
+    EXPECT_EQ(Text(), std::string(1024, 'A'));
+    EXPECT_EQ(State()->cursor, 1024);
+}
+
 TEST_F(EditTest, SetAndGetTheText)
 {
     const EditInit init = {"", 5, FONT_DEFAULT};

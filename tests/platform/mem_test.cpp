@@ -158,6 +158,20 @@ int FirstHook(uint16_t)
     return 1;
 }
 
+TEST_F(MemTest, ReallocToZeroFreesOnceAndNeverAsksTheHook)
+{
+    // The heap answers a zero-size reallocation with null after releasing the block; a
+    // retry would release it a second time.
+    CountingHook::retries = 5;
+    vor::SetMemFailHook(CountingHook::Hook);
+    void* block = vor::MemAlloc(16);
+    ASSERT_NE(block, nullptr);
+    RefusingHeap::freed.clear();
+    EXPECT_EQ(vor::MemRealloc(block, 0), nullptr);
+    EXPECT_EQ(RefusingHeap::freed, (std::vector<void*>{block}));
+    EXPECT_TRUE(CountingHook::sizes.empty());
+}
+
 TEST_F(MemTest, HookIsLookedUpAfreshOnEachFailure)
 {
     vor::SetMemFailHook(FirstHook);

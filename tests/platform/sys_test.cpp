@@ -255,6 +255,21 @@ TEST_F(SysTest, ClipboardRefusalsStopTheSequence)
     EXPECT_TRUE(Services::log.empty());
 }
 
+TEST_F(SysTest, GetNeverReportsMoreThanOneReadMoves)
+{
+    // The service moves at most 1,024 bytes per read; a text of 32 KB or more has a size
+    // word that is negative as a signed number, and still gives its first bytes.
+    for (size_t length : {1024u, 1025u, 2000u, 32767u, 32768u, 40000u}) {
+        SCOPED_TRACE(length);
+        Services::clipText.assign(length, 'A');
+        Services::log.clear();
+        std::string buffer(2100, '#');
+        EXPECT_EQ(vor::ClipGetText(buffer.data(), 2000), 1024);
+        ASSERT_EQ(Services::log.size(), 4u);
+        EXPECT_EQ(Services::log[2].args[3].word, 1024) << "the count asked of the read";
+    }
+}
+
 TEST_F(SysTest, GetStoresTheSmallerOfMaxAndSize)
 {
     Services::clipText = "0123456789abcdefghijklmno"; // 25 bytes
