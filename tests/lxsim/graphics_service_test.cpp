@@ -208,3 +208,38 @@ TEST_F(GraphicsServiceTest, CountersCountCallsScrollsAndStoredPixels)
 
 } // namespace
 } // namespace testsupport
+
+namespace
+{
+
+// The glyph of a code in either ROM font, as its ink rows, and whether it has any ink.
+bool HasInk(uint16_t font, int code)
+{
+    if (font == 0x0808) {
+        for (int row = 0; row < 8; ++row)
+            if (lxsim::kRomFont0808Glyphs[code * 8 + row])
+                return true;
+        return false;
+    }
+    for (int byte = 0; byte < 22; ++byte)
+        if (lxsim::kRomFont0A0BGlyphs[code * 22 + byte])
+            return true;
+    return false;
+}
+
+} // namespace
+
+// DOS texts are code page 437 bytes: both fonts draw a letter for the upper half's letters
+// (84h is a-umlaut, 81h u-umlaut, A4h n-tilde, E1h sharp s), where ISO 8859-1 would have a
+// control code or another letter, and both leave the same codes blank only where the small
+// font's source has no glyph.
+TEST(RomFonts, BothTakeCodePage437ForTheUpperHalf)
+{
+    for (int code : {0x80, 0x81, 0x84, 0x8E, 0x99, 0x9A, 0xA4, 0xA5, 0xB3, 0xC4, 0xDB, 0xE1})
+        for (uint16_t font : {0x0808, 0x0A0B})
+            EXPECT_TRUE(HasInk(font, code)) << std::hex << font << " " << code;
+    int sameInk = 0;
+    for (int code = 0x80; code <= 0xFF; ++code)
+        sameInk += HasInk(0x0808, code) == HasInk(0x0A0B, code);
+    EXPECT_GE(sameInk, 128 - 5) << "only the five codes the 8 x 8 source lacks may differ";
+}
