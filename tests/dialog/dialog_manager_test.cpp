@@ -494,6 +494,13 @@ TEST_F(DialogManagerTest, ArrowsAndHotKeysSelectInAGroupWhileTabOnlyMoves)
     Press(dialog, 0x1474); // t: hot key into group 1
     EXPECT_EQ(DialogCurrentItem(&dialog), 2);
     EXPECT_EQ(tests[2].on, 1);
+    // The chosen item is switched on, and never off first.
+    ASSERT_EQ(tests[2].Count(IM_SET), 1);
+    for (const TestMessage& m : tests[2].log) {
+        if (m.message == IM_SET) {
+            EXPECT_EQ(m.pointer, 1);
+        }
+    }
     ASSERT_EQ(tests[0].Count(IM_SET), 1);
     EXPECT_EQ(tests[0].log.back().argument, 1) << "kind 1";
     EXPECT_EQ(tests[0].log.back().pointer, 0) << "off";

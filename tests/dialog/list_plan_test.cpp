@@ -362,8 +362,10 @@ TEST_F(ListPartialPixelsTest, KeyMovesLeaveWhatAFullRepaintDraws)
     for (int i = 0; i < 15; i++)
         Key(KEY_DOWN); // scrolls twice at the bottom
     ExpectSameAsFullRepaint("down through the bottom row");
-    for (int i = 0; i < 4; i++)
-        Key(KEY_UP); // scrolls back at the top row
+    // From line 15 with line 3 at the top: twelve Ups reach the top row, two more scroll.
+    for (int i = 0; i < 14; i++)
+        Key(KEY_UP);
+    ASSERT_EQ(State()->firstLine, 1) << "the view went up";
     ExpectSameAsFullRepaint("up through the top row");
     Key(KEY_PGDN);
     Key(KEY_DOWN);

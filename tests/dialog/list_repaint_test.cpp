@@ -14,6 +14,7 @@
 
 #include "dialog/listplan.h"
 #include "dialog/listview.h"
+#include "platform/int5f.h"
 #include "platform/keys.h"
 #include "tests/dialog/list_fixture.h"
 
@@ -268,6 +269,23 @@ TEST_F(ListRepaint, NothingIsPaintedIntoTheSparePixelRowsUnderTheLastRow)
     // Replacing the line just below the view draws nothing there either.
     ListReplace(&dialog, 0, 1, "a replaced line");
     EXPECT_EQ(InkCount(AreaLeft(), spareTop, AreaRight(), spareBottom), 0);
+    CloseList();
+}
+
+TEST_F(ListRepaint, ABandOfOneRowIsRepaintedNotScrolled)
+{
+    Open(26, false); // one row: an insert into it plans a scroll of rows 0 to 0
+    CallRecorder& calls = Record();
+    Insert(0);
+    int scrolls = 0, texts = 0;
+    for (const GfxCall& call : calls.calls()) {
+        scrolls += call.function == GFX_FN_SCROLL;
+        texts += call.function == GFX_FN_TEXT;
+    }
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(texts, 1) << "the row is drawn";
+    StopRecording();
+    ExpectSameAsFullRepaint("insert into a one-row list");
     CloseList();
 }
 

@@ -55,12 +55,7 @@ class MessageBoxTest : public testsupport::DialogTest
             if (whileShown)
                 whileShown();
         };
-        int16_t result = -99;
-        try {
-            result = call();
-        } catch (...) { // the keyboard ran dry: the fixture has failed the test already
-            gfxDepth = 0;
-        }
+        int16_t result = call();
         machine->keyboard.onWait = nullptr;
         EXPECT_TRUE(seen) << "the box never waited for a key";
         EXPECT_TRUE(machine->keyboard.ScriptEmpty()) << "the box ended before its last key";
@@ -378,6 +373,13 @@ TEST_F(MessageBoxTest, WidthsPastSixteenBitsStayOnTheScreenAndComeBack)
     Run(
         {kEnter}, [] { return MessageBox("T", "%s", nullptr, "OK", text.c_str()); },
         [] { EXPECT_EQ(MessageDialog.width, 639); });
+}
+
+TEST_F(MessageBoxTest, AnInitialTextOfBlanksKeepsItsFirstBlank)
+{
+    char input[32] = "";
+    Run({kEnter}, [&] { return MessageBox("T", "Name:|    ", input, "OK"); },
+        [&] { EXPECT_EQ(EditText(), " "); });
 }
 
 TEST_F(MessageBoxTest, AfterItReturnsItsItemsPointIntoNothingItReleased)

@@ -74,6 +74,16 @@ TEST_F(GraphicsImageTest, GetImageOfInvertedOrOversizedRectangleWritesNothing)
         EXPECT_EQ(b, std::vector<uint8_t>(64, 0xEE))
             << r[0] << "," << r[1] << " " << r[2] << "," << r[3];
     }
+    // The largest image a Bitmap holds, 65,535 bytes (77 bytes a row, 851 rows), is taken;
+    // one more row is refused.
+    std::vector<uint8_t> largest(65535 + 1, 0xEE);
+    GetImage(0, 0, 615, 850, largest);
+    EXPECT_EQ(Word(largest, 4), 616);
+    EXPECT_EQ(Word(largest, 6), 851);
+    EXPECT_EQ(largest[65535], 0xEE);
+    std::vector<uint8_t> past(64, 0xEE);
+    GetImage(0, 0, 615, 851, past);
+    EXPECT_EQ(past, std::vector<uint8_t>(64, 0xEE));
     // The whole screen is 16008 bytes and fits.
     std::vector<uint8_t> whole(16008 + 1, 0xEE);
     GetImage(0, 0, 639, 199, whole);

@@ -236,6 +236,17 @@ TEST_F(GraphicsPrimitivesTest, ClipRectangleLimitsEveryPrimitive)
     EXPECT_EQ(Row(15, 9, 21), ".###########.");
     EXPECT_TRUE(Pixel(15, 15) && Pixel(12, 12) && Pixel(15, 10));
 
+    // Text reaches the clip's right edge: the last column inside is drawn as without a clip.
+    Call(0x00, 0x06);
+    Text(0, 0, "MMMM");
+    const int edgeInk = Ink(12, 0, 12, 20);
+    ASSERT_GT(edgeInk, 0) << "the text has ink in column 12";
+    Call(0x00, 0x06);
+    Clip(0, 0, 12, 199);
+    Text(0, 0, "MMMM");
+    EXPECT_EQ(Ink(12, 0, 12, 20), edgeInk) << "column 12, the clip's edge";
+    EXPECT_EQ(Ink(13, 0, 639, 199), 0);
+
     // Inverted corners give an empty clip: nothing at all is drawn.
     for (auto c : {std::array{20, 10, 10, 20}, std::array{10, 20, 20, 10},
                    std::array{700, 0, 800, 199}, std::array{-50, -50, -1, 199}}) {

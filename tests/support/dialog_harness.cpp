@@ -3,6 +3,9 @@
 // keyboard running dry into a test failure instead of a wait or an exit.
 #include "tests/support/dialog_harness.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "dialog/dialogproc.h"
 #include "lxsim/heap.h"
 #include "platform/gfx.h"
@@ -15,9 +18,8 @@ namespace testsupport
 namespace
 {
 
-// Thrown from the keyboard when a read would wait for ever; caught by the run helpers.
-struct KeyboardDry {
-};
+constexpr uint16_t kEscape = 0x011B;
+constexpr int kEscapesBeforeGivingUp = 20;
 
 } // namespace
 
@@ -49,10 +51,18 @@ void DialogTest::StartToolkit()
 {
     ASSERT_TRUE(machine) << "boot the palmtop first";
     ASSERT_EQ(vor::VorInit(1), 1) << "VorInit(1) failed on the emulated palmtop";
+    // A dialog that waits for a key no one typed fails the test and is then ended the way
+    // a user would end it, by Escape, rather than by unwinding through toolkit frames that
+    // are built without exceptions. One that will not end by Escape ends the test program.
     machine->keyboard.onEmpty = [this] {
+        if (!keyboardRanDry)
+            ADD_FAILURE() << "the dialog waited for a key and none was typed or queued";
         keyboardRanDry = true;
-        ADD_FAILURE() << "the dialog waited for a key and none was typed or queued";
-        throw KeyboardDry{};
+        if (++escapesTyped > kEscapesBeforeGivingUp) {
+            std::fprintf(stderr, "the dialog did not end after %d Escapes\n", kEscapesBeforeGivingUp);
+            std::abort();
+        }
+        machine->keyboard.Script({kEscape});
     };
     heapBaseline = HeapInUse();
 }
@@ -93,12 +103,7 @@ void DialogTest::Queue(const std::vector<vor::KeyCode>& keys)
 RunPass DialogTest::RunOnce(vor::Dialog& dialog)
 {
     RunPass pass{vor::DR_CONTINUE, 0};
-    try {
-        pass.result = vor::DialogRun(&dialog, &pass.key);
-    } catch (const KeyboardDry&) {
-        // The unwound toolkit frames closed no brackets; the test has failed already.
-        vor::gfxDepth = 0;
-    }
+    pass.result = vor::DialogRun(&dialog, &pass.key);
     return pass;
 }
 
@@ -111,12 +116,7 @@ RunPass DialogTest::Press(vor::Dialog& dialog, vor::KeyCode key)
 int16_t DialogTest::RunToEnd(vor::Dialog& dialog, const std::vector<uint16_t>& keys)
 {
     Type(keys);
-    try {
-        return vor::DialogRun(&dialog, nullptr);
-    } catch (const KeyboardDry&) {
-        vor::gfxDepth = 0;
-        return vor::DR_IGNORED;
-    }
+    return vor::DialogRun(&dialog, nullptr);
 }
 
 CallRecorder& DialogTest::Record()

@@ -28,7 +28,7 @@ class DialogTest : public PalmtopTest
 {
   protected:
     // Boots (unless bootOnSetUp is false), runs VorInit(1) and makes a keyboard that runs
-    // dry fail the test instead of waiting for ever.
+    // dry fail the test and type Escape instead of waiting for ever.
     void SetUp() override;
     // Checks that every drawing bracket was closed. Dialogs are the test's own (usually
     // locals of the test body), so the fixture closes none of them.
@@ -70,8 +70,10 @@ class DialogTest : public PalmtopTest
     size_t HeapInUse() const;
     size_t heapBaseline = 0;
 
-    // True once the keyboard ran dry during a read (the test has already failed then).
+    // True once the keyboard ran dry during a read (the test has already failed then, and
+    // Escapes are typed until the dialog ends).
     bool keyboardRanDry = false;
+    int escapesTyped = 0;
 
   private:
     std::deque<std::vector<vor::KeyCode>> queued_;
