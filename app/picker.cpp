@@ -123,6 +123,16 @@ void StuffTaskKeys()
         ReadKey();
 }
 
+void PickerReset()
+{
+    PickerReportReset();
+    PickerTable = nullptr;
+    PickerDialog.window = nullptr;
+    PickerDialog.currentItem = ITEM_LIST;
+    for (DialogItem& item : PickerItems)
+        item.privateData = nullptr;
+}
+
 void PickerOpen()
 {
     PickerReportReset();

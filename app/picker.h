@@ -24,6 +24,8 @@ struct PickerReport {
     char name[APP_NAME_SIZE]; // the selected application when the dialog ended
 };
 extern PickerReport PickerLastRun;
+// The picker's records back at their load-time values, as before any run (for tests).
+void PickerReset();
 extern const char PickerIconPath[]; // where the icon is saved
 void PickerReportReset();
 

@@ -12,6 +12,11 @@ namespace vor
 
 int16_t EditInsertMode = 1;
 
+void EditReset()
+{
+    EditInsertMode = 1;
+}
+
 static int16_t EditLength(const EditState* state)
 {
     return (int16_t)strlen(state->buffer);

@@ -30,6 +30,7 @@ struct EditInit {
 enum : int16_t { EDIT_GET_COPY = 0, EDIT_GET_BUFFER = 1, EDIT_GET_NUMBER = 2 };
 
 extern int16_t EditInsertMode; // 1 insert (at load), 0 overwrite; shared by every field
+void EditReset();              // insert mode again (for tests)
 
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item);
 void EditSetText(EditState* state, const char* text);

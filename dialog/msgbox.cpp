@@ -29,6 +29,21 @@ DialogItem MessageItems[1 + MSG_MAX_BUTTONS] = {
 // width, height, flags, initialItem, itemCount, items, proc, window, userData, currentItem
 Dialog MessageDialog = {0, 0, 0, 0, 0, &MessageItems[1], DialogProc, nullptr, nullptr, 0};
 
+void MessageBoxReset()
+{
+    for (DialogItem& item : MessageItems) {
+        item.x = item.y = item.w = item.h = 0;
+        item.flags = 0;
+        item.label = nullptr;
+        item.privateData = nullptr;
+    }
+    MessageDialog.width = MessageDialog.height = 0;
+    MessageDialog.initialItem = MessageDialog.itemCount = MessageDialog.currentItem = 0;
+    MessageDialog.items = &MessageItems[1];
+    MessageDialog.window = nullptr;
+    MessageDialog.userData = nullptr;
+}
+
 const KeyCode FKeyCodes[FKEY_COUNT] = {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00,
                                        0x4000, 0x4100, 0x4200, 0x4300, 0x4400};
 

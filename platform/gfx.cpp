@@ -10,6 +10,15 @@
 namespace vor
 {
 
+GfxState gfxState = {};
+int16_t gfxDepth = 0;
+
+void GfxReset()
+{
+    gfxState = {};
+    gfxDepth = 0;
+}
+
 namespace
 {
 

@@ -33,6 +33,7 @@ struct GfxState {
 
 extern GfxState gfxState; // the settings last sent; zero at load
 extern int16_t gfxDepth;  // drawing-bracket depth; 0 at load
+void GfxReset();          // both back to their load-time values (for tests)
 
 // Setters: record the value in gfxState, then send it.
 void GfxMoveTo(int16_t x, int16_t y);

@@ -13,6 +13,13 @@
 namespace vor
 {
 
+KeyStack keyStack = {{}, -1};
+
+void KeysReset()
+{
+    keyStack.top = -1;
+}
+
 namespace
 {
 

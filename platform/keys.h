@@ -47,6 +47,7 @@ struct KeyStack {
 };
 
 extern KeyStack keyStack; // empty at load
+void KeysReset();         // empties it again (for tests)
 
 void QueueKeys(const KeyCode* sequence); // an eleventh sequence ends the program with status 255
 int KeyReady();

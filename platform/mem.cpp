@@ -47,6 +47,11 @@ MemFailHook SetMemFailHook(MemFailHook hook)
     return previous;
 }
 
+void MemReset()
+{
+    memFailHook = VorMemFail;
+}
+
 void* MemAlloc(uint16_t size)
 {
     return Obtain(nullptr, size, size);

@@ -13,6 +13,15 @@
 namespace vor
 {
 
+int16_t HandheldModel = 0;
+int16_t DisplayProgramRan = 0;
+
+void VorReset()
+{
+    HandheldModel = 0;
+    DisplayProgramRan = 0;
+}
+
 namespace
 {
 

@@ -9,6 +9,7 @@ namespace vor
 
 extern int16_t HandheldModel;     // 95, 100, 200, or 0; set by every VorInit
 extern int16_t DisplayProgramRan; // 1 once VorInit started the display program; never cleared
+void VorReset();                  // both back to 0, as at load (for tests)
 
 int16_t DetectModel();
 int VorInit(int flag);

@@ -10,6 +10,11 @@ namespace vor
 
 FontOps fontOps = {FontDrawText, FontTextWidth, FontHeight};
 
+void FontReset()
+{
+    fontOps = FontOps{FontDrawText, FontTextWidth, FontHeight};
+}
+
 namespace
 {
 

@@ -16,6 +16,7 @@ struct FontOps {
 };
 
 extern FontOps fontOps; // the defaults below, from load on
+void FontReset();       // the defaults installed again (for tests)
 
 int16_t FontDrawText(int16_t x, int16_t y, uint16_t rule, FontId font, const char* text);
 int16_t FontTextWidth(FontId font, const char* text);
