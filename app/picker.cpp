@@ -12,7 +12,7 @@
 #include "dialog/picture.h"
 #include "dialog/push.h"
 #include "platform/gfx.h"
-#include "platform/int16.h"
+#include "seam/int16.h"
 #include "platform/mem.h"
 #include "platform/sys.h"
 #include "platform/vor.h"

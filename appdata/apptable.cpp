@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "appdata/apptable.h"
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
 #include "platform/words.h"

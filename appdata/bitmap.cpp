@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "appdata/bitmap.h"
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 

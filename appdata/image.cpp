@@ -1,9 +1,9 @@
 // Capturing a screen rectangle into a bitmap and drawing a bitmap back, each one call of
 // the graphics service's image functions. Neither reads nor changes the drawing state.
 #include "appdata/bitmap.h"
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 #include "platform/mem.h"
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace vor
 {

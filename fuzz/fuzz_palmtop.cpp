@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "tests/support/toolkit_reset.h"
 
 #if defined(__has_feature)

@@ -3,7 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
-#include "platform/dos.h"
+#include "seam/dos.h"
 
 namespace lxsim
 {

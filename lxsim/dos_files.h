@@ -2,7 +2,7 @@
 // kept in the machine's DosRecord with the system's reason.
 #pragma once
 #include <cstddef>
-#include "platform/dos.h"
+#include "seam/dos.h"
 
 namespace lxsim::files
 {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "lxsim/fonts.h"
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 
 namespace lxsim
 {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include "lxsim/lcd.h"
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace lxsim
 {

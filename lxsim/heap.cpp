@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/heap.h"
+#include "seam/heap.h"
 
 namespace lxsim
 {

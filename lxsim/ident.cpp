@@ -1,7 +1,7 @@
 // Identification of the emulated palmtop: BX 'HP', CX the family, DH the 200LX's marker.
 #include "lxsim/ident.h"
 
-#include "platform/int15.h"
+#include "seam/int15.h"
 
 namespace lxsim
 {

@@ -1,7 +1,7 @@
 // Identification of the emulated palmtop (interrupt 15h, AX = 4DD4h): the answer each
 // model gives in BX, CX and DX.
 #pragma once
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace lxsim
 {

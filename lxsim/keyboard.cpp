@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/dos.h"
-#include "platform/int16.h"
+#include "seam/dos.h"
+#include "seam/int16.h"
 
 namespace lxsim
 {

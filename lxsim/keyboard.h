@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 #include <vector>
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace lxsim
 {

@@ -5,11 +5,11 @@
 #include "lxsim/dos.h"
 #include "lxsim/heap.h"
 #include "lxsim/ident.h"
-#include "platform/dos.h"
-#include "platform/int15.h"
-#include "platform/int16.h"
-#include "platform/int5f.h"
-#include "platform/sysgate.h"
+#include "seam/dos.h"
+#include "seam/int15.h"
+#include "seam/int16.h"
+#include "seam/int5f.h"
+#include "seam/sysgate.h"
 
 namespace lxsim
 {

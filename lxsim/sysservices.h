@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "platform/sysgate.h"
+#include "seam/sysgate.h"
 
 namespace lxsim
 {

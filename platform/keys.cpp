@@ -5,9 +5,9 @@
 
 #include <string.h>
 
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/gfx.h"
-#include "platform/int16.h"
+#include "seam/int16.h"
 #include "platform/vor.h"
 
 namespace vor

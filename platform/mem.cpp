@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "platform/heap.h"
+#include "seam/heap.h"
 #include "platform/vor.h"
 
 namespace vor

@@ -1,7 +1,7 @@
 // The system services gateway: presence, the task table and the clipboard's "TEXT".
 #pragma once
 #include <stdint.h>
-#include "platform/sysgate.h"
+#include "seam/sysgate.h"
 
 namespace vor
 {

@@ -6,9 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/gfx.h"
-#include "platform/int15.h"
+#include "seam/int15.h"
 
 namespace vor
 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "appdata/bitmap.h"
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/mem.h"
 #include "tests/support/palmtop.h"
 
@@ -303,7 +303,8 @@ TEST_F(BitmapFileTest, FailedSaveLeavesThePreviousFileAndNoTemporary)
             WriteFile(std::string("_DAT/") + target, before);
             fault = f;
             vor::SetDosOps(&faulty);
-            int saved = vor::BitmapSave(AsBitmap(icon), (std::string("c:\\_dat\\") + target).c_str());
+            int saved =
+                vor::BitmapSave(AsBitmap(icon), (std::string("c:\\_dat\\") + target).c_str());
             vor::SetDosOps(machineDos);
             EXPECT_EQ(saved, 0) << "fault " << (int)f;
             EXPECT_EQ(ReadFile(std::string("_DAT/") + target), before) << "fault " << (int)f;

@@ -7,8 +7,8 @@
 
 #include "appdata/bitmap.h"
 #include "platform/gfx.h"
-#include "platform/heap.h"
-#include "platform/int5f.h"
+#include "seam/heap.h"
+#include "seam/int5f.h"
 #include "platform/mem.h"
 #include "tests/support/palmtop.h"
 

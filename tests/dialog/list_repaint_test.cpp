@@ -14,7 +14,7 @@
 
 #include "dialog/listplan.h"
 #include "dialog/listview.h"
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 #include "platform/keys.h"
 #include "tests/dialog/list_fixture.h"
 

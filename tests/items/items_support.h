@@ -10,7 +10,7 @@
 #include <vector>
 #include "dialog/dialog.h"
 #include "lxsim/lcd.h"
-#include "platform/heap.h"
+#include "seam/heap.h"
 #include "tests/support/dialog_harness.h"
 
 namespace itemtest

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/gfx.h"
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 #include "tests/support/palmtop.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "lxsim/heap.h"
-#include "platform/heap.h"
+#include "seam/heap.h"
 #include "platform/mem.h"
 #include "tests/support/palmtop.h"
 

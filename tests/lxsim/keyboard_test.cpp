@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "lxsim/keyboard.h"
-#include "platform/dos.h"
-#include "platform/int16.h"
+#include "seam/dos.h"
+#include "seam/int16.h"
 #include "tests/support/palmtop.h"
 
 namespace

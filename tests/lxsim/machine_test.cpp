@@ -6,12 +6,12 @@
 
 #include "lxsim/dos.h"
 #include "lxsim/machine.h"
-#include "platform/dos.h"
-#include "platform/heap.h"
-#include "platform/int15.h"
-#include "platform/int16.h"
-#include "platform/int5f.h"
-#include "platform/sysgate.h"
+#include "seam/dos.h"
+#include "seam/heap.h"
+#include "seam/int15.h"
+#include "seam/int16.h"
+#include "seam/int5f.h"
+#include "seam/sysgate.h"
 #include "tests/support/palmtop.h"
 
 namespace

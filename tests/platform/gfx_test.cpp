@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/gfx.h"
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 #include "tests/support/recorder.h"
 
 using testsupport::CallRecorder;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/int16.h"
-#include "platform/int5f.h"
+#include "seam/int16.h"
+#include "seam/int5f.h"
 #include "platform/keys.h"
 #include "platform/vor.h"
 #include "tests/support/recorder.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/heap.h"
-#include "platform/int5f.h"
+#include "seam/heap.h"
+#include "seam/int5f.h"
 #include "platform/mem.h"
 
 namespace

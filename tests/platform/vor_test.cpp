@@ -9,10 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "platform/gfx.h"
-#include "platform/int15.h"
-#include "platform/int5f.h"
+#include "seam/int15.h"
+#include "seam/int5f.h"
 #include "platform/vor.h"
 #include "tests/support/recorder.h"
 

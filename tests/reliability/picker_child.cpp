@@ -22,7 +22,7 @@
 #include "lxsim/dos.h"
 #include "lxsim/heap.h"
 #include "lxsim/keyscript.h"
-#include "platform/dos.h"
+#include "seam/dos.h"
 #include "tests/support/palmtop.h"
 
 namespace reliability

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/int5f.h"
+#include "seam/int5f.h"
 
 namespace testsupport
 {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace testsupport
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
-#include "platform/heap.h"
+#include "seam/heap.h"
 #include "platform/mem.h"
 #include "tests/support/recorder.h"
 

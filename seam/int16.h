@@ -3,7 +3,7 @@
 // word (FLAG_ZERO set: no key waiting; AX holds the waiting key otherwise);
 // 05h stores the key in CX at the end of the buffer (AL 0 stored, 1 buffer full).
 #pragma once
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace vor
 {

@@ -2,7 +2,7 @@
 // Function in AH, value in AL, operands in CX, DX, SI, DI, BP and ES:DI; answers in AX and DX.
 // With no handler installed the call changes nothing, as on a PC without the service.
 #pragma once
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace vor
 {

@@ -1,7 +1,7 @@
 // Seam: the identification call, software interrupt 15h with AX = 4DD4h.
 // The platform answers in BX, CX and DX; a PC without the call leaves them as they were.
 #pragma once
-#include "platform/regs.h"
+#include "seam/regs.h"
 
 namespace vor
 {
