@@ -10,11 +10,14 @@
 namespace vor
 {
 
+namespace
+{
+
 // QueueKeys keeps a pointer to the sequence, so these must outlive any read of them.
 const KeyCode EnterKeys[2] = {KEY_ENTER, 0};
 const KeyCode SpaceKeys[2] = {KEY_SPACE, 0};
 
-static int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)
+int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)
 {
     return DialogSend(dialog, index, message, argument, nullptr);
 }
@@ -228,6 +231,8 @@ int16_t DialogKey(Dialog* dialog, KeyCode key)
         return DR_IGNORED;
     }
 }
+
+} // namespace
 
 int16_t DialogProc(uint16_t message, int16_t argument, void* pointer, Dialog* dialog)
 {

@@ -2,6 +2,7 @@
 // editing keys with select-all on focus and Esc undo, the shared insert mode, and clipboard
 // cut, copy and paste of the whole text.
 #include "dialog/edit.h"
+#include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
 #include "platform/sys.h"
@@ -17,17 +18,22 @@ void EditReset()
     EditInsertMode = 1;
 }
 
-static int16_t EditLength(const EditState* state)
+namespace
+{
+
+int16_t EditLength(const EditState* state)
 {
     return (int16_t)strlen(state->buffer);
 }
 
 // The first character shown that still leaves the cursor after the text in the last column.
-static int16_t EditEndView(const EditState* state)
+int16_t EditEndView(const EditState* state)
 {
     int16_t first = (int16_t)(state->cursor - state->visibleChars + 1);
     return first > 0 ? first : 0;
 }
+
+} // namespace
 
 void EditSetText(EditState* state, const char* text)
 {
@@ -41,8 +47,11 @@ void EditSetText(EditState* state, const char* text)
     state->firstChar = EditEndView(state);
 }
 
+namespace
+{
+
 // Width of the text from index from up to (not including) index to, measured in place.
-static int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
+int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
 {
     char kept = state->buffer[to];
     state->buffer[to] = 0;
@@ -51,7 +60,7 @@ static int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
     return width;
 }
 
-static void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
+void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
 {
     int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
     int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
@@ -105,14 +114,10 @@ static void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
     }
 }
 
-static int16_t EditCreate(int16_t focused, DialogItem* item)
+int16_t EditCreate(int16_t focused, DialogItem* item)
 {
     const EditInit* init = (const EditInit*)item->initData;
-    // A declaration that gives less room than the record still gets a whole record.
-    uint16_t size = item->privateSize;
-    if (size < sizeof(EditState))
-        size = sizeof(EditState);
-    EditState* state = (EditState*)MemAlloc(size);
+    EditState* state = (EditState*)ItemRecordNew(item->privateSize, sizeof(EditState));
     if (!state)
         return 0;
     state->font = init ? init->font : (FontId)FONT_DEFAULT;
@@ -146,7 +151,7 @@ static int16_t EditCreate(int16_t focused, DialogItem* item)
 }
 
 // Read as atol reads it, kept to the low 16 bits by 16-bit arithmetic on purpose.
-static int16_t EditNumber(const char* text)
+int16_t EditNumber(const char* text)
 {
     while (*text == ' ' || (*text >= 0x09 && *text <= 0x0D))
         text++;
@@ -159,7 +164,7 @@ static int16_t EditNumber(const char* text)
     return (int16_t)(negative ? (uint16_t)(0u - value) : value);
 }
 
-static void EditPaste(EditState* state)
+void EditPaste(EditState* state)
 {
     // Room for the terminator is left by asking one byte less than the field holds.
     int16_t max = (int16_t)(state->maxLength - 1);
@@ -173,7 +178,7 @@ static void EditPaste(EditState* state)
     EditSetText(state, state->buffer);
 }
 
-static void EditInsertChar(EditState* state, char ch, int16_t length)
+void EditInsertChar(EditState* state, char ch, int16_t length)
 {
     if (length >= state->maxLength)
         return; // a full field drops the character in either mode
@@ -192,7 +197,7 @@ static void EditInsertChar(EditState* state, char ch, int16_t length)
 }
 
 // The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
-static int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode typed)
+int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode typed)
 {
     KeyCode key = KeyReduce(typed);
     int16_t length = EditLength(state);
@@ -282,16 +287,17 @@ static int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCo
     return IK_USED;
 }
 
+} // namespace
+
 // Fields used: x, y, w (pixels when > 0, else minus the characters shown), label, initData
 // (null or an EditInit), privateSize, privateData. IM_SET kind 0: the text. IM_GET kind 0: a
 // copy of the text, 1: the buffer's address, 2: the text's 16-bit number.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     EditState* state = (EditState*)item->privateData;
-    // An item whose creation failed (under a memory hook that gives up) has no record: it
-    // has nothing to destroy and answers 0 to everything else until it is created.
-    if (!state && message != IM_CREATE)
-        return message == IM_DESTROY ? 1 : 0;
+    int16_t answer = 0;
+    if (ItemWithoutRecord(message, item, &answer))
+        return answer;
     switch (message) {
     case IM_CREATE:
         return EditCreate(argument, item);
@@ -342,8 +348,7 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
     case IM_DESTROY:
         MemFree(state->savedText);
         MemFree(state->buffer);
-        MemFree(state);
-        item->privateData = nullptr;
+        ItemRecordFree(item);
         return 1;
     default:
         return 0;

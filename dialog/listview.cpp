@@ -2,6 +2,7 @@
 // lines as own copies (an array grown and shrunk 50 entries at a time) or asks a text
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
+#include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
 #include "platform/mem.h"
@@ -561,17 +562,11 @@ int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
 
 int16_t Create(DialogItem* item, int16_t focused)
 {
-    // Never less than the record itself, whatever the declaration says.
-    uint16_t size = item->privateSize;
-    if (size < sizeof(ListViewState)) {
-        size = (uint16_t)sizeof(ListViewState);
-    }
-    ListViewState* state = (ListViewState*)MemAlloc(size);
+    // Zero leaves no label override, no lines and no source, the view at line 0.
+    ListViewState* state = (ListViewState*)ItemRecordNew(item->privateSize, sizeof(ListViewState));
     if (state == nullptr) {
         return 0;
     }
-    // Zero leaves no label override, no lines and no source, the view at line 0.
-    memset(state, 0, size);
     state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
     int16_t fh = fontOps.height(state->font);
     state->focused = focused;
@@ -592,10 +587,9 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
                    DialogItem* item)
 {
     ListViewState* state = (ListViewState*)item->privateData;
-    // An item whose creation failed (under a memory hook that gives up) has no record: it
-    // has nothing to destroy and answers 0 to everything else until it is created.
-    if (!state && message != IM_CREATE)
-        return message == IM_DESTROY ? 1 : 0;
+    int16_t answer = 0;
+    if (ItemWithoutRecord(message, item, &answer))
+        return answer;
     switch (message) {
     case IM_CREATE:
         return Create(item, argument);
@@ -619,8 +613,7 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
         return Get(state, argument, pointer);
     case IM_DESTROY:
         FreeLines(state);
-        MemFree(state);
-        item->privateData = nullptr;
+        ItemRecordFree(item);
         return 1;
     default:
         return 0;

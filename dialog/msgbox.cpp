@@ -47,6 +47,9 @@ void MessageBoxReset()
 const KeyCode FKeyCodes[FKEY_COUNT] = {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00,
                                        0x4000, 0x4100, 0x4200, 0x4300, 0x4400};
 
+namespace
+{
+
 // The band saved under the function-key bar spans the whole screen width: the boxes begin at
 // x 31, but a label of eight or more characters is centred past the F1 box's left edge, and
 // those pixels must come back when the box closes too.
@@ -66,13 +69,13 @@ struct MessageButtons {
     char* ownedLabel[FKEY_COUNT]; // the heap copies among barLabel
 };
 
-static int16_t TextWidth(const char* text)
+int16_t TextWidth(const char* text)
 {
     return text ? fontOps.width(FONT_DEFAULT, text) : 0;
 }
 
 // The bar label of a binding: leading blanks skipped, '&' markers and trailing blanks gone.
-static void BindKey(MessageButtons* mb, int16_t key, int16_t button, const char* label)
+void BindKey(MessageButtons* mb, int16_t key, int16_t button, const char* label)
 {
     while (*label == ' ')
         label++;
@@ -86,7 +89,7 @@ static void BindKey(MessageButtons* mb, int16_t key, int16_t button, const char*
 }
 
 // A field is "[!]face[[Fn[:bar label]]]"; a '[' not followed by 'F' belongs to the face.
-static void ParseButton(MessageButtons* mb, int16_t i, char* field)
+void ParseButton(MessageButtons* mb, int16_t i, char* field)
 {
     if (*field == '!') {
         field++;
@@ -120,7 +123,7 @@ static void ParseButton(MessageButtons* mb, int16_t i, char* field)
     mb->sumWidth += mb->faceWidth[i] + 8;
 }
 
-static void ParseButtons(MessageButtons* mb, const char* buttons)
+void ParseButtons(MessageButtons* mb, const char* buttons)
 {
     memset(mb, 0, sizeof(*mb));
     for (int16_t k = 0; k < FKEY_COUNT; k++)
@@ -139,7 +142,7 @@ static void ParseButtons(MessageButtons* mb, const char* buttons)
         ParseButton(mb, i, fields[i]);
 }
 
-static void ReleaseButtons(MessageButtons* mb)
+void ReleaseButtons(MessageButtons* mb)
 {
     for (int16_t k = 0; k < FKEY_COUNT; k++)
         MemFree(mb->ownedLabel[k]);
@@ -156,7 +159,7 @@ struct MessageText {
     const char* prompt;
 };
 
-static void FormatText(MessageText* mt, const char* format, bool input, va_list args)
+void FormatText(MessageText* mt, const char* format, bool input, va_list args)
 {
     memset(mt, 0, sizeof(*mt));
     if (format) {
@@ -178,7 +181,7 @@ static void FormatText(MessageText* mt, const char* format, bool input, va_list 
 
 // The width of a text in wide arithmetic: the font's answer, or for a text too long for
 // its 16-bit answer (a long line or title) the count of its fixed-width cells.
-static long WideWidth(const char* text)
+long WideWidth(const char* text)
 {
     if (!text)
         return 0;
@@ -187,7 +190,7 @@ static long WideWidth(const char* text)
 }
 
 // One narrowing of a wide coordinate, after the layout has been clamped to the screen.
-static int16_t Narrow(long value)
+int16_t Narrow(long value)
 {
     return (int16_t)(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
 }
@@ -195,7 +198,7 @@ static int16_t Narrow(long value)
 // The dialog's size and its items' places. Every sum is wide; the box is cut once to the
 // screen, where it then covers all of it, so whatever is drawn on the screen lies inside
 // the window and comes back when it closes.
-static void Layout(const MessageText& mt, const MessageButtons& mb, const char* title, bool input)
+void Layout(const MessageText& mt, const MessageButtons& mb, const char* title, bool input)
 {
     const long fh = fontOps.height(FONT_DEFAULT);
     const long lineStep = fh + 4;
@@ -252,7 +255,7 @@ static void Layout(const MessageText& mt, const MessageButtons& mb, const char* 
 }
 
 // The function-key bar, drawn over a saved band when a button binds a key; null otherwise.
-static Bitmap* ShowKeyBar(const MessageButtons& mb)
+Bitmap* ShowKeyBar(const MessageButtons& mb)
 {
     if (!mb.barNeeded)
         return nullptr;
@@ -262,7 +265,7 @@ static Bitmap* ShowKeyBar(const MessageButtons& mb)
     return band;
 }
 
-static void HideKeyBar(Bitmap* band)
+void HideKeyBar(Bitmap* band)
 {
     if (!band)
         return;
@@ -272,8 +275,7 @@ static void HideKeyBar(Bitmap* band)
 
 // Shows the box and runs it to an ending key; a bound function key overrides whatever the
 // dialog made of it, F9 and F10 included. The answer counts the items, input line first.
-static int16_t RunBox(const MessageText& mt, const MessageButtons& mb, const char* title,
-                      bool input)
+int16_t RunBox(const MessageText& mt, const MessageButtons& mb, const char* title, bool input)
 {
     DialogCreate(&MessageDialog);
     if (mt.initial) {
@@ -302,11 +304,13 @@ static int16_t RunBox(const MessageText& mt, const MessageButtons& mb, const cha
 }
 
 // The static records keep no pointer into the texts that the box is about to release.
-static void ForgetTexts()
+void ForgetTexts()
 {
     for (DialogItem& item : MessageItems)
         item.label = nullptr;
 }
+
+} // namespace
 
 int16_t MessageBox(const char* title, const char* format, char* input, const char* buttons, ...)
 {

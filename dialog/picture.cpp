@@ -1,13 +1,17 @@
 // The picture item: clears its box and draws one bitmap centred in it; a bitmap it loaded
 // from a file is its own and released by it, a caller's bitmap never is.
 #include "dialog/picture.h"
+#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
 
 namespace vor
 {
 
-static void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
+namespace
+{
+
+void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
 {
     int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
     int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
@@ -24,13 +28,15 @@ static void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* st
     GfxPutImage((int16_t)(X + dx), (int16_t)(Y + dy), GFX_REPLACE, state->bitmap);
 }
 
-static void PictureRelease(PictureState* state)
+void PictureRelease(PictureState* state)
 {
     if (state->owned)
         MemFree(const_cast<Bitmap*>(state->bitmap));
     state->bitmap = nullptr;
     state->owned = 0;
 }
+
+} // namespace
 
 // Fields used: x, y, w, h, initData (null, or the address of a Bitmap pointer), privateSize,
 // privateData. IM_SET kind 0: a caller's Bitmap (or null); kind 1: a file path to load and
@@ -39,17 +45,12 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
                   DialogItem* item)
 {
     PictureState* state = (PictureState*)item->privateData;
-    // An item whose creation failed (under a memory hook that gives up) has no record: it
-    // has nothing to destroy and answers 0 to everything else until it is created.
-    if (!state && message != IM_CREATE)
-        return message == IM_DESTROY ? 1 : 0;
+    int16_t answer = 0;
+    if (ItemWithoutRecord(message, item, &answer))
+        return answer;
     switch (message) {
     case IM_CREATE: {
-        // A declaration that gives less room than the record still gets a whole record.
-        uint16_t size = item->privateSize;
-        if (size < sizeof(PictureState))
-            size = sizeof(PictureState);
-        state = (PictureState*)MemAlloc(size);
+        state = (PictureState*)ItemRecordNew(item->privateSize, sizeof(PictureState));
         if (!state)
             return 0;
         state->bitmap = item->initData ? *(const Bitmap* const*)item->initData : nullptr;
@@ -79,8 +80,7 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         return 1;
     case IM_DESTROY:
         PictureRelease(state);
-        MemFree(state);
-        item->privateData = nullptr;
+        ItemRecordFree(item);
         return 1;
     default: // IM_KEY ignored, IM_FOCUS refused, IM_GET and unknown messages unanswered
         return 0;

@@ -1,14 +1,18 @@
 // The push button item: draws the bevelled, shadowed box with cut corners and its centred
 // label, answers Enter and space with a press, and owns the copy of a label set at run time.
 #include "dialog/push.h"
+#include "dialog/itemrecord.h"
 #include "platform/mem.h"
 #include "ui/font.h"
 
 namespace vor
 {
 
+namespace
+{
+
 // Draws the whole button, so a focus or label change never needs the area cleared first.
-static void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
+void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 {
     const Window* window = dialog->window;
     int16_t X = (int16_t)(window->innerLeft + item->x);
@@ -69,19 +73,20 @@ static void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
                   (int16_t)(Y + (int16_t)(item->h - lh) / 2 + 1), GFX_XOR, state->font, label);
 }
 
+} // namespace
+
 // Fields used: x, y, w, h, flags (DI_DEFAULT read, DI_HOTPRESS set), label, initData (null
 // or a FontId), privateData. IM_SET kind 0: a label string the button copies; no IM_GET.
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     PushState* state = (PushState*)item->privateData;
-    // An item whose creation failed (under a memory hook that gives up) has no record: it
-    // has nothing to destroy and answers 0 to everything else until it is created.
-    if (!state && message != IM_CREATE)
-        return message == IM_DESTROY ? 1 : 0;
+    int16_t answer = 0;
+    if (ItemWithoutRecord(message, item, &answer))
+        return answer;
     switch (message) {
     case IM_CREATE: {
         // The record is the button's own size whatever the declaration says.
-        state = (PushState*)MemAlloc(sizeof(PushState));
+        state = (PushState*)ItemRecordNew(0, sizeof(PushState));
         if (!state)
             return 0;
         state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
@@ -113,8 +118,7 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         return 1;
     case IM_DESTROY:
         MemFree(state->labelOverride);
-        MemFree(state);
-        item->privateData = nullptr;
+        ItemRecordFree(item);
         return 1;
     default:
         return 0;

@@ -524,7 +524,7 @@ TEST_F(DialogManagerTest, CreateDrawAndDestroyStopAtTheFirstItemThatFails)
     EXPECT_EQ(tests[0].Count(IM_CREATE), 1);
     EXPECT_EQ(tests[2].Count(IM_CREATE), 0);
     tests[1].failCreate = false;
-    EXPECT_EQ(DialogDestroyItems(&dialog), 1); // undo what was created
+    EXPECT_EQ(DialogProc(DM_DESTROY, 0, nullptr, &dialog), 1); // undo what was created
     ClearLogs();
 
     tests[1].failDraw = true;
@@ -541,7 +541,7 @@ TEST_F(DialogManagerTest, CreateDrawAndDestroyStopAtTheFirstItemThatFails)
     EXPECT_EQ(dialog.window, nullptr);
     EXPECT_EQ(DialogProc(9, 0, nullptr, &dialog), 0);
     tests[0].failDestroy = false;
-    EXPECT_EQ(DialogDestroyItems(&dialog), 1); // the items left over
+    EXPECT_EQ(DialogProc(DM_DESTROY, 0, nullptr, &dialog), 1); // the items left over
     EXPECT_EQ(HeapInUse(), heapBaseline);
 }
 
