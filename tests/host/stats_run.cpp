@@ -1,18 +1,13 @@
-// The statistics runs: the child process through posix_spawn, a drive with an APPMGR.DAT
+// The statistics runs: the child process through the tests' runner, a drive with an APPMGR.DAT
 // built byte by byte, and a small parser for the flat JSON objects of the statistics file.
-#include "tests/stats/stats_run.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tests/host/stats_run.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 
 #include "appdata/apptable.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace stats
 {
@@ -194,35 +189,10 @@ StatsRun StatsTest::Run(const std::string& keys, std::optional<fs::path> file)
     fs::path statsFile = file ? *file : root / "stats.jsonl";
     std::error_code ec;
     fs::remove(statsFile, ec);
-    std::vector<std::string> args{std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep",
-                                  "--headless",
-                                  "--drive-c",
-                                  drive.string(),
-                                  "--keys",
-                                  keys,
-                                  "--stats",
-                                  statsFile.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus))
-        run.status = WEXITSTATUS(wstatus);
+    testsupport::ChildResult child = testsupport::RunProgram(
+        std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep",
+        {"--headless", "--drive-c", drive.string(), "--keys", keys, "--stats", statsFile.string()});
+    run.status = child.status;
 
     std::ifstream in(statsFile);
     std::string text;

@@ -1,29 +1,23 @@
-// End-to-end helpers: child processes through posix_spawn with stdout and stderr sent to
-// files, APPMGR.DAT images built byte by byte, and reading the results of a run.
-#include "tests/e2e/launcher_process.h"
+// End-to-end helpers: APPMGR.DAT images built byte by byte, the test's drive, and reading
+// the results of a run.
+#include "tests/host/launcher_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "appdata/apptable.h"
 #include "host/image_io.h"
-
-extern char** environ;
 
 namespace e2e
 {
 
 namespace fs = std::filesystem;
+using testsupport::MakeTempDir;
 
 namespace
 {
@@ -42,126 +36,12 @@ void PutWord(std::string& bytes, size_t offset, int16_t value)
     bytes[offset + 1] = (char)((value >> 8) & 0xFF);
 }
 
-fs::path MakeTempDir(const char* stem)
-{
-    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
 
 } // namespace
 
 std::string Binary()
 {
     return std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep";
-}
-
-Child StartProgram(const std::string& binary, const std::vector<std::string>& args,
-                   const EnvChanges& env)
-{
-    Child child;
-    child.outDir = MakeTempDir("glyfkeep-run");
-    if (child.outDir.empty()) {
-        ADD_FAILURE() << "cannot make a folder for the child's output";
-        return child;
-    }
-    fs::path outFile = child.outDir / "stdout", errFile = child.outDir / "stderr";
-
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        size_t eq = entry.find('=');
-        if (eq != std::string::npos)
-            vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : env) {
-        if (value)
-            vars[name] = *value;
-        else
-            vars.erase(name);
-    }
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : vars)
-        envStrings.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    std::vector<std::string> argStrings{binary};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : argStrings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << binary << ": " << std::strerror(rc);
-        fs::remove_all(child.outDir);
-        child.outDir.clear();
-        return child;
-    }
-    child.pid = pid;
-    return child;
-}
-
-RunResult WaitProgram(Child& child, int timeoutSeconds)
-{
-    RunResult result;
-    if (child.pid < 0)
-        return result;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    int wstatus = 0;
-    for (;;) {
-        pid_t done = waitpid(child.pid, &wstatus, WNOHANG);
-        if (done == child.pid)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child.pid, SIGKILL);
-            waitpid(child.pid, &wstatus, 0);
-            ADD_FAILURE() << "a child did not end within " << timeoutSeconds << " s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    child.pid = -1;
-    if (WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    result.stdOut = ReadAll(child.outDir / "stdout");
-    result.stdErr = ReadAll(child.outDir / "stderr");
-    fs::remove_all(child.outDir);
-    return result;
-}
-
-RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const EnvChanges& env, int timeoutSeconds)
-{
-    Child child = StartProgram(binary, args, env);
-    return WaitProgram(child, timeoutSeconds);
-}
-
-std::string FindInPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-    }
-    return {};
 }
 
 Icon MakeIcon(int seed)

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/e2e/launcher_process.h"
+#include "tests/host/launcher_process.h"
 
 extern char** environ;
 

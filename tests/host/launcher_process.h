@@ -1,6 +1,6 @@
-// End-to-end helpers: the glyfkeep binary run as a child process (no shell) with its
-// stderr and exit status captured, drives with an APPMGR.DAT made in the test, and
-// reading what a run left behind (the saved icon, PBM screenshots).
+// End-to-end helpers: the glyfkeep binary run as a child process (the tests' one runner),
+// drives with an APPMGR.DAT made in the test, and reading what a run left behind (the saved
+// icon, PBM screenshots).
 #pragma once
 #include <gtest/gtest.h>
 #include <array>
@@ -11,37 +11,23 @@
 #include <string>
 #include <vector>
 #include "lxsim/lcd.h"
+#include "tests/support/child_process.h"
 
 namespace e2e
 {
 
 using Icon = std::array<uint8_t, 200>;
 
-struct RunResult {
-    int status = -1; // exit status; -1 when the process did not exit normally
-    std::string stdErr;
-    std::string stdOut;
-};
-
-// Environment changes for the child: a value sets the variable, nullopt removes it.
-using EnvChanges = std::map<std::string, std::optional<std::string>>;
-
-// A started child: its process id and the folder that catches its output.
-struct Child {
-    int pid = -1;
-    std::filesystem::path outDir;
-};
-
-// Starts the binary with args (stdin /dev/null); pid -1 and a test failure when it cannot.
-Child StartProgram(const std::string& binary, const std::vector<std::string>& args,
-                   const EnvChanges& env);
-// Waits at most timeoutSeconds for the child (then kills it and fails the test).
-RunResult WaitProgram(Child& child, int timeoutSeconds = 60);
-// Start and wait.
-RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const EnvChanges& env, int timeoutSeconds = 60);
-// The first executable of that name in PATH, or empty.
-std::string FindInPath(const std::string& name);
+using RunResult = testsupport::ChildResult;
+using testsupport::Child;
+using testsupport::EnvChanges;
+using testsupport::FindInPath;
+using testsupport::RunProgram;
+using testsupport::StartProgram;
+inline RunResult WaitProgram(Child& child, int timeoutSeconds = 60)
+{
+    return testsupport::WaitChild(child, timeoutSeconds);
+}
 
 // An icon of the 44 x 32 format whose rows carry a pattern of the seed.
 Icon MakeIcon(int seed);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "dialog/push.h"
 #include "platform/gfx.h"
-#include "tests/items/items_support.h"
+#include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 #include "ui/font.h"
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/e2e/launcher_process.h"
+#include "tests/host/launcher_process.h"
 
 namespace e2e
 {

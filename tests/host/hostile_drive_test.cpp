@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "tests/e2e/launcher_process.h"
+#include "tests/host/launcher_process.h"
 
 namespace e2e
 {

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "tests/e2e/launcher_process.h"
+#include "tests/host/launcher_process.h"
 #include "tests/support/golden.h"
 
 namespace e2e

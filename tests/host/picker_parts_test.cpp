@@ -5,7 +5,7 @@
 #include "app/picker.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
-#include "tests/e2e/launcher_process.h"
+#include "tests/host/launcher_process.h"
 #include "tests/support/palmtop.h"
 
 namespace e2e

@@ -1,20 +1,14 @@
 // The forked picker run: the child builds its palmtop, wraps the machine's DOS in the
 // fault layer, runs the entry routine and writes one report record into a pipe before it
 // leaves with _exit (no exit handlers of the test process run in the child).
-#include "tests/reliability/picker_child.h"
+#include "tests/app/picker_child.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +17,7 @@
 #include "lxsim/heap.h"
 #include "lxsim/keyscript.h"
 #include "seam/dos.h"
+#include "tests/support/child_process.h"
 #include "tests/support/palmtop.h"
 
 namespace reliability
@@ -162,10 +157,8 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     _exit(status);
 }
 
-[[noreturn]] void ChildRun(const PickerRun& run, int outFd, int errFd)
+[[noreturn]] void ChildRun(const PickerRun& run)
 {
-    dup2(outFd, STDOUT_FILENO);
-    dup2(errFd, STDERR_FILENO);
     testsupport::ResetToolkitGlobals();
     faults = run.faults;
     report = Report{};
@@ -194,68 +187,29 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     Finish(status);
 }
 
-std::string Slurp(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 PickerOutcome RunPicker(const PickerRun& run, int timeoutSeconds)
 {
     PickerOutcome outcome;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "glyfkeep-child-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "cannot make a folder for the child's output";
-        return outcome;
-    }
-    std::filesystem::path outDir = pattern;
-    int outFd = open((outDir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int errFd = open((outDir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int pipeFds[2];
-    if (outFd < 0 || errFd < 0 || pipe(pipeFds) != 0) {
-        ADD_FAILURE() << "cannot set up the child's output";
+    if (pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "cannot make the child's report pipe";
         return outcome;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t pid = fork();
-    if (pid == 0) {
+    testsupport::Child child = testsupport::StartForked([&] {
         close(pipeFds[0]);
         reportFd = pipeFds[1];
-        ChildRun(run, outFd, errFd);
-    }
+        ChildRun(run);
+    });
     close(pipeFds[1]);
-    close(outFd);
-    close(errFd);
-    if (pid < 0) {
-        close(pipeFds[0]);
-        ADD_FAILURE() << "fork failed";
-        return outcome;
-    }
-
-    int waitStatus = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    for (;;) {
-        pid_t done = waitpid(pid, &waitStatus, WNOHANG);
-        if (done == pid)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &waitStatus, 0);
-            outcome.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    if (!outcome.timedOut && WIFEXITED(waitStatus)) {
-        outcome.exited = true;
-        outcome.status = WEXITSTATUS(waitStatus);
-    } else if (!outcome.timedOut && WIFSIGNALED(waitStatus)) {
-        outcome.signal = WTERMSIG(waitStatus);
-    }
+    testsupport::ChildResult result = testsupport::WaitChild(child, timeoutSeconds, false);
+    outcome.timedOut = result.timedOut;
+    outcome.exited = result.status >= 0;
+    outcome.status = result.status;
+    outcome.signal = result.signal;
+    outcome.stdOut = result.stdOut;
+    outcome.stdErr = result.stdErr;
 
     Report received{};
     if (read(pipeFds[0], &received, sizeof received) == (ssize_t)sizeof received) {
@@ -270,10 +224,6 @@ PickerOutcome RunPicker(const PickerRun& run, int timeoutSeconds)
         outcome.bytesHeldAtEnd = received.bytesHeldAtEnd;
     }
     close(pipeFds[0]);
-    outcome.stdOut = Slurp(outDir / "stdout");
-    outcome.stdErr = Slurp(outDir / "stderr");
-    std::error_code ec;
-    std::filesystem::remove_all(outDir, ec);
     return outcome;
 }
 

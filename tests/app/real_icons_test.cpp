@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "tests/reliability/drive_files.h"
-#include "tests/reliability/picker_child.h"
+#include "tests/app/drive_files.h"
+#include "tests/app/picker_child.h"
 
 namespace reliability
 {

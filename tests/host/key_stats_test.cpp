@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "lxsim/fonts.h"
-#include "tests/stats/stats_run.h"
+#include "tests/host/stats_run.h"
 
 namespace stats
 {

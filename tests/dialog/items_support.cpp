@@ -1,6 +1,6 @@
 // Helpers of the item tests: the fixture's closing of a dialog left shown, bitmaps, screen
 // blocks, ink bounds and the heap spy.
-#include "tests/items/items_support.h"
+#include "tests/dialog/items_support.h"
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "platform/gfx.h"
-#include "tests/items/items_support.h"
+#include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/golden.h"
 #include "ui/fkeybar.h"

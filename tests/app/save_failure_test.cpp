@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/reliability/drive_files.h"
-#include "tests/reliability/picker_child.h"
+#include "tests/app/drive_files.h"
+#include "tests/app/picker_child.h"
 
 namespace reliability
 {

@@ -4,7 +4,7 @@
 #include "dialog/picture.h"
 #include "dialog/push.h"
 #include "platform/mem.h"
-#include "tests/items/items_support.h"
+#include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 
 using namespace vor;

@@ -5,7 +5,7 @@
 #include <string>
 #include "dialog/edit.h"
 #include "lxsim/machine.h"
-#include "tests/items/items_support.h"
+#include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 
 using namespace vor;
