@@ -32,9 +32,8 @@ int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title)
                                     (int16_t)(y + dialog->height), title);
     }
     int16_t result = 0;
-    if (dialog->window != nullptr) {
+    if (dialog->window != nullptr)
         result = dialog->proc(DM_DRAW, 0, nullptr, dialog);
-    }
     GfxEnd();
     return result;
 }
@@ -56,20 +55,17 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
     for (;;) {
         key = 0;
         result = DR_CONTINUE;
-        if ((dialog->flags & DLG_NOWAIT) && !KeyReady()) {
+        if ((dialog->flags & DLG_NOWAIT) && !KeyReady())
             break;
-        }
         key = ReadKey();
         result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
         // Without an out-pointer the caller wants an ending result; with one, every key
         // goes back so the caller can react to it (the picker refreshes its preview).
-        if (result >= DR_CANCEL || keyOut != nullptr) {
+        if (result >= DR_CANCEL || keyOut != nullptr)
             break;
-        }
     }
-    if (keyOut != nullptr) {
+    if (keyOut != nullptr)
         *keyOut = key;
-    }
     return result;
 }
 
@@ -81,9 +77,8 @@ int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out)
 int16_t DialogClose(Dialog* dialog)
 {
     int16_t result = dialog->proc(DM_DESTROY, 0, nullptr, dialog);
-    if (dialog->window != nullptr) {
+    if (dialog->window != nullptr)
         WindowClose(dialog->window);
-    }
     dialog->window = nullptr;
     return result;
 }

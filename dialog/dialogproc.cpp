@@ -25,25 +25,20 @@ int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument =
 int16_t DialogCreateItems(Dialog* dialog)
 {
     dialog->currentItem = dialog->initialItem;
-    for (int16_t i = 0; i < dialog->itemCount; i++) {
-        if (Send(dialog, i, IM_CREATE, i == dialog->currentItem ? 1 : 0) == 0) {
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        if (Send(dialog, i, IM_CREATE, i == dialog->currentItem ? 1 : 0) == 0)
             return 0;
-        }
-    }
     return 1;
 }
 
 int16_t DialogDrawItems(Dialog* dialog)
 {
-    for (int16_t i = 0; i < dialog->itemCount; i++) {
-        if (Send(dialog, i, IM_DRAW) == 0) {
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        if (Send(dialog, i, IM_DRAW) == 0)
             return 0;
-        }
-    }
     // Items draw themselves unfocused; the focus message puts the focused look on top.
-    if (dialog->itemCount > 0 && dialog->currentItem >= 0) {
+    if (dialog->itemCount > 0 && dialog->currentItem >= 0)
         Send(dialog, dialog->currentItem, IM_FOCUS);
-    }
     return 1;
 }
 
@@ -65,15 +60,13 @@ int16_t DialogDestroyItems(Dialog* dialog)
 int16_t DialogMoveFocus(Dialog* dialog, int16_t index)
 {
     int16_t old = dialog->currentItem;
-    if (old >= 0 && Send(dialog, old, IM_BLUR) == 0) {
+    if (old >= 0 && Send(dialog, old, IM_BLUR) == 0)
         return 0;
-    }
     int16_t taken = Send(dialog, index, IM_FOCUS);
     if (taken == 0) {
         // The old item gave the focus up already; hand it back so it shows it again.
-        if (old >= 0) {
+        if (old >= 0)
             Send(dialog, old, IM_FOCUS);
-        }
     } else {
         dialog->currentItem = index;
     }
@@ -83,24 +76,20 @@ int16_t DialogMoveFocus(Dialog* dialog, int16_t index)
 void DialogStepFocus(Dialog* dialog, int16_t step)
 {
     int16_t count = dialog->itemCount;
-    if (count == 0) {
+    if (count == 0)
         return;
-    }
     int16_t c = dialog->currentItem;
-    if (c >= 0 && Send(dialog, c, IM_BLUR) == 0) {
+    if (c >= 0 && Send(dialog, c, IM_BLUR) == 0)
         return;
-    }
     // Without a focus, currentItem marks where the search ends, so that every item is
     // tried once: from the first going forward, from the last going back.
-    if (c < 0) {
+    if (c < 0)
         dialog->currentItem = step > 0 ? (int16_t)(count - 1) : (int16_t)0;
-    }
     int16_t taken;
     do {
         c = (int16_t)(c + step);
-        if (c < 0) {
+        if (c < 0)
             c = (int16_t)(count - 1);
-        }
         c = (int16_t)(c % count);
         taken = Send(dialog, c, IM_FOCUS);
     } while (taken == 0 && c != dialog->currentItem);
@@ -118,12 +107,10 @@ int16_t DialogDefaultKey(Dialog* dialog, KeyCode key)
             break;
         }
     }
-    if (found < 0) {
+    if (found < 0)
         return isEsc ? DR_CANCEL : DR_OK;
-    }
-    if (DialogMoveFocus(dialog, found) == 0) {
+    if (DialogMoveFocus(dialog, found) == 0)
         return DR_IGNORED;
-    }
     // The item is pressed by the Enter read next, as if the user had typed it on it; so
     // Esc over a cancel button ends with the button's index.
     QueueKeys(EnterKeys);
@@ -132,18 +119,14 @@ int16_t DialogDefaultKey(Dialog* dialog, KeyCode key)
 
 void DialogGroupSelect(Dialog* dialog, int16_t index)
 {
-    if (index < 0) {
+    if (index < 0)
         return;
-    }
     uint32_t group = dialog->items[index].flags & DI_GROUP;
-    if (group == 0) {
+    if (group == 0)
         return;
-    }
-    for (int16_t j = 0; j < dialog->itemCount; j++) {
-        if (j != index && (dialog->items[j].flags & DI_GROUP) == group) {
+    for (int16_t j = 0; j < dialog->itemCount; j++)
+        if (j != index && (dialog->items[j].flags & DI_GROUP) == group)
             DialogSetItem(dialog, j, 1, (const void*)(intptr_t)0);
-        }
-    }
     DialogSetItem(dialog, index, 1, (const void*)(intptr_t)1);
 }
 
@@ -153,25 +136,20 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
     int16_t match = -1;
     for (int16_t i = 0; i < dialog->itemCount && match < 0; i++) {
         const char* label = dialog->items[i].label;
-        if (label == nullptr) {
+        if (label == nullptr)
             continue;
-        }
         const char* amp = strchr(label, '&');
-        if (amp == nullptr) {
+        if (amp == nullptr)
             continue;
-        }
         unsigned char c = (unsigned char)amp[1];
-        if ((KeyCode)toupper(c) == want || HotKeyCode((char)c) == key) {
+        if ((KeyCode)toupper(c) == want || HotKeyCode((char)c) == key)
             match = i;
-        }
     }
-    if (match < 0) {
+    if (match < 0)
         return 0;
-    }
     int16_t taken = DialogMoveFocus(dialog, match);
-    if (taken != 0 && (dialog->items[match].flags & DI_HOTPRESS)) {
+    if (taken != 0 && (dialog->items[match].flags & DI_HOTPRESS))
         QueueKeys(SpaceKeys);
-    }
     return taken;
 }
 
@@ -184,12 +162,10 @@ int16_t DialogKey(Dialog* dialog, KeyCode key)
             DialogGroupSelect(dialog, cur);
             return DR_CONTINUE;
         }
-        if (answer == IK_PRESS) {
+        if (answer == IK_PRESS)
             return cur;
-        }
-        if (answer != IK_IGNORED) {
+        if (answer != IK_IGNORED)
             return DR_CONTINUE;
-        }
     }
     switch (KeyReduce(key)) {
     case KEY_TAB:

@@ -29,9 +29,8 @@ const char* LineText(const ListViewState* state, int16_t line)
 bool ArrayBytes(int16_t capacity, uint16_t* bytes)
 {
     unsigned long size = (unsigned long)capacity * sizeof(char*);
-    if (capacity <= 0 || size > 0xFFFFul) {
+    if (capacity <= 0 || size > 0xFFFFul)
         return false;
-    }
     *bytes = (uint16_t)size;
     return true;
 }
@@ -43,11 +42,10 @@ int16_t SortedPlace(const ListViewState* state, const char* text)
     while (lo <= hi) {
         mid = (int16_t)((lo + hi) / 2);
         c = strcmp(text, state->lines[mid]); // compares bytes as unsigned char
-        if (c < 0) {
+        if (c < 0)
             hi = (int16_t)(mid - 1);
-        } else {
+        else
             lo = (int16_t)(mid + 1);
-        }
     }
     // An equal text goes after the lines it equals.
     return (int16_t)(mid + (c >= 0 ? 1 : 0));
@@ -125,9 +123,8 @@ void DrawLabelStrip(const ListViewState* state, int16_t x, int16_t y, int16_t x2
 
 int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 {
-    if (!Shown(dialog) || !state->redrawOn) {
+    if (!Shown(dialog) || !state->redrawOn)
         return 0;
-    }
     // One bracket for the whole item: the boxes' own brackets then send the drawing
     // state once at the end instead of after every box.
     GfxBegin();
@@ -141,9 +138,8 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 
     GfxSetRule(GFX_REPLACE);
     GfxSetColor(GFX_INK);
-    if (state->fullRedraw) {
+    if (state->fullRedraw)
         DrawLabelStrip(state, x, y, x2, fh, label);
-    }
     Geometry g = {x, x2, (int16_t)(y + fh + 2), fh};
     if (state->fullRedraw) {
         GfxSetRule(GFX_REPLACE);
@@ -157,9 +153,8 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
                   RowBottom(g, state->scrollLast));
     }
     DrawRows(state, g, state->dirtyFirst, state->dirtyLast);
-    if (state->dirtyExtra >= 0) {
+    if (state->dirtyExtra >= 0)
         DrawRows(state, g, state->dirtyExtra, state->dirtyExtra);
-    }
     ListPlanFull(state); // which also drops the extra row and the scroll request
     GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
     GfxEnd();
@@ -173,9 +168,8 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 bool Replace(ListViewState* state, bool shown, const ListLine* change, bool* ok)
 {
     int16_t i = change->index;
-    if (i < 0 || i >= state->lineCount) {
+    if (i < 0 || i >= state->lineCount)
         return false;
-    }
     if (state->source == nullptr) {
         if (change->text == nullptr) {
             *ok = false;
@@ -183,9 +177,8 @@ bool Replace(ListViewState* state, bool shown, const ListLine* change, bool* ok)
         }
         // A fresh copy rather than a resize in place: the new text may be the old one.
         char* copy = MemStrdup(change->text);
-        if (copy == nullptr) {
+        if (copy == nullptr)
             return false; // the line keeps its old text
-        }
         MemFree(state->lines[i]);
         state->lines[i] = copy;
     }
@@ -206,27 +199,23 @@ bool Insert(ListViewState* state, bool shown, const ListLine* change, bool* ok)
         *ok = false;
         return false;
     }
-    if (i == LIST_AFTER_LAST) {
+    if (i == LIST_AFTER_LAST)
         i = n;
-    } else if (i == LIST_SORTED && own) {
+    else if (i == LIST_SORTED && own)
         i = SortedPlace(state, change->text);
-    }
-    if (i < 0 || i > n || n == 0x7FFF) {
+    if (i < 0 || i > n || n == 0x7FFF)
         return false;
-    }
     if (own) {
         // Everything that can fail comes first, so a failure leaves the list as it was.
         char* copy = MemStrdup(change->text);
-        if (copy == nullptr) {
+        if (copy == nullptr)
             return false;
-        }
         if (n + 1 > state->capacity) {
             int16_t capacity = (int16_t)(state->capacity + LIST_GROW_STEP);
             uint16_t bytes;
             char** grown = nullptr;
-            if (ArrayBytes(capacity, &bytes)) {
+            if (ArrayBytes(capacity, &bytes))
                 grown = (char**)MemRealloc(state->lines, bytes);
-            }
             if (grown == nullptr) {
                 MemFree(copy);
                 return false;
@@ -239,13 +228,11 @@ bool Insert(ListViewState* state, bool shown, const ListLine* change, bool* ok)
     }
     state->lineCount = (int16_t)(n + 1);
     // A line inserted at or above the top row leaves the rows showing the same lines.
-    if (state->firstLine >= i && n > 0) {
+    if (state->firstLine >= i && n > 0)
         state->firstLine++;
-    }
     // The selection stays on its line; in an empty list the new line becomes selected.
-    if (state->selection >= i || state->selection < 0) {
+    if (state->selection >= i || state->selection < 0)
         state->selection++;
-    }
     int16_t v = state->visibleLines;
     if (state->selection >= state->firstLine + v) {
         // The selected line was pushed off the bottom: the rows above the new line move up.
@@ -266,9 +253,8 @@ bool Insert(ListViewState* state, bool shown, const ListLine* change, bool* ok)
 
 void ShrinkArray(ListViewState* state)
 {
-    if (state->capacity - state->lineCount < LIST_GROW_STEP) {
+    if (state->capacity - state->lineCount < LIST_GROW_STEP)
         return;
-    }
     state->capacity = (int16_t)(state->capacity - LIST_GROW_STEP);
     if (state->capacity == 0) {
         MemFree(state->lines);
@@ -279,19 +265,16 @@ void ShrinkArray(ListViewState* state)
     ArrayBytes(state->capacity, &bytes); // smaller than an array that already fits
     char** shrunk = (char**)MemRealloc(state->lines, bytes);
     // A refused shrink keeps the larger block, which still holds every entry.
-    if (shrunk != nullptr) {
+    if (shrunk != nullptr)
         state->lines = shrunk;
-    }
 }
 
 bool Delete(ListViewState* state, bool shown, int16_t b)
 {
-    if (b == -1) {
+    if (b == -1)
         b = (int16_t)(state->lineCount - 1);
-    }
-    if (b < 0 || b >= state->lineCount) {
+    if (b < 0 || b >= state->lineCount)
         return false;
-    }
     // The view as it was decides what the screen shows of the change.
     int16_t oldFirst = state->firstLine;
     state->lineCount--;
@@ -301,32 +284,26 @@ bool Delete(ListViewState* state, bool shown, int16_t b)
                 (size_t)(state->lineCount - b) * sizeof(char*));
         ShrinkArray(state);
     }
-    if (state->firstLine > b) {
+    if (state->firstLine > b)
         state->firstLine--;
-    }
-    if (state->selection > b) {
+    if (state->selection > b)
         state->selection--;
-    }
-    if (state->selection >= state->lineCount) {
+    if (state->selection >= state->lineCount)
         state->selection = (int16_t)(state->lineCount - 1);
-    }
-    if (state->firstLine >= state->lineCount) {
+    if (state->firstLine >= state->lineCount)
         state->firstLine = (int16_t)(state->lineCount - 1);
-    }
     if (state->lineCount == 0) {
         state->selection = -1;
         state->firstLine = 0;
-        if (shown) {
+        if (shown)
             ListPlanRows(state, 0, 0);
-        }
         return true;
     }
     int16_t v = state->visibleLines;
     // A line above the view leaves every row showing the line it showed (the view moved
     // with them); one below it changes no row.
-    if (b < oldFirst || b >= oldFirst + v) {
+    if (b < oldFirst || b >= oldFirst + v)
         return false;
-    }
     if (shown) {
         int16_t row = (int16_t)(b - state->firstLine);
         if (state->firstLine != oldFirst) {
@@ -342,11 +319,9 @@ bool Delete(ListViewState* state, bool shown, int16_t b)
 
 void FreeLines(ListViewState* state)
 {
-    if (state->lines != nullptr) {
-        for (int16_t i = 0; i < state->lineCount; i++) {
+    if (state->lines != nullptr)
+        for (int16_t i = 0; i < state->lineCount; i++)
             MemFree(state->lines[i]);
-        }
-    }
     MemFree(state->lines);
     state->lines = nullptr;
     state->capacity = 0;
@@ -368,16 +343,14 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
     switch (kind) {
     case LIST_SET_REPLACE:
     case LIST_SET_INSERT:
-        if (pointer == nullptr) {
+        if (pointer == nullptr)
             return 0;
-        }
         *redraw = kind == LIST_SET_REPLACE ? Replace(state, shown, (const ListLine*)pointer, &ok)
                                            : Insert(state, shown, (const ListLine*)pointer, &ok);
         return ok ? 1 : 0;
     case LIST_SET_DELETE:
-        if (pointer == nullptr) {
+        if (pointer == nullptr)
             return 0;
-        }
         *redraw = Delete(state, shown, *(const int16_t*)pointer);
         return 1;
     case LIST_SET_CLEAR:
@@ -385,33 +358,28 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         *redraw = true;
         return 1;
     case LIST_SET_SOURCE:
-        if (state->lineCount != 0) {
+        if (state->lineCount != 0)
             return 0;
-        }
         // An empty list of own strings holds no array, so there is nothing to release.
         state->source = (ListSource)pointer;
         return 1;
     case LIST_SET_COUNT: {
-        if (state->source == nullptr || pointer == nullptr) {
+        if (state->source == nullptr || pointer == nullptr)
             return 0;
-        }
         int16_t count = *(const int16_t*)pointer;
         state->lineCount = count < 0 ? (int16_t)0 : count;
         // New lines came or old ones went under the rows: no row can be kept or moved.
         ListFollowSelection(state, state->firstLine, state->selection, false);
-        if (shown) {
+        if (shown)
             ListPlanAllRows(state);
-        }
         *redraw = true;
         return 1;
     }
     case LIST_SET_SELECT: {
-        if (pointer == nullptr) {
+        if (pointer == nullptr)
             return 0;
-        }
-        if (state->lineCount == 0) {
+        if (state->lineCount == 0)
             return 1;
-        }
         int16_t oldFirst = state->firstLine, oldSelection = state->selection;
         int16_t line = *(const int16_t*)pointer;
         state->selection = line == -1 ? (int16_t)(state->lineCount - 1) : line;
@@ -420,9 +388,8 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         return 1;
     }
     case LIST_SET_REDRAW:
-        if (pointer == nullptr) {
+        if (pointer == nullptr)
             return 0;
-        }
         state->redrawOn = *(const int16_t*)pointer;
         if (state->redrawOn) {
             // The changes made while it was off may have planned anything: all of it again.
@@ -447,19 +414,16 @@ int16_t Search(ListViewState* state, KeyCode key)
 {
     bool alnum =
         (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-    if (!alnum) {
+    if (!alnum)
         return 0;
-    }
-    if (state->lineCount <= 1 || state->selection < 0) {
+    if (state->lineCount <= 1 || state->selection < 0)
         return 0;
-    }
     char want = AsciiUpper((char)key);
     int16_t line = state->selection;
     for (;;) {
         line = (int16_t)(line + 1 == state->lineCount ? 0 : line + 1);
-        if (line == state->selection) {
+        if (line == state->selection)
             return 1; // used, even with nothing found
-        }
         if (AsciiUpper(LineText(state, line)[0]) == want) {
             state->selection = line;
             return 1;
@@ -476,9 +440,8 @@ int16_t ClampToLines(const ListViewState* state, long line)
 
 int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
 {
-    if (!state->focused || state->lineCount == 0) {
+    if (!state->focused || state->lineCount == 0)
         return IK_IGNORED;
-    }
     key = KeyReduce(key);
     int16_t oldFirst = state->firstLine, oldSelection = state->selection;
     // A page from near either end of a long list would pass the 16-bit range; the sum is
@@ -507,9 +470,8 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
         state->selection = ClampToLines(state, state->selection + page);
         break;
     default:
-        if (Search(state, key) == 0) {
+        if (Search(state, key) == 0)
             return IK_IGNORED;
-        }
         break;
     }
     // A move past either end is brought back here and still counts as used, so the
@@ -521,12 +483,10 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
 
 int16_t Focus(ListViewState* state, Dialog* dialog, DialogItem* item, int16_t focused)
 {
-    if (focused && state->lineCount == 0) {
+    if (focused && state->lineCount == 0)
         return 0;
-    }
-    if ((state->focused != 0) == (focused != 0)) {
+    if ((state->focused != 0) == (focused != 0))
         return 1;
-    }
     state->focused = focused;
     if (Shown(dialog)) {
         ListPlanSelectionRow(state);
@@ -537,16 +497,14 @@ int16_t Focus(ListViewState* state, Dialog* dialog, DialogItem* item, int16_t fo
 
 int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
 {
-    if (pointer == nullptr) {
+    if (pointer == nullptr)
         return 0;
-    }
     switch (kind) {
     case LIST_GET_TEXT: {
         ListLine* line = (ListLine*)pointer;
         line->text = nullptr;
-        if (line->index >= 0 && line->index < state->lineCount) {
+        if (line->index >= 0 && line->index < state->lineCount)
             line->text = LineText(state, line->index);
-        }
         return 1;
     }
     case LIST_GET_SELECTION:
@@ -564,9 +522,8 @@ int16_t Create(DialogItem* item, int16_t focused)
 {
     // Zero leaves no label override, no lines and no source, the view at line 0.
     ListViewState* state = (ListViewState*)ItemRecordNew(item->privateSize, sizeof(ListViewState));
-    if (state == nullptr) {
+    if (state == nullptr)
         return 0;
-    }
     state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
     int16_t fh = fontOps.height(state->font);
     state->focused = focused;
@@ -598,9 +555,8 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_SET: {
         bool redraw = false;
         int16_t result = Set(state, Shown(dialog), argument, pointer, &redraw);
-        if (redraw && Shown(dialog)) {
+        if (redraw && Shown(dialog))
             item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        }
         return result;
     }
     case IM_KEY:

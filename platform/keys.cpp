@@ -49,10 +49,9 @@ void QueueKeys(const KeyCode* sequence)
 int KeyReady()
 {
     // Exhausted entries are only skipped here; ReadKey drops them when it meets them.
-    for (int16_t i = keyStack.top; i >= 0; --i) {
+    for (int16_t i = keyStack.top; i >= 0; --i)
         if (*keyStack.cursor[i] != 0)
             return 1;
-    }
     Regs regs = KeyboardRegs(KEYBOARD_TEST);
     regs.flags = FLAG_ZERO; // a missing service leaves it set: no key
     Int16(regs);

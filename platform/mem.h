@@ -10,7 +10,7 @@ namespace vor
 typedef int (*MemFailHook)(uint16_t size);
 
 MemFailHook SetMemFailHook(MemFailHook hook); // hook not null; returns the one before
-void MemReset(); // VorMemFail installed again, as at load (for tests)
+void MemReset();                              // VorMemFail installed again, as at load (for tests)
 void* MemAlloc(uint16_t size);
 void* MemRealloc(void* block,
                  uint16_t size); // null block: an allocation; on null the old block stays

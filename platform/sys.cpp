@@ -37,10 +37,9 @@ SysAnswer SysCall(uint16_t service, SysArg a, SysArg b, SysArg c, SysArg d)
     const SysArg given[SYS_MAX_ARGS] = {a, b, c, d};
     SysArg args[SYS_MAX_ARGS];
     int count = 0;
-    for (const SysArg& arg : given) {
+    for (const SysArg& arg : given)
         if (arg.kind != SysArg::NONE)
             args[count++] = arg;
-    }
     return SysGateway(service, args, count);
 }
 
