@@ -5,12 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 #include "app/picker.h"
+#include "appdata/apptable.h"
+#include "appdata/bitmap.h"
 #include "host/run_report.h"
 #include "host/screen_capture.h"
-#include "host/sdl_window.h"
+#include "host/host_window.h"
+#include "host/keymap.h"
 #include "host/stats.h"
 #include "host/user_drive.h"
 #include "lxsim/machine.h"
@@ -20,6 +24,8 @@ namespace host
 
 namespace
 {
+
+constexpr int16_t kWindowIcon = 20; // the floppy disk, our own drawing
 
 bool HasDisplay()
 {
@@ -45,7 +51,7 @@ int RunLauncher(const LaunchOptions& options)
     if (options.driveC) {
         driveC = *options.driveC;
     } else {
-        DriveResult drive = PrepareUserDrive(GLYFKEEP_SAMPLE_DRIVE);
+        DriveResult drive = PrepareUserDrive(SampleDrive());
         if (!drive.folder) {
             std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
             return EXIT_USAGE;
@@ -57,14 +63,23 @@ int RunLauncher(const LaunchOptions& options)
     if (!capture.Prepare())
         return EXIT_USAGE;
 
-    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<HostWindow> window;
     if (!headless) {
-        std::string error;
-        window = SdlWindow::Open(options.scale, error);
+        std::string error, notice;
+        WindowRequest request;
+        request.scale = options.scale;
+        if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
+            request.icon = vor::BitmapRows(icon);
+            request.iconWidth = vor::BitmapWidth(icon);
+            request.iconHeight = vor::BitmapHeight(icon);
+        }
+        window = OpenWindow(request, error, notice);
         if (!window) {
             std::fprintf(stderr, "glyfkeep: cannot open the window: %s\n", error.c_str());
             return EXIT_USAGE;
         }
+        if (!notice.empty())
+            std::fprintf(stderr, "glyfkeep: %s\n", notice.c_str());
     }
 
     lxsim::Machine machine(MachineConfigFor(options, driveC));
@@ -106,14 +121,30 @@ int RunLauncher(const LaunchOptions& options)
     // return to it: the process ends there.
     auto endNow = [&](RunEnd end, int status) { std::exit(finish(end, status)); };
 
+    // Keys typed faster than the program reads them wait in the launcher's own queue and
+    // enter the palmtop's 15-key buffer as it empties, so none is dropped.
+    std::deque<uint16_t> typed;
+    auto feed = [&] {
+        while (!typed.empty() && keyboard.Store(typed.front()))
+            typed.pop_front();
+    };
     if (window) {
         window->onClose = [&] { endNow(RunEnd::WindowClosed, EXIT_WINDOW_CLOSED); };
+        window->onKey = [&](int scancode, uint16_t modifiers) {
+            if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
+                typed.push_back(code);
+        };
         keyboard.onWait = [&] {
             capture.OnWait(machine.lcd);
-            window->Present(machine.lcd);
-            window->Pump(keyboard, false); // keys typed ahead, and a close, count at once
+            window->Present(machine.lcd.bits.data());
+            window->Pump(false); // keys typed ahead, and a close, count at once
+            feed();
         };
-        keyboard.onEmpty = [&] { window->Pump(keyboard, true); };
+        keyboard.onEmpty = [&] {
+            while (typed.empty())
+                window->Pump(true);
+            feed();
+        };
     } else {
         keyboard.onWait = [&] { capture.OnWait(machine.lcd); };
         keyboard.onEmpty = [&] { endNow(RunEnd::ScriptEnded, EXIT_SCRIPT_ENDED); };

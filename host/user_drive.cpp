@@ -43,6 +43,18 @@ void RemoveStalePartialCopies(const fs::path& folder)
 
 } // namespace
 
+fs::path SampleDrive()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path() / ".." / GLYFKEEP_PKGDATADIR_FROM_BINDIR / "drive-c";
+        if (fs::is_directory(installed, ec))
+            return installed.lexically_normal();
+    }
+    return GLYFKEEP_SAMPLE_DRIVE;
+}
+
 std::optional<fs::path> UserDriveFolder()
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");

@@ -18,6 +18,10 @@ struct DriveResult {
 };
 
 // The user's copy, made from sample on first use (an existing copy is kept as it is).
+// The bundled sample drive: in the installed program's data folder when it was installed,
+// else the source tree's that the program was built from.
+std::filesystem::path SampleDrive();
+
 DriveResult PrepareUserDrive(const std::filesystem::path& sample);
 
 } // namespace host

@@ -1,0 +1,47 @@
+// The launcher's window as the launcher sees it: the screen shown, the physical keys and
+// the close reported. The window itself (SDL2) lives in a module of its own that is loaded
+// only when a window is opened, so headless runs and the other commands load no SDL.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace host
+{
+
+struct WindowRequest {
+    int scale = 2;               // whole pixels per LCD pixel; cut to what the display holds
+    const uint8_t* icon = nullptr; // the window's icon: one bit a pixel, rows padded to bytes
+    int iconWidth = 0, iconHeight = 0;
+};
+
+class HostWindow
+{
+  public:
+    virtual ~HostWindow() = default;
+    // Shows the LCD (640 x 200, one bit a pixel, rows of 80 bytes, most significant bit
+    // leftmost); only what changed since the last frame is drawn and sent to the display.
+    virtual void Present(const uint8_t* bits) = 0;
+    // Takes the events that are waiting; with wait, blocks until a key came. Keys go to
+    // onKey as the SDL scancode and modifiers; a close of the window calls onClose.
+    virtual void Pump(bool wait) = 0;
+
+    std::function<void(int scancode, uint16_t modifiers)> onKey;
+    std::function<void()> onClose;
+};
+
+// Loads the window module and opens the window; null, with the reason in error, when the
+// module is missing or there is no display. notice: a line for the user (a scale cut to
+// fit the display), or empty.
+std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string& error,
+                                       std::string& notice);
+
+// The module's one entry, looked up by name.
+extern "C" {
+typedef HostWindow* (*OpenWindowEntry)(const WindowRequest* request, std::string* error,
+                                       std::string* notice);
+}
+constexpr const char kOpenWindowEntry[] = "glyfkeep_open_window";
+
+} // namespace host

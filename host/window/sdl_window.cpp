@@ -1,0 +1,260 @@
+// The SDL2 window, built as a module of its own: the LCD drawn straight into the window's
+// surface at a whole scale, centred on a grey ground when the window is larger, and only the
+// rectangle that changed since the last frame drawn and sent to the display. No renderer:
+// under a display without a GPU (Xvfb, remote X) SDL's OpenGL renderer runs on a software
+// rasteriser with dozens of threads and costs milliseconds a frame, its software renderer
+// still copies the whole frame; the surface path costs what changed (docs/performance.md).
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "host/host_window.h"
+#include "host/lcd_colors.h"
+#include "lxsim/lcd.h"
+
+namespace host
+{
+
+namespace
+{
+
+constexpr int kWidth = lxsim::Lcd::kWidth, kHeight = lxsim::Lcd::kHeight;
+constexpr int kRowBytes = lxsim::Lcd::kRowBytes;
+constexpr int kMaxScale = 8;
+
+bool Ink(const uint8_t* bits, int x, int y)
+{
+    return bits[(size_t)y * kRowBytes + x / 8] & (0x80 >> (x % 8));
+}
+
+// The largest scale up to the one asked for at which the window fits the display's usable
+// area; the one asked for when the display tells nothing.
+int FittingScale(int asked)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return asked;
+    int fits = std::min(usable.w / kWidth, usable.h / kHeight);
+    return std::max(1, std::min(asked, fits));
+}
+
+class SdlWindow final : public HostWindow
+{
+  public:
+    ~SdlWindow() override
+    {
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool Open(const WindowRequest& request, std::string& error, std::string& notice)
+    {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        int scale = FittingScale(std::clamp(request.scale, 1, kMaxScale));
+        if (scale != request.scale)
+            notice = "--scale " + std::to_string(request.scale) +
+                     " does not fit the display; the window uses " + std::to_string(scale);
+        window_ = SDL_CreateWindow("Glyfkeep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SetIcon(request);
+        // Keys are read as physical keys; text input would only add events we do not use.
+        SDL_StopTextInput();
+        return true;
+    }
+
+    void Present(const uint8_t* bits) override
+    {
+        SDL_Rect changed;
+        if (!Layout() || !ChangedRect(bits, changed))
+            return;
+        if (SDL_MUSTLOCK(surface_))
+            SDL_LockSurface(surface_);
+        DrawRect(bits, changed);
+        if (SDL_MUSTLOCK(surface_))
+            SDL_UnlockSurface(surface_);
+        std::memcpy(shown_.data(), bits, shown_.size());
+        valid_ = true;
+        SDL_Rect onScreen = {left_ + changed.x * scale_, top_ + changed.y * scale_,
+                             changed.w * scale_, changed.h * scale_};
+        if (fullPending_) {
+            onScreen = {0, 0, surface_->w, surface_->h};
+            fullPending_ = false;
+        }
+        SDL_UpdateWindowSurfaceRects(window_, &onScreen, 1);
+    }
+
+    void Pump(bool wait) override
+    {
+        SDL_Event event;
+        bool keyCame = false;
+        while (SDL_PollEvent(&event))
+            keyCame |= Handle(event);
+        while (wait && !keyCame) {
+            if (!SDL_WaitEvent(&event)) {
+                // The event queue is gone: nothing will ever type a key again.
+                if (onClose)
+                    onClose();
+                return;
+            }
+            keyCame = Handle(event);
+        }
+    }
+
+  private:
+    // The window's surface and where the LCD stands in it; after a resize (or at the first
+    // frame) the surface is new and the whole of it is drawn. False without a surface.
+    bool Layout()
+    {
+        if (surface_)
+            return true;
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_)
+            return false;
+        scale_ = std::max(1, std::min(surface_->w / kWidth, surface_->h / kHeight));
+        left_ = (surface_->w - kWidth * scale_) / 2;
+        top_ = (surface_->h - kHeight * scale_) / 2;
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0x40, 0x40, 0x40));
+        paper_ = SDL_MapRGB(surface_->format, kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue);
+        ink_ = SDL_MapRGB(surface_->format, kLcdInk.red, kLcdInk.green, kLcdInk.blue);
+        valid_ = false;
+        fullPending_ = true;
+        return true;
+    }
+
+    // The smallest rectangle, in LCD pixels, of the bytes that differ from the frame shown
+    // (whole bytes across); false when nothing changed.
+    bool ChangedRect(const uint8_t* bits, SDL_Rect& rect) const
+    {
+        if (!valid_) {
+            rect = {0, 0, kWidth, kHeight};
+            return true;
+        }
+        int top = kHeight, bottom = -1, first = kRowBytes, last = -1;
+        for (int y = 0; y < kHeight; ++y) {
+            const uint8_t* now = bits + (size_t)y * kRowBytes;
+            const uint8_t* was = shown_.data() + (size_t)y * kRowBytes;
+            if (std::memcmp(now, was, kRowBytes) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            for (int b = 0; b < kRowBytes; ++b)
+                if (now[b] != was[b]) {
+                    first = std::min(first, b);
+                    last = std::max(last, b);
+                }
+        }
+        if (bottom < 0)
+            return false;
+        rect = {first * 8, top, (last - first + 1) * 8, bottom - top + 1};
+        return true;
+    }
+
+    void DrawRect(const uint8_t* bits, const SDL_Rect& rect)
+    {
+        if (surface_->format->BytesPerPixel == 4) {
+            for (int y = rect.y; y < rect.y + rect.h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(
+                    static_cast<uint8_t*>(surface_->pixels) +
+                    (size_t)(top_ + y * scale_) * surface_->pitch);
+                uint32_t* out = row + left_ + rect.x * scale_;
+                for (int x = rect.x; x < rect.x + rect.w; ++x, out += scale_)
+                    std::fill(out, out + scale_, Ink(bits, x, y) ? ink_ : paper_);
+                // The further pixel rows of the scaled row are copies of the first.
+                for (int r = 1; r < scale_; ++r)
+                    std::memcpy(reinterpret_cast<uint8_t*>(row + left_ + rect.x * scale_) +
+                                    (size_t)r * surface_->pitch,
+                                row + left_ + rect.x * scale_, (size_t)rect.w * scale_ * 4);
+            }
+            return;
+        }
+        for (int y = rect.y; y < rect.y + rect.h; ++y)
+            for (int x = rect.x; x < rect.x + rect.w; ++x) {
+                SDL_Rect cell = {left_ + x * scale_, top_ + y * scale_, scale_, scale_};
+                SDL_FillRect(surface_, &cell, Ink(bits, x, y) ? ink_ : paper_);
+            }
+    }
+
+    void SetIcon(const WindowRequest& request)
+    {
+        if (!request.icon || request.iconWidth <= 0 || request.iconHeight <= 0)
+            return;
+        int w = request.iconWidth, h = request.iconHeight, rowBytes = (w + 7) / 8;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon)
+            return;
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) +
+                                                    (size_t)y * icon->pitch);
+            for (int x = 0; x < w; ++x) {
+                bool ink = request.icon[(size_t)y * rowBytes + x / 8] & (0x80 >> (x % 8));
+                row[x] = ToArgb(ink ? kLcdInk : kLcdPaper);
+            }
+        }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // True when the event was a key.
+    bool Handle(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (onClose)
+                onClose();
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE && onClose)
+                onClose();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                surface_ = nullptr; // a new surface, laid out at the next frame
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (valid_ || !surface_) {
+                    std::array<uint8_t, kRowBytes * kHeight> frame = shown_;
+                    valid_ = false;
+                    if (surface_)
+                        fullPending_ = true;
+                    Present(frame.data());
+                }
+            }
+            return false;
+        case SDL_KEYDOWN:
+            if (onKey)
+                onKey(event.key.keysym.scancode, event.key.keysym.mod);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // owned by the window; null until laid out again
+    int scale_ = 1, left_ = 0, top_ = 0;
+    uint32_t paper_ = 0, ink_ = 0;
+    std::array<uint8_t, kRowBytes * kHeight> shown_{}; // the frame on the screen
+    bool valid_ = false;       // shown_ is what the surface holds
+    bool fullPending_ = false; // the whole surface (its grey ground too) is still to be sent
+};
+
+} // namespace
+
+} // namespace host
+
+extern "C" __attribute__((visibility("default"))) host::HostWindow*
+glyfkeep_open_window(const host::WindowRequest* request, std::string* error, std::string* notice)
+{
+    auto window = std::make_unique<host::SdlWindow>();
+    if (!window->Open(*request, *error, *notice))
+        return nullptr;
+    return window.release();
+}
