@@ -77,6 +77,13 @@ bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file)
 
 bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file)
 {
+    return WriteOneBitPng(lcd.bits.data(), lxsim::Lcd::kWidth, lxsim::Lcd::kHeight,
+                          lxsim::Lcd::kRowBytes, file);
+}
+
+bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
+                    const std::filesystem::path& file)
+{
     File f = Open(file, "wb");
     if (!f)
         return false;
@@ -91,14 +98,14 @@ bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file)
         return false;
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, lxsim::Lcd::kWidth, lxsim::Lcd::kHeight, 1, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Palette index = the framebuffer bit, so the rows go out unchanged.
     png_color palette[2] = {kPaper, kInk};
     png_set_PLTE(png, info, palette, 2);
     png_write_info(png, info);
-    for (int y = 0; y < lxsim::Lcd::kHeight; ++y)
-        png_write_row(png, lcd.bits.data() + y * lxsim::Lcd::kRowBytes);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rows + (size_t)y * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f.release()) == 0;

@@ -51,7 +51,8 @@ std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string
         }
         return std::unique_ptr<HostWindow>(open(&request, &error, &notice));
     }
-    error = std::string("the window module ") + kModuleName + " is not installed beside the program";
+    error =
+        std::string("the window module ") + kModuleName + " is not installed beside the program";
     return nullptr;
 }
 

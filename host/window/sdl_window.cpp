@@ -163,9 +163,9 @@ class SdlWindow final : public HostWindow
     {
         if (surface_->format->BytesPerPixel == 4) {
             for (int y = rect.y; y < rect.y + rect.h; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(
-                    static_cast<uint8_t*>(surface_->pixels) +
-                    (size_t)(top_ + y * scale_) * surface_->pitch);
+                auto* row =
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
+                                                (size_t)(top_ + y * scale_) * surface_->pitch);
                 uint32_t* out = row + left_ + rect.x * scale_;
                 for (int x = rect.x; x < rect.x + rect.w; ++x, out += scale_)
                     std::fill(out, out + scale_, Ink(bits, x, y) ? ink_ : paper_);
@@ -220,7 +220,7 @@ class SdlWindow final : public HostWindow
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (valid_ || !surface_) {
-                    std::array<uint8_t, kRowBytes * kHeight> frame = shown_;
+                    std::array<uint8_t, kRowBytes* kHeight> frame = shown_;
                     valid_ = false;
                     if (surface_)
                         fullPending_ = true;
@@ -242,7 +242,7 @@ class SdlWindow final : public HostWindow
     int scale_ = 1, left_ = 0, top_ = 0;
     uint32_t paper_ = 0, ink_ = 0;
     std::array<uint8_t, kRowBytes * kHeight> shown_{}; // the frame on the screen
-    bool valid_ = false;       // shown_ is what the surface holds
+    bool valid_ = false;                               // shown_ is what the surface holds
     bool fullPending_ = false; // the whole surface (its grey ground too) is still to be sent
 };
 

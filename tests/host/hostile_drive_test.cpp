@@ -70,7 +70,8 @@ pid_t DeadPid()
 std::string TempNameOf(pid_t pid)
 {
     const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string name = "~00000" "00.$$$";
+    std::string name = "~00000"
+                       "00.$$$";
     for (int i = 5; i >= 1; --i, pid /= 36)
         name[i] = digits[pid % 36];
     return name;
@@ -108,16 +109,17 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
         {"SAVED.$$$ a link to APPMGR.DAT",
          [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.$$$"); }, true},
         {"SAVED.$$$ a hard link to APPMGR.DAT",
-         [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.$$$"); },
-         true},
+         [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.$$$"); }, true},
         {"a user's own SAVED.$$$", [&](const fs::path& d) { write(d / "SAVED.$$$", "mine"); },
          true},
         {"SAVED.ICN a link to APPMGR.DAT: the link is replaced, its target kept",
-         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.ICN"); }, true,
+         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.ICN"); },
+         true,
          {"SAVED.ICN"}},
         {"SAVED.ICN a hard link to APPMGR.DAT: the name is replaced, the file kept",
          [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.ICN"); },
-         true, {"SAVED.ICN"}},
+         true,
+         {"SAVED.ICN"}},
         {"SAVED.ICN a link out of the drive",
          [&](const fs::path& d) {
              write(root / "outside.icn", old);
@@ -137,12 +139,16 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
              write(d / "saved.icn", old);
              write(d / "SAVED.ICN", old);
          },
-         true, {"SAVED.ICN"}},
+         true,
+         {"SAVED.ICN"}},
         {"only saved.icn: it is the file replaced",
-         [&](const fs::path& d) { write(d / "saved.icn", old); }, true, {"saved.icn"},
+         [&](const fs::path& d) { write(d / "saved.icn", old); },
+         true,
+         {"saved.icn"},
          "saved.icn"},
         {"a temporary of a killed run: removed",
-         [&](const fs::path& d) { write(d / TempNameOf(dead), old.substr(0, 100)); }, true,
+         [&](const fs::path& d) { write(d / TempNameOf(dead), old.substr(0, 100)); },
+         true,
          {TempNameOf(dead)}},
         {"a temporary's name of a live run: left alone",
          [&](const fs::path& d) { write(d / TempNameOf(getpid()), "busy"); }, true},
@@ -172,17 +178,15 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
         }
         // Everything else is as it was; a removed stale temporary is gone, nothing is added.
         for (auto& [name, entry] : before) {
-            bool mayChange = name == c.savedAs || std::find(c.changes.begin(), c.changes.end(),
-                                                            name) != c.changes.end();
-            if (!mayChange) {
+            bool mayChange = name == c.savedAs ||
+                             std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
+            if (!mayChange)
                 EXPECT_EQ(after[name], entry) << name;
-            }
         }
         for (auto& [name, entry] : after)
             EXPECT_TRUE(before.count(name) || name == c.savedAs) << "left behind: " << name;
-        if (!c.changes.empty() && c.changes[0] == TempNameOf(dead)) {
+        if (!c.changes.empty() && c.changes[0] == TempNameOf(dead))
             EXPECT_FALSE(fs::exists(dat() / TempNameOf(dead)));
-        }
         fs::permissions(dat(), fs::perms::owner_all);
         for (auto& entry : fs::directory_iterator(dat()))
             if (!fs::is_symlink(entry.path()))
@@ -215,7 +219,8 @@ TEST_F(HostileDrive, FilesThatAreNotRegularAreRefusedAtOnce)
     }
     std::ofstream(root / "huge.keys").close();
     fs::resize_file(root / "huge.keys", (16 << 20) + 1);
-    RunResult huge = Run({"--drive-c", drive.string(), "--keys-file", (root / "huge.keys").string()});
+    RunResult huge =
+        Run({"--drive-c", drive.string(), "--keys-file", (root / "huge.keys").string()});
     EXPECT_EQ(huge.status, 2);
     EXPECT_NE(huge.stdErr.find("larger than 16 MiB"), std::string::npos) << huge.stdErr;
 }
@@ -266,10 +271,10 @@ TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
     for (const char* setup : {"full", "readonly"}) {
         SCOPED_TRACE(setup);
         fs::path out = root / (std::string("out-") + setup);
-        RunResult run = RunProgram(unshare, {"-m", sh, "-c", script, "sh", (root / "mnt").string(),
-                                             (root / "appmgr.dat").string(),
-                                             (root / "old.icn").string(), Binary(), out.string(),
-                                             setup},
+        RunResult run = RunProgram(unshare,
+                                   {"-m", sh, "-c", script, "sh", (root / "mnt").string(),
+                                    (root / "appmgr.dat").string(), (root / "old.icn").string(),
+                                    Binary(), out.string(), setup},
                                    {});
         if (run.status == 90 || run.status == -1) {
             std::printf("skipped the %s drive: this machine lets the test make no mount\n", setup);
@@ -294,8 +299,8 @@ TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
         std::string program = Binary();
         if (getuid() == 0) {
             // Everything the run needs readable by nobody; the folder itself read-only.
-            fs::permissions(root, fs::perms::owner_all | fs::perms::others_read |
-                                      fs::perms::others_exec);
+            fs::permissions(root,
+                            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
             for (auto& entry : fs::recursive_directory_iterator(mine))
                 fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
             fs::permissions(mine, fs::perms::others_read | fs::perms::others_exec,
@@ -305,7 +310,7 @@ TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
             program = setpriv;
         }
         fs::permissions(mine / "_DAT", fs::perms::owner_read | fs::perms::owner_exec |
-                                            fs::perms::others_read | fs::perms::others_exec);
+                                           fs::perms::others_read | fs::perms::others_exec);
         RunResult run = RunProgram(program, args, {{"HOME", root.string()}});
         fs::permissions(mine / "_DAT", fs::perms::owner_all);
         if (run.status == 126 || run.status == 127) {

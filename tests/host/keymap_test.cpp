@@ -53,8 +53,7 @@ const KeyCase kKeys[] = {
 TEST(WindowKeys, PhysicalKeysGiveBiosCodes)
 {
     for (const KeyCase& k : kKeys) {
-        SCOPED_TRACE("scancode " + std::to_string(k.scancode) + " mods " +
-                     std::to_string(k.mods));
+        SCOPED_TRACE("scancode " + std::to_string(k.scancode) + " mods " + std::to_string(k.mods));
         EXPECT_EQ(host::BiosKeyFor(k.scancode, k.mods), k.code);
         if (k.script) {
             lxsim::KeyScriptResult parsed = lxsim::ParseKeyScript(k.script);

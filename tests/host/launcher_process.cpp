@@ -36,7 +36,6 @@ void PutWord(std::string& bytes, size_t offset, int16_t value)
     bytes[offset + 1] = (char)((value >> 8) & 0xFF);
 }
 
-
 } // namespace
 
 std::string Binary()

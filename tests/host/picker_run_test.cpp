@@ -265,9 +265,8 @@ TEST_F(PickerRun, UnloadableAppmgrIsFatalAndTheLauncherSaysWhy)
             WriteAppmgr(c.bytes);
         else if (c.kind == Kind::Folder)
             std::filesystem::create_directory(appmgr);
-        else if (c.kind == Kind::Fifo) {
+        else if (c.kind == Kind::Fifo)
             ASSERT_EQ(mkfifo(appmgr.c_str(), 0600), 0);
-        }
         std::filesystem::path shot = root / "fatal.pbm";
         std::filesystem::remove(shot);
         RunResult run = RunOnDrive("Enter", {"--screenshot", shot.string()});

@@ -18,6 +18,9 @@ namespace
 
 namespace fs = std::filesystem;
 
+// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
+const EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+
 struct Call {
     std::string name;
     int occurrence; // 1 for the first call of that name in the run
@@ -62,7 +65,7 @@ class SaveKill : public LauncherTest
         std::vector<std::string> args{"-qq", "-o", trace.string()};
         for (const std::string& arg : PickerArgs())
             args.push_back(arg);
-        RunResult run = RunProgram(strace, args, {});
+        RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         if (run.status != 0)
             return {};
         std::ifstream in(trace);
@@ -102,13 +105,17 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
     for (const Call& call : calls) {
         SCOPED_TRACE(call.name + " #" + std::to_string(call.occurrence));
         ResetDrive();
-        std::vector<std::string> args{"-qq", "-o", "/dev/null", "-e", "trace=" + call.name,
-                                      "-e",
-                                      "inject=" + call.name + ":signal=SIGKILL:when=" +
-                                          std::to_string(call.occurrence)};
+        std::vector<std::string> args{
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-e",
+            "trace=" + call.name,
+            "-e",
+            "inject=" + call.name + ":signal=SIGKILL:when=" + std::to_string(call.occurrence)};
         for (const std::string& arg : PickerArgs())
             args.push_back(arg);
-        RunResult run = RunProgram(strace, args, {});
+        RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         killed += run.status == 128 + 9 || run.status == -1;
 
         std::string saved = ReadAllBytes(drive / "_DAT" / "SAVED.ICN");
