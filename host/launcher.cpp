@@ -103,7 +103,7 @@ int RunLauncher(const LaunchOptions& options)
         bool outputsWritten = capture.Finish(machine.lcd);
         if (stats)
             outputsWritten = stats->Finish() && outputsWritten;
-        std::string outcome = RunOutcome(machine, end);
+        std::string outcome = RunOutcome(machine, end, options.screenshot);
         bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
                       (end == RunEnd::Exited && status != 0);
         if (!outcome.empty() && (always || !options.quiet))

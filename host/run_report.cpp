@@ -74,7 +74,8 @@ bool SaveFailed()
     return vor::PickerLastRun.saveResult == 0;
 }
 
-std::string RunOutcome(const lxsim::Machine& machine, RunEnd end)
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+                       const std::optional<fs::path>& screenshot)
 {
     const vor::PickerReport& report = vor::PickerLastRun;
     bool saved = report.saveResult == 1;
@@ -83,6 +84,9 @@ std::string RunOutcome(const lxsim::Machine& machine, RunEnd end)
         return std::string("the window was closed; ") +
                (saved ? SavedLine(machine) : "nothing was saved");
     case RunEnd::ScriptEnded:
+        if (screenshot)
+            return "the key script ended at a key wait, whose screen is in " +
+                   screenshot->string() + (saved ? "; " + SavedLine(machine) : "");
         return std::string("the key script ended while the program waits for a key; ") +
                (saved ? SavedLine(machine) : "nothing was saved");
     case RunEnd::Exited:

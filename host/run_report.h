@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "lxsim/machine.h"
@@ -24,7 +25,10 @@ enum class RunEnd {
 };
 
 // The line for this run, without the program name; empty when there is nothing to say.
-std::string RunOutcome(const lxsim::Machine& machine, RunEnd end);
+// With a screenshot asked for, a script that ends at a key wait is how the picture is
+// taken, and the line says where it went.
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+                       const std::optional<std::filesystem::path>& screenshot = {});
 // True when the program asked for a save that failed.
 bool SaveFailed();
 

@@ -12,12 +12,15 @@ case "$action" in
   *) echo "usage: bash scripts/setup.sh [run|test|build]" >&2; exit 2 ;;
 esac
 
-# What the build needs (the tests and benchmarks are built too), and what the tests add:
-# the X server and xdotool of the window test, clang and its libFuzzer runtime for CI's
-# fuzz targets, strace for the test that kills a save at each of its system calls.
-build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-                libbenchmark-dev)
-test_packages=(xvfb xdotool clang strace)
+# What the program's build needs, and what the tests and benchmarks add: GoogleTest and
+# Google Benchmark, the X server and xdotool of the window test, clang and its libFuzzer
+# runtime for CI's fuzz targets, strace for the test that kills a save at each of its
+# system calls, dpkg-dev for the package test.
+build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev)
+
+# Build jobs: $JOBS, else one per processor.
+jobs="${JOBS:-$(nproc)}"
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
@@ -41,13 +44,16 @@ install_missing() {
     fi
     as_root=(sudo)
   fi
+  # Another apt run (an upgrade at boot, a second terminal) holds the package manager's
+  # lock: wait for it, up to ten minutes, instead of failing at once.
+  local wait_for_lock=(-o DPkg::Lock::Timeout=600)
   if ! "$lists_updated"; then
-    "${as_root[@]}" apt-get update
+    "${as_root[@]}" apt-get "${wait_for_lock[@]}" update
     lists_updated=true
   fi
   # Through env: sudo drops the caller's environment.
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    apt-get "${wait_for_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 # libFuzzer comes with the runtime of the clang the distribution ships (clang-14 on
@@ -58,9 +64,25 @@ fuzzer_runtime() {
   echo "libclang-rt-${version#clang-}-dev"
 }
 
+# "run" builds the program alone (its window module comes with it); the rest builds all.
 build() {
-  cmake -S . -B build
-  cmake --build build -j"$(nproc)"
+  if [ "$action" = run ]; then
+    cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
+    cmake --build build -j"$jobs" --target glyfkeep
+  else
+    cmake -S . -B build -DGLYFKEEP_TESTS=ON -DGLYFKEEP_BENCH=ON
+    cmake --build build -j"$jobs"
+  fi
+}
+
+# The tests of the real icons need a folder beside the checkout; say so when it is absent.
+report_realdata() {
+  local realdata
+  realdata="$(sed -n 's/^GLYFKEEP_REALDATA_DIR:PATH=//p' build/CMakeCache.txt)"
+  if [ ! -d "$realdata/icons" ]; then
+    echo "setup: the real-icon tests were skipped: no folder $realdata/icons" \
+         "(point -DGLYFKEEP_REALDATA_DIR at a folder that holds icons/)"
+  fi
 }
 
 # Where the launcher keeps its copy of the sample drive (it makes the copy on first use).
@@ -80,8 +102,10 @@ run_demo() {
 }
 
 install_missing "${build_packages[@]}"
-if [ "$action" = test ]; then
+if [ "$action" != run ]; then
   install_missing "${test_packages[@]}"
+fi
+if [ "$action" = test ]; then
   install_missing "$(fuzzer_runtime)"
 fi
 build
@@ -95,6 +119,7 @@ case "$action" in
     ;;
   test)
     ctest --test-dir build --output-on-failure
+    report_realdata
     ;;
   build) ;;
 esac

@@ -180,13 +180,15 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
         for (auto& [name, entry] : before) {
             bool mayChange = name == c.savedAs ||
                              std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
-            if (!mayChange)
+            if (!mayChange) {
                 EXPECT_EQ(after[name], entry) << name;
+            }
         }
         for (auto& [name, entry] : after)
             EXPECT_TRUE(before.count(name) || name == c.savedAs) << "left behind: " << name;
-        if (!c.changes.empty() && c.changes[0] == TempNameOf(dead))
+        if (!c.changes.empty() && c.changes[0] == TempNameOf(dead)) {
             EXPECT_FALSE(fs::exists(dat() / TempNameOf(dead)));
+        }
         fs::permissions(dat(), fs::perms::owner_all);
         for (auto& entry : fs::directory_iterator(dat()))
             if (!fs::is_symlink(entry.path()))

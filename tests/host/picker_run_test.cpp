@@ -121,7 +121,9 @@ TEST_F(PickerRun, FirstWaitAlreadyShowsTheFirstIcon)
 {
     RunResult run = RunOnDrive("", {"--screenshot", (root / "first.pbm").string()});
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.stdErr, kScriptEnded + "; nothing was saved\n");
+    // Taking a screenshot is the normal reason for a script to end at a key wait.
+    EXPECT_EQ(run.stdErr, "glyfkeep: the key script ended at a key wait, whose screen is in " +
+                              (root / "first.pbm").string() + "\n");
     std::optional<lxsim::Lcd> screen = Screen("first.pbm");
     ASSERT_TRUE(screen.has_value());
     EXPECT_TRUE(IconShownAt(*screen, records[0], kIconX, kIconY));
@@ -265,8 +267,9 @@ TEST_F(PickerRun, UnloadableAppmgrIsFatalAndTheLauncherSaysWhy)
             WriteAppmgr(c.bytes);
         else if (c.kind == Kind::Folder)
             std::filesystem::create_directory(appmgr);
-        else if (c.kind == Kind::Fifo)
+        else if (c.kind == Kind::Fifo) {
             ASSERT_EQ(mkfifo(appmgr.c_str(), 0600), 0);
+        }
         std::filesystem::path shot = root / "fatal.pbm";
         std::filesystem::remove(shot);
         RunResult run = RunOnDrive("Enter", {"--screenshot", shot.string()});
