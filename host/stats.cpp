@@ -59,8 +59,9 @@ std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const s
                   ", \"scrolls\": %" PRIu64,
                   cost.pixelsWritten, cost.pixelsChanged, cost.scrolls);
     fields += buffer;
-    std::snprintf(buffer, sizeof buffer, ", \"heap_in_use\": %zu, \"heap_peak\": %zu",
-                  cost.heapInUse, cost.heapPeak);
+    std::snprintf(buffer, sizeof buffer,
+                  ", \"heap_in_use\": %zu, \"heap_peak\": %zu, \"host_us\": %" PRIu64,
+                  cost.heapInUse, cost.heapPeak, cost.hostMicroseconds);
     fields += buffer;
 
     if (key) {
@@ -137,6 +138,10 @@ void KeyStats::CloseStretch()
 {
     KeyCost cost = CostSince(stretchStart_);
     cost.pixelsChanged = ChangedPixels(screenAtStretchStart_, machine_.lcd);
+    auto now = std::chrono::steady_clock::now();
+    cost.hostMicroseconds =
+        (uint64_t)std::chrono::duration_cast<std::chrono::microseconds>(now - stretchClock_)
+            .count();
     // After the start-up, a stretch that read no key is the program blocked in a read the
     // run ended in: it has nothing to report. Should it have done something, it still gets
     // a line, so that the lines always add up to the total.
@@ -145,10 +150,12 @@ void KeyStats::CloseStretch()
         std::string line = FormatCost(cost, key_, waited_ ? "end" : "startup");
         std::fprintf(out_, "%s\n", line.c_str());
         changedSum_ += cost.pixelsChanged;
+        hostSum_ += cost.hostMicroseconds;
     }
     stretchStart_ = Take();
     screenAtStretchStart_ = machine_.lcd;
     key_.reset();
+    stretchClock_ = std::chrono::steady_clock::now();
 }
 
 void KeyStats::OnWait()
@@ -161,8 +168,10 @@ void KeyStats::OnWait()
 
 void KeyStats::OnKey(uint16_t code)
 {
-    if (!finished_)
+    if (!finished_) {
         key_ = code;
+        stretchClock_ = std::chrono::steady_clock::now();
+    }
 }
 
 bool KeyStats::Finish()
@@ -174,6 +183,7 @@ bool KeyStats::Finish()
     KeyCost total = CostSince(runStart_);
     // A pixel changed back and forth counts once per stretch it changed in, as in the lines.
     total.pixelsChanged = changedSum_;
+    total.hostMicroseconds = hostSum_;
     std::fprintf(out_, "%s\n", FormatCost(total, std::nullopt, "total").c_str());
     written_ = std::ferror(out_) == 0;
     written_ = std::fclose(out_) == 0 && written_;

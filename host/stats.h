@@ -1,8 +1,9 @@
 // What each key costs the emulated palmtop: graphics-service calls (in all and per function),
-// pixels written and changed, scrolls, and the heap, written as one JSON line per key read
+// pixels written and changed, scrolls, the heap and the host's time, as one JSON line per key read
 // from the keyboard service, a line for the start-up and a closing total.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,9 @@ struct KeyCost {
     uint64_t scrolls = 0;
     size_t heapInUse = 0; // at the stretch's end
     size_t heapPeak = 0;  // the highest in-use figure of the run up to the stretch's end
+    // The host's time for the stretch, in microseconds: from the key's read (or the stretch's
+    // start, for the start-up) to its end, so a window's wait for the user is not in it.
+    uint64_t hostMicroseconds = 0;
 };
 
 // One JSON object, without the line's end: the fields of the cost as one line of the file.
@@ -79,7 +83,9 @@ class KeyStats
     Snapshot stretchStart_;
     lxsim::Lcd screenAtStretchStart_;
     uint64_t changedSum_ = 0; // pixels_changed of the lines written, for the total
-    bool waited_ = false;     // a wait was seen: the start-up is over
+    uint64_t hostSum_ = 0;    // host_us of the lines written, for the total
+    std::chrono::steady_clock::time_point stretchClock_ = std::chrono::steady_clock::now();
+    bool waited_ = false; // a wait was seen: the start-up is over
     std::optional<uint16_t> key_;
     bool finished_ = false;
 };

@@ -5,6 +5,7 @@
 #include "lxsim/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include "lxsim/fonts.h"
@@ -36,6 +37,41 @@ void WriteWord(uint8_t* p, uint16_t value)
 {
     p[0] = (uint8_t)(value & 0xFF);
     p[1] = (uint8_t)(value >> 8);
+}
+
+// Eight bits of a picture row from bit `from` on (which may lie before the row's start or
+// past its end; those bits read as 0).
+uint8_t PictureBits(const uint8_t* row, long rowBytes, long from)
+{
+    long byte = from >= 0 ? from / 8 : (from - 7) / 8;
+    int shift = (int)(from - byte * 8);
+    unsigned high = byte >= 0 && byte < rowBytes ? row[byte] : 0;
+    unsigned low = byte + 1 >= 0 && byte + 1 < rowBytes ? row[byte + 1] : 0;
+    return (uint8_t)(((high << 8) | low) >> (8 - shift));
+}
+
+// Eight screen bits of a row from column `from` on; columns off the screen read as 0.
+uint8_t ScreenBits(const uint8_t* screenRow, long from)
+{
+    return PictureBits(screenRow, lxsim::Lcd::kRowBytes, from);
+}
+
+// The set bits of each byte value (a table: the portable count is a library call here).
+constexpr std::array<uint8_t, 256> kBitCount = [] {
+    std::array<uint8_t, 256> table{};
+    for (int value = 0; value < 256; ++value)
+        for (int bit = 0; bit < 8; ++bit)
+            table[value] = (uint8_t)(table[value] + ((value >> bit) & 1));
+    return table;
+}();
+
+// The mask of the pixels from..to (screen columns, inclusive) inside screen byte b.
+uint8_t SpanMask(int b, int from, int to)
+{
+    int first = std::max(from - b * 8, 0), last = std::min(to - b * 8, 7);
+    if (first > last)
+        return 0;
+    return (uint8_t)((0xFF >> first) & (0xFF << (7 - last)));
 }
 
 } // namespace
@@ -167,6 +203,28 @@ void GraphicsService::Store(int x, int y, bool value, int rule)
     ++pixelsWritten;
 }
 
+void GraphicsService::StoreByte(int index, uint8_t mask, uint8_t value, int rule)
+{
+    if (!mask)
+        return;
+    uint8_t& byte = lcd_.bits[(size_t)index];
+    switch (rule) {
+    case kAnd:
+        byte = (uint8_t)(byte & (~mask | value));
+        break;
+    case kOr:
+        byte = (uint8_t)(byte | (mask & value));
+        break;
+    case kXor:
+        byte = (uint8_t)(byte ^ (mask & value));
+        break;
+    default: // force, force text, and rules the service does not know
+        byte = (uint8_t)((byte & ~mask) | (value & mask));
+        break;
+    }
+    pixelsWritten += kBitCount[mask];
+}
+
 // A Bresenham line, both ends inclusive. Point i of the line (i = 0 at (x1, y1)) is plotted
 // when bit 15 - (stylePhase + i) % 16 of the line style is set. The minor coordinate of each
 // point is the ideal line's value rounded half up in screen coordinates, computed directly
@@ -240,14 +298,15 @@ void GraphicsService::Box(uint8_t mode, int x2, int y2)
         return;
     const int x1c = std::max(left, clipX1_), x2c = std::min(right, clipX2_);
     const int y1c = std::max(top, clipY1_), y2c = std::min(bottom, clipY2_);
+    if (x1c > x2c)
+        return;
     for (int y = y1c; y <= y2c; ++y) {
-        // The pattern is aligned to the screen, not to the rectangle.
-        const uint8_t patternRow = pattern_[y & 7];
-        for (int x = x1c; x <= x2c; ++x) {
-            if (mode == kPattern && !((patternRow >> (7 - (x & 7))) & 1))
-                continue;
-            Store(x, y, ink, rule_);
-        }
+        // The pattern is aligned to the screen, not to the rectangle: a pattern row is the
+        // mask of the pixels it draws in every screen byte.
+        const uint8_t drawn = mode == kPattern ? pattern_[y & 7] : 0xFF;
+        for (int b = x1c >> 3; b <= x2c >> 3; ++b)
+            StoreByte(y * Lcd::kRowBytes + b, (uint8_t)(SpanMask(b, x1c, x2c) & drawn),
+                      ink ? 0xFF : 0x00, rule_);
     }
 }
 
@@ -271,11 +330,17 @@ void GraphicsService::GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer)
         uint8_t* out = buffer + 8 + row * rowBytes;
         std::memset(out, 0, (size_t)rowBytes);
         const int y = y1 + (int)row;
-        if (y < 0 || y >= Lcd::kHeight)
+        if (y < 0 || y >= Lcd::kHeight || xFrom > xTo)
             continue;
-        for (int x = xFrom; x <= xTo; ++x)
-            if (lcd_.Get(x, y))
-                out[(x - x1) >> 3] |= (uint8_t)(0x80 >> ((x - x1) & 7));
+        // Eight picture bits at a time: the screen bits from column x1 + 8 * i on.
+        const uint8_t* screen = &lcd_.bits[(size_t)y * Lcd::kRowBytes];
+        for (long i = (xFrom - x1) / 8; i <= (xTo - x1) / 8; ++i) {
+            const long from = x1 + 8 * i;
+            uint8_t bits = ScreenBits(screen, from);
+            // Only columns on the screen count; the rest reads as 0.
+            int first = (int)std::max(0L, xFrom - from), last = (int)std::min(7L, xTo - from);
+            out[i] = (uint8_t)(bits & (0xFF >> first) & (0xFF << (7 - last)));
+        }
     }
 }
 
@@ -291,12 +356,15 @@ void GraphicsService::PutImage(uint8_t rule, int x, int y, const uint8_t* bitmap
     const long rowBytes = (width + 7) / 8;
     const int x1c = std::max(x, clipX1_), x2c = std::min(x + width - 1, clipX2_);
     const int y1c = std::max(y, clipY1_), y2c = std::min(y + height - 1, clipY2_);
+    if (x1c > x2c)
+        return;
     for (int py = y1c; py <= y2c; ++py) {
         const uint8_t* row = bitmap + 8 + (long)(py - y) * rowBytes;
-        for (int px = x1c; px <= x2c; ++px) {
-            const int bit = px - x;
-            Store(px, py, (row[bit >> 3] >> (7 - (bit & 7))) & 1, rule);
-        }
+        // A screen byte at a time: the picture's bits that fall into it, from the picture
+        // column of its first pixel on; the mask keeps to the clip (and so to the picture).
+        for (int b = x1c >> 3; b <= x2c >> 3; ++b)
+            StoreByte(py * Lcd::kRowBytes + b, SpanMask(b, x1c, x2c),
+                      PictureBits(row, rowBytes, (long)b * 8 - x), rule);
     }
 }
 

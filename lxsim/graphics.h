@@ -46,6 +46,9 @@ class GraphicsService
     }
     // Stores one on-screen pixel: the value combined with the old pixel by the rule.
     void Store(int x, int y, bool value, int rule);
+    // The pixels of screen byte index selected by mask take the bits of value by the rule,
+    // as Store would one by one.
+    void StoreByte(int index, uint8_t mask, uint8_t value, int rule);
 
     Lcd& lcd_;
     // Drawing state of the service itself (reset by every mode switch). The clip rectangle is

@@ -60,14 +60,15 @@ void ExpectLinesAddUpToTotal(const StatsRun& run)
     uint64_t peak = 0;
     for (size_t i = 0; i + 1 < run.lines.size(); ++i) {
         const CostLine& line = run.lines[i];
-        for (const char* counter : {"calls", "pixels_written", "scrolls"})
+        for (const char* counter : {"calls", "pixels_written", "scrolls", "host_us"})
             sums[counter] += line.counters.at(counter);
         for (const auto& [function, calls] : line.byFunction)
             functionSums[function] += calls;
         peak = std::max(peak, line.counters.at("heap_peak"));
     }
-    for (const char* counter : {"calls", "pixels_written", "scrolls"})
+    for (const char* counter : {"calls", "pixels_written", "scrolls", "host_us"})
         EXPECT_EQ(total.counters.at(counter), sums[counter]) << counter;
+    EXPECT_GT(total.counters.at("host_us"), 0u) << "the host's time is measured";
     EXPECT_EQ(total.byFunction, functionSums);
     EXPECT_EQ(total.counters.at("heap_peak"), peak);
     EXPECT_EQ(total.counters.at("heap_in_use"),
