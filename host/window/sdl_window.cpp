@@ -52,6 +52,9 @@ class SdlWindow final : public HostWindow
 
     bool Open(const WindowRequest& request, std::string& error, std::string& notice)
     {
+        // The window's surface straight from the display (X11: shared memory), not through
+        // a renderer's texture, which on a display without a GPU is a software OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
