@@ -10,6 +10,10 @@
 #include <charconv>
 #include <cstring>
 
+#include <map>
+
+#include <CLI/CLI.hpp>
+
 #include "lxsim/keyscript.h"
 
 namespace host
@@ -19,8 +23,6 @@ namespace
 {
 
 struct Parser {
-    const std::vector<std::string>& args;
-    size_t next = 0;
     ParseResult result;
 
     bool Fail(std::string message)
@@ -104,33 +106,16 @@ bool AddScript(Parser& p, const std::string& script, const std::string& where)
     return true;
 }
 
-bool ParseOne(Parser& p)
+// One option as it stood on the command line (arg its long name; value what followed it,
+// absent for a flag), checked and taken into the options.
+bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& given)
 {
     LaunchOptions& o = p.result.options;
-    std::string arg = p.args[p.next++];
-    std::optional<std::string> inlineValue;
-    if (arg.rfind("--", 0) == 0) {
-        size_t eq = arg.find('=');
-        if (eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
-    }
     auto value = [&](std::string& out) {
-        if (inlineValue) {
-            out = *inlineValue;
-            return true;
-        }
-        if (p.next >= p.args.size())
-            return p.Fail("option " + arg + " needs a value (see --help)");
-        out = p.args[p.next++];
+        out = given.value_or("");
         return true;
     };
-    auto flag = [&]() {
-        if (inlineValue)
-            return p.Fail("option " + arg + " takes no value");
-        return true;
-    };
+    auto flag = [&]() { return true; };
     std::string v;
     // The value of an option naming a file or folder: an empty one would name nothing.
     auto pathValue = [&](std::optional<std::filesystem::path>& out, const char* what) {
@@ -142,7 +127,7 @@ bool ParseOne(Parser& p)
         return true;
     };
 
-    if (arg == "--help" || arg == "-h") {
+    if (arg == "--help") {
         o.help = true;
         return flag();
     }
@@ -248,63 +233,68 @@ bool ParseOne(Parser& p)
         o.scale = *scale;
         return true;
     }
-    if (arg.rfind("-", 0) == 0)
-        return p.Fail("unknown option " + arg + " (see --help)");
-    return p.Fail("unexpected argument " + arg + " (the program takes no arguments; see --help)");
+    return p.Fail("unknown option " + arg + " (see --help)");
 }
 
-} // namespace
+// The picker's options as CLI11 knows them: names, values, what --help says. Their values
+// are checked by Apply, in the order they were given.
+struct OptionText {
+    const char* name;
+    const char* value; // null: a flag
+    const char* help;
+};
+const OptionText kOptions[] = {
+    {"--drive-c", "DIR",
+     "the host folder that stands for drive C: (holding _DAT\\APPMGR.DAT); "
+     "default: a copy of the bundled sample drive in "
+     "$XDG_DATA_HOME/glyfkeep/drive-c (else ~/.local/share/glyfkeep/drive-c)"},
+    {"--model", "M",
+     "the palmtop model identification reports: 0 (a PC), 95, 100 or 200 "
+     "(default 200)"},
+    {"--keys", "SCRIPT",
+     "run headless and type these keys: blank-separated names (Enter, Esc, "
+     "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
+     "Right, Ins, Del, F1..F10, Alt+X, Ctrl+X), single characters, \"quoted "
+     "text\" or codes such as 0xA400"},
+    {"--keys-file", "FILE",
+     "the same, with the script read from FILE (a regular file of at "
+     "most 16 MiB)"},
+    {"--shots", "DIR",
+     "write the screen each time the program waits for a key, as "
+     "DIR/000.png, DIR/001.png, ..."},
+    {"--shot-format", "FMT", "png (default) or pbm (binary P4) for --shots"},
+    {"--screenshot", "FILE",
+     "write the screen at the last wait for a key (PBM when FILE ends "
+     "in .pbm, else PNG)"},
+    {"--stats", "FILE",
+     "write what each key costs to FILE, one JSON line per key read from "
+     "the keyboard: graphics-service calls (in all and per function), pixels "
+     "written, pixels changed, scrolls, heap in use and its peak, and the "
+     "host's time; a first \"startup\" line and a last \"total\" line"},
+    {"--no-gfx-service", nullptr,
+     "start as a PC without the graphics service (see --env "
+     "CGAGRAPH=...)"},
+    {"--env", "NAME=VALUE", "set a variable of the emulated environment (repeatable)"},
+    {"--task", "HOTKEY", "an active task with this hot key, in hex such as A400 (repeatable)"},
+    {"--clipboard", "TEXT", "start with TEXT on the clipboard"},
+    {"--window", nullptr, "open the window (keys of a script are typed first)"},
+    {"--headless", nullptr, "run without a window"},
+    {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
+    {"--quiet", nullptr, "leave out the line that says what came of the run"},
+    {"--version", nullptr, "print the version and exit"},
+};
 
-ParseResult ParseOptions(const std::vector<std::string>& args)
-{
-    Parser p{args, 0, {}};
-    p.result.ok = true;
-    while (p.next < args.size())
-        if (!ParseOne(p))
-            return p.result;
-    return p.result;
-}
-
-std::string HelpText()
-{
-    return R"(Usage: glyfkeep [OPTION]...
-Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
+const char kDescription[] =
+    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
 Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
+Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
-Without a key script it opens a window (a display is needed); with one it runs headless.
-
-  --drive-c DIR       the host folder that stands for drive C: (holding _DAT\APPMGR.DAT);
-                      default: a copy of the bundled sample drive in
-                      $XDG_DATA_HOME/glyfkeep/drive-c (else ~/.local/share/glyfkeep/drive-c)
-  --model M           the palmtop model identification reports: 0 (a PC), 95, 100 or 200
-                      (default 200)
-  --keys "SCRIPT"     run headless and type these keys: blank-separated names (Enter, Esc,
-                      Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down,
-                      Left, Right, Ins, Del, F1..F10, Alt+X, Ctrl+X), single characters,
-                      "quoted text" or codes such as 0xA400
-  --keys-file FILE    the same, with the script read from FILE
-  --shots DIR         write the screen each time the program waits for a key, as
-                      DIR/000.png, DIR/001.png, ...
-  --shot-format FMT   png (default) or pbm (binary P4) for --shots
-  --screenshot FILE   write the screen at the last wait for a key (PBM when FILE ends in
-                      .pbm, else PNG)
-  --stats FILE        write what each key costs the palmtop to FILE, one JSON line per key
-                      read from the keyboard: graphics-service calls (in all and per
-                      function), pixels written, pixels changed on the screen, scrolls, heap
-                      in use and its peak. A key's line spans from the wait that delivered it
-                      to the next wait; a first "startup" line covers the start to the first
-                      wait (queued keys such as the start-up Home included), a last "total"
-                      line the whole run
-  --no-gfx-service    start as a PC without the graphics service (see --env CGAGRAPH=...)
-  --env NAME=VALUE    set a variable of the emulated environment (repeatable)
-  --task HOTKEY       an active task with this hot key, in hex such as A400 (repeatable)
-  --clipboard TEXT    start with TEXT on the clipboard
-  --window            open the window (keys of a script are typed first)
-  --headless          run without a window
-  --scale N           window scale, 1 to 8 (default 2)
-  --quiet             leave out the line that says what came of the run
-  --version           print the version and exit
-  --help              print this help and exit
+const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
+  glyfkeep list [FILE]                  the applications of an APPMGR.DAT and their icons
+  glyfkeep export [FILE] -o DIR         the icons as ICN, PNG or PBM files
+  glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
+  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
+  glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
@@ -313,8 +303,100 @@ Exit status: the program's own (0 after a normal run, saved or not); 1 on a fata
 (such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
 when a --screenshot, --shots or --stats file could not be written; 3 when the key script
 ran out while the program waits for a key (the normal end of a run that takes a
---screenshot); 4 when the window was closed; 5 when the save was asked for and failed.
-)";
+--screenshot); 4 when the window was closed; 5 when the save was asked for and failed.)";
+
+// A help text cut into lines of at most width characters, at blanks; CLI11 indents the
+// lines after the first under the column of the descriptions.
+std::string Wrapped(const std::string& text, size_t width)
+{
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        std::string word =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
+void Define(CLI::App& app)
+{
+    app.description(kDescription);
+    app.footer(kFooter);
+    app.set_help_flag("--help", "print this help and exit");
+    app.get_formatter()->column_width(24);
+    for (const OptionText& option : kOptions) {
+        if (option.value)
+            app.add_option(option.name)
+                ->description(Wrapped(option.help, 66))
+                ->type_name(option.value)
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                ->allow_extra_args(false);
+        else
+            app.add_flag(option.name)
+                ->description(Wrapped(option.help, 66))
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+}
+
+// CLI11's account of a bad command line, as one line of ours.
+std::string UsageError(const CLI::ParseError& error)
+{
+    std::string text = error.what();
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text + " (see --help)";
+}
+
+} // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args)
+{
+    Parser p;
+    p.result.ok = true;
+    CLI::App app("", "glyfkeep");
+    Define(app);
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        p.result.options.help = true;
+        return p.result;
+    } catch (const CLI::ParseError& error) {
+        p.Fail(UsageError(error));
+        return p.result;
+    }
+    // In the order given, so that key scripts are typed in that order and the first bad
+    // value is the one named.
+    std::map<const CLI::Option*, size_t> taken;
+    for (const CLI::Option* option : app.parse_order()) {
+        std::optional<std::string> value;
+        if (option->get_expected_min() > 0) {
+            const auto& results = option->results();
+            size_t& next = taken[option];
+            value = next < results.size() ? results[next] : std::string();
+            ++next;
+        }
+        if (!Apply(p, option->get_name(), value))
+            return p.result;
+    }
+    return p.result;
+}
+
+std::string HelpText()
+{
+    CLI::App app("", "glyfkeep");
+    Define(app);
+    return app.help();
 }
 
 lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,

@@ -16,7 +16,7 @@ esac
 # Google Benchmark, the X server and xdotool of the window test, clang and its libFuzzer
 # runtime for CI's fuzz targets, strace for the test that kills a save at each of its
 # system calls, dpkg-dev for the package test.
-build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev)
+build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev)
 
 # Build jobs: $JOBS, else one per processor.
