@@ -82,7 +82,7 @@ bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file)
 }
 
 bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
-                    const std::filesystem::path& file)
+                    const std::filesystem::path& file, bool mono)
 {
     File f = Open(file, "wb");
     if (!f)
@@ -102,6 +102,10 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Palette index = the framebuffer bit, so the rows go out unchanged.
     png_color palette[2] = {kPaper, kInk};
+    if (mono) {
+        palette[0] = png_color{0xFF, 0xFF, 0xFF};
+        palette[1] = png_color{0x00, 0x00, 0x00};
+    }
     png_set_PLTE(png, info, palette, 2);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)

@@ -11,9 +11,9 @@ namespace host
 bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 // Any one-bit picture (rows of rowBytes, most significant bit leftmost, 1 = ink) as a PNG
-// in the LCD's colours.
+// in the LCD's colours, or black on white with mono.
 bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
-                    const std::filesystem::path& file);
+                    const std::filesystem::path& file, bool mono = false);
 // PNG or PBM, chosen by the file's extension (.pbm gives PBM, anything else PNG).
 bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file); // 640 x 200 only

@@ -5,10 +5,13 @@
 
 #include "host/launcher.h"
 #include "host/options.h"
+#include "host/workshop.h"
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && host::IsWorkshopCommand(args[0]))
+        return host::RunWorkshop(args);
     host::ParseResult parsed = host::ParseOptions(args);
     if (!parsed.ok) {
         std::fprintf(stderr, "glyfkeep: %s\n", parsed.error.c_str());

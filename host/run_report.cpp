@@ -126,6 +126,12 @@ std::string AppmgrProblem(const lxsim::Machine& machine)
     if (!host)
         return std::string(kAppmgrPath) + " leads outside the drive " +
                machine.drive.root().string();
+    return AppmgrProblemAt(*host);
+}
+
+std::string AppmgrProblemAt(const fs::path& file)
+{
+    const fs::path* host = &file;
     std::string path = host->string() + ": ";
     struct stat info;
     if (stat(host->c_str(), &info) != 0)

@@ -35,6 +35,8 @@ bool SaveFailed();
 // Why APPMGR.DAT could not be loaded, seen from the host: the path tried and the reason
 // (missing, a folder, not a regular file, unreadable, or a length that is not accepted).
 std::string AppmgrProblem(const lxsim::Machine& machine);
+// The same for a host file named as such.
+std::string AppmgrProblemAt(const std::filesystem::path& file);
 // Empty when an APPMGR.DAT of this length can be loaded, else what is wrong with it and
 // which lengths are accepted.
 std::string AppmgrLengthProblem(uintmax_t length);

@@ -23,6 +23,10 @@ struct DosRecord {
     std::optional<DosFailure> lastFailure;
 };
 
+// DOS paths taken as host paths, for the icon workshop, whose files are named on its command
+// line: no drive, no mapping, the same checks on what is opened and replaced.
+void UseHostPaths(bool on);
+
 // The temporaries that createTemp makes are named "~PPPPPNN.$$$": the process id and a
 // counter in base 36. Removes, in the host folder, the regular files of that name whose
 // process has ended (a save that was killed); never anything of a live process.

@@ -41,8 +41,12 @@ void Fail(const fs::path& hostPath, int error)
         machine->dosRecord.lastFailure = DosFailure{hostPath, error};
 }
 
+bool hostPaths = false;
+
 std::optional<fs::path> MapPath(const char* dosPath)
 {
+    if (hostPaths && dosPath)
+        return *dosPath ? fs::path(dosPath) : fs::path(".");
     Machine* machine = Machine::Current();
     if (!machine || !dosPath)
         return std::nullopt;
@@ -126,6 +130,11 @@ long TempOwner(const std::string& name)
 }
 
 } // namespace
+
+void UseHostPaths(bool on)
+{
+    hostPaths = on;
+}
 
 void RemoveStaleTemporaries(const fs::path& folder)
 {

@@ -1,6 +1,6 @@
 // The application manager data writer: where each field of the description lands, the
 // descriptions it refuses, and the sample drive's file, which must be what the writer
-// makes of sample/apps.txt and must load and resolve every icon.
+// makes of sample/apps.manifest through glyfkeep pack, and must load and resolve every icon.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,10 +12,13 @@
 #include "appdata/builtin_icons.h"
 #include "platform/mem.h"
 #include "tests/support/palmtop.h"
-#include "tools/mkappmgr/appmgr_writer.h"
+#include "host/appmgr_writer.h"
+#include "tests/support/child_process.h"
 
 namespace
 {
+
+namespace fs = std::filesystem;
 
 std::string Slurp(const std::string& path)
 {
@@ -123,14 +126,17 @@ class SampleDriveTest : public testsupport::PalmtopTest
 {
 };
 
-TEST_F(SampleDriveTest, CommittedFileIsWhatTheDescriptionBuilds)
+TEST_F(SampleDriveTest, CommittedFileIsWhatTheManifestPacks)
 {
-    std::string error;
-    auto built = appmgr::MakeAppmgr(Slurp(GLYFKEEP_SOURCE_DIR "/sample/apps.txt"), error);
-    ASSERT_TRUE(built) << error;
+    fs::path packed = driveDir / "packed.dat";
+    testsupport::ChildResult run = testsupport::RunProgram(
+        GLYFKEEP_BINARY_DIR "/glyfkeep",
+        {"pack", GLYFKEEP_SOURCE_DIR "/sample/apps.manifest", "-o", packed.string()});
+    ASSERT_EQ(run.status, 0) << run.stdErr;
     std::string committed = Slurp(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT");
-    EXPECT_EQ(committed, std::string(built->begin(), built->end()))
-        << "rebuild it: mkappmgr sample/apps.txt sample/drive-c/_DAT/APPMGR.DAT";
+    EXPECT_EQ(committed, Slurp(packed.string()))
+        << "rebuild it: glyfkeep pack sample/apps.manifest -o sample/drive-c/_DAT/APPMGR.DAT "
+           "--force";
 }
 
 TEST_F(SampleDriveTest, EveryApplicationHasANameWithALaunchLetterAndAnIcon)

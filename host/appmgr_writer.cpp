@@ -1,6 +1,6 @@
 // Description text -> application manager data bytes. The parser checks every field
 // against its room in the slot, so a description that builds never loses a character.
-#include "tools/mkappmgr/appmgr_writer.h"
+#include "host/appmgr_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -176,7 +176,7 @@ std::optional<Description> Parse(std::string_view text, std::string& error)
                     error = At(line, "picture '" + std::string(value) + "' is defined twice");
                     return std::nullopt;
                 }
-            d.pictures.push_back(Picture{std::string(value), {}, line});
+            d.pictures.push_back(Picture{std::string(value), {}, std::nullopt, line});
             picture = &d.pictures.back();
             continue;
         } else {
@@ -248,7 +248,8 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
         app.text89.copy((char*)slot + 89, kText89Field);
     }
     for (size_t j = 0; j < d.pictures.size(); j++) {
-        IconRecord icon = PackIcon(d.pictures[j].rows);
+        IconRecord icon =
+            d.pictures[j].record ? *d.pictures[j].record : PackIcon(d.pictures[j].rows);
         std::copy(icon.begin(), icon.end(), bytes.begin() + kIconsOffset + kIconSize * j);
     }
     return bytes;

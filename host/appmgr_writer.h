@@ -1,6 +1,22 @@
-// Builds the bytes of an application manager data file from its text description: the
-// parser of the description format (see main.cpp for the format) and the writer of the
-// 4-byte head, 38 entry slots of 115 bytes and the icon records after them.
+// The one writer of the application manager's data file: the 4-byte head, 38 entry slots of
+// 115 bytes and the icon records after them, from a Description. glyfkeep pack fills one
+// from its manifest; the text description format below (used by the tests' files) is:
+//
+//   head N           the word at file offset 0 (default 0)
+//   count N          the entry count word at offset 2 (default: the number of 'app's)
+//   app NAME         begins the next entry slot; NAME is the rest of the line, 1-15
+//                    characters, '&' before the launch letter ("P&hone Book")
+//     icon REF       the slot's icon reference (required)
+//     alt REF        the alternate icon reference (default: the same as icon)
+//     word2 N, word4 N, word6 N   the words at slot offsets 2, 4 and 6 (default 0)
+//     text25 TEXT    the text at slot offset 25, up to 64 characters (default empty)
+//     text89 TEXT    the text at slot offset 89, up to 26 characters (default empty)
+//   picture NAME     an icon record: the next 32 lines are its rows, each 44 characters of
+//                    '#' (set) and '.' (clear); records are stored in the order they appear
+//
+// N is a 16-bit number, decimal or 0x hex, negative allowed. REF is a number, stored as the
+// reference word unchanged (0-20 name built-in icons, -1 - j icon record j), or the NAME of
+// a picture, stored as the reference of its record.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -42,7 +58,8 @@ struct Application {
 
 struct Picture {
     std::string name;
-    std::vector<std::string> rows; // 32 rows of 44 characters, '#' set, '.' clear
+    std::vector<std::string> rows;    // 32 rows of 44 characters, '#' set, '.' clear
+    std::optional<IconRecord> record; // the record's bytes as given; rows unused then
     int line = 0;
 };
 

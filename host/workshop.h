@@ -1,0 +1,70 @@
+// The icon workshop: glyfkeep's subcommands around the application manager's files (list,
+// export, sheet, convert, pack), on the same loaders as the picker.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host
+{
+
+// Exit statuses of the workshop.
+enum : int { WORKSHOP_DONE = 0, WORKSHOP_REFUSED = 1, WORKSHOP_USAGE = 2 };
+
+bool IsWorkshopCommand(const std::string& word);
+int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command
+
+struct TableChoice {
+    std::filesystem::path file; // empty: the drive's C:\_DAT\APPMGR.DAT
+    std::optional<std::filesystem::path> drive;
+    int model = 200;
+};
+
+struct ListRequest {
+    TableChoice table;
+    bool json = false;
+};
+struct ExportRequest {
+    TableChoice table;
+    std::filesystem::path folder;
+    std::optional<int> slot;
+    std::optional<std::string> name;
+    std::string format = "png";
+    int scale = 1;
+    bool builtin = false;
+    bool force = false;
+};
+struct SheetRequest {
+    TableChoice table;
+    std::filesystem::path out;
+    bool mono = false;
+    int scale = 2;
+    bool force = false;
+};
+struct ConvertRequest {
+    std::filesystem::path in, out;
+    std::optional<int> threshold;
+    int scale = 1;
+    bool force = false;
+};
+struct PackRequest {
+    std::filesystem::path manifest, out;
+    bool force = false;
+};
+
+int RunList(const ListRequest& request);
+int RunExport(const ExportRequest& request);
+int RunSheet(const SheetRequest& request);
+int RunConvert(const ConvertRequest& request);
+int RunPack(const PackRequest& request);
+
+// A file name from a slot and an application's name as shown, safe on every file system:
+// "NN-Name.ext" of letters, digits, '-' and '_'.
+std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension);
+
+// A line on stderr, "glyfkeep COMMAND: TEXT".
+void WorkshopError(const char* command, const std::string& text);
+
+} // namespace host

@@ -1,0 +1,103 @@
+// glyfkeep export: the icons of an APPMGR.DAT as files, named from slot and name so that
+// every file system takes them, always inside the folder, never over a file unless --force.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "host/workshop.h"
+#include "host/workshop_table.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+// A file name from a slot and an application's name: letters, digits, '-' and '_' only (a
+// blank as '_', the '&' marker dropped, anything else left out), never a name that DOS or
+// Windows keep for a device, never empty.
+std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension)
+{
+    std::string base;
+    for (unsigned char c : shownName)
+        if (std::isalnum(c) || c == '-' || c == '_')
+            base += (char)c;
+        else if (c == ' ' && !base.empty() && base.back() != '_')
+            base += '_';
+    while (!base.empty() && base.back() == '_')
+        base.pop_back();
+    if (base.empty())
+        base = "app";
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", slot);
+    return prefix + base + "." + extension;
+}
+
+namespace
+{
+
+bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& request,
+           int& written)
+{
+    std::string error;
+    if (!SaveBitmapFile(icon, file, request.scale, false, request.force, error)) {
+        WorkshopError("export", error);
+        return false;
+    }
+    std::printf("wrote %s\n", file.c_str());
+    ++written;
+    return true;
+}
+
+} // namespace
+
+int RunExport(const ExportRequest& request)
+{
+    std::string error;
+    std::optional<WorkshopTable> table =
+        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
+    if (!table) {
+        WorkshopError("export", error);
+        return WORKSHOP_REFUSED;
+    }
+    std::error_code ec;
+    fs::create_directories(request.folder, ec);
+    if (!fs::is_directory(request.folder, ec)) {
+        WorkshopError("export", request.folder.string() + " is not a folder that can be made");
+        return WORKSHOP_REFUSED;
+    }
+    int written = 0, chosen = 0;
+    bool ok = true;
+    for (const WorkshopApp& app : table->apps) {
+        if (request.slot && app.slot != *request.slot)
+            continue;
+        if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
+            continue;
+        ++chosen;
+        if (app.icon.empty()) {
+            std::printf("skipped %d %s: %s\n", app.slot, app.Shown().c_str(), app.whyNone.c_str());
+            continue;
+        }
+        fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
+        ok = Write(app.icon, file, request, written) && ok;
+    }
+    if ((request.slot || request.name) && chosen == 0) {
+        WorkshopError("export",
+                      "no application " + (request.slot ? "in slot " + std::to_string(*request.slot)
+                                                        : "named \"" + *request.name + "\""));
+        return WORKSHOP_REFUSED;
+    }
+    if (request.builtin) {
+        std::printf("(%s)\n", kBuiltinNote);
+        for (int n = 0; n < 21; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
+            ok = Write(BuiltinIconBytes(n, request.table.model), request.folder / name, request,
+                       written) &&
+                 ok;
+        }
+    }
+    std::printf("%d files in %s\n", written, request.folder.c_str());
+    return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
+}
+
+} // namespace host

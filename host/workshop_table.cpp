@@ -1,0 +1,152 @@
+// Loading an APPMGR.DAT for the workshop through the toolkit (AppTableLoad, AppEntryInfo,
+// AppIcon), and describing where each application's icon comes from.
+#include "host/workshop_table.h"
+
+#include "appdata/apptable.h"
+#include "appdata/builtin_icons.h"
+#include "host/host_dos.h"
+#include "host/run_report.h"
+#include "host/user_drive.h"
+#include "platform/mem.h"
+#include "platform/words.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+int workshopModel = 200;
+
+// AppIcon's source of built-in icons, for the model the workshop was asked for.
+const vor::Bitmap* BuiltinForModel(int16_t number, int16_t)
+{
+    return vor::BuiltinIcon(number, (int16_t)workshopModel);
+}
+
+std::optional<fs::path> DefaultFile(const std::optional<fs::path>& drive, std::string& error)
+{
+    fs::path root;
+    if (drive) {
+        root = *drive;
+    } else {
+        DriveResult user = PrepareUserDrive(SampleDrive());
+        if (!user.folder) {
+            error = user.error;
+            return std::nullopt;
+        }
+        root = *user.folder;
+    }
+    // DOS names are case-blind: the _DAT folder and the file in any case.
+    fs::path found = root;
+    for (const char* part : {"_DAT", "APPMGR.DAT"}) {
+        fs::path exact = found / part;
+        std::error_code ec;
+        for (fs::directory_iterator it(found, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string(), upper = name;
+            for (char& c : upper)
+                c = (char)std::toupper((unsigned char)c);
+            if (upper == part)
+                exact = it->path();
+        }
+        found = exact;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string WorkshopApp::Shown() const
+{
+    std::string shown;
+    for (size_t i = 0; i < rawName.size(); ++i)
+        if (rawName[i] != '&' || (i + 1 < rawName.size() && rawName[i + 1] == '&'))
+            shown += rawName[i];
+    return shown;
+}
+
+std::string WorkshopApp::HotLetter() const
+{
+    size_t at = rawName.find('&');
+    return at == std::string::npos || at + 1 >= rawName.size() ? "" : rawName.substr(at + 1, 1);
+}
+
+BitmapBytes BuiltinIconBytes(int number, int model)
+{
+    const vor::Bitmap* icon = vor::BuiltinIcon((int16_t)number, (int16_t)model);
+    if (!icon)
+        return {};
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(icon);
+    return BitmapBytes(bytes, bytes + vor::ICON_SIZE);
+}
+
+std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
+                                               const std::optional<fs::path>& drive, int model,
+                                               std::string& error)
+{
+    fs::path file = given;
+    if (file.empty()) {
+        std::optional<fs::path> found = DefaultFile(drive, error);
+        if (!found)
+            return std::nullopt;
+        file = *found;
+    }
+    vor::AppTable* table = nullptr;
+    {
+        HostPathDos dos;
+        table = vor::AppTableLoad(file.c_str());
+    }
+    if (!table) {
+        error = AppmgrProblemAt(file);
+        return std::nullopt;
+    }
+    workshopModel = model;
+    WorkshopTable out;
+    out.file = file;
+    out.records = table->iconCount;
+    out.count = vor::AppCount(table);
+    for (int16_t i = 0; i < vor::AppCount(table) && i < vor::APP_SLOT_COUNT; ++i) {
+        char name[vor::APP_NAME_SIZE], text25[vor::APP_TEXT25_SIZE], text89[vor::APP_TEXT89_SIZE];
+        int16_t word6 = 0, word2 = 0, iconNumber = 0;
+        if (!vor::AppEntryInfo(table, i, name, text25, text89, &word6, &word2, &iconNumber))
+            break;
+        WorkshopApp app;
+        app.slot = i;
+        app.rawName = name;
+        app.text25 = text25;
+        app.text89 = text89;
+        app.word2 = word2;
+        app.word6 = word6;
+        const uint8_t* slot = table->bytes + vor::APP_SLOTS_OFFSET + vor::APP_SLOT_SIZE * i;
+        app.iconRef = vor::GetWord(slot);
+        app.altRef = vor::GetWord(slot + 8);
+        const vor::Bitmap* icon = vor::AppIcon(table, iconNumber, BuiltinForModel);
+        if (iconNumber < 0) {
+            app.number = -1 - iconNumber;
+            if (model == 100 && app.number < vor::BUILTIN_ICON_COUNT &&
+                vor::Model100IconRemap[app.number] != app.number)
+                app.shownAs = vor::Model100IconRemap[app.number];
+        } else {
+            app.number = iconNumber;
+        }
+        if (icon) {
+            app.source = iconNumber < 0 ? IconSource::Builtin : IconSource::Record;
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(icon);
+            app.icon.assign(bytes, bytes + vor::ICON_SIZE);
+        } else if (iconNumber < 0) {
+            app.whyNone = "no built-in icon " + std::to_string(app.number);
+        } else if (iconNumber >= table->iconCount) {
+            app.whyNone = "no record " + std::to_string(iconNumber) + " (the file has " +
+                          std::to_string(table->iconCount) + ")";
+        } else {
+            app.whyNone = "record " + std::to_string(iconNumber) + " is not an icon";
+        }
+        out.apps.push_back(app);
+    }
+    vor::MemFree(table);
+    return out;
+}
+
+} // namespace host
