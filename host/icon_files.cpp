@@ -3,6 +3,7 @@
 // Pictures are written to a temporary file first and take their name only when whole.
 #include "host/icon_files.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -230,25 +231,32 @@ BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
     return out;
 }
 
-// Writes through a temporary beside the file; the name is taken by rename (replace) or by
-// link, which fails on an existing name instead of replacing it.
+// Writes a new file, or with replace one that takes the place of the old only when whole
+// (through a temporary beside it and a rename). A new file's name is claimed first,
+// exclusively, so an existing file or link is never written through; a write that fails
+// removes what it made.
 template <typename Write>
 bool WriteWhole(const fs::path& file, bool replace, std::string& error, Write write)
 {
-    fs::path temp = file;
-    temp += ".tmp-" + std::to_string(getpid());
-    if (!write(temp)) {
-        error = "cannot write " + temp.string() + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
+    fs::path target = file;
+    if (replace) {
+        target += ".tmp-" + std::to_string(getpid());
+    } else {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno == EEXIST ? "it exists already (--force replaces it)" : std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+    }
+    if (!write(target)) {
+        error = "cannot write " + target.string() + ": " + std::strerror(errno);
+        std::remove(target.c_str());
         return false;
     }
-    int done = replace ? std::rename(temp.c_str(), file.c_str()) : link(temp.c_str(), file.c_str());
-    int failure = errno;
-    if (!replace || done != 0)
-        std::remove(temp.c_str());
-    if (done != 0) {
-        error =
-            failure == EEXIST ? "it exists already (--force replaces it)" : std::strerror(failure);
+    if (replace && std::rename(target.c_str(), file.c_str()) != 0) {
+        error = std::strerror(errno);
+        std::remove(target.c_str());
         return false;
     }
     return true;

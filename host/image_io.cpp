@@ -98,6 +98,12 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
         return false;
     }
     png_init_io(png, f.get());
+    // An icon's few hundred bytes need no 32 KB window or the full hash tables: zlib's state
+    // would be most of the cost of writing one.
+    if ((long)rowBytes * height <= 4096) {
+        png_set_compression_window_bits(png, 9);
+        png_set_compression_mem_level(png, 1);
+    }
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Palette index = the framebuffer bit, so the rows go out unchanged.

@@ -1,8 +1,12 @@
-// The cost of a start, as whole processes measured side by side in one run: a headless
-// picker run, --version, and the trivial program that reads the same APPMGR.DAT. Each is
-// started many times; the minimum and the median of wall and CPU time are printed, with the
-// shared objects each loads.
+// Whole processes measured side by side in one run, each started many times; the minimum
+// and the median of wall and CPU time are printed, with the shared objects each loads.
 //   bench_start [--drive DIR] [--keys SCRIPT] [--runs N] [--binary GLYFKEEP]
+//       a headless picker run and --version against the trivial program that reads the
+//       same APPMGR.DAT
+//   bench_start --workshop [--runs N] [--binary GLYFKEEP]
+//       glyfkeep sheet and export --format png of a full APPMGR.DAT (38 entries, 22
+//       records) against ImageMagick's montage of the same 22 icons as PBM files and the
+//       trivial program reading the file
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -99,6 +103,58 @@ Figures Measure(const std::vector<std::string>& args, int runs)
 
 } // namespace
 
+struct Row {
+    std::string what;
+    std::vector<std::string> args;
+    std::string binary;
+};
+
+// Prints the rows' figures, each against the first row's.
+void Table(const std::vector<Row>& rows, int runs)
+{
+    std::printf("%-52s %9s %9s %9s %9s %8s\n", "", "min ms", "median ms", "min CPU", "med CPU",
+                "objects");
+    Figures base{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Figures f = Measure(rows[i].args, runs);
+        if (i == 0)
+            base = f;
+        std::printf("%-52s %9.2f %9.2f %9.2f %9.2f %8d\n", rows[i].what.c_str(), f.minWall,
+                    f.medianWall, f.minCpu, f.medianCpu, SharedObjects(rows[i].binary));
+        if (i > 0)
+            std::printf("%-52s %9.2fx %8.2fx\n", ("  against " + rows[0].what).substr(0, 52).c_str(),
+                        f.minWall / base.minWall, f.medianWall / base.medianWall);
+    }
+}
+
+// A full APPMGR.DAT packed from 22 icons of our own (PBM files, kept for montage) and 38
+// entries, in folder; the path of the file.
+fs::path FullAppmgr(const std::string& binary, const fs::path& folder)
+{
+    std::ofstream manifest(folder / "full.manifest");
+    for (int i = 0; i < 38; ++i) {
+        if (i < 22) {
+            fs::path pbm = folder / ("icon" + std::to_string(i) + ".pbm");
+            std::ofstream out(pbm, std::ios::binary);
+            out << "P4\n44 32\n";
+            for (int b = 0; b < 6 * 32; ++b)
+                out.put((char)(b % 6 == 5 ? (b * 7 + i) & 0xF0 : b * 7 + i * 13));
+            manifest << "App &" << i << " | C:\\APP" << i << ".EXE | " << pbm.string() << "\n";
+        } else {
+            manifest << "Built &" << i << " | | " << (i % 21) << "\n";
+        }
+    }
+    manifest.close();
+    fs::path file = folder / "APPMGR.DAT";
+    std::string command = "'" + binary + "' pack '" + (folder / "full.manifest").string() +
+                          "' -o '" + file.string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "bench_start: cannot pack %s\n", file.c_str());
+        std::exit(1);
+    }
+    return file;
+}
+
 int main(int argc, char** argv)
 {
     fs::path self = fs::read_symlink("/proc/self/exe");
@@ -107,8 +163,15 @@ int main(int argc, char** argv)
     fs::path drive = GLYFKEEP_SAMPLE_DRIVE;
     std::string keys = "Down Down Down Esc";
     int runs = 200;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string option = argv[i], value = argv[i + 1];
+    bool workshop = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--workshop") {
+            workshop = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
+        std::string option = argv[i], value = argv[++i];
         if (option == "--drive")
             drive = value;
         else if (option == "--keys")
@@ -123,31 +186,31 @@ int main(int argc, char** argv)
     fs::copy(drive, copy, fs::copy_options::recursive);
     fs::path appmgr = copy / "_DAT" / "APPMGR.DAT";
 
-    struct Row {
-        const char* what;
-        std::vector<std::string> args;
-        std::string binary;
-    } rows[] = {
-        {"trivial C++ program reading APPMGR.DAT", {trivial, appmgr.string()}, trivial},
-        {"glyfkeep headless run",
-         {binary, "--headless", "--quiet", "--drive-c", copy.string(), "--keys", keys},
-         binary},
-        {"glyfkeep --version", {binary, "--version"}, binary},
-    };
-    std::printf("%d runs each; keys \"%s\" on %s\n", runs, keys.c_str(), drive.c_str());
-    std::printf("%-40s %9s %9s %9s %9s %8s\n", "", "min ms", "median ms", "min CPU", "med CPU",
-                "objects");
-    Figures base{};
-    for (const Row& row : rows) {
-        Figures f = Measure(row.args, runs);
-        if (row.args[0] == trivial)
-            base = f;
-        std::printf("%-40s %9.2f %9.2f %9.2f %9.2f %8d\n", row.what, f.minWall, f.medianWall,
-                    f.minCpu, f.medianCpu, SharedObjects(row.binary));
-        if (row.args[0] != trivial)
-            std::printf("%-40s %9.2fx %8.2fx\n", "  against the trivial program (wall)",
-                        f.minWall / base.minWall, f.medianWall / base.medianWall);
+    if (workshop) {
+        fs::path file = FullAppmgr(binary, copy);
+        std::vector<std::string> montage{"/usr/bin/montage"};
+        for (int i = 0; i < 22; ++i)
+            montage.push_back((copy / ("icon" + std::to_string(i) + ".pbm")).string());
+        montage.insert(montage.end(), {"-tile", "6x", "-geometry", "+4+4",
+                                       (copy / "montage.png").string()});
+        std::printf("%d runs each; a full APPMGR.DAT (38 entries, 22 icon records)\n", runs);
+        Table({{"trivial C++ program reading APPMGR.DAT", {trivial, file.string()}, trivial},
+               {"glyfkeep sheet", {binary, "sheet", file.string(), "-o",
+                                   (copy / "sheet.png").string(), "--force"}, binary},
+               {"glyfkeep export --format png (38 files)",
+                {binary, "export", file.string(), "-o", (copy / "out").string(), "--format",
+                 "png", "--force"}, binary},
+               {"ImageMagick montage of the 22 PBM icons", montage, montage[0]}},
+              runs);
+        fs::remove_all(copy);
+        return 0;
     }
+    std::printf("%d runs each; keys \"%s\" on %s\n", runs, keys.c_str(), drive.c_str());
+    Table({{"trivial C++ program reading APPMGR.DAT", {trivial, appmgr.string()}, trivial},
+           {"glyfkeep headless run", {binary, "--headless", "--quiet", "--drive-c", copy.string(),
+                                      "--keys", keys}, binary},
+           {"glyfkeep --version", {binary, "--version"}, binary}},
+          runs);
     fs::remove_all(copy);
     return 0;
 }
