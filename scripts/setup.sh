@@ -3,13 +3,14 @@
 # and then either runs the program ("run") or the whole test suite ("test").
 #   bash scripts/setup.sh run    # the window where there is a display, else a headless demo
 #   bash scripts/setup.sh test   # every test, as CI runs them
+#   bash scripts/setup.sh web    # the web page (a WebAssembly build), and where it is
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 action="${1:-run}"
 case "$action" in
-  run|test|build) ;;
-  *) echo "usage: bash scripts/setup.sh [run|test|build]" >&2; exit 2 ;;
+  run|test|build|web) ;;
+  *) echo "usage: bash scripts/setup.sh [run|test|build|web]" >&2; exit 2 ;;
 esac
 
 # What the program's build needs, and what the tests and benchmarks add: GoogleTest and
@@ -18,6 +19,10 @@ esac
 # system calls, dpkg-dev for the package test.
 build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev)
+# The web page: Debian's emscripten (and its node), and for its tests Debian's chromium and
+# npm, which installs playwright-core as pinned in tests/web/package-lock.json.
+web_packages=(emscripten nodejs)
+web_test_packages=(chromium npm)
 
 # Build jobs: $JOBS, else one per processor.
 jobs="${JOBS:-$(nproc)}"
@@ -64,8 +69,20 @@ fuzzer_runtime() {
   echo "libclang-rt-${version#clang-}-dev"
 }
 
+# The page, in build-web: emscripten's link needs node's modules found where Debian has them.
+build_web() {
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+  NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs"
+}
+
 # "run" builds the program alone (its window module comes with it); the rest builds all.
 build() {
+  if [ "$action" = web ]; then
+    cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
+    cmake --build build -j"$jobs" --target glyfkeep
+    build_web
+    return
+  fi
   if [ "$action" = run ]; then
     cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
     cmake --build build -j"$jobs" --target glyfkeep
@@ -102,8 +119,15 @@ run_demo() {
 }
 
 install_missing "${build_packages[@]}"
-if [ "$action" != run ]; then
+if [ "$action" = test ] || [ "$action" = build ]; then
   install_missing "${test_packages[@]}"
+fi
+if [ "$action" = test ] || [ "$action" = web ]; then
+  install_missing "${web_packages[@]}"
+fi
+if [ "$action" = test ]; then
+  install_missing "${web_test_packages[@]}"
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 if [ "$action" = test ]; then
   install_missing "$(fuzzer_runtime)"
@@ -117,7 +141,11 @@ case "$action" in
       run_demo
     fi
     ;;
+  web)
+    echo "setup: the page is $(pwd)/build-web/web/glyfkeep.html (open it in a browser; it needs no server)"
+    ;;
   test)
+    build_web
     ctest --test-dir build --output-on-failure
     report_realdata
     ;;

@@ -1,0 +1,67 @@
+// The page's weight, its load and its keys, measured in Debian's chromium, beside the native
+// launcher's figures for the same keys (its --stats host time per key).
+//   node bench/web/page_bench.mjs [PAGE] [NATIVE]
+//   (defaults: build-web/web/glyfkeep.html, build/glyfkeep; run from the repository)
+import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import zlib from "node:zlib";
+
+const pagePath = path.resolve(process.argv[2] || "build-web/web/glyfkeep.html");
+const native = path.resolve(process.argv[3] || "build/glyfkeep");
+const keys = 200;
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const p95 = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length * 0.95)];
+
+const html = fs.readFileSync(pagePath);
+console.log(`page: ${html.length} bytes, ${zlib.gzipSync(html, { level: 9 }).length} gzipped`);
+
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium",
+  args: ["--disable-gpu", "--disable-background-networking", "--no-first-run"] });
+const loads = [];
+for (let i = 0; i < 7; ++i) {
+  const context = await browser.newContext(); // a fresh load each time
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForFunction(() => window.glyfkeepPage && window.glyfkeepPage.frames > 0);
+  loads.push(await page.evaluate(() => window.glyfkeepPage.frameTimes[0]));
+  await context.close();
+}
+console.log(`navigation to the picker on screen: median ${median(loads).toFixed(1)} ms ` +
+            `(7 fresh loads: ${loads.map((t) => t.toFixed(0)).join(", ")})`);
+
+const page = await browser.newPage();
+await page.goto(pathToFileURL(pagePath).href);
+await page.waitForFunction(() => window.glyfkeepPage.frames > 0 && window.glyfkeepPage.wake);
+await page.focus("#screen");
+const perKey = [];
+for (let i = 0; i < keys; ++i) {
+  const frames = await page.evaluate(() => window.glyfkeepPage.frames);
+  await page.keyboard.press(i % 2 ? "ArrowUp" : "ArrowDown");
+  await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
+  perKey.push(await page.evaluate(() => {
+    const p = window.glyfkeepPage;
+    return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
+  }));
+}
+await browser.close();
+console.log(`page, key event to the next frame on the canvas (${keys} keys Down/Up): ` +
+            `median ${median(perKey).toFixed(2)} ms, p95 ${p95(perKey).toFixed(2)} ms`);
+
+// The native launcher, the same keys on the same drive: the host's time per key.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "glyfkeep-bench-"));
+fs.cpSync("sample/drive-c", path.join(work, "drive"), { recursive: true });
+const script = Array.from({ length: keys }, (_, i) => (i % 2 ? "Up" : "Down")).join(" ") + " Esc";
+try {
+  execFileSync(native, ["--drive-c", path.join(work, "drive"), "--keys", script, "--stats",
+                        path.join(work, "stats.jsonl"), "--quiet"]);
+} catch { /* status 0 expected; the figures say the rest */ }
+const hostUs = fs.readFileSync(path.join(work, "stats.jsonl"), "utf8").split("\n")
+  .filter((l) => l.includes('"key": "5000"') || l.includes('"key": "4800"'))
+  .map((l) => JSON.parse(l).host_us / 1000);
+fs.rmSync(work, { recursive: true, force: true });
+console.log(`native launcher, host time per key (the same keys): median ${median(hostUs).toFixed(3)} ms, ` +
+            `p95 ${p95(hostUs).toFixed(3)} ms`);
