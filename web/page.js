@@ -3,8 +3,7 @@
 // came of a run. Each run is a new instance of the program: nothing is left of the last.
 "use strict";
 
-const PAPER = [0xC6, 0xCC, 0xB4];  // the LCD's colours, as the native window's
-const INK = [0x22, 0x2A, 0x22];
+let PAPER = null, INK = null;       // the LCD's colours, the native window's, from the program
 const MAX_FILE = 1024 * 1024;      // anything larger is refused before it is read
 const WIDTH = 640, HEIGHT = 200;
 
@@ -42,7 +41,7 @@ let picture = null, pixels = null, shown = null, drawnOnce = false;
 const LITTLE = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
 const packed = (c) => LITTLE ? (0xFF000000 | c[2] << 16 | c[1] << 8 | c[0]) >>> 0
                              : ((c[0] << 24 | c[1] << 16 | c[2] << 8 | 0xFF) >>> 0);
-const PAPER32 = packed(PAPER), INK32 = packed(INK);
+let PAPER32 = 0, INK32 = 0;
 
 function present(bits) {
   const context = screen.getContext("2d");
@@ -143,6 +142,11 @@ async function start() {
   });
   page.module = instance;
   drawnOnce = false; // a new instance's first frame is drawn whole
+  const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
+  PAPER = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [0]));
+  INK = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [1]));
+  PAPER32 = packed(PAPER);
+  INK32 = packed(INK);
   // The codes of every key the page can give, from the key scripts' own table, taken before
   // the run: while the program waits for a key it cannot be called into.
   page.codes = new Map();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/picker.h"
+#include "host/lcd_colors.h"
 #include "host/run_report.h"
 #include "lxsim/keyscript.h"
 #include "lxsim/machine.h"
@@ -20,18 +21,20 @@ namespace
 {
 
 // The page's side (web/page.js): the frame, the next key, the end of the run.
-EM_JS(
-    void, PagePresent, (const uint8_t* bits, int length),
-    { Module.glyfkeepPresent(HEAPU8.slice(bits, bits + length)); });
-EM_ASYNC_JS(
-    int, PageNextKey, (), { return await Module.glyfkeepNextKey(); });
-EM_JS(
-    int, PagePendingKey, (), { return Module.glyfkeepPendingKey(); });
-EM_JS(void, PageEnded, (int status, const char* outcome, int saved),
-      { Module.glyfkeepEnded(status, UTF8ToString(outcome), saved != = 0); });
+// The JavaScript inside these must stay as written.
+// clang-format off
+EM_JS(void, PagePresent, (const uint8_t* bits, int length), {
+    Module.glyfkeepPresent(HEAPU8.slice(bits, bits + length));
+});
+EM_ASYNC_JS(int, PageNextKey, (), { return await Module.glyfkeepNextKey(); });
+EM_JS(int, PagePendingKey, (), { return Module.glyfkeepPendingKey(); });
+EM_JS(void, PageEnded, (int status, const char* outcome, int saved), {
+    Module.glyfkeepEnded(status, UTF8ToString(outcome), !!saved);
+});
 // A run that ended through DOS's exit stays where it is: the page starts a new instance for
 // the next run, and an exit would only throw through the page.
-EM_ASYNC_JS(void, PageHalt, (), { await new Promise(() = > {}); });
+EM_ASYNC_JS(void, PageHalt, (), { await new Promise(function() {}); });
+// clang-format on
 
 lxsim::Machine* machine = nullptr;
 std::deque<uint16_t> typed; // keys taken from the page that the buffer had no room for yet
@@ -98,4 +101,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_key_code(const char* name)
 {
     lxsim::KeyScriptResult parsed = lxsim::ParseKeyScript(name);
     return parsed.ok && parsed.keys.size() == 1 ? parsed.keys[0] : 0;
+}
+
+// The LCD's paper (which 0) and ink (which 1) as 0xRRGGBB, the native window's own.
+extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_lcd_colour(int which)
+{
+    host::LcdColor c = which ? host::kLcdInk : host::kLcdPaper;
+    return c.red << 16 | c.green << 8 | c.blue;
 }

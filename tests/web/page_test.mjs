@@ -85,7 +85,7 @@ async function screenBits(page) {
     const data = canvas.getContext("2d").getImageData(0, 0, 640, 200).data;
     const bits = new Array(16000).fill(0);
     for (let i = 0; i < 640 * 200; ++i)
-      if (data[i * 4] === 0x22) bits[(i / 640 | 0) * 80 + ((i % 640) >> 3)] |= 0x80 >> (i % 8);
+      if (data[i * 4] < 0x80) bits[(i / 640 | 0) * 80 + ((i % 640) >> 3)] |= 0x80 >> (i % 8); // ink is the dark one
     return bits;
   }));
 }
