@@ -232,24 +232,24 @@ BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
 }
 
 // Writes a new file, or with replace one that takes the place of the old only when whole
-// (through a temporary beside it and a rename). A new file's name is claimed first,
-// exclusively, so an existing file or link is never written through; a write that fails
-// removes what it made.
+// (through a temporary beside it and a rename). The name written is claimed exclusively, so
+// an existing file or link is never written through; a write that fails removes what it
+// made.
 template <typename Write>
 bool WriteWhole(const fs::path& file, bool replace, std::string& error, Write write)
 {
     fs::path target = file;
-    if (replace) {
+    if (replace)
         target += ".tmp-" + std::to_string(getpid());
-    } else {
-        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            error = errno == EEXIST ? "it exists already (--force replaces it)" : std::strerror(errno);
-            return false;
-        }
-        ::close(fd);
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno == EEXIST ? "it exists already (--force replaces it)" : std::strerror(errno);
+        return false;
     }
-    if (!write(target)) {
+    FILE* out = fdopen(fd, "wb");
+    bool written = out && write(out);
+    written = (out ? std::fclose(out) == 0 : ::close(fd) == 0) && written;
+    if (!written) {
         error = "cannot write " + target.string() + ": " + std::strerror(errno);
         std::remove(target.c_str());
         return false;
@@ -333,15 +333,11 @@ bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, 
     } else {
         BitmapBytes picture = scale > 1 ? Scaled(bitmap, scale) : bitmap;
         int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
-        ok = WriteWhole(file, replace, error, [&](const fs::path& temp) {
+        ok = WriteWhole(file, replace, error, [&](FILE* out) {
             if (*format == IconFormat::Png)
-                return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), temp, mono);
-            std::ofstream out(temp, std::ios::binary);
-            out << "P4\n" << w << " " << h << "\n";
-            out.write(reinterpret_cast<const char*>(picture.data() + 8),
-                      (std::streamsize)(picture.size() - 8));
-            out.close();
-            return static_cast<bool>(out);
+                return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+            std::fprintf(out, "P4\n%d %d\n", w, h);
+            return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
         });
     }
     if (!ok)

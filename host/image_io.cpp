@@ -87,6 +87,13 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
     File f = Open(file, "wb");
     if (!f)
         return false;
+    bool written = WriteOneBitPng(rows, width, height, rowBytes, f.get(), mono);
+    return std::fclose(f.release()) == 0 && written;
+}
+
+bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes, std::FILE* out,
+                    bool mono)
+{
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -97,7 +104,7 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f.get());
+    png_init_io(png, out);
     // An icon's few hundred bytes need no 32 KB window or the full hash tables: zlib's state
     // would be most of the cost of writing one.
     if ((long)rowBytes * height <= 4096) {
@@ -118,7 +125,7 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
         png_write_row(png, rows + (size_t)y * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f.release()) == 0;
+    return std::ferror(out) == 0;
 }
 
 bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 // Screenshots of the LCD: binary PBM (P4) and one-bit PNG in LCD paper and ink colours,
 // and PBM reading for the golden screens of the tests.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include "lxsim/lcd.h"
@@ -14,6 +15,9 @@ bool WritePng(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 // in the LCD's colours, or black on white with mono.
 bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
                     const std::filesystem::path& file, bool mono = false);
+// The same into an open file, which stays open; false when writing failed.
+bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes, std::FILE* out,
+                    bool mono);
 // PNG or PBM, chosen by the file's extension (.pbm gives PBM, anything else PNG).
 bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file); // 640 x 200 only
