@@ -20,9 +20,10 @@ esac
 build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev)
 # The web page: Debian's emscripten (and its node), and for its tests Debian's chromium and
-# npm, which installs playwright-core as pinned in tests/web/package-lock.json.
-web_packages=(emscripten nodejs)
-web_test_packages=(chromium npm)
+# npm, which installs playwright-core as pinned in tests/web/package-lock.json. A node that
+# brings its own npm (NodeSource's) conflicts with Debian's npm package: that npm is kept.
+web_packages=(emscripten)
+web_test_packages=(chromium)
 
 # Build jobs: $JOBS, else one per processor.
 jobs="${JOBS:-$(nproc)}"
@@ -127,6 +128,7 @@ if [ "$action" = test ] || [ "$action" = web ]; then
 fi
 if [ "$action" = test ]; then
   install_missing "${web_test_packages[@]}"
+  command -v npm >/dev/null || install_missing npm
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 if [ "$action" = test ]; then
