@@ -107,9 +107,12 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes, st
     png_init_io(png, out);
     // An icon's few hundred bytes need no 32 KB window or the full hash tables: zlib's state
     // would be most of the cost of writing one.
+    // Larger ones (a screen, a contact sheet) compress nearly as well at zlib's fastest.
     if ((long)rowBytes * height <= 4096) {
         png_set_compression_window_bits(png, 9);
         png_set_compression_mem_level(png, 1);
+    } else {
+        png_set_compression_level(png, 1);
     }
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 1, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -46,14 +46,16 @@ class Canvas
                         Ink(x + (int)i * kGlyph + col, y + row);
             }
     }
+    // Each ink pixel of the icon as a block of scale x scale.
     void Icon(int x, int y, const BitmapBytes& icon, int scale)
     {
         int w = BitmapWidthOf(icon), h = BitmapHeightOf(icon), rowBytes = (w + 7) / 8;
-        for (int py = 0; py < h * scale; ++py)
-            for (int px = 0; px < w * scale; ++px)
-                if (icon[8 + (size_t)(py / scale) * rowBytes + (px / scale) / 8] &
-                    (0x80 >> ((px / scale) % 8)))
-                    Ink(x + px, y + py);
+        for (int iy = 0; iy < h; ++iy)
+            for (int ix = 0; ix < w; ++ix)
+                if (icon[8 + (size_t)iy * rowBytes + ix / 8] & (0x80 >> (ix % 8)))
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            Ink(x + ix * scale + dx, y + iy * scale + dy);
     }
     // A box's outline with its two diagonals: the place of an icon that is missing.
     void Crossed(int x, int y, int w, int h)

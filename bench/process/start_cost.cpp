@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,11 +89,15 @@ struct Figures {
     double minWall, medianWall, minCpu, medianCpu;
 };
 
-Figures Measure(const std::vector<std::string>& args, int runs)
+Figures Measure(const std::vector<std::string>& args, int runs, const std::function<void()>& before)
 {
     std::vector<double> wall, cpu;
+    if (before)
+        before();
     RunOnce(args); // the files into the page cache
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before(); // outside the time taken
         Sample s = RunOnce(args);
         wall.push_back(s.wallMs);
         cpu.push_back(s.cpuMs);
@@ -107,6 +112,7 @@ struct Row {
     std::string what;
     std::vector<std::string> args;
     std::string binary;
+    std::function<void()> before = nullptr; // made ready before each run, untimed
 };
 
 // Prints the rows' figures, each against the first row's.
@@ -116,13 +122,14 @@ void Table(const std::vector<Row>& rows, int runs)
                 "objects");
     Figures base{};
     for (size_t i = 0; i < rows.size(); ++i) {
-        Figures f = Measure(rows[i].args, runs);
+        Figures f = Measure(rows[i].args, runs, rows[i].before);
         if (i == 0)
             base = f;
         std::printf("%-52s %9.2f %9.2f %9.2f %9.2f %8d\n", rows[i].what.c_str(), f.minWall,
                     f.medianWall, f.minCpu, f.medianCpu, SharedObjects(rows[i].binary));
         if (i > 0)
-            std::printf("%-52s %9.2fx %8.2fx\n", ("  against " + rows[0].what).substr(0, 52).c_str(),
+            std::printf("%-52s %9.2fx %8.2fx\n",
+                        ("  against " + rows[0].what).substr(0, 52).c_str(),
                         f.minWall / base.minWall, f.medianWall / base.medianWall);
     }
 }
@@ -191,15 +198,17 @@ int main(int argc, char** argv)
         std::vector<std::string> montage{"/usr/bin/montage"};
         for (int i = 0; i < 22; ++i)
             montage.push_back((copy / ("icon" + std::to_string(i) + ".pbm")).string());
-        montage.insert(montage.end(), {"-tile", "6x", "-geometry", "+4+4",
-                                       (copy / "montage.png").string()});
+        montage.insert(montage.end(),
+                       {"-tile", "6x", "-geometry", "+4+4", (copy / "montage.png").string()});
         std::printf("%d runs each; a full APPMGR.DAT (38 entries, 22 icon records)\n", runs);
         Table({{"trivial C++ program reading APPMGR.DAT", {trivial, file.string()}, trivial},
-               {"glyfkeep sheet", {binary, "sheet", file.string(), "-o",
-                                   (copy / "sheet.png").string(), "--force"}, binary},
-               {"glyfkeep export --format png (38 files)",
-                {binary, "export", file.string(), "-o", (copy / "out").string(), "--format",
-                 "png", "--force"}, binary},
+               {"glyfkeep sheet",
+                {binary, "sheet", file.string(), "-o", (copy / "sheet.png").string(), "--force"},
+                binary},
+               {"glyfkeep export --format png (38 new files)",
+                {binary, "export", file.string(), "-o", (copy / "out").string(), "--format", "png"},
+                binary,
+                [&] { fs::remove_all(copy / "out"); }},
                {"ImageMagick montage of the 22 PBM icons", montage, montage[0]}},
               runs);
         fs::remove_all(copy);
@@ -207,8 +216,9 @@ int main(int argc, char** argv)
     }
     std::printf("%d runs each; keys \"%s\" on %s\n", runs, keys.c_str(), drive.c_str());
     Table({{"trivial C++ program reading APPMGR.DAT", {trivial, appmgr.string()}, trivial},
-           {"glyfkeep headless run", {binary, "--headless", "--quiet", "--drive-c", copy.string(),
-                                      "--keys", keys}, binary},
+           {"glyfkeep headless run",
+            {binary, "--headless", "--quiet", "--drive-c", copy.string(), "--keys", keys},
+            binary},
            {"glyfkeep --version", {binary, "--version"}, binary}},
           runs);
     fs::remove_all(copy);
