@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "appdata/bitmap.h"
 #include "host/host_dos.h"
@@ -171,51 +169,11 @@ std::optional<BitmapBytes> LoadPng(const fs::path& file, std::optional<int> thre
 
 std::optional<BitmapBytes> LoadPbm(const fs::path& file, std::string& error)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    in >> magic;
-    auto number = [&](int& value) {
-        in >> std::ws;
-        while (in.peek() == '#') {
-            std::string comment;
-            std::getline(in, comment);
-            in >> std::ws;
-        }
-        return static_cast<bool>(in >> value);
-    };
-    int width = 0, height = 0;
-    if ((magic != "P4" && magic != "P1") || !number(width) || !number(height)) {
-        error = "not a PBM picture (P1 or P4)";
+    std::optional<OneBitPicture> picture = ReadPbmPicture(file, error);
+    if (!picture || !SizeFits(picture->width, picture->height, error))
         return std::nullopt;
-    }
-    if (!SizeFits(width, height, error))
-        return std::nullopt;
-    BitmapBytes bitmap = EmptyBitmap(width, height);
-    if (magic == "P4") {
-        in.get(); // the one whitespace character before the raster
-        std::vector<char> raster((size_t)RowBytesOf(width) * height);
-        if (!in.read(raster.data(), (std::streamsize)raster.size())) {
-            error = "the PBM picture is cut short";
-            return std::nullopt;
-        }
-        std::copy(raster.begin(), raster.end(), bitmap.begin() + 8);
-        // A picture holds no padding bits: they are clear in the bitmap.
-        for (int y = 0; y < height && width % 8; ++y)
-            bitmap[8 + (size_t)y * RowBytesOf(width) + RowBytesOf(width) - 1] &=
-                (uint8_t)(0xFF << (8 - width % 8));
-        return bitmap;
-    }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            char c = 0;
-            in >> c;
-            if (c != '0' && c != '1') {
-                error = "the PBM picture is cut short";
-                return std::nullopt;
-            }
-            if (c == '1')
-                SetInk(bitmap, x, y);
-        }
+    BitmapBytes bitmap = EmptyBitmap(picture->width, picture->height);
+    std::copy(picture->rows.begin(), picture->rows.end(), bitmap.begin() + 8);
     return bitmap;
 }
 

@@ -16,6 +16,8 @@ namespace host
 namespace
 {
 
+constexpr long long kMaxPbmRaster = 1 << 20;
+
 constexpr png_color kPaper = {kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue};
 constexpr png_color kInk = {kLcdInk.red, kLcdInk.green, kLcdInk.blue};
 
@@ -139,25 +141,64 @@ bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file)
     return extension == ".pbm" ? WritePbm(lcd, file) : WritePng(lcd, file);
 }
 
-std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file)
+std::optional<OneBitPicture> ReadPbmPicture(const std::filesystem::path& file, std::string& error)
 {
     File f = Open(file, "rb");
-    if (!f)
-        return std::nullopt;
     char magic[2];
-    if (std::fread(magic, 1, 2, f.get()) != 2 || magic[0] != 'P' || magic[1] != '4')
+    if (!f || std::fread(magic, 1, 2, f.get()) != 2 || magic[0] != 'P' ||
+        (magic[1] != '4' && magic[1] != '1')) {
+        error = "not a PBM picture (P1 or P4)";
         return std::nullopt;
-    int width = 0, height = 0;
-    if (!ReadNumber(f.get(), width) || !ReadNumber(f.get(), height))
+    }
+    OneBitPicture picture;
+    if (!ReadNumber(f.get(), picture.width) || !ReadNumber(f.get(), picture.height) ||
+        picture.width < 1 || picture.height < 1) {
+        error = "not a PBM picture (P1 or P4)";
         return std::nullopt;
-    if (width != lxsim::Lcd::kWidth || height != lxsim::Lcd::kHeight)
+    }
+    const int rowBytes = (picture.width + 7) / 8;
+    // Sized before anything is allocated: no picture of ours comes near a megabyte.
+    if ((long long)rowBytes * picture.height > kMaxPbmRaster) {
+        error = "a picture of " + std::to_string(picture.width) + " x " +
+                std::to_string(picture.height) + " pixels is larger than any this program takes";
         return std::nullopt;
-    // Exactly one whitespace character separates the header from the raster.
-    if (!std::isspace(std::fgetc(f.get())))
+    }
+    picture.rows.assign((size_t)rowBytes * picture.height, 0);
+    if (magic[1] == '4') {
+        // Exactly one whitespace character separates the header from the raster.
+        if (!std::isspace(std::fgetc(f.get())) ||
+            std::fread(picture.rows.data(), picture.rows.size(), 1, f.get()) != 1) {
+            error = "the PBM picture is cut short";
+            return std::nullopt;
+        }
+        if (picture.width % 8) // a picture's padding bits are no pixels
+            for (int y = 0; y < picture.height; ++y)
+                picture.rows[(size_t)y * rowBytes + rowBytes - 1] &=
+                    (uint8_t)(0xFF << (8 - picture.width % 8));
+        return picture;
+    }
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            SkipSeparators(f.get());
+            int c = std::fgetc(f.get());
+            if (c != '0' && c != '1') {
+                error = "the PBM picture is cut short";
+                return std::nullopt;
+            }
+            if (c == '1')
+                picture.rows[(size_t)y * rowBytes + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+        }
+    return picture;
+}
+
+std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file)
+{
+    std::string error;
+    std::optional<OneBitPicture> picture = ReadPbmPicture(file, error);
+    if (!picture || picture->width != lxsim::Lcd::kWidth || picture->height != lxsim::Lcd::kHeight)
         return std::nullopt;
     lxsim::Lcd lcd;
-    if (std::fread(lcd.bits.data(), lcd.bits.size(), 1, f.get()) != 1)
-        return std::nullopt;
+    std::copy(picture->rows.begin(), picture->rows.end(), lcd.bits.begin());
     lcd.graphicsMode = true;
     return lcd;
 }

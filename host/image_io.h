@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 #include "lxsim/lcd.h"
 
 namespace host
@@ -21,5 +23,13 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes, st
 // PNG or PBM, chosen by the file's extension (.pbm gives PBM, anything else PNG).
 bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file);
 std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file); // 640 x 200 only
+
+// A PBM picture of any size (binary P4 or plain P1): its size and its rows, padded to whole
+// bytes with the padding bits clear. Null with the reason in error.
+struct OneBitPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rows;
+};
+std::optional<OneBitPicture> ReadPbmPicture(const std::filesystem::path& file, std::string& error);
 
 } // namespace host

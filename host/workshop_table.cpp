@@ -7,6 +7,7 @@
 #include "host/host_dos.h"
 #include "host/run_report.h"
 #include "host/user_drive.h"
+#include "lxsim/drive.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 
@@ -39,21 +40,11 @@ std::optional<fs::path> DefaultFile(const std::optional<fs::path>& drive, std::s
         }
         root = *user.folder;
     }
-    // DOS names are case-blind: the _DAT folder and the file in any case.
-    fs::path found = root;
-    for (const char* part : {"_DAT", "APPMGR.DAT"}) {
-        fs::path exact = found / part;
-        std::error_code ec;
-        for (fs::directory_iterator it(found, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string name = it->path().filename().string(), upper = name;
-            for (char& c : upper)
-                c = (char)std::toupper((unsigned char)c);
-            if (upper == part)
-                exact = it->path();
-        }
-        found = exact;
-    }
-    return found;
+    // Found as the palmtop finds it: DOS names are case-blind.
+    std::optional<fs::path> file = lxsim::Drive(root).Map("C:\\_DAT\\APPMGR.DAT");
+    if (!file)
+        error = "C:\\_DAT\\APPMGR.DAT leads outside the drive " + root.string();
+    return file;
 }
 
 } // namespace

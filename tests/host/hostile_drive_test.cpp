@@ -11,6 +11,7 @@
 #include <map>
 
 #include "tests/host/launcher_process.h"
+#include "tests/support/child_process.h"
 
 namespace e2e
 {
@@ -28,12 +29,6 @@ struct Entry {
 };
 using Listing = std::map<std::string, Entry>;
 
-std::string ReadAllBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 Listing List(const fs::path& folder)
 {
     Listing listing;
@@ -45,7 +40,7 @@ Listing List(const fs::path& folder)
         if (S_ISLNK(info.st_mode))
             e = {"link", fs::read_symlink(path).string()};
         else if (S_ISREG(info.st_mode))
-            e = {"file", ReadAllBytes(path)};
+            e = {"file", testsupport::ReadFileBytes(path)};
         else if (S_ISDIR(info.st_mode))
             e = {"folder", ""};
         else
@@ -160,12 +155,12 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
         WriteAppmgr(appmgr);
         c.prepare(dat());
         Listing before = List(dat());
-        std::string outside = ReadAllBytes(root / "outside.icn");
+        std::string outside = testsupport::ReadFileBytes(root / "outside.icn");
 
         RunResult run = RunOnDrive("Enter Enter");
         Listing after = List(dat());
         EXPECT_EQ(after["APPMGR.DAT"], (Entry{"file", appmgr}));
-        EXPECT_EQ(ReadAllBytes(root / "outside.icn"), outside);
+        EXPECT_EQ(testsupport::ReadFileBytes(root / "outside.icn"), outside);
         if (c.saves) {
             EXPECT_EQ(run.status, 0) << run.stdErr;
             EXPECT_EQ(after[c.savedAs], (Entry{"file", chosen}));

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/host/launcher_process.h"
+#include "tests/support/child_process.h"
 
 namespace e2e
 {
@@ -25,12 +26,6 @@ struct Call {
     std::string name;
     int occurrence; // 1 for the first call of that name in the run
 };
-
-std::string ReadAllBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class SaveKill : public LauncherTest
 {
@@ -118,11 +113,11 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         killed += run.status == 128 + 9 || run.status == -1;
 
-        std::string saved = ReadAllBytes(drive / "_DAT" / "SAVED.ICN");
+        std::string saved = testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN");
         EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";
         oldKept += saved == oldIcon;
         newWhole += saved == newIcon;
-        EXPECT_EQ(ReadAllBytes(drive / "_DAT" / "APPMGR.DAT"), appmgr);
+        EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "APPMGR.DAT"), appmgr);
 
         // The next run (cancelled) removes what the killed one left.
         RunResult next = RunOnDrive("Esc", {"--quiet"});

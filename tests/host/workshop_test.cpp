@@ -17,12 +17,6 @@ namespace
 namespace fs = std::filesystem;
 using host::BitmapBytes;
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The bytes with the padding bits past each row's width cleared: what a picture can hold.
 std::string WithoutPadding(std::string bytes)
 {
@@ -74,7 +68,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
     int packed = 0;
     for (const fs::path& icn : icons) {
         SCOPED_TRACE(icn.filename().string());
-        std::string original = Slurp(icn);
+        std::string original = testsupport::ReadFileBytes(icn);
         std::string error;
         std::optional<BitmapBytes> bitmap = host::LoadBitmapFile(icn, std::nullopt, error);
         if (!bitmap) {
@@ -90,7 +84,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
             ASSERT_EQ(Run({"convert", icn.string(), middle.string()}).status, 0);
             testsupport::ChildResult again = Run({"convert", middle.string(), back.string()});
             ASSERT_EQ(again.status, 0) << again.stdErr;
-            EXPECT_EQ(Slurp(back), WithoutPadding(original)) << picture;
+            EXPECT_EQ(testsupport::ReadFileBytes(back), WithoutPadding(original)) << picture;
         }
         // The icons among them go into one APPMGR.DAT, as many as it holds.
         if (host::IsIcon(*bitmap) && packed < 22) {
@@ -114,7 +108,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
         fs::path source = line.substr(line.rfind("| ") + 2);
         fs::path out =
             root / "out" / host::SafeFileName(slot, "App " + std::to_string(slot), "icn");
-        EXPECT_EQ(Slurp(out), Slurp(source)) << out;
+        EXPECT_EQ(testsupport::ReadFileBytes(out), testsupport::ReadFileBytes(source)) << out;
         ++compared;
     }
     EXPECT_EQ(compared, packed);
@@ -162,10 +156,10 @@ TEST_F(Workshop, PackThenListThenExportGivesBackTheManifestsIcons)
                   .status,
               0);
     auto bytes = [](const BitmapBytes& v) { return std::string(v.begin(), v.end()); };
-    EXPECT_EQ(Slurp(root / "out" / "00-First.icn"), bytes(a));
-    EXPECT_EQ(Slurp(root / "out" / "01-Second.icn"), bytes(b));
-    EXPECT_EQ(Slurp(root / "out" / "03-Fourth.icn"), bytes(a));
-    EXPECT_EQ(Slurp(root / "out" / "02-Third.icn").size(), 200u);
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "00-First.icn"), bytes(a));
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "01-Second.icn"), bytes(b));
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "03-Fourth.icn"), bytes(a));
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "02-Third.icn").size(), 200u);
 
     // The picker reads what pack wrote.
     fs::create_directories(root / "drive" / "_DAT");
@@ -173,7 +167,7 @@ TEST_F(Workshop, PackThenListThenExportGivesBackTheManifestsIcons)
     testsupport::ChildResult picker =
         Run({"--drive-c", (root / "drive").string(), "--keys", "Down Enter Enter"});
     EXPECT_EQ(picker.status, 0) << picker.stdErr;
-    EXPECT_EQ(Slurp(root / "drive" / "_DAT" / "SAVED.ICN"), bytes(b));
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "drive" / "_DAT" / "SAVED.ICN"), bytes(b));
 }
 
 TEST_F(Workshop, TheSampleDrivesSheetIsItsGoldenPicture)
@@ -224,6 +218,7 @@ TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
 {
     std::ofstream(root / "short.dat") << std::string(100, 'x');
     std::ofstream(root / "3col.pbm") << "P1\n3 1\n1 0 1\n";
+    std::ofstream(root / "huge.pbm") << "P4\n900000 900000\n";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -249,6 +244,9 @@ TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
         {{"convert", (root / "short.dat").string(), (root / "x.png").string()},
          1,
          "not a .icn, .png or .pbm file"},
+        {{"convert", (root / "huge.pbm").string(), (root / "x.icn").string()},
+         1,
+         "900000 x 900000 pixels is larger than any this program takes"},
         {{"export", "-o", (root / "o").string(), "--format", "gif"}, 2, "gif"},
         {{"sheet"}, 2, "--output"},
     };
@@ -267,12 +265,12 @@ TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
         {"convert", GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn", (root / "taken.png").string()});
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.stdErr.find("--force"), std::string::npos) << again.stdErr;
-    EXPECT_EQ(Slurp(root / "taken.png"), "mine");
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "taken.png"), "mine");
     EXPECT_EQ(Run({"convert", GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn",
                    (root / "taken.png").string(), "--force"})
                   .status,
               0);
-    EXPECT_NE(Slurp(root / "taken.png"), "mine");
+    EXPECT_NE(testsupport::ReadFileBytes(root / "taken.png"), "mine");
 }
 
 } // namespace

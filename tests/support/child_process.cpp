@@ -183,6 +183,11 @@ ChildResult RunProgram(const std::string& binary, const std::vector<std::string>
     return WaitChild(child, timeoutSeconds);
 }
 
+std::string ReadFileBytes(const fs::path& file)
+{
+    return ReadAll(file);
+}
+
 std::string FindInPath(const std::string& name)
 {
     const char* path = std::getenv("PATH");

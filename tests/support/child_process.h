@@ -44,6 +44,8 @@ ChildResult WaitChild(Child& child, int timeoutSeconds = 60, bool timeoutFails =
 // Start and wait.
 ChildResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                        const EnvChanges& env = {}, int timeoutSeconds = 60);
+// The bytes of a file (what a child left behind); empty when there is none.
+std::string ReadFileBytes(const std::filesystem::path& file);
 // The first executable of that name in PATH, or empty.
 std::string FindInPath(const std::string& name);
 
