@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "appdata/bitmap.h"
@@ -35,7 +36,7 @@ int RowBytesOf(int width)
 
 BitmapBytes EmptyBitmap(int width, int height)
 {
-    BitmapBytes bitmap(8 + (size_t)RowBytesOf(width) * height, 0);
+    BitmapBytes bitmap((size_t)vor::BitmapBytes(width, height), 0);
     vor::PutWord(&bitmap[0], 1);
     vor::PutWord(&bitmap[2], 1);
     vor::PutWord(&bitmap[4], (int16_t)width);
@@ -56,7 +57,7 @@ bool InkAt(const BitmapBytes& bitmap, int x, int y)
 // A Bitmap's size as a file must be: anything else is not one the toolkit would take.
 bool SizeFits(int width, int height, std::string& error)
 {
-    long bytes = 8 + (long)RowBytesOf(width) * height;
+    long bytes = vor::BitmapBytes(width, height);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
         bytes > vor::BITMAP_MAX_SIZE) {
         error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -189,12 +190,10 @@ BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
     return out;
 }
 
-// Writes a new file, or with replace one that takes the place of the old only when whole
-// (through a temporary beside it and a rename). The name written is claimed exclusively, so
-// an existing file or link is never written through; a write that fails removes what it
-// made.
-template <typename Write>
-bool WriteWhole(const fs::path& file, bool replace, std::string& error, Write write)
+} // namespace
+
+bool WriteFileWhole(const fs::path& file, bool replace, std::string& error,
+                    const std::function<bool(FILE*)>& write)
 {
     fs::path target = file;
     if (replace)
@@ -219,8 +218,6 @@ bool WriteWhole(const fs::path& file, bool replace, std::string& error, Write wr
     }
     return true;
 }
-
-} // namespace
 
 int BitmapWidthOf(const BitmapBytes& bitmap)
 {
@@ -291,7 +288,7 @@ bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, 
     } else {
         BitmapBytes picture = scale > 1 ? Scaled(bitmap, scale) : bitmap;
         int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
-        ok = WriteWhole(file, replace, error, [&](FILE* out) {
+        ok = WriteFileWhole(file, replace, error, [&](FILE* out) {
             if (*format == IconFormat::Png)
                 return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
             std::fprintf(out, "P4\n%d %d\n", w, h);

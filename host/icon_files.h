@@ -4,7 +4,9 @@
 // rows, padded to whole bytes.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,13 @@ std::optional<BitmapBytes> LoadBitmapFile(const std::filesystem::path& file,
 // at all; an existing one is replaced only with replace. False with the reason in error.
 bool SaveBitmapFile(const BitmapBytes& bitmap, const std::filesystem::path& file, int scale,
                     bool mono, bool replace, std::string& error);
+
+// Writes a file through write: a new one under a name claimed exclusively (an existing file
+// or link is never written through), or with replace one that takes the old one's place only
+// when whole (a temporary beside it, then a rename). What a failed write made is removed.
+// False with the reason in error.
+bool WriteFileWhole(const std::filesystem::path& file, bool replace, std::string& error,
+                    const std::function<bool(std::FILE*)>& write);
 
 int BitmapWidthOf(const BitmapBytes& bitmap);
 int BitmapHeightOf(const BitmapBytes& bitmap);

@@ -128,27 +128,10 @@ int RunPack(const PackRequest& request)
         WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
-    std::error_code ec;
-    if (!request.force && fs::exists(fs::symlink_status(request.out, ec))) {
-        WorkshopError("pack", request.out.string() + ": it exists already (--force replaces it)");
-        return WORKSHOP_REFUSED;
-    }
-    fs::path temp = request.out;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes->data()), (std::streamsize)bytes->size());
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            WorkshopError("pack", request.out.string() + ": cannot be written");
-            return WORKSHOP_REFUSED;
-        }
-    }
-    fs::rename(temp, request.out, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        WorkshopError("pack", request.out.string() + ": " + ec.message());
+    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+            return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
+        })) {
+        WorkshopError("pack", request.out.string() + ": " + error);
         return WORKSHOP_REFUSED;
     }
     std::printf("wrote %s (%zu applications, %zu icon records, %zu bytes)\n", request.out.c_str(),

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/icon_files.h"
 #include "host/image_io.h"
 #include "host/workshop.h"
 #include "host/workshop_table.h"
@@ -71,9 +72,9 @@ class Canvas
             Ink(x + w - 1, y + j);
         }
     }
-    bool Write(const fs::path& file, bool mono) const
+    bool Write(FILE* out, bool mono) const
     {
-        return WriteOneBitPng(bits_.data(), width_, height_, rowBytes_, file, mono);
+        return WriteOneBitPng(bits_.data(), width_, height_, rowBytes_, out, mono);
     }
 
   private:
@@ -120,16 +121,9 @@ int RunSheet(const SheetRequest& request)
                                                             : "";
         canvas.Text(x, y + 32 * scale + 2 + kGlyph + 2, mark.substr(0, kLabelChars));
     }
-    std::error_code ec;
-    if (!request.force && fs::exists(fs::symlink_status(request.out, ec))) {
-        WorkshopError("sheet", request.out.string() + ": it exists already (--force replaces it)");
-        return WORKSHOP_REFUSED;
-    }
-    fs::path temp = request.out;
-    temp += ".tmp";
-    if (!canvas.Write(temp, request.mono) || (fs::rename(temp, request.out, ec), ec)) {
-        fs::remove(temp, ec);
-        WorkshopError("sheet", request.out.string() + ": cannot be written");
+    if (!WriteFileWhole(request.out, request.force, error,
+                        [&](FILE* out) { return canvas.Write(out, request.mono); })) {
+        WorkshopError("sheet", request.out.string() + ": " + error);
         return WORKSHOP_REFUSED;
     }
     std::printf("wrote %s (%d icons)\n", request.out.c_str(), count);

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include "seam/dos.h"
 
 namespace lxsim
@@ -28,8 +29,10 @@ struct DosRecord {
 void UseHostPaths(bool on);
 
 // The temporaries that createTemp makes are named "~PPPPPNN.$$$": the process id and a
-// counter in base 36. Removes, in the host folder, the regular files of that name whose
-// process has ended (a save that was killed); never anything of a live process.
+// counter in base 36. The name of the one of that process and counter:
+std::string TemporaryName(long pid, int counter);
+// Removes, in the host folder, the regular files of that name whose process has ended (a
+// save that was killed); never anything of a live process.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 } // namespace lxsim

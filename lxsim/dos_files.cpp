@@ -103,16 +103,6 @@ void SyncFolder(const fs::path& path)
 enum { TEMP_COUNTERS = 36 * 36 };
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-std::string TempName(long pid, int counter)
-{
-    char name[13] = "~PPPPPNN.$$$";
-    for (int i = 5; i >= 1; --i, pid /= 36)
-        name[i] = kDigits[pid % 36];
-    name[6] = kDigits[counter / 36];
-    name[7] = kDigits[counter % 36];
-    return name;
-}
-
 // The process id in a temporary's name, or -1 when the name is not one of ours.
 long TempOwner(const std::string& name)
 {
@@ -130,6 +120,16 @@ long TempOwner(const std::string& name)
 }
 
 } // namespace
+
+std::string TemporaryName(long pid, int counter)
+{
+    char name[13] = "~PPPPPNN.$$$";
+    for (int i = 5; i >= 1; --i, pid /= 36)
+        name[i] = kDigits[pid % 36];
+    name[6] = kDigits[counter / 36];
+    name[7] = kDigits[counter % 36];
+    return name;
+}
 
 void UseHostPaths(bool on)
 {
@@ -191,7 +191,7 @@ DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
     // Exclusive creation never opens an existing entry and fails on any link, dangling or
     // not; a name taken (by the user, or by another run) moves on to the next counter.
     for (int counter = 0; counter < TEMP_COUNTERS; ++counter) {
-        std::string name = TempName((long)getpid(), counter);
+        std::string name = TemporaryName((long)getpid(), counter);
         fs::path host = *folder / name;
         int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "lxsim/dos.h"
 #include "tests/host/launcher_process.h"
 #include "tests/support/child_process.h"
 
@@ -60,16 +61,10 @@ pid_t DeadPid()
     return pid;
 }
 
-// The name a save's temporary of that process has: '~', the id in five base-36 digits, a
-// two-digit counter.
+// The name of the first temporary a save of that process makes.
 std::string TempNameOf(pid_t pid)
 {
-    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string name = "~00000"
-                       "00.$$$";
-    for (int i = 5; i >= 1; --i, pid /= 36)
-        name[i] = digits[pid % 36];
-    return name;
+    return lxsim::TemporaryName(pid, 0);
 }
 
 struct Hostile {
