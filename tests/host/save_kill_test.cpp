@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <regex>
 #include <sstream>
 
 #include "tests/host/launcher_process.h"
@@ -68,12 +67,12 @@ class SaveKill : public LauncherTest
         std::map<std::string, int> seen;
         std::vector<Call> calls;
         bool inSave = false;
-        const std::regex callName(R"(^([a-z_0-9]+)\()");
         while (std::getline(in, line)) {
-            std::smatch match;
-            if (!std::regex_search(line, match, callName))
+            // A call's line begins with its name and its opening parenthesis.
+            size_t open = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789");
+            if (open == 0 || open == std::string::npos || line[open] != '(')
                 continue;
-            std::string name = match[1];
+            std::string name = line.substr(0, open);
             int occurrence = ++seen[name];
             if (line.find("O_EXCL") != std::string::npos)
                 inSave = true;
