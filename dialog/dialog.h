@@ -43,6 +43,10 @@ enum : int16_t { IK_IGNORED = 0, IK_USED = 1, IK_SELECT = 2, IK_PRESS = 3 };
 // Dialog results; 0 or more is the index of the item that was pressed.
 enum : int16_t { DR_OK = -1, DR_CANCEL = -2, DR_CONTINUE = -3, DR_IGNORED = -4 };
 
+// The IM_SET kind through which DialogGroupSelect turns a member of an exclusive group on
+// (pointer value 1) or off (0). An item that may stand in a group takes it that way.
+enum : int16_t { ITEM_SET_GROUP_STATE = 1 };
+
 // Item flags.
 enum : uint32_t {
     DI_GROUP = 0x00000007,    // exclusive group 1..7; 0 none

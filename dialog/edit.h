@@ -27,6 +27,7 @@ struct EditInit {
     FontId font;
 };
 
+enum : int16_t { EDIT_SET_TEXT = 0 };
 enum : int16_t { EDIT_GET_COPY = 0, EDIT_GET_BUFFER = 1, EDIT_GET_NUMBER = 2 };
 
 extern int16_t EditInsertMode; // 1 insert (at load), 0 overwrite; shared by every field

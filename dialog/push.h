@@ -12,6 +12,9 @@ struct PushState {
     int16_t focused;
 };
 
+// IM_SET kinds of the push button.
+enum : int16_t { PUSH_SET_LABEL = 0 };
+
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item);
 
 } // namespace vor
