@@ -53,6 +53,8 @@ void CheckBoxRedraw(Dialog* dialog, DialogItem* item)
 
 } // namespace
 
+// Fields used: x, y, w, h, flags, label, initData (null or a FontId), privateSize,
+// privateData, handler. IM_SET kind CHECK_SET_STATE, IM_GET kind CHECK_GET_STATE.
 int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item)
 {
