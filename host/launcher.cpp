@@ -108,6 +108,9 @@ int RunLauncher(const LaunchOptions& options)
                       (end == RunEnd::Exited && status != 0);
         if (!outcome.empty() && (always || !options.quiet))
             std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
+        if (!options.quiet)
+            for (const std::string& note : RunNotes(machine))
+                std::fprintf(stderr, "glyfkeep: %s\n", note.c_str());
         std::fflush(stderr);
         if (status == 1 && end == RunEnd::Exited)
             return status; // a fatal error

@@ -35,11 +35,11 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
 namespace
 {
 
-bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& request,
-           int& written)
+bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
+           const ExportRequest& request, int& written)
 {
     std::string error;
-    if (!SaveBitmapFile(icon, file, request.scale, false, request.force, error)) {
+    if (!SaveBitmapFile(writer, icon, file, request.scale, false, request.force, error)) {
         WorkshopError("export", error);
         return false;
     }
@@ -67,6 +67,7 @@ int RunExport(const ExportRequest& request)
     }
     int written = 0, chosen = 0;
     bool ok = true;
+    WholeFileWriter writer;
     for (const WorkshopApp& app : table->apps) {
         if (request.slot && app.slot != *request.slot)
             continue;
@@ -78,7 +79,7 @@ int RunExport(const ExportRequest& request)
             continue;
         }
         fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
-        ok = Write(app.icon, file, request, written) && ok;
+        ok = Write(writer, app.icon, file, request, written) && ok;
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
@@ -91,10 +92,15 @@ int RunExport(const ExportRequest& request)
         for (int n = 0; n < 21; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
-            ok = Write(BuiltinIconBytes(n, request.table.model), request.folder / name, request,
-                       written) &&
+            ok = Write(writer, BuiltinIconBytes(n, request.table.model), request.folder / name,
+                       request, written) &&
                  ok;
         }
+    }
+    // One sync of the folder for all the files: their names are on the disk from here.
+    if (!writer.Finish(error)) {
+        WorkshopError("export", error);
+        ok = false;
     }
     std::printf("%d files in %s\n", written, request.folder.c_str());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
