@@ -1,7 +1,9 @@
 // Files of the emulated DOS on the host folder that stands for drive C:. Only regular files
 // open (a FIFO or a device would block or never end); a new file of a save is made new and
 // exclusively under a name of its own; a rename never replaces a read-only file; a flush
-// and a rename reach the disk before they answer, so a power loss leaves one whole file.
+// and a rename reach the disk before they answer, so a power loss leaves one whole file (a
+// folder that will not sync after a rename is recorded for the report). Nothing is removed
+// but what the program asks to remove: a temporary a killed run left is only named.
 #include "lxsim/dos_files.h"
 
 #include <fcntl.h>
