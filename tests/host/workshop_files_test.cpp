@@ -205,6 +205,24 @@ class WorkshopFaults : public WorkshopFiles
         return testsupport::RunProgram(strace, all, kUntraceableChecksOff);
     }
 
+    // Which write(2) of the run is the first into a temporary of the writer: a sanitizer's
+    // runtime makes writes of its own before main. 0 when none is.
+    int FirstWriteToTemporary(const std::vector<std::string>& args)
+    {
+        fs::path trace = root / "trace.txt";
+        std::vector<std::string> all{"-qq", "-y",           "-e",     "trace=write",
+                                     "-o",  trace.string(), kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        std::ifstream in(trace);
+        std::string line;
+        for (int count = 0; std::getline(in, line);)
+            if (line.rfind("write(", 0) == 0 && ++count &&
+                line.find("/.glyfkeep-") != std::string::npos)
+                return count;
+        return 0;
+    }
+
     std::string strace;
 };
 
@@ -216,10 +234,8 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
         bool force;
         std::string says;
     };
-    // The first write(2) of a run is the first file's data: the notes on the standard output
-    // wait in its buffer until the end.
     const Case cases[] = {
-        {"the disk full", "write:error=ENOSPC:when=1", false,
+        {"the disk full", "write:error=ENOSPC:when=FIRST", false,
          "cannot be written: No space left on device"},
         {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
          "cannot be written: Input/output error"},
@@ -242,7 +258,17 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
                 "--format", format};
             if (c.force)
                 args.push_back("--force");
-            ChildResult run = Injected(c.inject, args);
+            std::string inject = c.inject;
+            if (size_t mark = inject.find("FIRST"); mark != std::string::npos) {
+                int write = FirstWriteToTemporary(args);
+                ASSERT_GT(write, 0);
+                fs::remove_all(root / "out");
+                fs::create_directory(root / "out");
+                if (c.force)
+                    std::ofstream(first) << old;
+                inject.replace(mark, 5, std::to_string(write));
+            }
+            ChildResult run = Injected(inject, args);
             EXPECT_EQ(run.status, 1) << run.stdErr;
             EXPECT_NE(run.stdErr.find(first.string() + ": " + c.says), std::string::npos)
                 << run.stdErr;
