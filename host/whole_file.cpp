@@ -1,7 +1,7 @@
 // Whole files for the workshop: a temporary made new and exclusively beside the target,
 // written, flushed and synced, then renamed into place (without --force by a rename that
-// never replaces), the folder synced once per writer; SIGINT and SIGTERM remove the
-// temporary that is being written before the process ends.
+// never replaces), the folder synced once per writer; SIGINT, SIGTERM and SIGHUP remove
+// the temporary that is being written before the process ends.
 #include "host/whole_file.h"
 
 #include <fcntl.h>
@@ -43,7 +43,7 @@ void CatchEndingSignals()
     if (installed)
         return;
     installed = true;
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction now = {}, before = {};
         now.sa_handler = RemoveTemporaryAndDie;
         sigemptyset(&now.sa_mask);
@@ -70,12 +70,15 @@ const char* KindOfEntry(mode_t mode)
                             : "not a regular file";
 }
 
-// Empty when the target may be written, else why not.
-std::string TargetRefusal(const fs::path& file, bool replace)
+// Empty when the target may be written, else why not. The permissions of a file that is
+// to be replaced go to mode, so that a private file stays private.
+std::string TargetRefusal(const fs::path& file, bool replace, mode_t& mode)
 {
     struct stat info;
+    mode = 0;
     if (lstat(file.c_str(), &info) != 0)
         return errno == ENOENT ? "" : std::strerror(errno);
+    mode = info.st_mode & 07777;
     if (!replace)
         return "it exists already (--force replaces it)";
     if (const char* kind = KindOfEntry(info.st_mode))
@@ -157,7 +160,8 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
 {
     if (file == "-")
         return WriteStandardOutput(error, write);
-    error = TargetRefusal(file, replace);
+    mode_t replacedMode = 0;
+    error = TargetRefusal(file, replace, replacedMode);
     if (!error.empty())
         return false;
     CatchEndingSignals();
@@ -168,6 +172,8 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
                 std::strerror(errno);
         return false;
     }
+    if (replacedMode)
+        fchmod(fd, replacedMode);
     FILE* out = fdopen(fd, "wb");
     errno = 0;
     bool written = out && write(out);

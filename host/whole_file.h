@@ -13,7 +13,8 @@ namespace host
 
 // Writes whole files, one after another, and syncs each folder it wrote into once, at Finish
 // (an export of many files into one folder costs one folder sync). The temporary that is
-// being written is removed when SIGINT or SIGTERM ends the process.
+// being written is removed when SIGINT, SIGTERM or SIGHUP ends the process. A replaced
+// file's permissions go to the file that takes its place.
 class WholeFileWriter
 {
   public:

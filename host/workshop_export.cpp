@@ -59,6 +59,11 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
+    if (request.folder == "-") {
+        WorkshopError("export", "-o names a folder for the files; the standard output holds one "
+                                "file (sheet and pack write one to -o -)");
+        return WORKSHOP_USAGE;
+    }
     std::error_code ec;
     fs::create_directories(request.folder, ec);
     if (!fs::is_directory(request.folder, ec)) {

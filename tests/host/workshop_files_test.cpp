@@ -104,6 +104,7 @@ TEST_F(WorkshopFiles, ForceReplacesOnlyARegularFile)
 {
     std::ofstream(root / "kept.png") << "the link's target";
     std::ofstream(root / "old.icn") << "old";
+    fs::permissions(root / "old.icn", fs::perms::owner_read | fs::perms::owner_write);
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -143,6 +144,7 @@ TEST_F(WorkshopFiles, ForceReplacesOnlyARegularFile)
         if (!c.kind) {
             EXPECT_EQ(forced.status, 0) << forced.stdErr;
             EXPECT_EQ(testsupport::ReadFileBytes(target), dice);
+            EXPECT_EQ(after.st_mode & 07777, 0600u) << "a private file stays private";
             continue;
         }
         EXPECT_EQ(forced.status, 1);
@@ -176,6 +178,10 @@ TEST_F(WorkshopFiles, DashIsTheStandardOutput)
         EXPECT_EQ(out.stdOut, testsupport::ReadFileBytes(root / c.toFile.back()));
         EXPECT_NE(out.stdErr.find("wrote the standard output"), std::string::npos) << out.stdErr;
     }
+    // An export writes many files: -o - is refused, and no folder named "-" is made.
+    ChildResult many = RunIn(root, {"export", "--drive-c", kSampleDrive, "-o", "-"});
+    EXPECT_EQ(many.status, 2);
+    EXPECT_NE(many.stdErr.find("-o names a folder"), std::string::npos) << many.stdErr;
     EXPECT_FALSE(fs::exists(root / "-"));
 }
 
@@ -299,7 +305,7 @@ TEST_F(WorkshopFaults, AFolderThatWillNotSyncIsReported)
 TEST_F(WorkshopFaults, ASignalAtAnyWriteLeavesNoCutFileAndNoTemporary)
 {
     const std::string old = "the file that was there";
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         for (bool force : {false, true}) {
             SCOPED_TRACE(std::string(sigabbrev_np(signal)) + (force ? " --force" : ""));
             fs::remove_all(root / "out");
