@@ -241,25 +241,20 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
                     int scale, bool mono, bool replace, std::string& error)
 {
     std::optional<IconFormat> format = IconFormatOf(file);
-    bool ok = false;
     if (!format) {
-        error = "not a .icn, .png or .pbm file";
-    } else {
-        BitmapBytes picture =
-            scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
-        int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
-        ok = writer.Write(file, replace, error, [&](FILE* out) {
-            if (*format == IconFormat::Icn)
-                return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
-            if (*format == IconFormat::Png)
-                return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
-            std::fprintf(out, "P4\n%d %d\n", w, h);
-            return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
-        });
+        error = file.string() + ": not a .icn, .png or .pbm file";
+        return false;
     }
-    if (!ok)
-        error = file.string() + ": " + error;
-    return ok;
+    BitmapBytes picture = scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
+    int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
+    return writer.Write(file, replace, error, [&](FILE* out) {
+        if (*format == IconFormat::Icn)
+            return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
+        if (*format == IconFormat::Png)
+            return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+        std::fprintf(out, "P4\n%d %d\n", w, h);
+        return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
+    });
 }
 
 bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, bool mono,

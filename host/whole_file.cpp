@@ -1,7 +1,8 @@
 // Whole files for the workshop: a temporary made new and exclusively beside the target,
-// written, flushed and synced, then renamed into place (without --force by a rename that
-// never replaces), the folder synced once per writer; SIGINT, SIGTERM and SIGHUP remove
-// the temporary that is being written before the process ends.
+// written and its writeback started; at the end all of them synced (the disk's journal then
+// commits them together), renamed into place (without --force by a rename that never
+// replaces), and each folder synced once. SIGINT, SIGTERM and SIGHUP remove the temporaries
+// not yet named before the process ends.
 #include "host/whole_file.h"
 
 #include <fcntl.h>
@@ -20,20 +21,42 @@ namespace host
 
 namespace fs = std::filesystem;
 
+// The temporaries of this process, for the signal handler: a list that only grows, whose
+// slots are reused. A slot's path counts only while made says the file is this process's
+// own; taken (never read by the handler) keeps a slot for one pending file.
+struct TemporarySlot {
+    char path[PATH_MAX];
+    volatile sig_atomic_t made;
+    bool taken;
+    TemporarySlot* next;
+};
+
 namespace
 {
 
-// The temporary being written, for the signal handler: the path is set before the file is
-// made and counts only once temporaryMade says the file is this process's own.
-char temporaryPath[PATH_MAX];
-volatile sig_atomic_t temporaryMade = 0;
+TemporarySlot* volatile temporaries = nullptr;
 
-void RemoveTemporaryAndDie(int signal)
+void RemoveTemporariesAndDie(int signal)
 {
-    if (temporaryMade)
-        ::unlink(temporaryPath);
+    for (TemporarySlot* slot = temporaries; slot; slot = slot->next)
+        if (slot->made)
+            ::unlink(slot->path);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+TemporarySlot* TakeSlot()
+{
+    for (TemporarySlot* slot = temporaries; slot; slot = slot->next)
+        if (!slot->taken) {
+            slot->taken = true;
+            return slot;
+        }
+    auto* slot = new TemporarySlot{};
+    slot->taken = true;
+    slot->next = temporaries;
+    temporaries = slot; // whole before it is linked in
+    return slot;
 }
 
 // Installed once, and only over the default: a caller that ignores a signal keeps it so.
@@ -45,7 +68,7 @@ void CatchEndingSignals()
     installed = true;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction now = {}, before = {};
-        now.sa_handler = RemoveTemporaryAndDie;
+        now.sa_handler = RemoveTemporariesAndDie;
         sigemptyset(&now.sa_mask);
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
             sigaction(signal, &now, nullptr);
@@ -92,21 +115,22 @@ fs::path FolderOf(const fs::path& file)
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// A new file of this process's own in the folder; -1 with errno when none can be made.
-int MakeTemporary(const fs::path& folder, fs::path& temporary)
+// A new file of this process's own in the folder, its path in the slot; -1 with errno when
+// none can be made.
+int MakeTemporary(const fs::path& folder, TemporarySlot& slot, fs::path& temporary)
 {
     for (int counter = 0; counter < 1000; ++counter) {
         temporary = folder / (".glyfkeep-" + std::to_string(getpid()) + "-" +
                               std::to_string(counter) + ".tmp");
-        if (temporary.native().size() >= sizeof temporaryPath) {
+        if (temporary.native().size() >= sizeof slot.path) {
             errno = ENAMETOOLONG;
             return -1;
         }
-        std::memcpy(temporaryPath, temporary.c_str(), temporary.native().size() + 1);
+        std::memcpy(slot.path, temporary.c_str(), temporary.native().size() + 1);
         int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            temporaryMade = 1;
+            slot.made = 1;
             return fd;
         }
         if (errno != EEXIST)
@@ -116,10 +140,14 @@ int MakeTemporary(const fs::path& folder, fs::path& temporary)
     return -1;
 }
 
-void RemoveTemporary(const fs::path& temporary)
+// The temporary closed (unless fd is -1) and removed, its slot free again.
+void Discard(int fd, const fs::path& temporary, TemporarySlot* slot)
 {
+    if (fd >= 0)
+        ::close(fd);
     ::unlink(temporary.c_str());
-    temporaryMade = 0;
+    slot->made = 0;
+    slot->taken = false;
 }
 
 // The temporary takes the file's name: with replace over a regular file, else only where no
@@ -161,72 +189,103 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     if (file == "-")
         return WriteStandardOutput(error, write);
     mode_t replacedMode = 0;
-    error = TargetRefusal(file, replace, replacedMode);
-    if (!error.empty())
+    std::string refusal = TargetRefusal(file, replace, replacedMode);
+    if (!refusal.empty()) {
+        error = file.string() + ": " + refusal;
         return false;
+    }
     CatchEndingSignals();
     fs::path folder = FolderOf(file), temporary;
-    int fd = MakeTemporary(folder, temporary);
+    TemporarySlot* slot = TakeSlot();
+    int fd = MakeTemporary(folder, *slot, temporary);
     if (fd < 0) {
-        error = "cannot be written: no temporary file can be made in " + folder.string() + ": " +
-                std::strerror(errno);
+        error = file.string() + ": cannot be written: no temporary file can be made in " +
+                folder.string() + ": " + std::strerror(errno);
+        slot->taken = false;
         return false;
     }
     if (replacedMode)
         fchmod(fd, replacedMode);
-    FILE* out = fdopen(fd, "wb");
+    // The stream writes through a copy of the descriptor; the file's own stays for the sync.
+    int streamFd = dup(fd);
+    FILE* out = streamFd < 0 ? nullptr : fdopen(streamFd, "wb");
     errno = 0;
     bool written = out && write(out);
     int cause = errno;
-    if (written && (std::fflush(out) != 0 || fsync(fd) != 0)) {
+    if (written && std::fflush(out) != 0) {
         written = false;
         cause = errno;
     }
-    if ((out ? std::fclose(out) : ::close(fd)) != 0 && written) {
+    int closed = out ? std::fclose(out) : streamFd >= 0 ? ::close(streamFd) : 0;
+    if (closed != 0 && written) {
         written = false;
         cause = errno;
     }
     if (!written) {
-        error = "cannot be written: " + Reason(cause, "the write failed");
-        RemoveTemporary(temporary);
+        error = file.string() + ": cannot be written: " + Reason(cause, "the write failed");
+        Discard(fd, temporary, slot);
         return false;
     }
-    if (int claimError = ClaimName(temporary, file, replace)) {
-        error = claimError == EEXIST ? "it exists already (--force replaces it)"
-                                     : "cannot take its name: " + Reason(claimError, "");
-        RemoveTemporary(temporary);
-        return false;
-    }
-    temporaryMade = 0;
-    if (std::find(unsyncedFolders_.begin(), unsyncedFolders_.end(), folder) ==
-        unsyncedFolders_.end())
-        unsyncedFolders_.push_back(folder);
+    // On its way to the disk while the next file is written; Finish waits for it.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    pending_.push_back({file, temporary, folder, replace, fd, slot});
     return true;
 }
 
-bool WholeFileWriter::Finish(std::string& error)
+bool WholeFileWriter::Finish(std::vector<std::string>& errors)
 {
-    bool synced = true;
-    for (const fs::path& folder : unsyncedFolders_) {
+    size_t errorsBefore = errors.size();
+    std::vector<fs::path> folders;
+    for (Pending& p : pending_) {
+        if (fsync(p.fd) != 0) {
+            errors.push_back(p.file.string() + ": cannot be written: " + std::strerror(errno));
+            Discard(p.fd, p.temporary, p.slot);
+            continue;
+        }
+        ::close(p.fd);
+        if (int claimError = ClaimName(p.temporary, p.file, p.replace)) {
+            errors.push_back(p.file.string() + ": " +
+                             (claimError == EEXIST
+                                  ? "it exists already (--force replaces it)"
+                                  : "cannot take its name: " + Reason(claimError, "")));
+            Discard(-1, p.temporary, p.slot);
+            continue;
+        }
+        p.slot->made = 0;
+        p.slot->taken = false;
+        placed_.push_back(p.file);
+        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
+            folders.push_back(p.folder);
+    }
+    pending_.clear();
+    for (const fs::path& folder : folders) {
         int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         int cause = fd < 0 ? errno : fsync(fd) != 0 ? errno : 0;
         if (fd >= 0)
             ::close(fd);
-        if (cause && synced) {
-            error = folder.string() + ": the folder cannot be synced to the disk (" +
-                    std::strerror(cause) +
-                    "); the files written into it may not survive a power loss";
-            synced = false;
-        }
+        if (cause)
+            errors.push_back(folder.string() + ": the folder cannot be synced to the disk (" +
+                             std::strerror(cause) +
+                             "); the files written into it may not survive a power loss");
     }
-    unsyncedFolders_.clear();
-    return synced;
+    return errors.size() == errorsBefore;
+}
+
+bool WholeFileWriter::Finish(std::string& error)
+{
+    std::vector<std::string> errors;
+    if (Finish(errors))
+        return true;
+    error.clear();
+    for (const std::string& line : errors)
+        error += (error.empty() ? "" : "; ") + line;
+    return false;
 }
 
 WholeFileWriter::~WholeFileWriter()
 {
-    std::string ignored;
-    Finish(ignored);
+    for (Pending& p : pending_)
+        Discard(p.fd, p.temporary, p.slot);
 }
 
 std::string OutputName(const fs::path& file)
@@ -238,9 +297,7 @@ bool WriteFileWhole(const fs::path& file, bool replace, std::string& error,
                     const std::function<bool(FILE*)>& write)
 {
     WholeFileWriter writer;
-    if (!writer.Write(file, replace, error, write))
-        return false;
-    return writer.Finish(error);
+    return writer.Write(file, replace, error, write) && writer.Finish(error);
 }
 
 } // namespace host

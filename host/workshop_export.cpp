@@ -36,15 +36,13 @@ namespace
 {
 
 bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
-           const ExportRequest& request, int& written)
+           const ExportRequest& request)
 {
     std::string error;
     if (!SaveBitmapFile(writer, icon, file, request.scale, false, request.force, error)) {
         WorkshopError("export", error);
         return false;
     }
-    std::printf("wrote %s\n", file.c_str());
-    ++written;
     return true;
 }
 
@@ -70,7 +68,7 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", request.folder.string() + " is not a folder that can be made");
         return WORKSHOP_REFUSED;
     }
-    int written = 0, chosen = 0;
+    int chosen = 0;
     bool ok = true;
     WholeFileWriter writer;
     for (const WorkshopApp& app : table->apps) {
@@ -84,7 +82,7 @@ int RunExport(const ExportRequest& request)
             continue;
         }
         fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
-        ok = Write(writer, app.icon, file, request, written) && ok;
+        ok = Write(writer, app.icon, file, request) && ok;
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
@@ -98,16 +96,20 @@ int RunExport(const ExportRequest& request)
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
             ok = Write(writer, BuiltinIconBytes(n, request.table.model), request.folder / name,
-                       request, written) &&
+                       request) &&
                  ok;
         }
     }
-    // One sync of the folder for all the files: their names are on the disk from here.
-    if (!writer.Finish(error)) {
-        WorkshopError("export", error);
+    // All the files synced at once, then named, then the folder synced once: a file is
+    // written only when it has its name.
+    std::vector<std::string> errors;
+    if (!writer.Finish(errors))
         ok = false;
-    }
-    std::printf("%d files in %s\n", written, request.folder.c_str());
+    for (const std::string& line : errors)
+        WorkshopError("export", line);
+    for (const fs::path& file : writer.Placed())
+        std::printf("wrote %s\n", file.c_str());
+    std::printf("%zu files in %s\n", writer.Placed().size(), request.folder.c_str());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

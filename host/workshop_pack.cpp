@@ -131,7 +131,7 @@ int RunPack(const PackRequest& request)
     if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
         })) {
-        WorkshopError("pack", request.out.string() + ": " + error);
+        WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
     // Written to the standard output, the file is the output and the note goes aside.

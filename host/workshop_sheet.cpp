@@ -123,7 +123,7 @@ int RunSheet(const SheetRequest& request)
     }
     if (!WriteFileWhole(request.out, request.force, error,
                         [&](FILE* out) { return canvas.Write(out, request.mono); })) {
-        WorkshopError("sheet", request.out.string() + ": " + error);
+        WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
     // Written to the standard output, the picture is the output and the note goes aside.
