@@ -329,4 +329,19 @@ TEST_F(WorkshopFaults, ASignalAtAnyWriteLeavesNoCutFileAndNoTemporary)
     }
 }
 
+// An export's files wait, written, for one sync of them all: a signal there removes every
+// one of its temporaries, and no file has taken its name.
+TEST_F(WorkshopFaults, ASignalBeforeTheExportsSyncLeavesNoneOfItsTemporaries)
+{
+    ChildResult run = Injected("fsync:signal=SIGTERM:when=1", {"export", "--drive-c", kSampleDrive,
+                                                               "-o", (root / "out").string()});
+    EXPECT_EQ(run.signal, SIGTERM) << run.status << " " << run.stdErr;
+    EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
+    // Unkilled, the same export writes its files.
+    ChildResult whole = testsupport::RunProgram(
+        kGlyfkeep, {"export", "--drive-c", kSampleDrive, "-o", (root / "out").string()});
+    EXPECT_EQ(whole.status, 0) << whole.stdErr;
+    EXPECT_EQ(Names(root / "out").size(), 15u);
+}
+
 } // namespace
