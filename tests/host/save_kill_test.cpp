@@ -159,6 +159,7 @@ TEST_F(SaveKill, AFailedSyncIsReported)
         std::string icon; // SAVED.ICN after it
         std::string says; // on the outcome line
     };
+    // The second case runs with --quiet: a save that may not last is said all the same.
     const Case cases[] = {
         {1, 5, oldIcon,
          "glyfkeep: the save failed: " + (drive / "_DAT" / "SAVED.ICN").string() +
