@@ -302,6 +302,18 @@ TEST_F(WorkshopFaults, AFolderThatWillNotSyncIsReported)
     EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "DICE.ICN"), dice) << "but it is there";
 }
 
+// A file system without the rename that never replaces: the name is claimed by a hard link,
+// which never replaces either, and the temporary's name goes.
+TEST_F(WorkshopFaults, WithoutANoReplaceRenameTheNameIsClaimedByALink)
+{
+    fs::path out = root / "out" / "DICE.ICN";
+    ChildResult run = Injected("renameat2:error=EINVAL", {"convert", kDice.string(), out.string()});
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(out), dice);
+    EXPECT_EQ(Names(root / "out"), std::set<std::string>{"DICE.ICN"});
+    EXPECT_EQ(fs::hard_link_count(out), 1u);
+}
+
 TEST_F(WorkshopFaults, ASignalAtAnyWriteLeavesNoCutFileAndNoTemporary)
 {
     const std::string old = "the file that was there";
