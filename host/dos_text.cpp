@@ -137,11 +137,17 @@ std::string TerminalText(std::string_view dos)
 {
     std::string out;
     for (unsigned char byte : dos)
-        if (IsControl(byte))
+        if (byte < 0x20 || byte == 0x7F) // 80h-9Fh are letters here, not C1 controls
             AppendEscape(out, "\\x%02X", byte);
         else
             AppendUtf8(out, DosCharacter(byte));
     return out;
+}
+
+std::string PrintedName(std::string_view raw)
+{
+    std::string shown = TerminalText(ShownName(raw));
+    return shown.empty() ? "(no name)" : shown;
 }
 
 std::string TerminalUtf8(std::string_view utf8)

@@ -16,6 +16,8 @@ std::string ShownName(std::string_view raw);
 
 // Code page 437 bytes for a terminal line: UTF-8, each control byte (00h-1Fh, 7Fh) as \xHH.
 std::string TerminalText(std::string_view dos);
+// An application's name on a terminal line: as the list shows it, escaped, "(no name)" for none.
+std::string PrintedName(std::string_view raw);
 // UTF-8 text from elsewhere (a manifest, a command line) for a terminal line: control
 // characters (C0, DEL and C1) and bytes that are not UTF-8 as \xHH.
 std::string TerminalUtf8(std::string_view utf8);

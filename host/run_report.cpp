@@ -12,6 +12,7 @@
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
+#include "host/dos_text.h"
 
 namespace host
 {
@@ -22,16 +23,6 @@ namespace
 {
 
 const char kAppmgrPath[] = "C:\\_DAT\\APPMGR.DAT";
-
-// The application's name as the list shows it: the '&' that marks its hot letter dropped.
-std::string Shown(const char* name)
-{
-    std::string shown;
-    for (const char* p = name; *p; ++p)
-        if (*p != '&' || p[1] == '&')
-            shown += *p;
-    return shown;
-}
 
 std::string SavedTo(const lxsim::Machine& machine)
 {
@@ -47,7 +38,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
-    return "saved the icon of " + Shown(report.name) + " to " + path + bytes;
+    return "saved the icon of " + PrintedName(report.name) + " to " + path + bytes;
 }
 
 std::string FailedLine(const lxsim::Machine& machine)
@@ -64,7 +55,7 @@ std::string NothingLine()
         return "nothing saved: cancelled";
     if (report.appCount <= 0)
         return "nothing saved: the list of applications is empty";
-    return "nothing saved: " + Shown(report.name) + " has no icon";
+    return "nothing saved: " + PrintedName(report.name) + " has no icon";
 }
 
 } // namespace

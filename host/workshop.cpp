@@ -12,7 +12,7 @@ namespace host
 namespace
 {
 
-const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack"};
+const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack", "unpack"};
 
 void TableOptions(CLI::App& command, TableChoice& table)
 {
@@ -50,6 +50,7 @@ int RunWorkshop(const std::vector<std::string>& args)
     SheetRequest sheet;
     ConvertRequest convert;
     PackRequest pack;
+    UnpackRequest unpack;
 
     CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
                                                        "per line, and where each icon comes from");
@@ -102,6 +103,13 @@ int RunWorkshop(const std::vector<std::string>& args)
     packCommand->add_option("-o,--output", pack.out, "the APPMGR.DAT to write")->required();
     packCommand->add_flag("--force", pack.force, "replace the file if it exists");
 
+    CLI::App* unpackCommand = app.add_subcommand(
+        "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
+                  "files (DIR/icons/), from which pack makes the same bytes again");
+    TableOptions(*unpackCommand, unpack.table);
+    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")->required();
+    unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
+
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
@@ -124,6 +132,8 @@ int RunWorkshop(const std::vector<std::string>& args)
         return RunSheet(sheet);
     if (convertCommand->parsed())
         return RunConvert(convert);
+    if (unpackCommand->parsed())
+        return RunUnpack(unpack);
     return RunPack(pack);
 }
 

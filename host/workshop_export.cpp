@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/dos_text.h"
 #include "host/workshop.h"
 #include "host/workshop_table.h"
 
@@ -70,11 +71,13 @@ int RunExport(const ExportRequest& request)
     for (const WorkshopApp& app : table->apps) {
         if (request.slot && app.slot != *request.slot)
             continue;
-        if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
+        if (request.name && Utf8FromDos(app.Shown()) != *request.name &&
+            Utf8FromDos(app.rawName) != *request.name)
             continue;
         ++chosen;
         if (app.icon.empty()) {
-            std::printf("skipped %d %s: %s\n", app.slot, app.Shown().c_str(), app.whyNone.c_str());
+            std::printf("skipped %d %s: %s\n", app.slot, PrintedName(app.rawName).c_str(),
+                        app.whyNone.c_str());
             continue;
         }
         fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
@@ -82,8 +85,9 @@ int RunExport(const ExportRequest& request)
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
-                      "no application " + (request.slot ? "in slot " + std::to_string(*request.slot)
-                                                        : "named \"" + *request.name + "\""));
+                      "no application " + (request.slot
+                                               ? "in slot " + std::to_string(*request.slot)
+                                               : "named \"" + TerminalUtf8(*request.name) + "\""));
         return WORKSHOP_REFUSED;
     }
     if (request.builtin) {

@@ -237,7 +237,7 @@ TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
         {{"list", (root / "missing.dat").string()}, 1, "there is no such file"},
         {{"pack", manifest("long.m", "Sixteen chars!!! | | 1\n"), "-o", out},
          1,
-         "long.m:1: the name \"Sixteen chars!!!\" does not fit"},
+         "long.m:1:1: the name \"Sixteen chars!!!\" does not fit"},
         {{"pack", manifest("many.m", many), "-o", out}, 1, "many.m:39: more applications than"},
         {{"pack", manifest("noicon.m", "\nA | | 3col.pbm\n"), "-o", out}, 1, "noicon.m:2: "},
         {{"pack", manifest("fields.m", "A | B\n"), "-o", out}, 1, "fields.m:1: a line is NAME"},

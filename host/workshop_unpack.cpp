@@ -1,0 +1,208 @@
+// glyfkeep unpack: an APPMGR.DAT as a manifest and the icon files it names, from which pack
+// makes the same bytes again: every field of each listed slot, each icon record as one .ICN
+// file (a record that slots share stays one file), and as 'bytes' lines whatever no field
+// holds (bytes after a text's terminator, slots past the count). Before anything is written
+// the manifest is read back and built, and must give the file's bytes exactly.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "host/dos_text.h"
+#include "host/icon_files.h"
+#include "host/manifest.h"
+#include "host/run_report.h"
+#include "host/workshop.h"
+#include "host/workshop_table.h"
+#include "platform/words.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr size_t kPatchChunk = 64; // bytes on one 'bytes' line
+
+using FileBytes = std::vector<uint8_t>;
+
+std::string TextAt(const FileBytes& file, size_t offset, size_t room)
+{
+    const char* start = (const char*)file.data() + offset;
+    return std::string(start, strnlen(start, room));
+}
+
+std::string Word(int16_t value)
+{
+    return std::to_string(value);
+}
+
+// The manifest's lines for the fields, and the icon files they name (into icons).
+std::string FieldLines(const FileBytes& file, const fs::path& source, const fs::path& folder,
+                       PendingFiles& icons)
+{
+    const int records = (int)(file.size() - appmgr::kIconsOffset) / appmgr::kIconSize;
+    const int16_t count = vor::GetWord(&file[2]);
+    const int listed = std::clamp<int>(count, 0, appmgr::kSlotCount);
+    auto slotAt = [&](int slot) { return &file[4 + (size_t)appmgr::kSlotSize * slot]; };
+
+    std::vector<std::string> iconFile((size_t)records);
+    for (int slot = listed - 1; slot >= 0; --slot) { // named after the first slot that shows it
+        int16_t ref = vor::GetWord(slotAt(slot));
+        if (ref < 0 && -1 - ref < records)
+            iconFile[(size_t)(-1 - ref)] = SafeFileName(
+                slot, ShownName(TextAt(file, slotAt(slot) - &file[0] + 10, 15)), "icn");
+    }
+    std::string text = "# glyfkeep unpack of " + TerminalUtf8(source.string()) +
+                       "\n# glyfkeep pack of this manifest gives its bytes again.\n";
+    if (int16_t head = vor::GetWord(&file[0]))
+        text += "head " + Word(head) + "\n";
+    if (count != listed)
+        text += "count " + Word(count) + "\n";
+    for (int j = 0; j < records; ++j) {
+        if (iconFile[(size_t)j].empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "record-%02d.icn", j);
+            iconFile[(size_t)j] = name;
+        }
+        iconFile[(size_t)j] = "icons/" + iconFile[(size_t)j];
+        const uint8_t* record = &file[appmgr::kIconsOffset + (size_t)appmgr::kIconSize * j];
+        icons[folder / iconFile[(size_t)j]] = std::string(record, record + appmgr::kIconSize);
+        text += "record " + iconFile[(size_t)j] + "\n";
+    }
+    text += "# NAME | PROGRAM | ICON | ARGUMENTS | WORDS\n";
+    for (int slot = 0; slot < listed; ++slot) {
+        const uint8_t* at = slotAt(slot);
+        size_t offset = (size_t)(at - &file[0]);
+        int16_t ref = vor::GetWord(at), alt = vor::GetWord(at + 8);
+        std::string name = TextAt(file, offset + 10, appmgr::kNameField);
+        std::string program = TextAt(file, offset + 25, appmgr::kText25Field);
+        std::string arguments = TextAt(file, offset + 89, appmgr::kText89Field);
+        std::string words;
+        for (int w : {2, 4, 6})
+            if (int16_t value = vor::GetWord(at + w))
+                words += " word" + std::to_string(w) + "=" + Word(value);
+        if (alt != ref)
+            words += " alt=" + Word(alt);
+        std::string icon = ref >= 0 && ref <= 20           ? Word(ref)
+                           : ref < 0 && -1 - ref < records ? iconFile[(size_t)(-1 - ref)]
+                                                           : "-";
+        if (icon == "-")
+            words += " icon=" + Word(ref);
+        text += (name.empty() ? "\"\"" : ManifestField(name)) + " | " +
+                (program.empty() ? "" : ManifestField(program)) + " | " + icon;
+        if (!arguments.empty() || !words.empty())
+            text += " | " + (arguments.empty() ? "" : ManifestField(arguments));
+        if (!words.empty())
+            text += " |" + words;
+        text += "\n";
+    }
+    return text;
+}
+
+// 'bytes' lines for where built differs from file, runs a few bytes apart taken as one.
+std::string PatchLines(const FileBytes& built, const FileBytes& file)
+{
+    std::string text;
+    for (size_t at = 0; at < file.size();) {
+        if (built[at] == file[at]) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1, last = at + 1; // last: one past the last differing byte
+        while (end < file.size() && end - at < kPatchChunk && end < last + 4) {
+            if (built[end] != file[end])
+                last = end + 1;
+            ++end;
+        }
+        if (text.empty())
+            text = "# What no field holds, laid over the file last:\n";
+        text += "bytes " + std::to_string(at) + " " +
+                HexBytes(std::string_view((const char*)&file[at], last - at)) + "\n";
+        at = last;
+    }
+    return text;
+}
+
+std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path,
+                               const PendingFiles& icons, std::string& error)
+{
+    std::optional<appmgr::Description> description = ParseManifest(manifest, path, icons, error);
+    return description ? appmgr::Build(*description, error) : std::nullopt;
+}
+
+bool WriteBytes(const fs::path& file, std::string_view bytes, bool force)
+{
+    std::string error;
+    if (!WriteFileWhole(file, force, error, [&](FILE* out) {
+            return std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
+        })) {
+        WorkshopError("unpack", file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunUnpack(const UnpackRequest& request)
+{
+    std::string error;
+    std::optional<WorkshopTable> table =
+        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
+    std::optional<std::string> read;
+    if (table)
+        read = ReadFileAtMost(table->file,
+                              appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
+                              error);
+    if (read && !AppmgrLengthProblem(read->size()).empty())
+        error = table->file.string() + ": " + AppmgrLengthProblem(read->size());
+    if (!table || !read || !error.empty()) {
+        WorkshopError("unpack", error);
+        return WORKSHOP_REFUSED;
+    }
+    const FileBytes file(read->begin(), read->end());
+    const fs::path manifestPath = request.folder / "apps.manifest";
+    PendingFiles icons;
+    std::string manifest = FieldLines(file, table->file, request.folder, icons);
+    std::optional<FileBytes> built = Built(manifest, manifestPath, icons, error);
+    if (built && built->size() == file.size()) {
+        manifest += PatchLines(*built, file);
+        built = Built(manifest, manifestPath, icons, error);
+    }
+    if (!built || *built != file) {
+        WorkshopError("unpack", table->file.string() +
+                                    ": the manifest would not give the same bytes again (" +
+                                    (error.empty() ? "they differ" : error) +
+                                    "); this is a fault of glyfkeep, nothing was written");
+        return WORKSHOP_REFUSED;
+    }
+    std::error_code ec;
+    fs::create_directories(request.folder / "icons", ec);
+    if (ec) {
+        WorkshopError("unpack", (request.folder / "icons").string() + ": " + ec.message());
+        return WORKSHOP_REFUSED;
+    }
+    if (!request.force) {
+        bool taken = fs::exists(fs::symlink_status(manifestPath, ec));
+        for (const auto& icon : icons)
+            taken = taken || fs::exists(fs::symlink_status(icon.first, ec));
+        if (taken) {
+            WorkshopError("unpack", request.folder.string() +
+                                        " already holds files of an unpack (--force replaces "
+                                        "them); nothing was written");
+            return WORKSHOP_REFUSED;
+        }
+    }
+    for (const auto& [path, bytes] : icons)
+        if (!WriteBytes(path, bytes, request.force))
+            return WORKSHOP_REFUSED;
+    if (!WriteBytes(manifestPath, manifest, request.force))
+        return WORKSHOP_REFUSED;
+    std::printf("wrote %s (%d applications, %zu icon files)\n", manifestPath.c_str(),
+                std::clamp<int>(table->count, 0, appmgr::kSlotCount), icons.size());
+    return WORKSHOP_DONE;
+}
+
+} // namespace host
