@@ -96,9 +96,11 @@ int RunWorkshop(const std::vector<std::string>& args)
     convertCommand->add_flag("--force", convert.force, "replace OUT if it exists");
 
     CLI::App* packCommand = app.add_subcommand(
-        "pack", "an APPMGR.DAT from a manifest: one line per application, NAME | PROGRAM | "
-                "ICON, the name with its '&' marker, the icon an .ICN, PNG or PBM file "
-                "(beside the manifest) or a built-in number; '#' begins a comment");
+        "pack", "an APPMGR.DAT from a UTF-8 manifest: one line per application, NAME | "
+                "PROGRAM | ICON [| ARGUMENTS [| WORDS]], the name with its '&' marker, the "
+                "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
+                "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
+                "writes them");
     packCommand->add_option("MANIFEST", pack.manifest, "the manifest to read")->required();
     packCommand->add_option("-o,--output", pack.out, "the APPMGR.DAT to write")->required();
     packCommand->add_flag("--force", pack.force, "replace the file if it exists");
