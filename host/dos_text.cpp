@@ -214,7 +214,7 @@ std::optional<std::string> DosFromUtf8(std::string_view utf8, size_t& badCharact
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", (unsigned)*c);
             why = *c == 0 ? std::string("a NUL byte")
-                          : "the character " + TerminalUtf8(utf8.substr(at, length)) + " (" + code +
+                          : "the character " + std::string(utf8.substr(at, length)) + " (" + code +
                                 "), which the palmtop's code page 437 lacks";
             return std::nullopt;
         }

@@ -256,8 +256,8 @@ class ManifestReader
         if (name->empty() && !fields[0].quoted)
             return FailAt(fields[0].offset, "the name is empty (\"\" is an empty name)");
         if (name->size() > appmgr::kNameField)
-            return FailAt(fields[0].offset, "the name \"" + TerminalUtf8(fields[0].text) +
-                                                "\" does not fit (1 to 15 characters)");
+            return FailAt(fields[0].offset,
+                          "the name \"" + fields[0].text + "\" does not fit (1 to 15 characters)");
         if (program->size() > appmgr::kText25Field)
             return FailAt(fields[1].offset, "the program path is longer than 64 characters");
         if (arguments && arguments->size() > appmgr::kText89Field)
@@ -325,7 +325,7 @@ class ManifestReader
                               : key == "word6" ? &app.word6
                                                : nullptr;
             if (!target && key != "alt" && key != "icon")
-                return FailAt(at, "'" + TerminalUtf8(key) +
+                return FailAt(at, "'" + std::string(key) +
                                       "' is none of the words word2, word4, word6, alt, icon");
             if (!word)
                 return FailAt(at, "'" + std::string(key) + "' needs =N, a 16-bit number");

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/dos_text.h"
+
 namespace host
 {
 
@@ -38,7 +40,8 @@ bool IsWorkshopCommand(const std::string& word)
 
 void WorkshopError(const char* command, const std::string& text)
 {
-    std::fprintf(stderr, "glyfkeep %s: %s\n", command, text.c_str());
+    // Paths and names from files reach the terminal escaped, whatever the message is.
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
 }
 
 int RunWorkshop(const std::vector<std::string>& args)

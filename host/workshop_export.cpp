@@ -85,9 +85,8 @@ int RunExport(const ExportRequest& request)
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
-                      "no application " + (request.slot
-                                               ? "in slot " + std::to_string(*request.slot)
-                                               : "named \"" + TerminalUtf8(*request.name) + "\""));
+                      "no application " + (request.slot ? "in slot " + std::to_string(*request.slot)
+                                                        : "named \"" + *request.name + "\""));
         return WORKSHOP_REFUSED;
     }
     if (request.builtin) {
