@@ -27,77 +27,103 @@ constexpr size_t kPatchChunk = 64; // bytes on one 'bytes' line
 
 using FileBytes = std::vector<uint8_t>;
 
-std::string TextAt(const FileBytes& file, size_t offset, size_t room)
-{
-    const char* start = (const char*)file.data() + offset;
-    return std::string(start, strnlen(start, room));
-}
-
 std::string Word(int16_t value)
 {
     return std::to_string(value);
 }
 
+// One APPMGR.DAT as read, addressed by its fields.
+struct Appmgr {
+    const FileBytes& bytes;
+    int records;   // icon records after the slots
+    int16_t count; // the count word
+    int listed;    // slots with a line of their own: the count, within 0 to 38
+
+    explicit Appmgr(const FileBytes& file)
+        : bytes(file), records((int)(file.size() - appmgr::kIconsOffset) / appmgr::kIconSize),
+          count(vor::GetWord(&file[2])), listed(std::clamp<int>(count, 0, appmgr::kSlotCount))
+    {
+    }
+    size_t Slot(int slot) const { return 4 + (size_t)appmgr::kSlotSize * slot; }
+    int16_t WordAt(size_t offset) const { return vor::GetWord(&bytes[offset]); }
+    std::string TextAt(size_t offset, size_t room) const
+    {
+        const char* start = (const char*)bytes.data() + offset;
+        return std::string(start, strnlen(start, room));
+    }
+    // The record a slot's icon reference names, or -1.
+    int RecordOf(int slot) const
+    {
+        int16_t ref = WordAt(Slot(slot));
+        return ref < 0 && -1 - ref < records ? -1 - ref : -1;
+    }
+};
+
+// Each record's file, "icons/NN-Name.icn" after the first slot that shows it, else
+// "icons/record-NN.icn"; their bytes go into icons.
+std::vector<std::string> RecordFiles(const Appmgr& file, const fs::path& folder,
+                                     PendingFiles& icons)
+{
+    std::vector<std::string> names((size_t)file.records);
+    for (int slot = file.listed - 1; slot >= 0; --slot)
+        if (int record = file.RecordOf(slot); record >= 0)
+            names[(size_t)record] =
+                SafeFileName(slot, ShownName(file.TextAt(file.Slot(slot) + 10, 15)), "icn");
+    for (int j = 0; j < file.records; ++j) {
+        char unused[32];
+        std::snprintf(unused, sizeof unused, "record-%02d.icn", j);
+        names[(size_t)j] = "icons/" + (names[(size_t)j].empty() ? unused : names[(size_t)j]);
+        const uint8_t* record = &file.bytes[appmgr::kIconsOffset + (size_t)appmgr::kIconSize * j];
+        icons[folder / names[(size_t)j]] = std::string(record, record + appmgr::kIconSize);
+    }
+    return names;
+}
+
+// The application line of a slot.
+std::string SlotLine(const Appmgr& file, int slot, const std::vector<std::string>& recordFiles)
+{
+    size_t at = file.Slot(slot);
+    int16_t ref = file.WordAt(at), alt = file.WordAt(at + 8);
+    std::string name = file.TextAt(at + 10, appmgr::kNameField);
+    std::string program = file.TextAt(at + 25, appmgr::kText25Field);
+    std::string arguments = file.TextAt(at + 89, appmgr::kText89Field);
+    std::string words;
+    for (int w : {2, 4, 6})
+        if (int16_t value = file.WordAt(at + (size_t)w))
+            words += " word" + std::to_string(w) + "=" + Word(value);
+    if (alt != ref)
+        words += " alt=" + Word(alt);
+    std::string icon = ref >= 0 && ref <= 20      ? Word(ref)
+                       : file.RecordOf(slot) >= 0 ? recordFiles[(size_t)file.RecordOf(slot)]
+                                                  : "-";
+    if (icon == "-")
+        words += " icon=" + Word(ref);
+    std::string line = (name.empty() ? "\"\"" : ManifestField(name)) + " | " +
+                       (program.empty() ? "" : ManifestField(program)) + " | " + icon;
+    if (!arguments.empty() || !words.empty())
+        line += " | " + (arguments.empty() ? "" : ManifestField(arguments));
+    if (!words.empty())
+        line += " |" + words;
+    return line + "\n";
+}
+
 // The manifest's lines for the fields, and the icon files they name (into icons).
-std::string FieldLines(const FileBytes& file, const fs::path& source, const fs::path& folder,
+std::string FieldLines(const FileBytes& bytes, const fs::path& source, const fs::path& folder,
                        PendingFiles& icons)
 {
-    const int records = (int)(file.size() - appmgr::kIconsOffset) / appmgr::kIconSize;
-    const int16_t count = vor::GetWord(&file[2]);
-    const int listed = std::clamp<int>(count, 0, appmgr::kSlotCount);
-    auto slotAt = [&](int slot) { return &file[4 + (size_t)appmgr::kSlotSize * slot]; };
-
-    std::vector<std::string> iconFile((size_t)records);
-    for (int slot = listed - 1; slot >= 0; --slot) { // named after the first slot that shows it
-        int16_t ref = vor::GetWord(slotAt(slot));
-        if (ref < 0 && -1 - ref < records)
-            iconFile[(size_t)(-1 - ref)] = SafeFileName(
-                slot, ShownName(TextAt(file, slotAt(slot) - &file[0] + 10, 15)), "icn");
-    }
+    const Appmgr file(bytes);
     std::string text = "# glyfkeep unpack of " + TerminalUtf8(source.string()) +
                        "\n# glyfkeep pack of this manifest gives its bytes again.\n";
-    if (int16_t head = vor::GetWord(&file[0]))
+    if (int16_t head = file.WordAt(0))
         text += "head " + Word(head) + "\n";
-    if (count != listed)
-        text += "count " + Word(count) + "\n";
-    for (int j = 0; j < records; ++j) {
-        if (iconFile[(size_t)j].empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "record-%02d.icn", j);
-            iconFile[(size_t)j] = name;
-        }
-        iconFile[(size_t)j] = "icons/" + iconFile[(size_t)j];
-        const uint8_t* record = &file[appmgr::kIconsOffset + (size_t)appmgr::kIconSize * j];
-        icons[folder / iconFile[(size_t)j]] = std::string(record, record + appmgr::kIconSize);
-        text += "record " + iconFile[(size_t)j] + "\n";
-    }
+    if (file.count != file.listed)
+        text += "count " + Word(file.count) + "\n";
+    std::vector<std::string> recordFiles = RecordFiles(file, folder, icons);
+    for (const std::string& record : recordFiles)
+        text += "record " + record + "\n";
     text += "# NAME | PROGRAM | ICON | ARGUMENTS | WORDS\n";
-    for (int slot = 0; slot < listed; ++slot) {
-        const uint8_t* at = slotAt(slot);
-        size_t offset = (size_t)(at - &file[0]);
-        int16_t ref = vor::GetWord(at), alt = vor::GetWord(at + 8);
-        std::string name = TextAt(file, offset + 10, appmgr::kNameField);
-        std::string program = TextAt(file, offset + 25, appmgr::kText25Field);
-        std::string arguments = TextAt(file, offset + 89, appmgr::kText89Field);
-        std::string words;
-        for (int w : {2, 4, 6})
-            if (int16_t value = vor::GetWord(at + w))
-                words += " word" + std::to_string(w) + "=" + Word(value);
-        if (alt != ref)
-            words += " alt=" + Word(alt);
-        std::string icon = ref >= 0 && ref <= 20           ? Word(ref)
-                           : ref < 0 && -1 - ref < records ? iconFile[(size_t)(-1 - ref)]
-                                                           : "-";
-        if (icon == "-")
-            words += " icon=" + Word(ref);
-        text += (name.empty() ? "\"\"" : ManifestField(name)) + " | " +
-                (program.empty() ? "" : ManifestField(program)) + " | " + icon;
-        if (!arguments.empty() || !words.empty())
-            text += " | " + (arguments.empty() ? "" : ManifestField(arguments));
-        if (!words.empty())
-            text += " |" + words;
-        text += "\n";
-    }
+    for (int slot = 0; slot < file.listed; ++slot)
+        text += SlotLine(file, slot, recordFiles);
     return text;
 }
 
