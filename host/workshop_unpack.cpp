@@ -158,18 +158,6 @@ std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path
     return description ? appmgr::Build(*description, error) : std::nullopt;
 }
 
-bool WriteBytes(const fs::path& file, std::string_view bytes, bool force)
-{
-    std::string error;
-    if (!WriteFileWhole(file, force, error, [&](FILE* out) {
-            return std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-        })) {
-        WorkshopError("unpack", file.string() + ": " + error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int RunUnpack(const UnpackRequest& request)
@@ -187,6 +175,10 @@ int RunUnpack(const UnpackRequest& request)
     if (!table || !read || !error.empty()) {
         WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
+    }
+    if (request.folder == "-") {
+        WorkshopError("unpack", "-o names a folder for the manifest and the icon files");
+        return WORKSHOP_USAGE;
     }
     const FileBytes file(read->begin(), read->end());
     const fs::path manifestPath = request.folder / "apps.manifest";
@@ -221,11 +213,20 @@ int RunUnpack(const UnpackRequest& request)
             return WORKSHOP_REFUSED;
         }
     }
+    // The icon files and the manifest synced together, then named, then the folders synced.
+    WholeFileWriter writer;
+    auto write = [&](const fs::path& file, std::string_view bytes) {
+        return writer.Write(file, request.force, error, [&](FILE* out) {
+            return std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
+        });
+    };
+    bool written = true;
     for (const auto& [path, bytes] : icons)
-        if (!WriteBytes(path, bytes, request.force))
-            return WORKSHOP_REFUSED;
-    if (!WriteBytes(manifestPath, manifest, request.force))
+        written = written && write(path, bytes);
+    if (!(written && write(manifestPath, manifest) && writer.Finish(error))) {
+        WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
+    }
     std::printf("wrote %s (%d applications, %zu icon files)\n", manifestPath.c_str(),
                 std::clamp<int>(table->count, 0, appmgr::kSlotCount), icons.size());
     return WORKSHOP_DONE;
