@@ -202,18 +202,8 @@ int RunUnpack(const UnpackRequest& request)
         WorkshopError("unpack", (request.folder / "icons").string() + ": " + ec.message());
         return WORKSHOP_REFUSED;
     }
-    if (!request.force) {
-        bool taken = fs::exists(fs::symlink_status(manifestPath, ec));
-        for (const auto& icon : icons)
-            taken = taken || fs::exists(fs::symlink_status(icon.first, ec));
-        if (taken) {
-            WorkshopError("unpack", request.folder.string() +
-                                        " already holds files of an unpack (--force replaces "
-                                        "them); nothing was written");
-            return WORKSHOP_REFUSED;
-        }
-    }
-    // The icon files and the manifest synced together, then named, then the folders synced.
+    // The icon files and the manifest synced together, then named, then the folders synced;
+    // a file that cannot be written leaves every other as it was.
     WholeFileWriter writer;
     auto write = [&](const fs::path& file, std::string_view bytes) {
         return writer.Write(file, request.force, error, [&](FILE* out) {
