@@ -50,6 +50,13 @@ int RunLauncher(const LaunchOptions& options)
     std::filesystem::path driveC;
     if (options.driveC) {
         driveC = *options.driveC;
+    } else if (options.openFile) {
+        DriveResult drive = DriveForFile(*options.openFile);
+        if (!drive.folder) {
+            std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
+            return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
+        }
+        driveC = *drive.folder;
     } else {
         DriveResult drive = PrepareUserDrive(SampleDrive());
         if (!drive.folder) {
