@@ -3,8 +3,12 @@
 // and says what came of the run.
 #include "host/launcher.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -32,6 +36,25 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// A file dropped on the window: the drive it stands for is made, and the launcher starts
+// again on it in place of this run. Returns only when that could not be done, with why.
+std::string StartOnDroppedFile(const LaunchOptions& options, const std::string& path)
+{
+    DriveResult drive = DriveForFile(path);
+    if (!drive.folder)
+        return drive.error;
+    std::vector<std::string> args = ArgumentsForFile(options, *drive.folder);
+    args.insert(args.begin(), "glyfkeep");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::fprintf(stderr, "glyfkeep: %s dropped on the window; starting on it\n", path.c_str());
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    return "cannot start again on " + path + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -137,12 +160,23 @@ int RunLauncher(const LaunchOptions& options)
     };
     if (window) {
         window->onClose = [&] { endNow(RunEnd::WindowClosed, EXIT_WINDOW_CLOSED); };
+        window->onDrop = [&](const std::string& path) {
+            std::string error = StartOnDroppedFile(options, path);
+            window->SetTitle("Glyfkeep: " + error);
+            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
+        };
         window->onKey = [&](int scancode, uint16_t modifiers) {
             if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
                 typed.push_back(code);
         };
+        bool titled = false;
         keyboard.onWait = [&] {
             capture.OnWait(machine.lcd);
+            // Once the save is made (the message box is up), the title says where it went.
+            if (!titled && vor::PickerLastRun.saveResult != -1) {
+                window->SetTitle("Glyfkeep: " + RunOutcome(machine, RunEnd::Returned));
+                titled = true;
+            }
             window->Present(machine.lcd.bits.data());
             window->Pump(false); // keys typed ahead, and a close, count at once
             feed();

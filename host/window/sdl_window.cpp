@@ -113,6 +113,8 @@ class SdlWindow final : public HostWindow
         }
     }
 
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
   private:
     // The window's surface and where the LCD stands in it; after a resize (or at the first
     // frame) the surface is new and the whole of it is drawn. False without a surface.
@@ -235,6 +237,14 @@ class SdlWindow final : public HostWindow
             if (onKey)
                 onKey(event.key.keysym.scancode, event.key.keysym.mod);
             return true;
+        case SDL_DROPFILE: {
+            // SDL's copy of the path is ours to free, before onDrop, which may not return.
+            std::string path = event.drop.file ? event.drop.file : "";
+            SDL_free(event.drop.file);
+            if (onDrop && !path.empty())
+                onDrop(path);
+            return false;
+        }
         default:
             return false;
         }

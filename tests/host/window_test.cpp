@@ -8,9 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
+#include <SDL.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
+#include "host/host_window.h"
 #include "tests/host/launcher_process.h"
 
 extern char** environ;
@@ -174,6 +181,73 @@ TEST_F(WindowRun, ClosingTheWindowOverTheConfirmationSaysTheIconWasSaved)
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; saved the icon of Bravo to " +
                               (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)\n");
+}
+
+// A desktop launch shows no standard error stream: the window's title says where the icon
+// went once it is saved.
+TEST_F(WindowRun, AfterASaveTheTitleSaysWhereTheIconWent)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return"},
+               DisplayEnv());
+    const std::string wanted = "Glyfkeep: saved the icon of Bravo to " +
+                               (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)";
+    std::string title;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (title != wanted && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        RunResult name = RunProgram(xdotool, {"getwindowname", window}, DisplayEnv());
+        title = name.stdOut.substr(0, name.stdOut.find('\n'));
+    }
+    EXPECT_EQ(title, wanted);
+    kill(program.pid, SIGINT);
+    WaitProgram(program, 30);
+}
+
+// xdotool cannot drag a file from another window (it has no XDND source), so the drop is
+// put into SDL's queue as the desktop's drop arrives, in a child that opens the window
+// module as the launcher does: the module hands the path to onDrop. The child ends with
+// _exit, past the X libraries' blocks that a sanitizer build would call leaks.
+TEST_F(WindowRun, AFileDroppedOnTheWindowReachesOnDrop)
+{
+    const std::string module = std::string(GLYFKEEP_BINARY_DIR) + "/glyfkeep-window.so";
+    const std::string dropped = (drive / "_DAT" / "APPMGR.DAT").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", display.name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        auto open = handle ? (host::OpenWindowEntry)dlsym(handle, host::kOpenWindowEntry) : nullptr;
+        void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        auto push = sdl ? (int (*)(SDL_Event*))dlsym(sdl, "SDL_PushEvent") : nullptr;
+        auto strdup = sdl ? (char* (*)(const char*))dlsym(sdl, "SDL_strdup") : nullptr;
+        if (!open || !push || !strdup)
+            _exit(10);
+        host::WindowRequest request;
+        std::string error, notice;
+        host::HostWindow* window = open(&request, &error, &notice);
+        if (!window)
+            _exit(11);
+        std::string got;
+        window->onDrop = [&](const std::string& path) { got = path; };
+        SDL_Event event{};
+        event.type = SDL_DROPFILE;
+        event.drop.file = strdup(dropped.c_str());
+        if (push(&event) != 1)
+            _exit(12);
+        window->Pump(false);
+        _exit(got == dropped ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 10: the module or SDL's calls not found; 11: no window; 12: not queued; 13: not handed on.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
