@@ -280,8 +280,11 @@ bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, 
             error = "it exists already (--force replaces it)";
         } else {
             HostPathDos dos;
+            // A bare name counts from the current folder: the save takes the folder from
+            // the path, and a path without one would name the root.
+            fs::path target = file.has_parent_path() ? file : fs::path(".") / file;
             ok = vor::BitmapSave(reinterpret_cast<const vor::Bitmap*>(bitmap.data()),
-                                 file.c_str()) == 1;
+                                 target.c_str()) == 1;
             if (!ok)
                 error = "cannot be written";
         }
