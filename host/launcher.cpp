@@ -154,6 +154,7 @@ int RunLauncher(const LaunchOptions& options)
     // Keys typed faster than the program reads them wait in the launcher's own queue and
     // enter the palmtop's 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed;
+    bool titled = false; // the window's title says what came of the save
     auto feed = [&] {
         while (!typed.empty() && keyboard.Store(typed.front()))
             typed.pop_front();
@@ -169,7 +170,6 @@ int RunLauncher(const LaunchOptions& options)
             if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
                 typed.push_back(code);
         };
-        bool titled = false;
         keyboard.onWait = [&] {
             capture.OnWait(machine.lcd);
             // Once the save is made (the message box is up), the title says where it went.
