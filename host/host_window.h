@@ -11,6 +11,7 @@ namespace host
 {
 
 struct WindowRequest {
+    std::string title = "Glyfkeep";
     int scale = 2;                 // whole pixels per LCD pixel; cut to what the display holds
     const uint8_t* icon = nullptr; // the window's icon: one bit a pixel, rows padded to bytes
     int iconWidth = 0, iconHeight = 0;

@@ -45,7 +45,7 @@ std::string StartOnDroppedFile(const LaunchOptions& options, const std::string& 
     DriveResult drive = DriveForFile(path);
     if (!drive.folder)
         return drive.error;
-    std::vector<std::string> args = ArgumentsForFile(options, *drive.folder);
+    std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), "glyfkeep");
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -98,6 +98,8 @@ int RunLauncher(const LaunchOptions& options)
         std::string error, notice;
         WindowRequest request;
         request.scale = options.scale;
+        if (options.openFile) // which file the window shows, a dropped one among them
+            request.title = "Glyfkeep - " + options.openFile->string();
         if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
             request.icon = vor::BitmapRows(icon);
             request.iconWidth = vor::BitmapWidth(icon);

@@ -63,8 +63,9 @@ class SdlWindow final : public HostWindow
         if (scale != request.scale)
             notice = "--scale " + std::to_string(request.scale) +
                      " does not fit the display; the window uses " + std::to_string(scale);
-        window_ = SDL_CreateWindow("Glyfkeep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = SDL_GetError();
             return false;
