@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/run_report.h"
+#include "host/whole_file.h"
 
 namespace host
 {
@@ -135,7 +136,7 @@ bool IsNamed(const fs::path& path, const char* upperName)
     return name == upperName;
 }
 
-// The file's bytes into folder/APPMGR.DAT, through a temporary beside it, so that an
+// The file's bytes into folder/APPMGR.DAT, through the workshop's writer, so that an
 // interrupted copy never stands as the drive's list.
 std::string CopyAppmgr(const fs::path& file, const fs::path& folder)
 {
@@ -150,22 +151,11 @@ std::string CopyAppmgr(const fs::path& file, const fs::path& folder)
     fs::create_directories(folder, ec);
     if (ec)
         return "cannot make " + folder.string() + ": " + ec.message();
-    fs::path partial = folder / ("APPMGR.DAT.partial-" + std::to_string(getpid()));
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), (std::streamsize)bytes.size());
-        out.close();
-        if (!out)
-            ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec)
-        fs::rename(partial, folder / "APPMGR.DAT", ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        return "cannot copy " + file.string() + " into " + folder.string() + ": " + ec.message();
-    }
-    return "";
+    std::string error;
+    WriteFileWhole(folder / "APPMGR.DAT", true, error, [&](std::FILE* out) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    });
+    return error;
 }
 
 } // namespace
