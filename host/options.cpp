@@ -316,6 +316,7 @@ const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND
   glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
   glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
   glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
+  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.

@@ -68,6 +68,14 @@ for command in "${commands[@]}"; do
   check "glyfkeep $command" "$shared"$'\n'"$section" "${command_options[@]}"
 done
 
+# And the other way: a command the page documents is one the help lists.
+while IFS= read -r documented; do
+  if [[ " ${commands[*]} " != *" $documented "* ]]; then
+    echo "the man page documents glyfkeep $documented, which $program --help does not list"
+    failures=$((failures + 1))
+  fi
+done < <(sed -n 's/^\.SS glyfkeep \([a-z][a-z]*\).*/\1/p' "$page")
+
 echo "checked ${#launcher_options[@]} launcher options and ${#commands[@]} commands" \
      "(${commands[*]}); $failures missing"
 [[ $failures -eq 0 ]]
