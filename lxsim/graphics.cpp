@@ -371,7 +371,8 @@ void GraphicsService::PutImage(uint8_t rule, int x, int y, const uint8_t* bitmap
 // Draws a zero-terminated text, one glyph per byte, cells side by side from (x, y). Rules
 // 0-3 draw the glyph pixels only; rule 8 paints the whole cell, the glyph in the colour and
 // the rest in the other colour. Reading stops at the terminator or once the cells have left
-// the clip rectangle on the right.
+// the clip rectangle on the right. A glyph row (at most 16 pixels) is drawn a screen byte at
+// a time: shifted to the cell's place it covers at most three bytes of the screen row.
 void GraphicsService::Text(int x, int y, const uint8_t* text)
 {
     const RomFont* font = FindRomFont(font_);
@@ -379,7 +380,9 @@ void GraphicsService::Text(int x, int y, const uint8_t* text)
         return;
     if (y > clipY2_ || y + font->height - 1 < clipY1_)
         return;
-    const bool ink = color_ != 0;
+    const bool forceText = rule_ == kForceText;
+    const int rule = forceText ? kForce : rule_;
+    const uint16_t ink = color_ != 0 ? 0xFFFF : 0x0000;
     const int rowFrom = std::max(0, clipY1_ - y), rowTo = std::min(font->height - 1, clipY2_ - y);
     long cellX = x;
     for (const uint8_t* p = text; *p && cellX <= clipX2_; ++p, cellX += font->width) {
@@ -387,14 +390,23 @@ void GraphicsService::Text(int x, int y, const uint8_t* text)
             continue;
         const int colFrom = (int)std::max(0L, clipX1_ - cellX);
         const int colTo = (int)std::min((long)font->width - 1, clipX2_ - cellX);
+        // The cell's visible columns, column 0 in bit 15 as in a glyph row.
+        const uint16_t visible = (uint16_t)((0xFFFFu >> colFrom) & (0xFFFFu << (15 - colTo)));
+        // The screen byte that holds the cell's column 0 (the cell may begin left of the
+        // screen: the bytes there get no visible bit), and where in it column 0 falls.
+        const long firstByte = cellX >> 3;
+        const int shift = (int)(cellX & 7);
         for (int r = rowFrom; r <= rowTo; ++r) {
-            for (int c = colFrom; c <= colTo; ++c) {
-                const bool glyph = font->Pixel(*p, c, r);
-                if (rule_ == kForceText)
-                    Store((int)cellX + c, y + r, glyph ? ink : !ink, kForce);
-                else if (glyph)
-                    Store((int)cellX + c, y + r, ink, rule_);
-            }
+            const uint16_t glyph = font->Row(*p, r);
+            const uint16_t mask = forceText ? visible : (uint16_t)(visible & glyph);
+            const uint16_t value = forceText ? (uint16_t)(glyph ^ ~ink) : ink;
+            // Bits 23..16 of the shifted row go to firstByte, 15..8 to the next, 7..0 to the third.
+            const uint32_t maskBits = (uint32_t)mask << (8 - shift);
+            const uint32_t valueBits = (uint32_t)value << (8 - shift);
+            const long rowStart = (long)(y + r) * Lcd::kRowBytes;
+            for (int k = 0; k < 3; ++k)
+                StoreByte((int)(rowStart + firstByte + k), (uint8_t)(maskBits >> (16 - 8 * k)),
+                          (uint8_t)(valueBits >> (16 - 8 * k)), rule);
         }
     }
 }
