@@ -74,6 +74,21 @@ uint8_t SpanMask(int b, int from, int to)
     return (uint8_t)((0xFF >> first) & (0xFF << (7 - last)));
 }
 
+// A screen byte after the pixels selected by mask took the bits of value by the rule.
+uint8_t Combine(uint8_t byte, uint8_t mask, uint8_t value, int rule)
+{
+    switch (rule) {
+    case kAnd:
+        return (uint8_t)(byte & (~mask | value));
+    case kOr:
+        return (uint8_t)(byte | (mask & value));
+    case kXor:
+        return (uint8_t)(byte ^ (mask & value));
+    default: // force, force text, and rules the service does not know
+        return (uint8_t)((byte & ~mask) | (value & mask));
+    }
+}
+
 } // namespace
 
 GraphicsService::GraphicsService(Lcd& lcd) : lcd_(lcd) {}
@@ -208,20 +223,7 @@ void GraphicsService::StoreByte(int index, uint8_t mask, uint8_t value, int rule
     if (!mask)
         return;
     uint8_t& byte = lcd_.bits[(size_t)index];
-    switch (rule) {
-    case kAnd:
-        byte = (uint8_t)(byte & (~mask | value));
-        break;
-    case kOr:
-        byte = (uint8_t)(byte | (mask & value));
-        break;
-    case kXor:
-        byte = (uint8_t)(byte ^ (mask & value));
-        break;
-    default: // force, force text, and rules the service does not know
-        byte = (uint8_t)((byte & ~mask) | (value & mask));
-        break;
-    }
+    byte = Combine(byte, mask, value, rule);
     pixelsWritten += kBitCount[mask];
 }
 
@@ -304,10 +306,29 @@ void GraphicsService::Box(uint8_t mode, int x2, int y2)
         // The pattern is aligned to the screen, not to the rectangle: a pattern row is the
         // mask of the pixels it draws in every screen byte.
         const uint8_t drawn = mode == kPattern ? pattern_[y & 7] : 0xFF;
-        for (int b = x1c >> 3; b <= x2c >> 3; ++b)
-            StoreByte(y * Lcd::kRowBytes + b, (uint8_t)(SpanMask(b, x1c, x2c) & drawn),
-                      ink ? 0xFF : 0x00, rule_);
+        StoreSpan(y, x1c, x2c, drawn, ink ? 0xFF : 0x00, rule_);
     }
+}
+
+void GraphicsService::StoreSpan(int y, int from, int to, uint8_t drawn, uint8_t value, int rule)
+{
+    const int first = from >> 3, last = to >> 3, rowStart = y * Lcd::kRowBytes;
+    const uint8_t leftMask = (uint8_t)(0xFF >> (from & 7));
+    const uint8_t rightMask = (uint8_t)(0xFF << (7 - (to & 7)));
+    if (first == last) {
+        StoreByte(rowStart + first, (uint8_t)(leftMask & rightMask & drawn), value, rule);
+        return;
+    }
+    StoreByte(rowStart + first, (uint8_t)(leftMask & drawn), value, rule);
+    // The bytes between the two edges take the whole pattern row: every rule is an and with
+    // one byte and an exclusive or with another, the same for each of them.
+    uint8_t* row = lcd_.bits.data() + rowStart;
+    const uint8_t keep = Combine(0xFF, drawn, value, rule),
+                  flip = Combine(0x00, drawn, value, rule);
+    for (int b = first + 1; b < last; ++b)
+        row[b] = (uint8_t)((row[b] & (keep ^ flip)) ^ flip);
+    pixelsWritten += (uint64_t)kBitCount[drawn] * (uint64_t)std::max(last - first - 1, 0);
+    StoreByte(rowStart + last, (uint8_t)(rightMask & drawn), value, rule);
 }
 
 // Copies the rectangle into a Bitmap: header 1, 1, width, height, then the rows. Pixels
