@@ -148,7 +148,7 @@ case "$action" in
     ;;
   test)
     build_web
-    ctest --test-dir build --output-on-failure
+    ctest --test-dir build --output-on-failure -j"$jobs"
     report_realdata
     ;;
   build) ;;
