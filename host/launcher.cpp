@@ -104,9 +104,8 @@ int RunLauncher(const LaunchOptions& options)
         if (stats)
             outputsWritten = stats->Finish() && outputsWritten;
         std::string outcome = RunOutcome(machine, end, options.screenshot);
-        bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
-                      (end == RunEnd::Exited && status != 0);
-        if (!outcome.empty() && (always || !options.quiet))
+        // --quiet leaves the line out whatever the end: the exit status tells it apart.
+        if (!outcome.empty() && !options.quiet)
             std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
         std::fflush(stderr);
         if (status == 1 && end == RunEnd::Exited)

@@ -280,7 +280,8 @@ const OptionText kOptions[] = {
     {"--window", nullptr, "open the window (keys of a script are typed first)"},
     {"--headless", nullptr, "run without a window"},
     {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
-    {"--quiet", nullptr, "leave out the line that says what came of the run"},
+    {"--quiet", nullptr,
+     "leave out the line that says what came of the run, whatever it is (the exit status tells)"},
     {"--version", nullptr, "print the version and exit"},
 };
 
@@ -329,7 +330,7 @@ void Define(CLI::App& app)
 {
     app.description(kDescription);
     app.footer(kFooter);
-    app.set_help_flag("--help", "print this help and exit");
+    app.set_help_flag("-h,--help", "print this help and exit");
     app.get_formatter()->column_width(24);
     for (const OptionText& option : kOptions) {
         if (option.value)

@@ -1,5 +1,6 @@
 // glyfkeep export: the icons of an APPMGR.DAT as files, named from slot and name so that
 // every file system takes them, always inside the folder, never over a file unless --force.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,17 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
     return prefix + base + "." + extension;
 }
 
+bool MakeOutputFolder(const char* command, const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        WorkshopError(command, folder.string() + " is not a folder that can be made");
+        return false;
+    }
+    return true;
+}
+
 namespace
 {
 
@@ -43,9 +55,18 @@ bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& r
         WorkshopError("export", error);
         return false;
     }
-    std::printf("wrote %s\n", file.c_str());
+    WorkshopReport("export", "wrote " + file.string());
     ++written;
     return true;
+}
+
+// Where an entry's icon goes: a loose file's under its own name, an application's under its
+// slot and name.
+std::string ExportName(const WorkshopApp& app, const std::string& format)
+{
+    if (!app.looseFile.empty())
+        return fs::path(app.rawName).stem().string() + "." + format;
+    return SafeFileName(app.slot, app.Shown(), format);
 }
 
 } // namespace
@@ -53,32 +74,42 @@ bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& r
 int RunExport(const ExportRequest& request)
 {
     std::string error;
-    std::optional<WorkshopTable> table =
-        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
-    if (!table) {
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
-    std::error_code ec;
-    fs::create_directories(request.folder, ec);
-    if (!fs::is_directory(request.folder, ec)) {
-        WorkshopError("export", request.folder.string() + " is not a folder that can be made");
+    if (!MakeOutputFolder("export", request.folder))
         return WORKSHOP_REFUSED;
-    }
-    int written = 0, chosen = 0;
+    // Several APPMGR.DAT files share slots and names: each writes into a folder of its own,
+    // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT").
+    const long appTables = std::count_if(tables->begin(), tables->end(),
+                                         [](const WorkshopTable& table) { return !table.loose; });
+    int written = 0, chosen = 0, number = 0;
     bool ok = true;
-    for (const WorkshopApp& app : table->apps) {
-        if (request.slot && app.slot != *request.slot)
-            continue;
-        if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
-            continue;
-        ++chosen;
-        if (app.icon.empty()) {
-            std::printf("skipped %d %s: %s\n", app.slot, app.Shown().c_str(), app.whyNone.c_str());
-            continue;
+    for (const WorkshopTable& table : *tables) {
+        fs::path folder = request.folder;
+        if (!table.loose && appTables > 1) {
+            folder /= std::to_string(++number) + "-" + table.file.filename().string();
+            if (!MakeOutputFolder("export", folder)) {
+                ok = false;
+                continue;
+            }
         }
-        fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
-        ok = Write(app.icon, file, request, written) && ok;
+        for (const WorkshopApp& app : table.apps) {
+            if (request.slot && app.slot != *request.slot)
+                continue;
+            if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
+                continue;
+            ++chosen;
+            if (app.icon.empty()) {
+                WorkshopReport("export", "skipped " + std::to_string(app.slot) + " " + app.Shown() +
+                                             ": " + app.whyNone);
+                continue;
+            }
+            ok = Write(app.icon, folder / ExportName(app, request.format), request, written) && ok;
+        }
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
@@ -87,7 +118,7 @@ int RunExport(const ExportRequest& request)
         return WORKSHOP_REFUSED;
     }
     if (request.builtin) {
-        std::printf("(%s)\n", kBuiltinNote);
+        WorkshopReport("export", std::string("(") + kBuiltinNote + ")");
         for (int n = 0; n < 21; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
@@ -96,7 +127,7 @@ int RunExport(const ExportRequest& request)
                  ok;
         }
     }
-    std::printf("%d files in %s\n", written, request.folder.c_str());
+    WorkshopReport("export", std::to_string(written) + " files in " + request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

@@ -134,8 +134,10 @@ int RunPack(const PackRequest& request)
         WorkshopError("pack", request.out.string() + ": " + error);
         return WORKSHOP_REFUSED;
     }
-    std::printf("wrote %s (%zu applications, %zu icon records, %zu bytes)\n", request.out.c_str(),
-                description.apps.size(), description.pictures.size(), bytes->size());
+    WorkshopReport("pack", "wrote " + request.out.string() + " (" +
+                               std::to_string(description.apps.size()) + " applications, " +
+                               std::to_string(description.pictures.size()) + " icon records, " +
+                               std::to_string(bytes->size()) + " bytes)");
     return WORKSHOP_DONE;
 }
 
