@@ -16,6 +16,7 @@
 
 #include "host/appmgr_writer.h"
 #include "host/icon_files.h"
+#include "host/input_file.h"
 #include "host/workshop.h"
 
 namespace host
@@ -54,9 +55,16 @@ bool BuiltinNumber(const std::string& text, int& number)
 
 int RunPack(const PackRequest& request)
 {
-    std::ifstream in(request.manifest, std::ios::binary);
-    if (!in) {
-        WorkshopError("pack", request.manifest.string() + ": cannot be read");
+    // Checked first: a FIFO would keep the stream waiting.
+    std::string problem = InputProblem(request.manifest);
+    std::ifstream in;
+    if (problem.empty()) {
+        in.open(request.manifest, std::ios::binary);
+        if (!in)
+            problem = "cannot be read";
+    }
+    if (!problem.empty()) {
+        WorkshopError("pack", request.manifest.string() + ": " + problem);
         return WORKSHOP_REFUSED;
     }
     appmgr::Description description;
