@@ -75,34 +75,26 @@ bool SizeFits(int width, int height, std::string& error)
 std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& bytes,
                                    std::string& error)
 {
-    fs::path loaded = file;
-    std::error_code ec;
+    std::optional<TemporaryCopy> copy;
     if (IsStandardInput(file)) {
-        loaded = fs::temp_directory_path(ec) / ("glyfkeep-stdin-" + std::to_string(getpid()));
-        std::string written;
-        if (ec || !WriteFileWhole(loaded, false, written, [&](FILE* out) {
-                return bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-            })) {
-            error = "cannot keep the standard input: " + (ec ? ec.message() : written);
+        copy.emplace(bytes, error);
+        if (copy->path().empty())
             return std::nullopt;
-        }
     }
     vor::Bitmap* bitmap = nullptr;
     {
         HostPathDos dos;
-        bitmap = vor::BitmapLoad(loaded.c_str());
+        bitmap = vor::BitmapLoad(copy ? copy->path().c_str() : file.c_str());
     }
-    if (loaded != file)
-        fs::remove(loaded, ec);
     if (!bitmap) {
         error = "not a bitmap file (" + std::to_string(bytes.size()) +
                 " bytes; a bitmap file is an 8-byte header and the rows it claims)";
         return std::nullopt;
     }
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bitmap);
-    BitmapBytes copy(data, data + vor::BitmapSize(bitmap));
+    BitmapBytes kept(data, data + vor::BitmapSize(bitmap));
     vor::MemFree(bitmap);
-    return copy;
+    return kept;
 }
 
 // Luminance 0-255 of an RGB colour (0xRRGGBB).
@@ -334,6 +326,12 @@ std::optional<IconFormat> IconFormatOf(const fs::path& file)
     return std::nullopt;
 }
 
+std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat format,
+                                        std::optional<int> threshold, std::string& error)
+{
+    return format == IconFormat::Png ? LoadPng(bytes, threshold, error) : LoadPbm(bytes, error);
+}
+
 std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<int> threshold,
                                           std::string& error)
 {
@@ -347,12 +345,8 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
     if (bytes) {
         if (!format)
             format = FormatOfBytes(*bytes);
-        if (*format == IconFormat::Icn)
-            bitmap = LoadIcn(file, *bytes, error);
-        else if (*format == IconFormat::Png)
-            bitmap = LoadPng(*bytes, threshold, error);
-        else
-            bitmap = LoadPbm(*bytes, error);
+        bitmap = *format == IconFormat::Icn ? LoadIcn(file, *bytes, error)
+                                            : ParsePicture(*bytes, *format, threshold, error);
     }
     if (!bitmap)
         error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +

@@ -22,6 +22,9 @@ namespace
 
 int workshopModel = 200;
 
+// More than any APPMGR.DAT the loader takes: the rest of a longer one is not read.
+constexpr size_t kMaxPipedTable = 1 << 20;
+
 // AppIcon's source of built-in icons, for the model the workshop was asked for.
 const vor::Bitmap* BuiltinForModel(int16_t number, int16_t)
 {
@@ -111,13 +114,28 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
             return std::nullopt;
         file = *found;
     }
+    // The standard input through a file of its own: the toolkit's loader reads by name.
+    std::optional<std::string> piped;
+    std::optional<TemporaryCopy> copy;
+    if (IsStandardInput(file)) {
+        piped = ReadInputFile(file, kMaxPipedTable, error);
+        if (piped)
+            copy.emplace(*piped, error);
+        if (!piped || copy->path().empty()) {
+            error = InputName(file) + ": " + error;
+            return std::nullopt;
+        }
+    }
     vor::AppTable* table = nullptr;
     {
         HostPathDos dos;
-        table = vor::AppTableLoad(file.c_str());
+        table = vor::AppTableLoad(copy ? copy->path().c_str() : file.c_str());
     }
     if (!table) {
-        error = AppmgrProblemAt(file);
+        std::string length = piped ? AppmgrLengthProblem(piped->size()) : "";
+        error = !piped           ? AppmgrProblemAt(file)
+                : length.empty() ? InputName(file) + ": it cannot be loaded"
+                                 : InputName(file) + ": " + length;
         return std::nullopt;
     }
     workshopModel = model;

@@ -247,7 +247,7 @@ TEST_F(WorkshopPictures, PlainPbmReadsAsBinaryDoes)
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
-TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnce)
+TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnceByEveryCommand)
 {
     const BitmapBytes expected = ExpectedIcon();
     const std::string icon(expected.begin(), expected.end());
@@ -268,16 +268,31 @@ TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnce)
               std::string::npos)
         << junk.stdErr;
 
+    // An APPMGR.DAT from the standard input, for list, export and sheet.
+    testsupport::ChildResult table =
+        Shell("\"$GLYFKEEP\" list - < " GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT");
+    EXPECT_EQ(table.status, 0) << table.stdErr;
+    EXPECT_EQ(table.stdOut.rfind("-: 15 applications, 4 icon records\n", 0), 0u) << table.stdOut;
+
     // Nobody writes to the FIFO: a read would wait for ever.
     ASSERT_EQ(mkfifo((root / "pipe.png").c_str(), 0600), 0);
-    testsupport::ChildResult fifo = testsupport::RunProgram(
-        GLYFKEEP_BINARY_DIR "/glyfkeep",
-        {"convert", (root / "pipe.png").string(), (root / "out.icn").string()}, {}, 10);
-    EXPECT_FALSE(fifo.timedOut);
-    EXPECT_EQ(fifo.status, 1);
-    EXPECT_NE(fifo.stdErr.find("pipe.png: it is not a regular file"), std::string::npos)
-        << fifo.stdErr;
+    fs::create_symlink(root / "pipe.png", root / "pipe.manifest");
+    fs::create_symlink(root / "pipe.png", root / "pipe.icn");
+    for (std::vector<std::string> args : {
+             std::vector<std::string>{"convert", dir + "pipe.png", dir + "out.icn"},
+             {"sheet", dir + "pipe.icn", "-o", dir + "out.png"},
+             {"pack", dir + "pipe.manifest", "-o", dir + "OUT.DAT"},
+         }) {
+        testsupport::ChildResult fifo =
+            testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args, {}, 10);
+        EXPECT_FALSE(fifo.timedOut) << args[0];
+        EXPECT_EQ(fifo.status, 1) << args[0];
+        EXPECT_EQ(fifo.stdErr,
+                  "glyfkeep " + args[0] + ": " + args[1] + ": it is not a regular file\n");
+    }
     EXPECT_FALSE(fs::exists(root / "out.icn"));
+    EXPECT_FALSE(fs::exists(root / "out.png"));
+    EXPECT_FALSE(fs::exists(root / "OUT.DAT"));
 }
 
 } // namespace
