@@ -17,6 +17,7 @@
 #include "host/host_dos.h"
 #include "host/image_io.h"
 #include "host/input_file.h"
+#include "host/temporary_copy.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 

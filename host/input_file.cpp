@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/icon_files.h"
-
 namespace host
 {
 
@@ -95,29 +93,6 @@ std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size
         bytes = ReadToEnd(fd, limit, error);
     ::close(fd);
     return bytes;
-}
-
-TemporaryCopy::TemporaryCopy(const std::string& bytes, std::string& error)
-{
-    static int made = 0; // a name of its own for each copy a run makes
-    std::error_code ec;
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path(ec) /
-        ("glyfkeep-stdin-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-    std::string why;
-    if (!ec && WriteFileWhole(file, false, why, [&](FILE* out) {
-            return bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-        }))
-        path_ = file;
-    else
-        error = "cannot keep the standard input: " + (ec ? ec.message() : why);
-}
-
-TemporaryCopy::~TemporaryCopy()
-{
-    std::error_code ec;
-    if (!path_.empty())
-        std::filesystem::remove(path_, ec);
 }
 
 std::string InputName(const std::filesystem::path& file)

@@ -22,22 +22,6 @@ std::string InputProblem(const std::filesystem::path& file);
 std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size_t limit,
                                          std::string& error);
 
-// The bytes of an input that has no file (the standard input) as a temporary file, for the
-// toolkit's loaders that read files by name; removed when the object goes.
-class TemporaryCopy
-{
-  public:
-    // Empty path() with the reason in error when it cannot be written.
-    TemporaryCopy(const std::string& bytes, std::string& error);
-    ~TemporaryCopy();
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // How an input is named in a message: its path, or "the standard input".
 std::string InputName(const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include "appdata/builtin_icons.h"
 #include "host/host_dos.h"
 #include "host/input_file.h"
+#include "host/temporary_copy.h"
 #include "host/run_report.h"
 #include "host/user_drive.h"
 #include "lxsim/drive.h"
