@@ -30,6 +30,12 @@ std::string TypeProblem(const struct stat& info)
     return "";
 }
 
+std::string TooLarge(size_t limit)
+{
+    return "it is larger than " + (limit % (1 << 20) == 0 ? std::to_string(limit >> 20) + " MiB"
+                                                          : std::to_string(limit) + " bytes");
+}
+
 // Everything the descriptor gives up to its end, or null past limit or on a read error.
 std::optional<std::string> ReadToEnd(int fd, size_t limit, std::string& error)
 {
@@ -46,7 +52,7 @@ std::optional<std::string> ReadToEnd(int fd, size_t limit, std::string& error)
         if (got == 0)
             return bytes;
         if (bytes.size() + (size_t)got > limit) {
-            error = "it is larger than " + std::to_string(limit) + " bytes";
+            error = TooLarge(limit);
             return std::nullopt;
         }
         bytes.append(block, (size_t)got);
@@ -89,6 +95,8 @@ std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size
     struct stat info;
     std::optional<std::string> bytes;
     error = ::fstat(fd, &info) != 0 ? OpenProblem(errno) : TypeProblem(info);
+    if (error.empty() && (uintmax_t)info.st_size > limit)
+        error = TooLarge(limit);
     if (error.empty())
         bytes = ReadToEnd(fd, limit, error);
     ::close(fd);

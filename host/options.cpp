@@ -2,18 +2,12 @@
 // a bad command line stops with one line before the palmtop is even built.
 #include "host/options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-
 #include <map>
 
 #include <CLI/CLI.hpp>
 
+#include "host/input_file.h"
 #include "lxsim/keyscript.h"
 
 namespace host
@@ -57,42 +51,17 @@ std::optional<uint16_t> ParseHotKey(std::string text)
     return (uint16_t)value;
 }
 
-enum : off_t { KEYS_FILE_LIMIT = 16 << 20 };
+constexpr size_t KEYS_FILE_LIMIT = 16 << 20;
 
 // A keys file is read only when it is a regular file of a sane size: a FIFO or a device
-// (/dev/zero) would block or never end, and a folder is no empty script.
+// (/dev/zero) would block or never end, and a folder is no empty script. '-' is the
+// standard input.
 bool ReadKeysFile(const std::string& path, std::string& text, std::string& error)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    error = fstat(fd, &info) != 0            ? std::strerror(errno)
-            : S_ISDIR(info.st_mode)          ? "it is a folder"
-            : !S_ISREG(info.st_mode)         ? "it is not a regular file"
-            : info.st_size > KEYS_FILE_LIMIT ? "it is larger than 16 MiB"
-                                             : "";
-    if (!error.empty()) {
-        ::close(fd);
-        return false;
-    }
-    text.resize((size_t)info.st_size);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "it got shorter while it was read";
-            ::close(fd);
-            return false;
-        }
-        done += (size_t)n;
-    }
-    ::close(fd);
-    return true;
+    std::optional<std::string> bytes = ReadInputFile(path, KEYS_FILE_LIMIT, error);
+    if (bytes)
+        text = std::move(*bytes);
+    return bytes.has_value();
 }
 
 bool AddScript(Parser& p, const std::string& script, const std::string& where)
