@@ -104,9 +104,14 @@ int RunLauncher(const LaunchOptions& options)
         if (stats)
             outputsWritten = stats->Finish() && outputsWritten;
         std::string outcome = RunOutcome(machine, end, options.screenshot);
-        // --quiet leaves the line out whatever the end: the exit status tells it apart.
-        if (!outcome.empty() && !options.quiet)
+        // --quiet leaves the line out, the exit status telling each end apart; but a save
+        // whose folder would not sync ends with status 0, so then only the line tells.
+        bool always = machine.dosRecord.unsyncedRename.has_value();
+        if (!outcome.empty() && (always || !options.quiet))
             std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
+        if (!options.quiet)
+            for (const std::string& note : RunNotes(machine))
+                std::fprintf(stderr, "glyfkeep: %s\n", note.c_str());
         std::fflush(stderr);
         if (status == 1 && end == RunEnd::Exited)
             return status; // a fatal error

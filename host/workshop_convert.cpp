@@ -46,8 +46,8 @@ int RunConvert(const ConvertRequest& request)
         return ConvertOne(request, request.files[0], request.files[1]) ? WORKSHOP_DONE
                                                                        : WORKSHOP_REFUSED;
     }
-    if (!MakeOutputFolder("convert", *request.folder))
-        return WORKSHOP_REFUSED;
+    if (int status = MakeOutputFolder("convert", *request.folder); status != WORKSHOP_DONE)
+        return status;
     bool ok = true;
     for (const fs::path& in : request.files) {
         std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();

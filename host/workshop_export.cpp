@@ -33,30 +33,33 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
     return prefix + base + "." + extension;
 }
 
-bool MakeOutputFolder(const char* command, const fs::path& folder)
+int MakeOutputFolder(const char* command, const fs::path& folder)
 {
+    if (folder == "-") {
+        WorkshopError(command, "-o names a folder for the files; the standard output holds one "
+                               "file (sheet and pack write one to -o -)");
+        return WORKSHOP_USAGE;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
         WorkshopError(command, folder.string() + " is not a folder that can be made");
-        return false;
+        return WORKSHOP_REFUSED;
     }
-    return true;
+    return WORKSHOP_DONE;
 }
 
 namespace
 {
 
-bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& request,
-           int& written)
+bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
+           const ExportRequest& request)
 {
     std::string error;
-    if (!SaveBitmapFile(icon, file, request.scale, false, request.force, error)) {
+    if (!SaveBitmapFile(writer, icon, file, request.scale, false, request.force, error)) {
         WorkshopError("export", error);
         return false;
     }
-    WorkshopReport("export", "wrote " + file.string());
-    ++written;
     return true;
 }
 
@@ -80,19 +83,20 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
-    if (!MakeOutputFolder("export", request.folder))
-        return WORKSHOP_REFUSED;
+    if (int status = MakeOutputFolder("export", request.folder); status != WORKSHOP_DONE)
+        return status;
     // Several APPMGR.DAT files share slots and names: each writes into a folder of its own,
     // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT").
     const long appTables = std::count_if(tables->begin(), tables->end(),
                                          [](const WorkshopTable& table) { return !table.loose; });
-    int written = 0, chosen = 0, number = 0;
+    int chosen = 0, number = 0;
     bool ok = true;
+    WholeFileWriter writer;
     for (const WorkshopTable& table : *tables) {
         fs::path folder = request.folder;
         if (!table.loose && appTables > 1) {
             folder /= std::to_string(++number) + "-" + table.file.filename().string();
-            if (!MakeOutputFolder("export", folder)) {
+            if (MakeOutputFolder("export", folder) != WORKSHOP_DONE) {
                 ok = false;
                 continue;
             }
@@ -108,7 +112,7 @@ int RunExport(const ExportRequest& request)
                                              ": " + app.whyNone);
                 continue;
             }
-            ok = Write(app.icon, folder / ExportName(app, request.format), request, written) && ok;
+            ok = Write(writer, app.icon, folder / ExportName(app, request.format), request) && ok;
         }
     }
     if ((request.slot || request.name) && chosen == 0) {
@@ -122,12 +126,22 @@ int RunExport(const ExportRequest& request)
         for (int n = 0; n < 21; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
-            ok = Write(BuiltinIconBytes(n, request.table.model), request.folder / name, request,
-                       written) &&
+            ok = Write(writer, BuiltinIconBytes(n, request.table.model), request.folder / name,
+                       request) &&
                  ok;
         }
     }
-    WorkshopReport("export", std::to_string(written) + " files in " + request.folder.string());
+    // All the files synced at once, then named, then the folder synced once: a file is
+    // written only when it has its name.
+    std::vector<std::string> errors;
+    if (!writer.Finish(errors))
+        ok = false;
+    for (const std::string& line : errors)
+        WorkshopError("export", line);
+    for (const fs::path& file : writer.Placed())
+        WorkshopReport("export", "wrote " + file.string());
+    WorkshopReport("export",
+                   std::to_string(writer.Placed().size()) + " files in " + request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

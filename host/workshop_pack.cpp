@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -55,24 +54,21 @@ bool BuiltinNumber(const std::string& text, int& number)
 
 int RunPack(const PackRequest& request)
 {
-    // Checked first: a FIFO would keep the stream waiting.
-    std::string problem = InputProblem(request.manifest);
-    std::ifstream in;
-    if (problem.empty()) {
-        in.open(request.manifest, std::ios::binary);
-        if (!in)
-            problem = "cannot be read";
-    }
-    if (!problem.empty()) {
-        WorkshopError("pack", request.manifest.string() + ": " + problem);
+    // Read whole first ('-' the standard input; a FIFO refused, as it would keep the stream
+    // waiting): a manifest of 38 lines is small.
+    std::string problem;
+    std::optional<std::string> text = ReadInputFile(request.manifest, 1 << 20, problem);
+    if (!text) {
+        WorkshopError("pack", InputName(request.manifest) + ": " + problem);
         return WORKSHOP_REFUSED;
     }
+    std::istringstream in(*text);
     appmgr::Description description;
     std::map<fs::path, std::string> recordOf; // an icon file used twice is one record
     std::string line, error;
     auto refuse = [&](int number, const std::string& why) {
         WorkshopError("pack",
-                      request.manifest.string() + ":" + std::to_string(number) + ": " + why);
+                      InputName(request.manifest) + ":" + std::to_string(number) + ": " + why);
         return WORKSHOP_REFUSED;
     };
     for (int number = 1; std::getline(in, line); ++number) {
@@ -139,10 +135,10 @@ int RunPack(const PackRequest& request)
     if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
         })) {
-        WorkshopError("pack", request.out.string() + ": " + error);
+        WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
-    WorkshopReport("pack", "wrote " + request.out.string() + " (" +
+    WorkshopReport("pack", "wrote " + OutputName(request.out) + " (" +
                                std::to_string(description.apps.size()) + " applications, " +
                                std::to_string(description.pictures.size()) + " icon records, " +
                                std::to_string(bytes->size()) + " bytes)");

@@ -160,11 +160,11 @@ int RunSheet(const SheetRequest& request)
     }
     if (!WriteFileWhole(request.out, request.force, error,
                         [&](FILE* out) { return canvas.Write(out, request.mono); })) {
-        WorkshopError("sheet", request.out.string() + ": " + error);
+        WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
     WorkshopReport("sheet",
-                   "wrote " + request.out.string() + " (" + std::to_string(icons) + " icons)");
+                   "wrote " + OutputName(request.out) + " (" + std::to_string(icons) + " icons)");
     return WORKSHOP_DONE;
 }
 
