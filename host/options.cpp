@@ -250,7 +250,8 @@ const OptionText kOptions[] = {
     {"--headless", nullptr, "run without a window"},
     {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
     {"--quiet", nullptr,
-     "leave out the line that says what came of the run, whatever it is (the exit status tells)"},
+     "leave out the line that says what came of the run (the exit status tells the end), all but a "
+     "save whose folder would not sync"},
     {"--version", nullptr, "print the version and exit"},
 };
 
