@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/dos_text.h"
 #include "host/workshop.h"
 #include "host/workshop_table.h"
 
@@ -104,11 +105,16 @@ int RunExport(const ExportRequest& request)
         for (const WorkshopApp& app : table.apps) {
             if (request.slot && app.slot != *request.slot)
                 continue;
-            if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
+            // A loose file's name is the host's own text; an application's is code page 437.
+            const bool loose = !app.looseFile.empty();
+            if (request.name && (loose ? app.rawName != *request.name
+                                       : Utf8FromDos(app.Shown()) != *request.name &&
+                                             Utf8FromDos(app.rawName) != *request.name))
                 continue;
             ++chosen;
             if (app.icon.empty()) {
-                WorkshopReport("export", "skipped " + std::to_string(app.slot) + " " + app.Shown() +
+                WorkshopReport("export", "skipped " + std::to_string(app.slot) + " " +
+                                             (loose ? app.rawName : PrintedName(app.rawName)) +
                                              ": " + app.whyNone);
                 continue;
             }

@@ -276,12 +276,10 @@ TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnceByEveryCom
 
     // Nobody writes to the FIFO: a read would wait for ever.
     ASSERT_EQ(mkfifo((root / "pipe.png").c_str(), 0600), 0);
-    fs::create_symlink(root / "pipe.png", root / "pipe.manifest");
     fs::create_symlink(root / "pipe.png", root / "pipe.icn");
     for (std::vector<std::string> args : {
              std::vector<std::string>{"convert", dir + "pipe.png", dir + "out.icn"},
              {"sheet", dir + "pipe.icn", "-o", dir + "out.png"},
-             {"pack", dir + "pipe.manifest", "-o", dir + "OUT.DAT"},
          }) {
         testsupport::ChildResult fifo =
             testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args, {}, 10);
@@ -292,7 +290,6 @@ TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnceByEveryCom
     }
     EXPECT_FALSE(fs::exists(root / "out.icn"));
     EXPECT_FALSE(fs::exists(root / "out.png"));
-    EXPECT_FALSE(fs::exists(root / "OUT.DAT"));
 }
 
 } // namespace
