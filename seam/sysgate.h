@@ -29,6 +29,9 @@ struct SysArg {
     SysArg() : kind(NONE), word(0), ptr(nullptr) {}
     /// A word: the low 16 bits of value.
     SysArg(int value) : kind(WORD), word((uint16_t)value), ptr(nullptr) {}
+    /// A word that is already unsigned goes in as it is (through int, a 16-bit int would
+    /// read 8000h and above as negative).
+    SysArg(uint16_t value) : kind(WORD), word(value), ptr(nullptr) {}
     /// A pointer; a const one is only read by the services that take it.
     SysArg(const void* pointer) : kind(POINTER), word(0), ptr(const_cast<void*>(pointer)) {}
 };
