@@ -1,7 +1,7 @@
 // Screenshots of the LCD: binary PBM (P4, 1 = ink, exactly the framebuffer's bit layout) and
 // one-bit palette PNG in the LCD's paper and ink colours; PBM reading for golden screens.
-#include "host/image_io.h"
-#include "host/lcd_colors.h"
+#include "common/image_io.h"
+#include "common/lcd_colors.h"
 
 #include <png.h>
 

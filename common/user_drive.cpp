@@ -1,7 +1,7 @@
 // The default drive C:: finds the user's data folder and copies the sample drive into it
 // the first time, through a temporary folder so that an interrupted copy is never used
 // (and is removed by a later start).
-#include "host/user_drive.h"
+#include "common/user_drive.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -55,21 +55,21 @@ fs::path SampleDrive()
     return GLYFKEEP_SAMPLE_DRIVE;
 }
 
-std::optional<fs::path> UserDriveFolder()
+std::optional<fs::path> UserDriveFolder(const std::string& program)
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && *dataHome)
-        return fs::path(dataHome) / "glyfkeep" / "drive-c";
+        return fs::path(dataHome) / program / "drive-c";
     const char* home = std::getenv("HOME");
     if (home && *home)
-        return fs::path(home) / ".local" / "share" / "glyfkeep" / "drive-c";
+        return fs::path(home) / ".local" / "share" / program / "drive-c";
     return std::nullopt;
 }
 
-DriveResult PrepareUserDrive(const fs::path& sample)
+DriveResult PrepareUserDrive(const std::optional<fs::path>& sample, const std::string& program)
 {
     DriveResult result;
-    std::optional<fs::path> folder = UserDriveFolder();
+    std::optional<fs::path> folder = UserDriveFolder(program);
     if (!folder) {
         result.error = "neither XDG_DATA_HOME nor HOME is set; use --drive-c DIR";
         return result;
@@ -79,8 +79,8 @@ DriveResult PrepareUserDrive(const fs::path& sample)
         result.folder = folder;
         return result;
     }
-    if (!fs::is_directory(sample, ec)) {
-        result.error = "the sample drive " + sample.string() + " is missing; use --drive-c DIR";
+    if (sample && !fs::is_directory(*sample, ec)) {
+        result.error = "the sample drive " + sample->string() + " is missing; use --drive-c DIR";
         return result;
     }
     fs::create_directories(folder->parent_path(), ec);
@@ -92,7 +92,10 @@ DriveResult PrepareUserDrive(const fs::path& sample)
     RemoveStalePartialCopies(*folder);
     fs::path partial = folder->string() + ".partial-" + std::to_string(getpid());
     fs::remove_all(partial, ec);
-    fs::copy(sample, partial, fs::copy_options::recursive, ec);
+    if (sample)
+        fs::copy(*sample, partial, fs::copy_options::recursive, ec);
+    else
+        fs::create_directory(partial, ec);
     if (!ec)
         fs::rename(partial, *folder, ec);
     if (ec) {
@@ -103,7 +106,8 @@ DriveResult PrepareUserDrive(const fs::path& sample)
             result.folder = folder;
             return result;
         }
-        result.error = "cannot copy the sample drive to " + folder->string() + ": " + ec.message();
+        result.error = (sample ? "cannot copy the sample drive to " : "cannot make the drive ") +
+                       folder->string() + ": " + ec.message();
         return result;
     }
     result.folder = folder;

@@ -8,9 +8,9 @@
 namespace host
 {
 
-// $XDG_DATA_HOME/glyfkeep/drive-c, else $HOME/.local/share/glyfkeep/drive-c; null when
+// $XDG_DATA_HOME/PROGRAM/drive-c, else $HOME/.local/share/PROGRAM/drive-c; null when
 // neither variable is set.
-std::optional<std::filesystem::path> UserDriveFolder();
+std::optional<std::filesystem::path> UserDriveFolder(const std::string& program = "glyfkeep");
 
 struct DriveResult {
     std::optional<std::filesystem::path> folder;
@@ -22,6 +22,8 @@ struct DriveResult {
 // else the source tree's that the program was built from.
 std::filesystem::path SampleDrive();
 
-DriveResult PrepareUserDrive(const std::filesystem::path& sample);
+// Without a sample, the copy is an empty folder.
+DriveResult PrepareUserDrive(const std::optional<std::filesystem::path>& sample,
+                             const std::string& program = "glyfkeep");
 
 } // namespace host

@@ -1,17 +1,13 @@
 // The launcher's report of a run, built from the picker's own account of how far it got
 // and the emulated DOS's record of the last file it replaced and the last call that failed.
-#include "host/run_report.h"
+#include "glyfkeep/run_report.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
+#include "common/appmgr_problem.h"
 
 namespace host
 {
@@ -20,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-const char kAppmgrPath[] = "C:\\_DAT\\APPMGR.DAT";
 
 // The application's name as the list shows it: the '&' that marks its hot letter dropped.
 std::string Shown(const char* name)
@@ -105,47 +99,6 @@ std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
     if (report.saveResult == 0)
         return FailedLine(machine);
     return NothingLine();
-}
-
-std::string AppmgrLengthProblem(uintmax_t length)
-{
-    uintmax_t head = vor::APP_ICONS_OFFSET, record = vor::ICON_SIZE;
-    uintmax_t most = (vor::APP_TABLE_ROOM - head) / record;
-    if (length >= head && length <= head + most * record && (length - head) % record == 0)
-        return "";
-    return "its length is " + std::to_string(length) + " bytes; an APPMGR.DAT is " +
-           std::to_string(head) + " bytes and " + std::to_string(record) +
-           " more for each icon record, at most " + std::to_string(most) + " (" +
-           std::to_string(head) + ", " + std::to_string(head + record) + ", ... " +
-           std::to_string(head + most * record) + " bytes)";
-}
-
-std::string AppmgrProblem(const lxsim::Machine& machine)
-{
-    auto host = machine.drive.Map(kAppmgrPath);
-    if (!host)
-        return std::string(kAppmgrPath) + " leads outside the drive " +
-               machine.drive.root().string();
-    return AppmgrProblemAt(*host);
-}
-
-std::string AppmgrProblemAt(const fs::path& file)
-{
-    const fs::path* host = &file;
-    std::string path = host->string() + ": ";
-    struct stat info;
-    if (stat(host->c_str(), &info) != 0)
-        return path + (errno == ENOENT ? "there is no such file" : std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        return path + "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return path + "it is not a regular file";
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return path + "cannot be read: " + std::strerror(errno);
-    ::close(fd);
-    std::string length = AppmgrLengthProblem((uintmax_t)info.st_size);
-    return path + (length.empty() ? "it cannot be loaded" : length);
 }
 
 } // namespace host

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/launcher.h"
 #include "lxsim/machine.h"
 
 namespace host
@@ -16,14 +17,6 @@ enum : int {
     EXIT_SAVE_FAILED = 5, // a save was asked for and failed
 };
 
-// How the run ended, as the launcher saw it.
-enum class RunEnd {
-    Returned,     // the program's entry routine returned
-    Exited,       // the program ended through DOS (a fatal error among others)
-    WindowClosed, // the user closed the window
-    ScriptEnded,  // the key script ran out while the program waits for a key
-};
-
 // The line for this run, without the program name; empty when there is nothing to say.
 // With a screenshot asked for, a script that ends at a key wait is how the picture is
 // taken, and the line says where it went.
@@ -31,14 +24,5 @@ std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
                        const std::optional<std::filesystem::path>& screenshot = {});
 // True when the program asked for a save that failed.
 bool SaveFailed();
-
-// Why APPMGR.DAT could not be loaded, seen from the host: the path tried and the reason
-// (missing, a folder, not a regular file, unreadable, or a length that is not accepted).
-std::string AppmgrProblem(const lxsim::Machine& machine);
-// The same for a host file named as such.
-std::string AppmgrProblemAt(const std::filesystem::path& file);
-// Empty when an APPMGR.DAT of this length can be loaded, else what is wrong with it and
-// which lengths are accepted.
-std::string AppmgrLengthProblem(uintmax_t length);
 
 } // namespace host

@@ -35,6 +35,8 @@ struct LaunchOptions {
 
     bool quiet = false; // no line on what came of the run
 
+    std::vector<std::string> programArgs; // what followed "--": the program's own arguments
+
     bool help = false;
     bool version = false;
 };
@@ -46,7 +48,13 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args); // without argv[0]
-std::string HelpText();
+
+// What --help says for one program: its name, the text before the options and after them,
+// and what its drive C: is without --drive-c.
+struct HelpWords {
+    std::string name, description, footer, defaultDrive;
+};
+std::string HelpText(const HelpWords& words);
 
 // The machine configuration the options ask for; the drive folder is given separately
 // because finding the default one may copy the sample drive.

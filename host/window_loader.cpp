@@ -1,5 +1,7 @@
-// Finds and loads the window module: beside the program in the build tree, or in the
-// program's library folder once installed.
+// Finds and loads the window module: beside the program in the build tree, in the
+// program's library folder once installed, else by its bare name, which the dynamic loader
+// looks up in the program's run path: a program built on the installed package carries the
+// package's library folder there (the CMake package and the pkg-config file add it).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -33,27 +35,31 @@ std::vector<fs::path> ModuleCandidates()
 std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string& error,
                                        std::string& notice)
 {
-    std::string tried;
+    // Loaded for the rest of the run: SDL's own threads and atexit handlers live in it.
+    void* module = nullptr;
+    std::string where = kModuleName;
     for (const fs::path& candidate : ModuleCandidates()) {
         std::error_code ec;
         if (!fs::exists(candidate, ec))
             continue;
-        // Loaded for the rest of the run: SDL's own threads and atexit handlers live in it.
-        void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            error = dlerror();
-            return nullptr;
-        }
-        auto open = reinterpret_cast<OpenWindowEntry>(dlsym(module, kOpenWindowEntry));
-        if (!open) {
-            error = candidate.string() + " is not the window module";
-            return nullptr;
-        }
-        return std::unique_ptr<HostWindow>(open(&request, &error, &notice));
+        where = candidate.string();
+        module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        break;
     }
-    error =
-        std::string("the window module ") + kModuleName + " is not installed beside the program";
-    return nullptr;
+    if (where == kModuleName)
+        module = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        error = where == kModuleName ? std::string("the window module ") + kModuleName +
+                                           " is not installed beside the program"
+                                     : std::string(dlerror());
+        return nullptr;
+    }
+    auto open = reinterpret_cast<OpenWindowEntry>(dlsym(module, kOpenWindowEntry));
+    if (!open) {
+        error = where + " is not the window module";
+        return nullptr;
+    }
+    return std::unique_ptr<HostWindow>(open(&request, &error, &notice));
 }
 
 } // namespace host

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "app/picker.h"
-#include "host/lcd_colors.h"
-#include "host/run_report.h"
+#include "common/lcd_colors.h"
+#include "common/appmgr_problem.h"
+#include "glyfkeep/run_report.h"
 #include "lxsim/keyscript.h"
 #include "lxsim/machine.h"
 

@@ -1,6 +1,6 @@
 // Description text -> application manager data bytes. The parser checks every field
 // against its room in the slot, so a description that builds never loses a character.
-#include "host/appmgr_writer.h"
+#include "workshop/appmgr_writer.h"
 
 #include <algorithm>
 #include <cctype>

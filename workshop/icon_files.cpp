@@ -1,7 +1,7 @@
 // Icon files: .ICN through the toolkit's own loader and saver, PNG through libpng (any bit
 // depth, palette, grey or colour, read as RGBA), PBM as binary P4 (and plain P1 when read).
 // Pictures are written to a temporary file first and take their name only when whole.
-#include "host/icon_files.h"
+#include "workshop/icon_files.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -14,8 +14,8 @@
 #include <map>
 
 #include "appdata/bitmap.h"
-#include "host/host_dos.h"
-#include "host/image_io.h"
+#include "workshop/host_dos.h"
+#include "common/image_io.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 

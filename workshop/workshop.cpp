@@ -1,6 +1,6 @@
 // The workshop's command line (CLI11): one subcommand each, its options and its help, then
 // the command itself.
-#include "host/workshop.h"
+#include "workshop/workshop.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // glyfkeep convert: an icon file between .ICN, PNG and PBM, chosen by the extensions.
 #include <cstdio>
 
-#include "host/icon_files.h"
-#include "host/workshop.h"
+#include "workshop/icon_files.h"
+#include "workshop/workshop.h"
 
 namespace host
 {

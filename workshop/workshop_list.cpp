@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/workshop.h"
-#include "host/workshop_table.h"
+#include "workshop/workshop.h"
+#include "workshop/workshop_table.h"
 
 namespace host
 {

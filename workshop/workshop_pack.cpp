@@ -14,9 +14,9 @@
 #include <map>
 #include <sstream>
 
-#include "host/appmgr_writer.h"
-#include "host/icon_files.h"
-#include "host/workshop.h"
+#include "workshop/appmgr_writer.h"
+#include "workshop/icon_files.h"
+#include "workshop/workshop.h"
 
 namespace host
 {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/icon_files.h"
-#include "host/image_io.h"
-#include "host/workshop.h"
-#include "host/workshop_table.h"
+#include "workshop/icon_files.h"
+#include "common/image_io.h"
+#include "workshop/workshop.h"
+#include "workshop/workshop_table.h"
 #include "lxsim/fonts.h"
 
 namespace host

@@ -1,12 +1,12 @@
 // Loading an APPMGR.DAT for the workshop through the toolkit (AppTableLoad, AppEntryInfo,
 // AppIcon), and describing where each application's icon comes from.
-#include "host/workshop_table.h"
+#include "workshop/workshop_table.h"
 
 #include "appdata/apptable.h"
 #include "appdata/builtin_icons.h"
-#include "host/host_dos.h"
-#include "host/run_report.h"
-#include "host/user_drive.h"
+#include "workshop/host_dos.h"
+#include "common/appmgr_problem.h"
+#include "common/user_drive.h"
 #include "lxsim/drive.h"
 #include "platform/mem.h"
 #include "platform/words.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/icon_files.h"
+#include "workshop/icon_files.h"
 
 namespace host
 {

@@ -12,7 +12,7 @@
 #include "appdata/builtin_icons.h"
 #include "platform/mem.h"
 #include "tests/support/palmtop.h"
-#include "host/appmgr_writer.h"
+#include "workshop/appmgr_writer.h"
 #include "tests/support/child_process.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/icon_files.h"
-#include "host/workshop.h"
+#include "workshop/icon_files.h"
+#include "workshop/workshop.h"
 #include "tests/support/child_process.h"
 
 namespace

@@ -1,0 +1,65 @@
+// The picker's description for the launcher. The picker says nothing of its run itself
+// (it would not on the palmtop); its line after the run is made on the host from its
+// account of the run and the emulated DOS's record (glyfkeep/run_report.h).
+#include "glyfkeep/picker_program.h"
+
+#include "app/picker.h"
+#include "common/user_drive.h"
+#include "glyfkeep/run_report.h"
+
+namespace host
+{
+
+namespace
+{
+
+const char kDescription[] =
+    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
+Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
+Without a key script it opens a window (a display is needed); with one it runs headless.)";
+
+const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
+  glyfkeep list [FILE]                  the applications of an APPMGR.DAT and their icons
+  glyfkeep export [FILE] -o DIR         the icons as ICN, PNG or PBM files
+  glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
+  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
+  glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
+
+After the run one line on stderr says what came of it: the icon saved (whose, where),
+nothing saved (and why), or the save failed (and why); after a fatal error, why.
+
+Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
+(such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
+when a --screenshot, --shots or --stats file could not be written; 3 when the key script
+ran out while the program waits for a key (the normal end of a run that takes a
+--screenshot); 4 when the window was closed; 5 when the save was asked for and failed.)";
+
+int PickerEntry(int, char**)
+{
+    return vor::PickerMain();
+}
+
+RunVerdict PickerVerdict(const RunEnding& ending)
+{
+    RunVerdict verdict{RunOutcome(ending.machine, ending.end, ending.screenshot), {}};
+    if (SaveFailed())
+        verdict.status = EXIT_SAVE_FAILED;
+    return verdict;
+}
+
+} // namespace
+
+Program PickerProgram()
+{
+    Program program;
+    program.name = "glyfkeep";
+    program.entry = PickerEntry;
+    program.version = GLYFKEEP_VERSION;
+    program.description = kDescription;
+    program.footer = kFooter;
+    program.sampleDrive = SampleDrive();
+    program.outcome = PickerVerdict;
+    return program;
+}
+
+} // namespace host
