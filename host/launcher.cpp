@@ -71,12 +71,12 @@ std::string DefaultDriveWords(const Program& program)
 std::string DefaultDescription(const Program& program)
 {
     return program.name +
-           ", a program on the Glyfkeep toolkit, on an emulated HP "
-           "95LX/100LX/200LX palmtop.\n"
-           "Its own arguments follow \"--\": " +
+           ", a program on the Glyfkeep toolkit, on an emulated HP 95LX/100LX/200LX.\n"
+           "Usage: " +
            program.name +
-           " [OPTIONS] [-- ARGUMENTS]. Without a key script it opens a window (a display is "
-           "needed); with one it runs headless.";
+           " [OPTIONS] [-- ARGUMENTS], its own ARGUMENTS after \"--\".\n"
+           "Without a key script it opens a window (a display is needed); with one it runs "
+           "headless.";
 }
 
 const char kDefaultFooter[] =

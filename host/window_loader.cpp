@@ -50,7 +50,7 @@ std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string
         module = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         error = where == kModuleName ? std::string("the window module ") + kModuleName +
-                                           " is not installed beside the program"
+                                           " is neither beside the program nor in its run path"
                                      : std::string(dlerror());
         return nullptr;
     }

@@ -162,6 +162,30 @@ TEST(LauncherOptions, MachineConfigurationFromOptions)
     EXPECT_TRUE(host::ParseOptions({"--keys", ""}).options.hasScript);
 }
 
+TEST(LauncherOptions, TheProgramsArgumentsFollowTheFirstDoubleDashThatIsNoValue)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> programArgs;
+        int model;
+        std::optional<std::string> clipboard;
+    };
+    const Case cases[] = {
+        {{"--model", "95", "--", "--model", "100", "x"}, {"--model", "100", "x"}, 95, {}},
+        {{"--clipboard", "--", "--", "a"}, {"a"}, 200, "--"},
+        {{"--"}, {}, 200, {}},
+        {{"--quiet"}, {}, 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        host::ParseResult parsed = host::ParseOptions(c.args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.programArgs, c.programArgs);
+        EXPECT_EQ(parsed.options.model, c.model);
+        EXPECT_EQ(parsed.options.clipboardText, c.clipboard);
+    }
+}
+
 TEST(LauncherOptions, BadValuesAreRefusedNamingThem)
 {
     const std::vector<std::vector<std::string>> bad = {
