@@ -41,3 +41,17 @@ saved="$work/data/glyfkeep/drive-c/_DAT/SAVED.ICN"
 grep -q "saved the icon of Phone Book" "$work/stderr" || fail "unexpected line: $(cat "$work/stderr")"
 "$work/root/usr/bin/glyfkeep" --version | grep -q "^glyfkeep " || fail "--version"
 echo "the installed program saved Phone Book's icon (200 bytes)"
+
+# glyfkeep-dev: the package for programs, beside the program's package and needing it.
+dev="$(ls "$work"/out/glyfkeep-dev_*.deb)"
+[[ "$(dpkg-deb -f "$dev" Depends)" == *"glyfkeep (= "*"libpng-dev"* ]] ||
+  fail "glyfkeep-dev's Depends: $(dpkg-deb -f "$dev" Depends)"
+dpkg-deb -x "$dev" "$work/dev"
+for file in usr/include/glyfkeep/dialog/dialog.h usr/include/glyfkeep/platform/program.h \
+            usr/lib/libglyfkeep-dialog.a usr/lib/libglyfkeep-launcher-main.a \
+            usr/lib/cmake/Glyfkeep/GlyfkeepConfig.cmake usr/lib/cmake/Glyfkeep/GlyfkeepConfigVersion.cmake \
+            usr/lib/pkgconfig/glyfkeep-toolkit.pc usr/lib/pkgconfig/glyfkeep-launcher.pc; do
+  [[ -f "$work/dev/$file" ]] || fail "glyfkeep-dev has no $file"
+  [[ ! -e "$work/root/$file" ]] || fail "the program's package has $file too"
+done
+echo "glyfkeep-dev holds the headers, libraries, CMake package and pkg-config files"
