@@ -324,7 +324,7 @@ std::string RunOutcomeLine(const RunEnding& ending)
 int LauncherMain(int argc, char** argv, const Program& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = ParseOptions(args);
+    ParseResult parsed = ParseOptions(args, program.wordsAreArguments);
     if (!parsed.ok) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), parsed.error.c_str());
         return EXIT_USAGE;

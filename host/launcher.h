@@ -62,6 +62,10 @@ struct Program {
     // The drive C: without --drive-c: a copy of this folder made once in the user's data
     // folder ($XDG_DATA_HOME/NAME/drive-c); unset: an empty folder there.
     std::optional<std::filesystem::path> sampleDrive;
+    // True: the words of the command line that are not the launcher's options are the
+    // program's arguments as well as what follows "--" ("editor FILE --keys ..."); false:
+    // such a word is a usage error.
+    bool wordsAreArguments = false;
     // Called after the command line is parsed and before anything is built; false and a
     // one-line error end the run as a usage error (status 2).
     std::function<bool(RunSetup& setup, std::string& error)> prepare;

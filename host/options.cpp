@@ -336,31 +336,41 @@ std::string UsageError(const CLI::ParseError& error)
     return text + " (see --help)";
 }
 
-// Where the launcher's options end: the first "--" that is not the value of an option.
-size_t ProgramArgsStart(const std::vector<std::string>& args)
+// The command line cut into the launcher's options and the program's own arguments: what
+// follows the first "--" that is not the value of an option, and with words, every word
+// before it that is neither an option nor an option's value.
+void SplitArguments(const std::vector<std::string>& given, bool words,
+                    std::vector<std::string>& launcher, std::vector<std::string>& program)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--")
-            return i;
+    std::vector<std::string> afterDashes;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const std::string& arg = given[i];
+        if (arg == "--") {
+            afterDashes.assign(given.begin() + (long)i + 1, given.end());
+            break;
+        }
+        if (words && (arg.empty() || arg[0] != '-')) {
+            program.push_back(arg);
+            continue;
+        }
+        launcher.push_back(arg);
         for (const OptionText& option : kOptions)
-            if (option.value && args[i] == option.name) {
-                ++i; // its value, whatever it is
+            if (option.value && arg == option.name && i + 1 < given.size()) {
+                launcher.push_back(given[++i]); // its value, whatever it is
                 break;
             }
     }
-    return args.size();
+    program.insert(program.end(), afterDashes.begin(), afterDashes.end());
 }
 
 } // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& given)
+ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArguments)
 {
     Parser p;
     p.result.ok = true;
-    size_t split = ProgramArgsStart(given);
-    std::vector<std::string> args(given.begin(), given.begin() + (long)split);
-    if (split < given.size())
-        p.result.options.programArgs.assign(given.begin() + (long)split + 1, given.end());
+    std::vector<std::string> args;
+    SplitArguments(given, wordsAreArguments, args, p.result.options.programArgs);
     CLI::App app("", "glyfkeep");
     Define(app, HelpWords{});
     try {

@@ -47,7 +47,9 @@ struct ParseResult {
     std::string error; // one line, without the program name, when ok is false
 };
 
-ParseResult ParseOptions(const std::vector<std::string>& args); // without argv[0]
+// args without argv[0]. The program's own arguments follow "--"; with wordsAreArguments, the
+// words that are neither options nor their values are its arguments too.
+ParseResult ParseOptions(const std::vector<std::string>& args, bool wordsAreArguments = false);
 
 // What --help says for one program: its name, the text before the options and after them,
 // and what its drive C: is without --drive-c.
