@@ -18,6 +18,12 @@ set_target_properties(glyf_launcher PROPERTIES EXPORT_NAME launcher-core)
 
 add_library(glyfkeep_toolkit INTERFACE)
 target_link_libraries(glyfkeep_toolkit INTERFACE ${toolkit_libraries})
+# Libraries built with the sanitizers need their run-time libraries in the program.
+set(PC_SANITIZE_LIBS "")
+if(GLYFKEEP_SANITIZE)
+  target_link_options(glyfkeep_toolkit INTERFACE -fsanitize=address,undefined)
+  set(PC_SANITIZE_LIBS " -fsanitize=address,undefined")
+endif()
 add_library(glyfkeep_launcher INTERFACE)
 target_link_libraries(glyfkeep_launcher INTERFACE glyf_launcher_main glyfkeep_toolkit)
 # The launcher loads the window module by name when a window opens; the program's run path

@@ -1,10 +1,13 @@
 // Finds and loads the window module: beside the program in the build tree, in the
-// program's library folder once installed, else by its bare name, which the dynamic loader
-// looks up in the program's run path: a program built on the installed package carries the
-// package's library folder there (the CMake package and the pkg-config file add it).
+// program's library folder once installed, else in the folders where the dynamic loader
+// looks for the program's libraries: a program built on the installed package carries the
+// package's module folder in its run path (the CMake package and the pkg-config file add
+// it). The folders are asked of the loader and searched here, since a dlopen by bare name
+// searches the run path of its caller, which under a sanitizer is the sanitizer's library.
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +23,24 @@ namespace fs = std::filesystem;
 
 const char kModuleName[] = "glyfkeep-window.so";
 
+// The program's library search path as the dynamic loader has it: its run path among them.
+std::vector<fs::path> LibrarySearchPath()
+{
+    std::vector<fs::path> folders;
+    void* program = dlopen(nullptr, RTLD_NOW);
+    Dl_serinfo size;
+    if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0)
+        return folders;
+    std::vector<std::max_align_t> room(size.dls_size / sizeof(std::max_align_t) + 1);
+    auto* info = reinterpret_cast<Dl_serinfo*>(room.data());
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFO, info) != 0)
+        return folders;
+    for (unsigned i = 0; i < info->dls_cnt; ++i)
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+    return folders;
+}
+
 std::vector<fs::path> ModuleCandidates()
 {
     std::error_code ec;
@@ -27,7 +48,11 @@ std::vector<fs::path> ModuleCandidates()
     if (ec)
         return {};
     fs::path dir = exe.parent_path();
-    return {dir / kModuleName, dir / ".." / GLYFKEEP_PKGLIBDIR_FROM_BINDIR / kModuleName};
+    std::vector<fs::path> candidates{dir / kModuleName,
+                                     dir / ".." / GLYFKEEP_PKGLIBDIR_FROM_BINDIR / kModuleName};
+    for (const fs::path& folder : LibrarySearchPath())
+        candidates.push_back(folder / kModuleName);
+    return candidates;
 }
 
 } // namespace
@@ -46,8 +71,6 @@ std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string
         module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         break;
     }
-    if (where == kModuleName)
-        module = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         error = where == kModuleName ? std::string("the window module ") + kModuleName +
                                            " is neither beside the program nor in its run path"

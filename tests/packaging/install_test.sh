@@ -72,6 +72,8 @@ if ! command -v xvfb-run >/dev/null; then
   echo "install test: xvfb-run is not installed; the window run is skipped" >&2
   exit 77
 fi
-expect 0 "greeter: greeted Ada" -- xvfb-run -a "$work/cmake-build/greeter" --drive-c "$work/drive" \
+# The X, GL and D-Bus libraries under SDL keep blocks to the process's end, which a sanitizer
+# build would report as leaks; the headless runs above check our own.
+expect 0 "greeter: greeted Ada" -- env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$work/cmake-build/greeter" --drive-c "$work/drive" \
   --window --keys '"Ada" Enter Enter'
 echo "the example built both ways ran headless and in a window"
