@@ -191,9 +191,12 @@ int Run::Finish(RunEnd end, int status)
     RunVerdict verdict =
         program_.outcome ? program_.outcome(ending) : RunVerdict{RunOutcomeLine(ending), {}};
     bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
-                  (end == RunEnd::Exited && status != 0);
+                  (end == RunEnd::Exited && status != 0) || verdict.always;
     if (!verdict.line.empty() && (always || !options_.quiet))
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), verdict.line.c_str());
+    if (!options_.quiet)
+        for (const std::string& note : verdict.notes)
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
     std::fflush(stderr);
     if (status == 1 && end == RunEnd::Exited)
         return status; // a fatal error

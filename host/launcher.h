@@ -52,6 +52,8 @@ struct RunEnding {
 struct RunVerdict {
     std::string line;
     std::optional<int> status;
+    bool always = false;            // the line is printed under --quiet too
+    std::vector<std::string> notes; // lines after it, left out under --quiet
 };
 
 struct Program {
