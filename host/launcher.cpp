@@ -1,5 +1,5 @@
 // The launcher: builds the emulated palmtop from the command line, runs the program on it
-// (on a thread of its own, host/program_thread.h) and does the front end's work at each of
+// (on a stack of its own, host/program_fiber.h) and does the front end's work at each of
 // its key waits: the window or the key script, the screenshots. Every way a run ends (the
 // program returns, the DOS exit, the script runs out, the window closes) comes back here,
 // writes the screenshots and statistics asked for and says what came of the run.
@@ -15,7 +15,7 @@
 #include "common/user_drive.h"
 #include "host/host_window.h"
 #include "host/keymap.h"
-#include "host/program_thread.h"
+#include "host/program_fiber.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/outcome.h"
@@ -35,8 +35,8 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// The program's last reported line. Written on the program's thread, read by the launcher
-// once the program has handed it the turn.
+// The program's last reported line. Written by the program, read by the launcher once the
+// program has handed it the turn.
 std::optional<std::string> reportedLine;
 
 void TakeReportedLine(const char* line)
@@ -96,7 +96,7 @@ class Run
 
   private:
     bool OpenWindowIfAsked();
-    void Wire(ProgramThread& thread);
+    void Wire(ProgramFiber& fiber);
     // The front end's work at a key wait; false when the run ends here (end_ set).
     bool OnWait();
     bool OnEmpty();
@@ -172,12 +172,12 @@ bool Run::OnEmpty()
 }
 
 // The program's side of the hooks: each stop hands the turn to the launcher's loop.
-void Run::Wire(ProgramThread& thread)
+void Run::Wire(ProgramFiber& fiber)
 {
     lxsim::Keyboard& keyboard = machine_->keyboard;
-    keyboard.onWait = [&thread] { thread.Pause(ProgramThread::Stop::Wait); };
-    keyboard.onEmpty = [&thread] { thread.Pause(ProgramThread::Stop::Empty); };
-    machine_->onExit = [&thread](int status) { thread.End(status); };
+    keyboard.onWait = [&fiber] { fiber.Pause(ProgramFiber::Stop::Wait); };
+    keyboard.onEmpty = [&fiber] { fiber.Pause(ProgramFiber::Stop::Empty); };
+    machine_->onExit = [&fiber](int status) { fiber.End(status); };
     if (stats_)
         stats_->Attach(); // after the front end's hooks, which it chains onto
 }
@@ -188,8 +188,11 @@ int Run::Finish(RunEnd end, int status)
     if (stats_)
         outputsWritten = stats_->Finish() && outputsWritten;
     RunEnding ending{*machine_, end, status, options_.screenshot, reportedLine};
-    RunVerdict verdict =
-        program_.outcome ? program_.outcome(ending) : RunVerdict{RunOutcomeLine(ending), {}};
+    RunVerdict verdict;
+    if (program_.outcome)
+        verdict = program_.outcome(ending);
+    else
+        verdict.line = RunOutcomeLine(ending);
     bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
                   (end == RunEnd::Exited && status != 0) || verdict.always;
     if (!verdict.line.empty() && (always || !options_.quiet))
@@ -264,23 +267,23 @@ int Run::Go()
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     int (*entry)(int, char**) = program_.entry;
-    auto thread = std::make_unique<ProgramThread>(
+    auto fiber = std::make_unique<ProgramFiber>(
         [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
-    Wire(*thread);
+    Wire(*fiber);
     reportedLine.reset();
     vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
 
     int status = 0;
     RunEnd end = RunEnd::Returned;
     for (;;) {
-        ProgramThread::Report report = thread->Resume();
-        if (report.stop == ProgramThread::Stop::Returned ||
-            report.stop == ProgramThread::Stop::Exited) {
-            end = report.stop == ProgramThread::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
+        ProgramFiber::Report report = fiber->Resume();
+        if (report.stop == ProgramFiber::Stop::Returned ||
+            report.stop == ProgramFiber::Stop::Exited) {
+            end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
             status = report.status;
             break;
         }
-        bool goesOn = report.stop == ProgramThread::Stop::Wait ? OnWait() : OnEmpty();
+        bool goesOn = report.stop == ProgramFiber::Stop::Wait ? OnWait() : OnEmpty();
         if (!goesOn) {
             end = closed_ ? RunEnd::WindowClosed : RunEnd::ScriptEnded;
             status = closed_ ? EXIT_WINDOW_CLOSED : EXIT_SCRIPT_ENDED;
@@ -291,7 +294,7 @@ int Run::Go()
     vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
     // the machine goes as after any run.
-    ProgramThread::Abandon(std::move(thread));
+    ProgramFiber::Abandon(std::move(fiber));
     return result;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/whole_file.h"
+#include "workshop/whole_file.h"
 
 namespace host
 {
