@@ -1,5 +1,5 @@
-// Turn-taking between the launcher and the program by swapping contexts on one thread. Under
-// AddressSanitizer every switch is announced to it, so that it knows which stack is live.
+// Turn-taking between the launcher and the program by switching contexts on one thread.
+// Under AddressSanitizer every switch is announced to it, so that it knows which stack is live.
 #include "host/program_fiber.h"
 
 #include <cstdlib>
@@ -39,6 +39,19 @@ void EndSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** l
 #endif
 }
 
+// Saves the running context in from and continues in to; returns when from is resumed.
+// Made of getcontext and setcontext rather than swapcontext, whose sanitizer interceptor
+// warns on the standard error stream at its first use, announced switches or not.
+void Switch(ucontext_t* from, const ucontext_t* to)
+{
+    volatile bool resumed = false;
+    getcontext(from);
+    if (resumed)
+        return;
+    resumed = true;
+    setcontext(to);
+}
+
 } // namespace
 
 ProgramFiber::ProgramFiber(std::function<int()> entry)
@@ -70,7 +83,7 @@ ProgramFiber::Report ProgramFiber::Resume()
     }
     void* fake = nullptr;
     BeginSwitch(&fake, stack_.get(), kStackSize);
-    swapcontext(&launcher_, &program_);
+    Switch(&launcher_, &program_);
     EndSwitch(fake);
     return report_;
 }
@@ -78,7 +91,7 @@ ProgramFiber::Report ProgramFiber::Resume()
 void ProgramFiber::SwitchToLauncher()
 {
     BeginSwitch(&fakeStack_, launcherBottom_, launcherSize_);
-    swapcontext(&program_, &launcher_);
+    Switch(&program_, &launcher_);
     EndSwitch(fakeStack_, &launcherBottom_, &launcherSize_);
 }
 
