@@ -1,5 +1,5 @@
 // Code page 437 to and from UTF-8, and the escapes of terminal lines and JSON strings.
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 
 #include <cstdint>
 #include <cstdio>

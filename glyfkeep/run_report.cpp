@@ -9,7 +9,7 @@
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
 #include "common/appmgr_problem.h"
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 #include "lxsim/dos.h"
 
 namespace host
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
 
 std::string SavedTo(const lxsim::Machine& machine)
 {

@@ -12,6 +12,7 @@
 
 #include "appdata/bitmap.h"
 #include "appdata/apptable.h"
+#include "common/dos_text.h"
 #include "common/user_drive.h"
 #include "host/host_window.h"
 #include "host/keymap.h"
@@ -42,22 +43,6 @@ std::optional<std::string> reportedLine;
 void TakeReportedLine(const char* line)
 {
     reportedLine = line;
-}
-
-// A line of the program's own, as one printable line: control characters as \xNN.
-std::string Printable(const std::string& line)
-{
-    std::string out;
-    for (unsigned char c : line) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += (char)c;
-        }
-    }
-    return out;
 }
 
 std::string DefaultDriveWords(const Program& program)
@@ -308,7 +293,8 @@ std::string ProgramNameOf(const char* argv0)
 
 std::string RunOutcomeLine(const RunEnding& ending)
 {
-    std::string own = ending.reported ? Printable(*ending.reported) : "";
+    // The line is the palmtop's text: code page 437, its control bytes escaped.
+    std::string own = ending.reported ? TerminalText(*ending.reported) : "";
     std::string then = own.empty() ? "" : "; " + own;
     switch (ending.end) {
     case RunEnd::WindowClosed:

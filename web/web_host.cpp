@@ -9,7 +9,7 @@
 #include "app/picker.h"
 #include "common/appmgr_problem.h"
 #include "dialog/listview.h"
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 #include "glyfkeep/run_report.h"
 #include "web/web_run.h"
 

@@ -1,6 +1,6 @@
 // Reading a manifest, bounded and line by line, each refusal with its line and column, into
 // the description the APPMGR.DAT writer takes; and quoting a text field for one.
-#include "host/manifest.h"
+#include "workshop/manifest.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/dos_text.h"
-#include "host/icon_files.h"
+#include "common/dos_text.h"
+#include "workshop/icon_files.h"
 
 namespace host
 {

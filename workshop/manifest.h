@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/appmgr_writer.h"
+#include "workshop/appmgr_writer.h"
 
 namespace host
 {

@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 
 namespace host
 {

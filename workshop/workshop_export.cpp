@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_table.h"
 

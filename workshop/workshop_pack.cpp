@@ -4,7 +4,7 @@
 
 #include "workshop/icon_files.h"
 #include "workshop/workshop.h"
-#include "host/manifest.h"
+#include "workshop/manifest.h"
 
 namespace host
 {

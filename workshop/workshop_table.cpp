@@ -4,7 +4,7 @@
 
 #include "appdata/apptable.h"
 #include "appdata/builtin_icons.h"
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 #include "workshop/host_dos.h"
 #include "common/appmgr_problem.h"
 #include "common/user_drive.h"

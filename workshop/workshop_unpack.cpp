@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/dos_text.h"
-#include "host/icon_files.h"
-#include "host/manifest.h"
-#include "host/run_report.h"
-#include "host/workshop.h"
-#include "host/workshop_table.h"
+#include "common/dos_text.h"
+#include "workshop/icon_files.h"
+#include "workshop/manifest.h"
+#include "common/appmgr_problem.h"
+#include "workshop/workshop.h"
+#include "workshop/workshop_table.h"
 #include "platform/words.h"
 
 namespace host
