@@ -5,6 +5,14 @@
 # Every path in them is relative to where they are installed, so the install can be moved.
 include(CMakePackageConfigHelpers)
 
+# The libraries, the CMake package and the pkg-config files in the multiarch folder where
+# the system has one (lib/x86_64-linux-gnu on Debian), as a cross build looks for them.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(dev_libdir lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(dev_libdir ${CMAKE_INSTALL_LIBDIR})
+endif()
+
 set(toolkit_libraries glyf_dialog glyf_ui glyf_appdata glyf_platform glyf_seam)
 set(launcher_libraries glyf_launcher_main glyf_launcher glyf_common lxsim)
 foreach(library ${toolkit_libraries} ${launcher_libraries})
@@ -43,9 +51,9 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/seam/sysgate.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/seam COMPONENT dev)
 
-set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Glyfkeep)
+set(cmake_dir ${dev_libdir}/cmake/Glyfkeep)
 install(TARGETS ${toolkit_libraries} ${launcher_libraries} glyfkeep_toolkit glyfkeep_launcher
-        EXPORT GlyfkeepTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+        EXPORT GlyfkeepTargets ARCHIVE DESTINATION ${dev_libdir} COMPONENT dev)
 install(EXPORT GlyfkeepTargets NAMESPACE Glyfkeep:: DESTINATION ${cmake_dir} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/GlyfkeepConfig.cmake.in
   ${PROJECT_BINARY_DIR}/GlyfkeepConfig.cmake INSTALL_DESTINATION ${cmake_dir})
@@ -56,10 +64,15 @@ install(FILES ${PROJECT_BINARY_DIR}/GlyfkeepConfig.cmake
         DESTINATION ${cmake_dir} COMPONENT dev)
 
 # pkg-config: the prefix found from the file's own folder.
-set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(pkgconfig_dir ${dev_libdir}/pkgconfig)
+set(PC_LIBDIR ${dev_libdir})
 file(RELATIVE_PATH PC_PREFIX_FROM_PCFILEDIR /${pkgconfig_dir} /)
 string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCFILEDIR "${PC_PREFIX_FROM_PCFILEDIR}")
 foreach(pc glyfkeep-toolkit glyfkeep-launcher)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pkgconfig_dir} COMPONENT dev)
 endforeach()
+
+# Debian's copyright file and changelog for the package too (packaging/ makes them).
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev COMPONENT dev)

@@ -24,6 +24,7 @@ const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND
   glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
   glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
   glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
+  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
@@ -51,6 +52,14 @@ RunVerdict PickerVerdict(const RunEnding& ending)
     return verdict;
 }
 
+// Once the save is made (the message box is up), the title says where it went.
+std::string PickerTitle(const lxsim::Machine& machine)
+{
+    if (vor::PickerLastRun.saveResult == -1)
+        return "";
+    return "Glyfkeep: " + RunOutcome(machine, RunEnd::Returned);
+}
+
 } // namespace
 
 Program PickerProgram()
@@ -63,6 +72,9 @@ Program PickerProgram()
     program.footer = kFooter;
     program.sampleDrive = SampleDrive();
     program.outcome = PickerVerdict;
+    program.title = "Glyfkeep";
+    program.takesArguments = false; // its one word is the FILE to open
+    program.windowTitle = PickerTitle;
     return program;
 }
 

@@ -5,8 +5,12 @@
 // writes the screenshots and statistics asked for and says what came of the run.
 #include "host/launcher.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -34,6 +38,27 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// A file dropped on the window: the drive it stands for is made, and the launcher starts
+// again on it in place of this run. Returns only when that could not be done, with why.
+std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
+                               const std::string& path)
+{
+    DriveResult drive = DriveForFile(path);
+    if (!drive.folder)
+        return drive.error;
+    std::vector<std::string> args = ArgumentsForFile(options, path);
+    args.insert(args.begin(), program.name);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::fprintf(stderr, "%s: %s dropped on the window; starting on it\n", program.name.c_str(),
+                 path.c_str());
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    return "cannot start again on " + path + ": " + std::strerror(errno);
 }
 
 // The program's last reported line. Written by the program, read by the launcher once the
@@ -99,6 +124,7 @@ class Run
     // 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed_;
     bool closed_ = false; // the window was closed
+    bool titled_ = false; // the window's title says what came of the run
 };
 
 bool Run::OpenWindowIfAsked()
@@ -108,6 +134,9 @@ bool Run::OpenWindowIfAsked()
     std::string error, notice;
     WindowRequest request;
     request.scale = options_.scale;
+    request.title = program_.title.empty() ? program_.name : program_.title;
+    if (options_.openFile) // which file the window shows, a dropped one among them
+        request.title += " - " + options_.openFile->string();
     if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
         request.icon = vor::BitmapRows(icon);
         request.iconWidth = vor::BitmapWidth(icon);
@@ -122,6 +151,11 @@ bool Run::OpenWindowIfAsked()
     if (!notice.empty())
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
     window_->onClose = [this] { closed_ = true; };
+    window_->onDrop = [this](const std::string& path) {
+        std::string error = StartOnDroppedFile(program_, options_, path);
+        window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
+        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+    };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
             typed_.push_back(code);
@@ -140,6 +174,14 @@ bool Run::OnWait()
     capture_->OnWait(machine_->lcd);
     if (!window_)
         return true;
+    // Once the program has something to say of its run, the title says it.
+    if (!titled_ && program_.windowTitle) {
+        std::string title = program_.windowTitle(*machine_);
+        if (!title.empty()) {
+            window_->SetTitle(title);
+            titled_ = true;
+        }
+    }
     window_->Present(machine_->lcd.bits.data());
     window_->Pump(false); // keys typed ahead, and a close, count at once
     Feed();
@@ -221,6 +263,13 @@ int Run::Go()
     std::filesystem::path driveC;
     if (options_.driveC) {
         driveC = *options_.driveC;
+    } else if (options_.openFile) {
+        DriveResult drive = DriveForFile(*options_.openFile);
+        if (!drive.folder) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
+            return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
+        }
+        driveC = *drive.folder;
     } else {
         DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {
@@ -316,7 +365,7 @@ std::string RunOutcomeLine(const RunEnding& ending)
 int LauncherMain(int argc, char** argv, const Program& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = ParseOptions(args, program.wordsAreArguments);
+    ParseResult parsed = ParseOptions(args, program.wordsAreArguments, program.takesArguments);
     if (!parsed.ok) {
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), parsed.error.c_str());
         return EXIT_USAGE;

@@ -60,6 +60,7 @@ struct Program {
     std::string name; // argv[0], the prefix of the launcher's lines
     int (*entry)(int argc, char** argv) = nullptr;
     std::string version;             // --version; empty: the launcher's own version
+    std::string title;               // the window's; empty: the name
     std::string description, footer; // --help, before and after the options
     // The drive C: without --drive-c: a copy of this folder made once in the user's data
     // folder ($XDG_DATA_HOME/NAME/drive-c); unset: an empty folder there.
@@ -68,9 +69,15 @@ struct Program {
     // program's arguments as well as what follows "--" ("editor FILE --keys ..."); false:
     // such a word is a usage error.
     bool wordsAreArguments = false;
+    // False: the program takes no arguments, and "--" only ends the launcher's options
+    // (glyfkeep -- FILE opens FILE).
+    bool takesArguments = true;
     // Called after the command line is parsed and before anything is built; false and a
     // one-line error end the run as a usage error (status 2).
     std::function<bool(RunSetup& setup, std::string& error)> prepare;
+    // At each wait in the window: a title that says what came of the run so far (a desktop
+    // launch shows no standard error stream), empty while there is none; set once.
+    std::function<std::string(const lxsim::Machine& machine)> windowTitle;
     // Words the outcome in place of the launcher's own line (RunOutcomeLine).
     std::function<RunVerdict(const RunEnding& ending)> outcome;
 };

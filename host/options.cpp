@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include <map>
@@ -21,6 +22,8 @@ namespace host
 
 namespace
 {
+
+const char kFileArgument[] = "FILE";
 
 struct Parser {
     ParseResult result;
@@ -158,7 +161,20 @@ bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& 
         std::error_code ec;
         if (v.empty() || !std::filesystem::is_directory(v, ec))
             return p.Fail("--drive-c: " + v + " is not a folder");
+        if (o.openFile)
+            return p.Fail("--drive-c and FILE exclude each other");
         o.driveC = std::filesystem::path(v);
+        return true;
+    }
+    if (arg == kFileArgument) {
+        if (!value(v))
+            return false;
+        std::error_code ec;
+        if (v.empty() || !std::filesystem::exists(v, ec))
+            return p.Fail(v + ": there is no such file or folder");
+        if (o.driveC)
+            return p.Fail("--drive-c and FILE exclude each other");
+        o.openFile = std::filesystem::path(v);
         return true;
     }
     if (arg == "--model") {
@@ -281,6 +297,11 @@ const OptionText kOptions[] = {
     {"--version", nullptr, "print the version and exit"},
 };
 
+const char kFileHelp[] =
+    "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
+    "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
+    "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
+
 // A help text cut into lines of at most width characters, at blanks; CLI11 indents the
 // lines after the first under the column of the descriptions.
 std::string Wrapped(const std::string& text, size_t width)
@@ -307,6 +328,7 @@ void Define(CLI::App& app, const HelpWords& words)
     app.footer(words.footer);
     app.set_help_flag("--help", "print this help and exit");
     app.get_formatter()->column_width(24);
+    app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
     for (const OptionText& option : kOptions) {
         std::string help = option.help;
         if (size_t at = help.find("DEFAULT_DRIVE"); at != std::string::npos)
@@ -365,12 +387,16 @@ void SplitArguments(const std::vector<std::string>& given, bool words,
 
 } // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArguments)
+ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArguments,
+                         bool programArguments)
 {
     Parser p;
     p.result.ok = true;
     std::vector<std::string> args;
-    SplitArguments(given, wordsAreArguments, args, p.result.options.programArgs);
+    if (programArguments)
+        SplitArguments(given, wordsAreArguments, args, p.result.options.programArgs);
+    else
+        args = given; // "--" only ends the options: a FILE after it is still the FILE
     CLI::App app("", "glyfkeep");
     Define(app, HelpWords{});
     try {
@@ -388,7 +414,7 @@ ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArg
     std::map<const CLI::Option*, size_t> taken;
     for (const CLI::Option* option : app.parse_order()) {
         std::optional<std::string> value;
-        if (option->get_expected_min() > 0) {
+        if (option->get_expected_min() > 0 || option->get_positional()) {
             const auto& results = option->results();
             size_t& next = taken[option];
             value = next < results.size() ? results[next] : std::string();
@@ -405,6 +431,29 @@ std::string HelpText(const HelpWords& words)
     CLI::App app("", words.name);
     Define(app, words);
     return app.help();
+}
+
+std::vector<std::string> ArgumentsForFile(const LaunchOptions& options,
+                                          const std::filesystem::path& file)
+{
+    std::vector<std::string> args{"--model", std::to_string(options.model)};
+    if (!options.graphicsService)
+        args.push_back("--no-gfx-service");
+    for (const auto& [name, value] : options.environment)
+        args.insert(args.end(), {"--env", name + "=" + value});
+    for (uint16_t hotKey : options.taskHotKeys) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", hotKey);
+        args.insert(args.end(), {"--task", hex});
+    }
+    if (options.clipboardText)
+        args.insert(args.end(), {"--clipboard", *options.clipboardText});
+    args.insert(args.end(), {"--window", "--scale", std::to_string(options.scale)});
+    if (options.quiet)
+        args.push_back("--quiet");
+    // After "--", so that a file named like an option is still the file.
+    args.insert(args.end(), {"--", file.string()});
+    return args;
 }
 
 lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,

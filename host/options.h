@@ -16,6 +16,9 @@ enum class ShotFormat { Png, Pbm };
 
 struct LaunchOptions {
     std::optional<std::filesystem::path> driveC; // unset: the user's copy of the sample drive
+    // glyfkeep FILE: an APPMGR.DAT or a drive folder to open (see DriveForFile); excludes
+    // --drive-c.
+    std::optional<std::filesystem::path> openFile;
     int model = 200;
     bool graphicsService = true;
     std::vector<std::pair<std::string, std::string>> environment;
@@ -48,8 +51,11 @@ struct ParseResult {
 };
 
 // args without argv[0]. The program's own arguments follow "--"; with wordsAreArguments, the
-// words that are neither options nor their values are its arguments too.
-ParseResult ParseOptions(const std::vector<std::string>& args, bool wordsAreArguments = false);
+// words that are neither options nor their values are its arguments too. Without
+// programArguments (a program that takes none, such as the picker) "--" only ends the
+// options, and a word is the FILE to open.
+ParseResult ParseOptions(const std::vector<std::string>& args, bool wordsAreArguments = false,
+                         bool programArguments = true);
 
 // What --help says for one program: its name, the text before the options and after them,
 // and what its drive C: is without --drive-c.
@@ -57,6 +63,12 @@ struct HelpWords {
     std::string name, description, footer, defaultDrive;
 };
 std::string HelpText(const HelpWords& words);
+
+// A command line that asks for the same machine and window as options, for FILE instead of
+// the drive options named (the window's start on a dropped file); no key script, no
+// screenshots or statistics, which belonged to the first run.
+std::vector<std::string> ArgumentsForFile(const LaunchOptions& options,
+                                          const std::filesystem::path& file);
 
 // The machine configuration the options ask for; the drive folder is given separately
 // because finding the default one may copy the sample drive.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "workshop/whole_file.h"
+#include "common/whole_file.h"
 
 namespace host
 {

@@ -3,7 +3,7 @@
 // commits them together), renamed into place (without --force by a rename that never
 // replaces), and each folder synced once. SIGINT, SIGTERM and SIGHUP remove the temporaries
 // not yet named before the process ends.
-#include "workshop/whole_file.h"
+#include "common/whole_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
