@@ -19,15 +19,17 @@ Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
 Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
 const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
-  glyfkeep list [FILE]                  the applications of an APPMGR.DAT and their icons
-  glyfkeep export [FILE] -o DIR         the icons as ICN, PNG or PBM files
-  glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
-  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
+  glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
+  glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
+  glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons
+  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM (or FILE... -o DIR)
   glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
   glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
+A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
+--quiet leaves it out.
 
 Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
 (such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or

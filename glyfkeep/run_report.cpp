@@ -10,6 +10,7 @@
 #include "appdata/bitmap.h"
 #include "common/appmgr_problem.h"
 #include "common/dos_text.h"
+#include "common/input_file.h"
 #include "lxsim/dos.h"
 
 namespace host

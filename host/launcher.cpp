@@ -220,9 +220,9 @@ int Run::Finish(RunEnd end, int status)
         verdict = program_.outcome(ending);
     else
         verdict.line = RunOutcomeLine(ending);
-    bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
-                  (end == RunEnd::Exited && status != 0) || verdict.always;
-    if (!verdict.line.empty() && (always || !options_.quiet))
+    // --quiet leaves the line out, the exit status telling each end apart, unless the
+    // program's verdict says only the line tells (a save that may not last).
+    if (!verdict.line.empty() && (verdict.always || !options_.quiet))
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), verdict.line.c_str());
     if (!options_.quiet)
         for (const std::string& note : verdict.notes)

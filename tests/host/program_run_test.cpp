@@ -54,12 +54,13 @@ TEST_F(ProgramRun, StatusAndOutcomeAreTheProgramsOwnUnlessTheLauncherEndedTheRun
          0,
          "launcher_probe: launcher_probe|args|x y|--\n"},
         {"the fatal exit",
-         {"--quiet"},
+         {},
          {"fatal", "9"},
          9,
          "Fatal error: probe\nlauncher_probe: ended with status 9\n"},
+        {"quiet: the status alone tells", {"--quiet", "--keys", "a"}, {"key", "key"}, 3, ""},
         {"the script ends at a key wait",
-         {"--quiet", "--keys", "a"},
+         {"--keys", "a"},
          {"key", "report", "half", "key", "return", "0"},
          3,
          "launcher_probe: " + script + "; half\n"},
@@ -80,8 +81,8 @@ TEST_F(ProgramRun, StatusAndOutcomeAreTheProgramsOwnUnlessTheLauncherEndedTheRun
 TEST_F(ProgramRun, AnEndAtAKeyWaitStillWritesTheScreenshotAndTheStatistics)
 {
     fs::path shot = root / "shot.pbm", stats = root / "stats.jsonl";
-    RunResult run = Probe({"--screenshot", shot.string(), "--stats", stats.string(), "--quiet"},
-                          {"key", "return", "0"});
+    RunResult run =
+        Probe({"--screenshot", shot.string(), "--stats", stats.string()}, {"key", "return", "0"});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.stdErr,
               "launcher_probe: the key script ended at a key wait, whose screen is in " +
