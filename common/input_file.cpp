@@ -1,5 +1,5 @@
-// Reading an input file whole: opened without blocking and checked to be a regular file
-// before a byte is read, or the standard input read to its end.
+// Reading an input file whole: opened without blocking and checked to be a regular file (or
+// a pipe, when one is taken) before a byte is read, or the standard input read to its end.
 #include "common/input_file.h"
 
 #include <fcntl.h>
@@ -21,11 +21,11 @@ std::string OpenProblem(int error)
                            : std::string("cannot be read: ") + std::strerror(error);
 }
 
-std::string TypeProblem(const struct stat& info)
+std::string TypeProblem(const struct stat& info, Pipes pipes)
 {
     if (S_ISDIR(info.st_mode))
         return "it is a folder";
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode) && !(pipes == Pipes::Read && S_ISFIFO(info.st_mode)))
         return "it is not a regular file";
     return "";
 }
@@ -71,7 +71,7 @@ std::string InputProblem(const std::filesystem::path& file)
     struct stat info;
     if (::stat(file.c_str(), &info) != 0)
         return OpenProblem(errno);
-    std::string problem = TypeProblem(info);
+    std::string problem = TypeProblem(info, Pipes::Refused);
     if (!problem.empty())
         return problem;
     int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -82,19 +82,26 @@ std::string InputProblem(const std::filesystem::path& file)
 }
 
 std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size_t limit,
-                                         std::string& error)
+                                         std::string& error, Pipes pipes)
 {
     if (IsStandardInput(file))
         return ReadToEnd(STDIN_FILENO, limit, error);
-    // Not blocking: opening a FIFO would otherwise wait for a writer.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Not blocking: opening a FIFO would otherwise wait for a writer. A FIFO that is to be
+    // read is opened blocking, so that its writer is waited for: a read before it has opened
+    // the FIFO would see an empty file.
+    struct stat named;
+    bool pipe =
+        pipes == Pipes::Read && ::stat(file.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? 0 : O_NONBLOCK));
     if (fd < 0) {
         error = OpenProblem(errno);
         return std::nullopt;
     }
     struct stat info;
     std::optional<std::string> bytes;
-    error = ::fstat(fd, &info) != 0 ? OpenProblem(errno) : TypeProblem(info);
+    // A FIFO is taken only as the one its name showed, opened blocking.
+    error = ::fstat(fd, &info) != 0 ? OpenProblem(errno)
+                                    : TypeProblem(info, pipe ? Pipes::Read : Pipes::Refused);
     if (error.empty() && (uintmax_t)info.st_size > limit)
         error = TooLarge(limit);
     if (error.empty())

@@ -288,7 +288,7 @@ int Run::Go()
     machine_->keyboard.Script(options_.keys);
     if (options_.statsFile) {
         std::string error;
-        stats_ = KeyStats::Open(*machine_, *options_.statsFile, error);
+        stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);
         if (!stats_) {
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
             return EXIT_USAGE;

@@ -72,19 +72,20 @@ std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const s
 }
 
 std::unique_ptr<KeyStats> KeyStats::Open(lxsim::Machine& machine, const std::filesystem::path& file,
-                                         std::string& error)
+                                         const std::string& programName, std::string& error)
 {
     std::FILE* out = std::fopen(file.c_str(), "w");
     if (!out) {
         error = "--stats: cannot write " + file.string();
         return nullptr;
     }
-    return std::unique_ptr<KeyStats>(new KeyStats(machine, out, file));
+    return std::unique_ptr<KeyStats>(new KeyStats(machine, out, file, programName));
 }
 
-KeyStats::KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file)
-    : machine_(machine), out_(out), file_(std::move(file)), runStart_(Take()),
-      stretchStart_(runStart_), screenAtStretchStart_(machine.lcd)
+KeyStats::KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file,
+                   std::string programName)
+    : machine_(machine), out_(out), file_(std::move(file)), programName_(std::move(programName)),
+      runStart_(Take()), stretchStart_(runStart_), screenAtStretchStart_(machine.lcd)
 {
 }
 
@@ -189,7 +190,7 @@ bool KeyStats::Finish()
     written_ = std::fclose(out_) == 0 && written_;
     out_ = nullptr;
     if (!written_)
-        std::fprintf(stderr, "glyfkeep: cannot write %s\n", file_.c_str());
+        std::fprintf(stderr, "%s: cannot write %s\n", programName_.c_str(), file_.c_str());
     return written_;
 }
 

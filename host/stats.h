@@ -45,8 +45,10 @@ class KeyStats
 {
   public:
     // Opens the file for writing; null and a one-line error when it cannot be created.
+    // programName prefixes the line Finish writes when the file could not be written whole.
     static std::unique_ptr<KeyStats> Open(lxsim::Machine& machine,
-                                          const std::filesystem::path& file, std::string& error);
+                                          const std::filesystem::path& file,
+                                          const std::string& programName, std::string& error);
     ~KeyStats(); // finishes the file if Finish was not called
 
     KeyStats(const KeyStats&) = delete;
@@ -63,7 +65,8 @@ class KeyStats
     bool Finish();
 
   private:
-    KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file);
+    KeyStats(lxsim::Machine& machine, std::FILE* out, std::filesystem::path file,
+             std::string programName);
 
     struct Snapshot {
         uint64_t calls = 0;
@@ -78,6 +81,7 @@ class KeyStats
     lxsim::Machine& machine_;
     std::FILE* out_;
     std::filesystem::path file_;
+    std::string programName_;
     bool written_ = true;
     Snapshot runStart_;
     Snapshot stretchStart_;

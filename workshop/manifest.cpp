@@ -2,15 +2,10 @@
 // the description the APPMGR.DAT writer takes; and quoting a text field for one.
 #include "workshop/manifest.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "common/dos_text.h"
+#include "common/input_file.h"
 #include "workshop/icon_files.h"
 
 namespace host
@@ -357,10 +352,12 @@ class ManifestReader
         BitmapBytes icon;
         auto pending = pending_.find(file);
         if (raw && IconFormatOf(file) == IconFormat::Icn) {
-            std::optional<std::string> bytes =
-                pending != pending_.end() ? pending->second
-                                          : ReadFileAtMost(file, appmgr::kIconSize + 1, error);
-            if (bytes && bytes->size() != (size_t)appmgr::kIconSize)
+            std::optional<std::string> bytes = pending != pending_.end()
+                                                   ? pending->second
+                                                   : ReadInputFile(file, appmgr::kIconSize, error);
+            if (!bytes)
+                error = file.string() + ": " + error;
+            else if (bytes->size() != (size_t)appmgr::kIconSize)
                 error = file.string() + " is not the 200 bytes of an icon record";
             if (!bytes || !error.empty()) {
                 Fail(0, error);
@@ -402,45 +399,6 @@ class ManifestReader
 
 } // namespace
 
-std::optional<std::string> ReadFileAtMost(const fs::path& file, size_t limit, std::string& error)
-{
-    const std::string where = file.string() + ": ";
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = where + (errno == ENOENT ? "there is no such file"
-                                         : std::string("cannot be read: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    struct stat info;
-    std::string bytes, why;
-    if (fstat(fd, &info) != 0)
-        why = std::string("cannot be read: ") + std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        why = "it is a folder";
-    else if (!S_ISREG(info.st_mode) && !S_ISFIFO(info.st_mode))
-        why = "it is not a file but a device";
-    char buffer[1 << 16];
-    while (why.empty()) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            why = std::string("cannot be read: ") + std::strerror(errno);
-        else if (got == 0)
-            break;
-        else if ((size_t)got > limit - bytes.size())
-            why = "it is larger than the " + std::to_string(limit) + " bytes read of it";
-        else
-            bytes.append(buffer, (size_t)got);
-    }
-    ::close(fd);
-    if (!why.empty()) {
-        error = where + why;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::optional<appmgr::Description> ParseManifest(std::string_view text, const fs::path& manifest,
                                                  const PendingFiles& pending, std::string& error)
 {
@@ -449,9 +407,13 @@ std::optional<appmgr::Description> ParseManifest(std::string_view text, const fs
 
 std::optional<appmgr::Description> ReadManifest(const fs::path& manifest, std::string& error)
 {
-    std::optional<std::string> text = ReadFileAtMost(manifest, kManifestSizeLimit, error);
-    if (!text)
+    // A manifest may be a pipe from the command that writes it (pack <(...)).
+    std::optional<std::string> text =
+        ReadInputFile(manifest, kManifestSizeLimit, error, Pipes::Read);
+    if (!text) {
+        error = InputName(manifest) + ": " + error;
         return std::nullopt;
+    }
     return ParseManifest(*text, manifest, {}, error);
 }
 

@@ -29,15 +29,11 @@ namespace host
 constexpr size_t kManifestLineLimit = 4096;     // bytes of one line
 constexpr size_t kManifestSizeLimit = 16 << 20; // bytes of the whole manifest
 
-// A file's contents, of at most limit bytes; null with the reason (the path first) for a
-// folder, a device, a longer file or a read that failed.
-std::optional<std::string> ReadFileAtMost(const std::filesystem::path& file, size_t limit,
-                                          std::string& error);
-
 // Files the reader takes from here rather than from the disk (by the path it would open).
 using PendingFiles = std::map<std::filesystem::path, std::string>;
 
-// The description a manifest gives. Errors read "MANIFEST:LINE[:COLUMN]: why".
+// The description a manifest gives: the file (a pipe too, or "-" the standard input) read
+// whole. Errors read "MANIFEST:LINE[:COLUMN]: why".
 std::optional<appmgr::Description> ReadManifest(const std::filesystem::path& manifest,
                                                 std::string& error);
 std::optional<appmgr::Description> ParseManifest(std::string_view text,

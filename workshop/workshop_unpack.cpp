@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/dos_text.h"
+#include "common/input_file.h"
 #include "workshop/icon_files.h"
 #include "workshop/manifest.h"
 #include "common/appmgr_problem.h"
@@ -158,6 +159,44 @@ std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path
     return description ? appmgr::Build(*description, error) : std::nullopt;
 }
 
+// The folders a run makes for its files, removed again (deepest first, each only while
+// empty) unless the run keeps them: a refused unpack leaves the file system as it was.
+class MadeFolders
+{
+  public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders()
+    {
+        std::error_code ec;
+        for (auto folder = made_.rbegin(); !kept_ && folder != made_.rend(); ++folder)
+            fs::remove(*folder, ec);
+    }
+
+    // The folder and the parents it lacks; false with "FOLDER: reason" in error.
+    bool Make(const fs::path& folder, std::string& error)
+    {
+        std::error_code ec;
+        fs::path at;
+        for (const fs::path& part : folder) {
+            at /= part;
+            if (fs::create_directory(at, ec))
+                made_.push_back(at);
+            if (ec) {
+                error = at.string() + ": " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+    void Keep() { kept_ = true; }
+
+  private:
+    std::vector<fs::path> made_;
+    bool kept_ = false;
+};
+
 } // namespace
 
 int RunUnpack(const UnpackRequest& request)
@@ -172,9 +211,11 @@ int RunUnpack(const UnpackRequest& request)
                           request.table.drive, request.table.model, error);
     std::optional<std::string> read;
     if (table)
-        read = ReadFileAtMost(table->file,
-                              appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
-                              error);
+        read = ReadInputFile(table->file,
+                             appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
+                             error);
+    if (table && !read)
+        error = table->file.string() + ": " + error;
     if (read && !AppmgrLengthProblem(read->size()).empty())
         error = table->file.string() + ": " + AppmgrLengthProblem(read->size());
     if (!table || !read || !error.empty()) {
@@ -201,10 +242,10 @@ int RunUnpack(const UnpackRequest& request)
                                     "); this is a fault of glyfkeep, nothing was written");
         return WORKSHOP_REFUSED;
     }
-    std::error_code ec;
-    fs::create_directories(request.folder / "icons", ec);
-    if (ec) {
-        WorkshopError("unpack", (request.folder / "icons").string() + ": " + ec.message());
+    // Made before the writer, so that its temporaries are gone when the folders are removed.
+    MadeFolders folders;
+    if (!folders.Make(request.folder / "icons", error)) {
+        WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
     }
     // The icon files and the manifest synced together, then named, then the folders synced;
@@ -222,6 +263,7 @@ int RunUnpack(const UnpackRequest& request)
         WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
     }
+    folders.Keep();
     WorkshopReport("unpack",
                    "wrote " + manifestPath.string() + " (" +
                        std::to_string(std::clamp<int>(table->count, 0, appmgr::kSlotCount)) +

@@ -4,6 +4,8 @@
 // back byte for byte (the sample drive, one of real icon records, hostile ones).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 #include <string>
@@ -66,8 +68,8 @@ TEST_F(Manifest, OneThatCannotBeReadWholeIsRefusedAndTheOutputKept)
         std::string says;
     } cases[] = {
         {root / "folder", "folder: it is a folder"},
-        {"/dev/zero", "/dev/zero: it is not a file but a device"},
-        {huge, "huge.m: it is larger than the 16777216 bytes read of it"},
+        {"/dev/zero", "/dev/zero: it is not a regular file"},
+        {huge, "huge.m: it is larger than 16 MiB"},
         {Write("long.m", "# " + std::string(4095, 'x') + "\n"), "long.m:1: the line is longer"},
         {Write("nul.m", "A | | 1\nBe\0n | | 2\n"s), "nul.m:2:3: a NUL byte"},
         {root / "missing.m", "missing.m: there is no such file"},
@@ -82,6 +84,28 @@ TEST_F(Manifest, OneThatCannotBeReadWholeIsRefusedAndTheOutputKept)
     }
     // The longest line taken is 4096 bytes.
     ASSERT_EQ(Pack(Write("edge.m", "# " + std::string(4094, 'x') + "\nA | | 1\n")).status, 0);
+}
+
+TEST_F(Manifest, OneFromAPipeOrTheStandardInputIsReadToItsEnd)
+{
+    // A named FIFO whose writer opens it only later: an early read would see an empty file.
+    ASSERT_EQ(mkfifo((root / "late.m").c_str(), 0600), 0);
+    const std::string pack = "\"$GLYFKEEP\" pack --quiet --force -o " + out.string() + " ";
+    const std::string lines = "printf 'A | | 1\\nB | | 2\\n'";
+    for (const std::string& command : {
+             pack + "<(" + lines + ")",
+             lines + " | " + pack + "-",
+             "(sleep 0.3; " + lines + " > " + (root / "late.m").string() + ") & " + pack +
+                 (root / "late.m").string(),
+         }) {
+        SCOPED_TRACE(command);
+        fs::remove(out);
+        testsupport::ChildResult run = testsupport::RunProgram(
+            "/bin/bash", {"-c", command}, {{"GLYFKEEP", GLYFKEEP_BINARY_DIR "/glyfkeep"}}, 20);
+        ASSERT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_EQ(ReadFileBytes(out).substr(vor::APP_SLOTS_OFFSET + vor::APP_SLOT_SIZE + 10, 2),
+                  "B\0"s);
+    }
 }
 
 TEST_F(Manifest, EachFieldLandsInItsSlotAsCodePage437)
@@ -233,7 +257,7 @@ TEST_F(Manifest, UnpackReplacesNothingWithoutForceAndRefusesAShortFile)
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.stdErr.find("--force"), std::string::npos) << refused.stdErr;
     EXPECT_EQ(ReadFileBytes(root / "u" / "apps.manifest"), "mine");
-    EXPECT_FALSE(fs::exists(root / "u" / "icons" / "11-Dice_Roller.icn"));
+    EXPECT_FALSE(fs::exists(root / "u" / "icons")) << "a refusal leaves no folder behind";
     EXPECT_EQ(Run({"unpack", sample.string(), "-o", (root / "u").string(), "--force"}).status, 0);
     EXPECT_NE(ReadFileBytes(root / "u" / "apps.manifest"), "mine");
 

@@ -69,6 +69,11 @@ TEST_F(ProgramRun, StatusAndOutcomeAreTheProgramsOwnUnlessTheLauncherEndedTheRun
          {"key", "key", "return", "6"},
          6,
          "launcher_probe: ended with status 6\n"},
+        {"a statistics file that could not be written whole",
+         {"--stats", "/dev/full"},
+         {"return", "0"},
+         2,
+         "launcher_probe: cannot write /dev/full\nlauncher_probe: ended with status 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
