@@ -6,6 +6,7 @@
 #include "app/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/run_report.h"
+#include "workshop/workshop.h"
 
 namespace host
 {
@@ -18,14 +19,11 @@ const char kDescription[] =
 Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
 Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
-const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
-  glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
-  glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
-  glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons
-  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM (or FILE... -o DIR)
-  glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
-  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
-A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
+const char kFooterHead[] =
+    "The icon workshop, on the same files (glyfkeep COMMAND --help for each):\n";
+
+const char kFooterTail[] =
+    R"(A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
@@ -71,7 +69,8 @@ Program PickerProgram()
     program.entry = PickerEntry;
     program.version = GLYFKEEP_VERSION;
     program.description = kDescription;
-    program.footer = kFooter;
+    // The workshop's commands from its own table, so that the help lists every one.
+    program.footer = kFooterHead + WorkshopCommandLines() + kFooterTail;
     program.sampleDrive = SampleDrive();
     program.outcome = PickerVerdict;
     program.title = "Glyfkeep";

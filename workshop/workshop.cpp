@@ -2,6 +2,7 @@
 // the command itself.
 #include "workshop/workshop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,16 @@ namespace host
 namespace
 {
 
-const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack", "unpack"};
+const WorkshopCommand kCommands[] = {
+    {"list", "[FILE...]", "the applications of APPMGR.DAT files and their icons"},
+    {"export", "[FILE...] -o DIR", "the icons as ICN, PNG or PBM files"},
+    {"sheet", "[FILE...] -o SHEET.png", "a contact sheet of all icons"},
+    {"convert", "IN OUT", "an icon between ICN, PNG and PBM (or FILE... -o DIR)"},
+    {"pack", "-o APPMGR.DAT MANIFEST", "an APPMGR.DAT from a list of applications"},
+    {"unpack", "[FILE] -o DIR", "a manifest and icon files that pack makes it from"},
+};
+
+constexpr size_t kUsageColumn = 29; // of the help's lines, after "  glyfkeep "
 
 bool quiet = false; // --quiet: no reports, only errors
 
@@ -163,10 +173,26 @@ int Dispatch(const std::vector<std::string>& args)
 
 } // namespace
 
+std::span<const WorkshopCommand> WorkshopCommands()
+{
+    return kCommands;
+}
+
+std::string WorkshopCommandLines()
+{
+    std::string lines;
+    for (const WorkshopCommand& command : kCommands) {
+        std::string usage = std::string(command.name) + " " + command.usage;
+        usage.resize(std::max(usage.size() + 1, kUsageColumn), ' ');
+        lines += "  glyfkeep " + usage + command.summary + "\n";
+    }
+    return lines;
+}
+
 bool IsWorkshopCommand(const std::string& word)
 {
-    for (const char* command : kCommands)
-        if (word == command)
+    for (const WorkshopCommand& command : kCommands)
+        if (word == command.name)
             return true;
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,21 @@ namespace host
 
 // Exit statuses of the workshop.
 enum : int { WORKSHOP_DONE = 0, WORKSHOP_REFUSED = 1, WORKSHOP_USAGE = 2 };
+
+// One of the workshop's commands: its word, what follows the word in its usage, and what it
+// makes, as glyfkeep --help lists it.
+struct WorkshopCommand {
+    const char* name;
+    const char* usage;
+    const char* summary;
+};
+
+// Every command of the workshop, in the order the help lists them.
+std::span<const WorkshopCommand> WorkshopCommands();
+
+// The lines of glyfkeep --help that list the commands: "  glyfkeep NAME USAGE  SUMMARY", one
+// a command, each ending with a new line.
+std::string WorkshopCommandLines();
 
 bool IsWorkshopCommand(const std::string& word);
 int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command

@@ -1,11 +1,13 @@
 // The workshop's command line as a user meets it: output that cannot be written, --quiet and
-// which stream gets what, -h, one wording for a missing file, several files at once (loose
-// icon files among APPMGR.DAT files), convert's statuses, and --builtin, --scale, --mono.
+// which stream gets what, -h, one wording for a missing or device file, the help's commands,
+// several files at once (loose icon files among APPMGR.DAT files), convert's statuses, and
+// --builtin, --scale, --mono.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "workshop/icon_files.h"
+#include "workshop/workshop.h"
 #include "workshop/workshop_table.h"
 #include "tests/support/child_process.h"
 
@@ -115,24 +117,47 @@ TEST_F(WorkshopCommands, DataGoesToStdoutReportsToStderrAndQuietLeavesOutReports
     }
 }
 
-TEST_F(WorkshopCommands, AMissingFileIsWordedAlikeByEveryCommand)
+TEST_F(WorkshopCommands, AMissingOrADeviceFileIsWordedAlikeByEveryCommand)
 {
-    for (std::vector<std::string> args : {
-             std::vector<std::string>{"list", In("gone.dat")},
-             {"list", kSampleDat, In("gone.icn")},
-             {"export", In("gone.dat"), "-o", In("out")},
-             {"sheet", In("gone.icn"), "-o", In("s.png")},
-             {"convert", In("gone.png"), In("x.icn")},
-             {"pack", In("gone.manifest"), "-o", In("X.DAT")},
-         }) {
-        ChildResult run = Run(args);
-        EXPECT_EQ(run.status, 1) << args[0];
-        EXPECT_EQ(run.stdErr, "glyfkeep " + args[0] + ": " +
-                                  (args[0] == "list" ? args.back() : args[1]) +
-                                  ": there is no such file\n");
+    // "gone.*" do not exist; "zero.*" are links to a device.
+    for (const char* ending : {".dat", ".icn", ".png", ".manifest"})
+        fs::create_symlink("/dev/zero", root / ("zero" + std::string(ending)));
+    for (const auto& [stem, why] : {std::pair{"gone", "there is no such file"},
+                                    std::pair{"zero", "it is not a regular file"}}) {
+        auto in = [&](const char* ending) {
+            return (root / (stem + std::string(ending))).string();
+        };
+        for (std::vector<std::string> args : {
+                 std::vector<std::string>{"list", in(".dat")},
+                 {"list", kSampleDat, in(".icn")},
+                 {"export", in(".dat"), "-o", In("out")},
+                 {"sheet", in(".icn"), "-o", In("s.png")},
+                 {"convert", in(".png"), In("x.icn")},
+                 {"pack", in(".manifest"), "-o", In("X.DAT")},
+                 {"unpack", in(".dat"), "-o", In("u")},
+             }) {
+            ChildResult run = Run(args);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_EQ(run.stdErr, "glyfkeep " + args[0] + ": " +
+                                      (args[0] == "list" ? args.back() : args[1]) + ": " + why +
+                                      "\n");
+        }
     }
     EXPECT_FALSE(fs::exists(root / "s.png"));
     EXPECT_FALSE(fs::exists(root / "X.DAT"));
+    EXPECT_FALSE(fs::exists(root / "u"));
+}
+
+TEST_F(WorkshopCommands, TheHelpListsEveryCommandOfTheWorkshopsTable)
+{
+    ChildResult help = Run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (const host::WorkshopCommand& command : host::WorkshopCommands()) {
+        SCOPED_TRACE(command.name);
+        const std::string line = "\n  glyfkeep " + std::string(command.name) + " " + command.usage;
+        EXPECT_NE(help.stdOut.find(line), std::string::npos) << help.stdOut;
+        EXPECT_EQ(Run({command.name, "--help"}).status, 0) << "the table names no such command";
+    }
 }
 
 TEST_F(WorkshopCommands, SeveralFilesAtOnceLooseIconsAmongThem)
