@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::optional<std::vector<uint8_t>> bytes = appmgr::Build(*description, error);
         Check(bytes.has_value() == error.empty());
         if (bytes)
-            Check(bytes->size() == (size_t)appmgr::kIconsOffset +
-                                       description->pictures.size() * appmgr::kIconSize);
+            Check(bytes->size() ==
+                  (size_t)appmgr::kIconsOffset + description->pictures.size() * appmgr::kIconSize);
     }
 
     // The input's first bytes as a code page 437 name, quoted where it needs to be.
