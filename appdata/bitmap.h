@@ -33,6 +33,16 @@ const uint8_t* BitmapRows(const Bitmap* bitmap);
 Bitmap* BitmapLoad(const char* path); // null when missing, short or out of memory
 int BitmapSave(const Bitmap* bitmap,
                const char* path); // 1 when written whole, else 0 and nothing changed
+
+// The same save, answering which step failed, for a program that tells its user why.
+enum : int16_t {
+    BITMAP_SAVED = 0,
+    BITMAP_SAVE_REFUSED = 1, // no bitmap, a header no file can hold, or a path naming a folder
+    BITMAP_SAVE_NO_FILE = 2, // no new file could be made in the target's folder
+    BITMAP_SAVE_WRITE = 3,   // the new file could not be written whole (a full disk)
+    BITMAP_SAVE_REPLACE = 4, // the new file could not take the target's place (read-only)
+};
+int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path);
 int IsIconBitmap(const Bitmap* bitmap);
 
 Bitmap* GfxGetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Bitmap* buffer);

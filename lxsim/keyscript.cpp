@@ -28,6 +28,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"F1", 0x3B00},    {"F2", 0x3C00},        {"F3", 0x3D00},   {"F4", 0x3E00},
     {"F5", 0x3F00},    {"F6", 0x4000},        {"F7", 0x4100},   {"F8", 0x4200},
     {"F9", 0x4300},    {"F10", 0x4400},
+    {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400}, {"Ctrl+Up", 0x8D00}, {"Ctrl+Down", 0x9100},
 };
 
 // PC scan codes of the letter keys, A to Z.
