@@ -336,9 +336,7 @@ int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kin
         if (pen != PIXELGRID_PEN_OFF && pen != PIXELGRID_PEN_INK && pen != PIXELGRID_PEN_ERASE)
             return 0;
         state->pen = pen;
-        if (state->bitmap)
-            Paint(state); // the pen put down paints where it lands
-        break;
+        return 1; // nothing shows until the cursor moves
     }
     case PIXELGRID_SET_CHANGED:
         if (!state->bitmap)

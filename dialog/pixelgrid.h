@@ -31,8 +31,8 @@ enum : int16_t {
 enum : int16_t {
     PIXELGRID_SET_BITMAP = 0,  ///< pointer: a writable Bitmap that stays the caller's, or null
     PIXELGRID_SET_CURSOR = 1,  ///< pointer: a BitmapPoint, clamped to the bitmap
-    PIXELGRID_SET_PEN = 2,     ///< pointer: a pen mode as a small integer; a pen put down
-                               ///< paints the pixel under the cursor at once
+    PIXELGRID_SET_PEN = 2,     ///< pointer: a pen mode as a small integer; the pen paints
+                               ///< each pixel the cursor moves onto, not the one it is on
     PIXELGRID_SET_CHANGED = 3, ///< pointer unused: the caller changed the bitmap's pixels;
                                ///< the cells that differ from what is shown are drawn again
 };

@@ -320,6 +320,8 @@ void StartFrom()
                                 input, "!&OK|&Cancel");
     if (answer != 0 && answer != DR_OK)
         return;
+    for (size_t end = strlen(input); end > 0 && input[end - 1] == ' '; end--)
+        input[end - 1] = 0;
     const char* text = input;
     while (*text == ' ')
         text++;

@@ -36,6 +36,8 @@ struct Report {
     uint64_t heapRequests;
     int64_t requestsBeforeSave;
     uint64_t bytesHeldAtEnd;
+    uint64_t heapPeak;
+    decltype(lxsim::Lcd::bits) screen;
 };
 
 // The child's state: one run per process, so plain globals are enough.
@@ -150,6 +152,8 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     report.graphicsAtEnd = machine->lcd.graphicsMode;
     report.heapRequests = lxsim::Heap().requests;
     report.bytesHeldAtEnd = lxsim::Heap().inUse;
+    report.heapPeak = lxsim::Heap().peak;
+    report.screen = machine->lcd.bits;
     std::fflush(stdout);
     std::fflush(stderr);
     ssize_t written = write(reportFd, &report, sizeof report);
@@ -167,6 +171,7 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     lxsim::MachineConfig config;
     config.model = run.model;
     config.driveC = run.drive;
+    config.otherDrives = run.otherDrives;
     machine = new lxsim::Machine(std::move(config));
     vor::SetDosOps(&faultLayer);
     machine->keyboard.Script(run.keys);
@@ -182,7 +187,7 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     machine->onExit = [](int status) { Finish(status); };
     lxsim::Heap().failAt = run.failRequest;
 
-    int status = vor::PickerMain();
+    int status = run.program ? run.program() : vor::PickerMain();
     report.returned = true;
     Finish(status);
 }
@@ -222,6 +227,8 @@ PickerOutcome RunPicker(const PickerRun& run, int timeoutSeconds)
         outcome.heapRequests = received.heapRequests;
         outcome.requestsBeforeSave = received.requestsBeforeSave;
         outcome.bytesHeldAtEnd = received.bytesHeldAtEnd;
+        outcome.heapPeak = received.heapPeak;
+        outcome.screen.bits = received.screen;
     }
     close(pipeFds[0]);
     return outcome;
