@@ -6,14 +6,15 @@
 namespace editortest
 {
 
-reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::string& script,
-                                     const char* dosFile, reliability::FileFaults faults,
-                                     int model)
+reliability::PickerOutcome RunEditorKeys(const EditorDrives& drives,
+                                         const std::vector<uint16_t>& keys, const char* dosFile,
+                                         reliability::FileFaults faults, int model,
+                                         int timeoutSeconds)
 {
     reliability::PickerRun run;
     run.drive = drives.c.root;
     run.otherDrives['D'] = drives.d.root;
-    run.keys = reliability::Keys(script);
+    run.keys = keys;
     run.faults = faults;
     run.model = model;
     bool given = dosFile != nullptr;
@@ -23,7 +24,14 @@ reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::stri
         char* argv[] = {name, file.data(), nullptr};
         return vor::EditorMain(given ? 2 : 1, argv);
     };
-    return reliability::RunPicker(run);
+    return reliability::RunPicker(run, timeoutSeconds);
+}
+
+reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::string& script,
+                                     const char* dosFile, reliability::FileFaults faults,
+                                     int model)
+{
+    return RunEditorKeys(drives, reliability::Keys(script), dosFile, faults, model);
 }
 
 bool IconModel::Get(int x, int y) const

@@ -23,6 +23,11 @@ struct EditorDrives {
 reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::string& script,
                                      const char* dosFile = "D:\\ICON.ICN",
                                      reliability::FileFaults faults = {}, int model = 200);
+// The same with the keys as codes, and a time limit for long runs.
+reliability::PickerOutcome RunEditorKeys(const EditorDrives& drives,
+                                         const std::vector<uint16_t>& keys, const char* dosFile,
+                                         reliability::FileFaults faults = {}, int model = 200,
+                                         int timeoutSeconds = 30);
 
 // An icon's bytes, read and changed pixel by pixel; the padding bits are kept as they are.
 struct IconModel {
