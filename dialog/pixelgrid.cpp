@@ -18,6 +18,8 @@ namespace
 enum : int16_t {
     GRID_FRAME = 1,    // the frame's width on each side
     GRID_MIN_CELL = 2, // a gap line and a one-pixel square
+    TICK_ROOM = 3,     // above and left of the frame: ticks of 2 pixels and a space
+    TICK_EVERY = 4,    // a tick at every fourth column and row, to count pixels by
 };
 
 // Where the grid lies on the screen: the top-left of cell (0, 0)'s gap lines.
@@ -29,8 +31,8 @@ struct GridPlace {
 
 int16_t FittingCell(const DialogItem* item, int16_t columns, int16_t rows)
 {
-    int16_t across = (int16_t)((item->w - 2 * GRID_FRAME - 1) / columns);
-    int16_t down = (int16_t)((item->h - 2 * GRID_FRAME - 1) / rows);
+    int16_t across = (int16_t)((item->w - TICK_ROOM - 2 * GRID_FRAME - 1) / columns);
+    int16_t down = (int16_t)((item->h - TICK_ROOM - 2 * GRID_FRAME - 1) / rows);
     return across < down ? across : down;
 }
 
@@ -52,12 +54,14 @@ GridPlace PlaceOf(const Dialog* dialog, const DialogItem* item, const PixelGridS
     place.cell = CellFor(item, state);
     place.columns = BitmapWidth(state->bitmap);
     place.rows = BitmapHeight(state->bitmap);
-    int16_t width = (int16_t)(place.columns * place.cell + 1 + 2 * GRID_FRAME);
-    int16_t height = (int16_t)(place.rows * place.cell + 1 + 2 * GRID_FRAME);
+    int16_t width = (int16_t)(TICK_ROOM + place.columns * place.cell + 1 + 2 * GRID_FRAME);
+    int16_t height = (int16_t)(TICK_ROOM + place.rows * place.cell + 1 + 2 * GRID_FRAME);
     int16_t dx = (int16_t)((item->w - width) / 2);
     int16_t dy = (int16_t)((item->h - height) / 2);
-    place.left = (int16_t)(dialog->window->innerLeft + item->x + (dx > 0 ? dx : 0) + GRID_FRAME);
-    place.top = (int16_t)(dialog->window->innerTop + item->y + (dy > 0 ? dy : 0) + GRID_FRAME);
+    place.left =
+        (int16_t)(dialog->window->innerLeft + item->x + (dx > 0 ? dx : 0) + TICK_ROOM + GRID_FRAME);
+    place.top =
+        (int16_t)(dialog->window->innerTop + item->y + (dy > 0 ? dy : 0) + TICK_ROOM + GRID_FRAME);
     return place;
 }
 
@@ -155,6 +159,14 @@ void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
     GfxBox((int16_t)(place.left - GRID_FRAME), (int16_t)(place.top - GRID_FRAME),
            (int16_t)(CellLeft(place, place.columns) + GRID_FRAME),
            (int16_t)(CellTop(place, place.rows) + GRID_FRAME), GFX_OUTLINE);
+    int16_t tickEnd = (int16_t)(GRID_FRAME + TICK_ROOM);
+    for (int16_t column = TICK_EVERY; column < place.columns;
+         column = (int16_t)(column + TICK_EVERY))
+        GfxLine(CellLeft(place, column), (int16_t)(place.top - tickEnd), CellLeft(place, column),
+                (int16_t)(place.top - GRID_FRAME - 2));
+    for (int16_t row = TICK_EVERY; row < place.rows; row = (int16_t)(row + TICK_EVERY))
+        GfxLine((int16_t)(place.left - tickEnd), CellTop(place, row),
+                (int16_t)(place.left - GRID_FRAME - 2), CellTop(place, row));
     for (int16_t row = 0; row < place.rows; row++) {
         int16_t column = 0;
         while (column < place.columns) {
@@ -209,9 +221,8 @@ void DrawChanges(Dialog* dialog, DialogItem* item, PixelGridState* state)
         return;
     }
     GridPlace place = PlaceOf(dialog, item, state);
-    bool ringStays =
-        state->shownCursor && state->focused && state->ringX == state->cursorX &&
-        state->ringY == state->cursorY;
+    bool ringStays = state->shownCursor && state->focused && state->ringX == state->cursorX &&
+                     state->ringY == state->cursorY;
     if (state->shownCursor && !ringStays) {
         DrawRing(place, state->ringX, state->ringY, GFX_BACKGROUND);
         DrawSquare(place, state->ringX, state->ringY,
@@ -314,8 +325,7 @@ void SetBitmap(PixelGridState* state, Bitmap* bitmap)
     }
 }
 
-int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kind,
-            void* pointer)
+int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kind, void* pointer)
 {
     switch (kind) {
     case PIXELGRID_SET_BITMAP:

@@ -9,8 +9,9 @@ namespace vor
 {
 
 /// @file
-/// Layout of the grid, centred in the item's box like the picture item's bitmap: a one-pixel
-/// frame, then the cells of `cell` pixels each way: a gap line (background) and a square of
+/// Layout of the grid, centred in the item's box like the picture item's bitmap: ticks above
+/// and left of it at every fourth column and row (3 pixels of room), a one-pixel frame, then
+/// the cells of `cell` pixels each way: a gap line (background) and a square of
 /// `cell` - 1 pixels in the pixel's colour. The cursor cell, shown while the item has the
 /// focus, has its gap lines drawn in ink around it and a small mark of the other colour in
 /// the middle of its square, so that it shows on set and clear pixels alike.
@@ -45,14 +46,14 @@ enum : int16_t {
 
 /// The private record of a pixel grid item.
 struct PixelGridState {
-    Bitmap* bitmap;      ///< the caller's picture, edited in place; null shows an empty frame
-    uint8_t* shown;      ///< the rows as drawn on the screen (own block), to redraw only changes
-    uint16_t shownSize;  ///< bytes of shown
-    int16_t cellWanted;  ///< from PixelGridSetup; 0 fits the box
-    int16_t cursorX;     ///< the cursor cell's column
-    int16_t cursorY;     ///< and row
-    int16_t pen;         ///< PIXELGRID_PEN_OFF, _INK or _ERASE
-    int16_t focused;     ///< 1 while the item has the focus: the cursor is shown
+    Bitmap* bitmap;     ///< the caller's picture, edited in place; null shows an empty frame
+    uint8_t* shown;     ///< the rows as drawn on the screen (own block), to redraw only changes
+    uint16_t shownSize; ///< bytes of shown
+    int16_t cellWanted; ///< from PixelGridSetup; 0 fits the box
+    int16_t cursorX;    ///< the cursor cell's column
+    int16_t cursorY;    ///< and row
+    int16_t pen;        ///< PIXELGRID_PEN_OFF, _INK or _ERASE
+    int16_t focused;    ///< 1 while the item has the focus: the cursor is shown
     // The repaint plan and what the screen shows of the cursor.
     int16_t onlyChanges; ///< 1: the next IM_DRAW draws what changed; 0: the whole grid
     int16_t shownCursor; ///< 1 while a cursor cell is drawn, at ringX, ringY

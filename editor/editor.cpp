@@ -96,14 +96,14 @@ Bitmap* Icon()
 // clang-format off
 DialogItem EditorItems[ITEM_COUNT] = {
     // x          y          w          h          flags  label    initData         handler      privateSize
-    {  4,         2,         227,       165,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
+    {  4,         2,         227,       166,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
     {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr, &initialPreview, IhPicture,   sizeof(PictureState),   nullptr},
 };
 // clang-format on
 
 Dialog EditorDialog = {
-    DIALOG_WIDTH, DIALOG_HEIGHT, 0,      ITEM_GRID, ITEM_COUNT, EditorItems,
-    DialogProc,   nullptr,       nullptr, ITEM_GRID,
+    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
+    EditorItems,  DialogProc,    nullptr, nullptr,   ITEM_GRID,
 };
 
 int Changed()

@@ -18,9 +18,9 @@ enum EditorStage : int16_t {
 };
 struct EditorReport {
     int16_t stage;
-    int16_t saves;        // saves that succeeded
-    int16_t lastSave;     // BitmapSaveStep's answer to the last save, -1 when none was made
-    int16_t changedAtEnd; // 1 when the icon differed from the file at the end
+    int16_t saves;               // saves that succeeded
+    int16_t lastSave;            // BitmapSaveStep's answer to the last save, -1 when none was made
+    int16_t changedAtEnd;        // 1 when the icon differed from the file at the end
     char path[EDITOR_PATH_ROOM]; // the DOS path edited (chosen by the editor without FILE)
 };
 extern EditorReport EditorLastRun;

@@ -9,8 +9,8 @@ namespace vor
 {
 
 enum : int16_t {
-    ICONFILE_READ = 0,    // the file's 200 bytes are in the icon
-    ICONFILE_MISSING = 1, // no file to open: a new icon
+    ICONFILE_READ = 0,     // the file's 200 bytes are in the icon
+    ICONFILE_MISSING = 1,  // no file to open: a new icon
     ICONFILE_NOT_ICON = 2, // a file that is not one icon (another length or header); untouched
 };
 

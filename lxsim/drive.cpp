@@ -20,8 +20,8 @@ namespace
 
 bool IsUpperCase(const std::string& name)
 {
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return std::islower((unsigned char)c); });
+    return std::none_of(
+        name.begin(), name.end(), [](char c) { return std::islower((unsigned char)c); });
 }
 
 // The existing entry of folder whose name matches part regardless of case. When the host

@@ -16,8 +16,8 @@ class Drive
     // The host path of a DOS path ("C:\_DAT\APPMGR.DAT", "c:/_dat/saved.icn", "\_DAT\X"),
     // matching existing names case-insensitively; a part that matches nothing (a file to be
     // created) is named in upper case, as DOS names it. Relative paths count from the root. Null
-    // when the path is empty, names another drive letter, climbs above the root with '..', or passes a
-    // symbolic link that resolves outside the root or to nothing.
+    // when the path is empty, names another drive letter, climbs above the root with '..', or
+    // passes a symbolic link that resolves outside the root or to nothing.
     std::optional<std::filesystem::path> Map(std::string_view dosPath) const;
 
     const std::filesystem::path& root() const { return root_; }

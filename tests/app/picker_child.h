@@ -1,6 +1,6 @@
-// One picker run (or another program's) in a forked child of the test process: a fresh emulated palmtop on a
-// given drive, a key list, an optional heap request that fails and file faults injected
-// into the machine's DOS. The parent gets the exit status, both output streams and what
+// One picker run (or another program's) in a forked child of the test process: a fresh emulated
+// palmtop on a given drive, a key list, an optional heap request that fails and file faults
+// injected into the machine's DOS. The parent gets the exit status, both output streams and what
 // the child saw at the end (screen mode, key waits, heap requests, when the save began).
 #pragma once
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "dialog/edit.h"
 #include "dialog/listview.h"
 #include "dialog/picture.h"
+#include "dialog/pixelgrid.h"
 #include "dialog/push.h"
 #include "tests/support/dialog_harness.h"
 
@@ -23,7 +24,9 @@ TEST_F(UncreatedItemTest, EveryMessageIsAnsweredWithoutARecord)
         const char* name;
         ItemHandler handler;
     } handlers[] = {
-        {"list", IhListView}, {"push", IhPush}, {"picture", IhPicture}, {"edit", IhEdit}};
+        {"list", IhListView},        {"push", IhPush}, {"picture", IhPicture}, {"edit", IhEdit},
+        {"pixel grid", IhPixelGrid},
+    };
     int16_t count = 3;
     ListLine line = {0, "text"};
     char buffer[64] = "";

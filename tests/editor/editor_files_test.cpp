@@ -94,9 +94,9 @@ TEST(EditorFiles, EscapeAsksOnlyAboutChanges)
         {"Esc", 1, start},
         {"Space Space Esc", 3, start},
         {"Space F10 Esc", 3, changed.bytes},
-        {"Space Esc Enter", 3, changed.bytes},  // the question's default: save
-        {"Space Esc F10", 3, changed.bytes},    // F10 saves there too
-        {"Space Esc Alt+L", 3, start},          // leave without saving
+        {"Space Esc Enter", 3, changed.bytes},   // the question's default: save
+        {"Space Esc F10", 3, changed.bytes},     // F10 saves there too
+        {"Space Esc Alt+L", 3, start},           // leave without saving
         {"Space Esc Alt+B Space Esc", 5, start}, // back, undone by hand: nothing to ask
         {"Space Esc Esc F10 Esc", 5, changed.bytes},
     };

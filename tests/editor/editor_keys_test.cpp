@@ -77,8 +77,7 @@ TEST(EditorKeys, PatternsDrawnByKeysAndTheEdges)
          "Left Up Space " + Repeat("Right", 50) + "Space " + Repeat("Down", 40) + "Space " +
              Repeat("Left", 50) + "Space " + Repeat("Up", 40) + "Right Space",
          WithPixels(BlankIcon(), {{0, 0}, {43, 0}, {43, 31}, {0, 31}, {1, 0}})},
-        {"the pen draws, erases and lifts",
-         "F2 Right Right Down F2 Left Up F2 Right Right",
+        {"the pen draws, erases and lifts", "F2 Right Right Down F2 Left Up F2 Right Right",
          WithPixels(BlankIcon(), {{2, 0}, {2, 1}})},
         {"space twice gives the pixel back", "Right Space Space Down Space",
          WithPixels(BlankIcon(), {{1, 1}})},

@@ -39,7 +39,8 @@ TEST(EditorRealIcons, OpenedChangedChangedBackAndSavedByteForByte)
         EditorDrives drives;
         reliability::WriteBytes(drives.File("REAL.ICN"), bytes);
         auto outcome = RunEditor(drives, kThereAndBack, "D:\\REAL.ICN");
-        bool icon = bytes.size() == 200 && bytes.compare(0, 8, Bytes("\1\0\1\0\x2C\0\x20\0", 8)) == 0;
+        bool icon =
+            bytes.size() == 200 && bytes.compare(0, 8, Bytes("\1\0\1\0\x2C\0\x20\0", 8)) == 0;
         EXPECT_EQ(outcome.status, icon ? 0 : 1) << outcome.stdErr;
         EXPECT_EQ(reliability::ReadBytes(drives.File("REAL.ICN")), bytes);
         EXPECT_EQ(reliability::Names(drives.d.root), (std::set<std::string>{"REAL.ICN", "_DAT"}));

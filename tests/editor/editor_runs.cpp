@@ -28,8 +28,7 @@ reliability::PickerOutcome RunEditorKeys(const EditorDrives& drives,
 }
 
 reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::string& script,
-                                     const char* dosFile, reliability::FileFaults faults,
-                                     int model)
+                                     const char* dosFile, reliability::FileFaults faults, int model)
 {
     return RunEditorKeys(drives, reliability::Keys(script), dosFile, faults, model);
 }
