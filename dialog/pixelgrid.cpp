@@ -274,31 +274,37 @@ int16_t Clamp(int16_t value, int16_t limit)
     return value < 0 ? (int16_t)0 : value;
 }
 
+// The cursor's moves: a key and its step.
+struct CursorStep {
+    KeyCode key;
+    int8_t dx, dy;
+};
+const CursorStep kCursorSteps[] = {
+    {KEY_LEFT, -1, 0},
+    {KEY_RIGHT, 1, 0},
+    {KEY_UP, 0, -1},
+    {KEY_DOWN, 0, 1},
+};
+
 int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key)
 {
     if (!state->focused || !state->bitmap)
         return IK_IGNORED;
     int16_t x = state->cursorX, y = state->cursorY;
-    switch (KeyReduce(key)) {
-    case KEY_LEFT:
-        x = (int16_t)(x - 1);
-        break;
-    case KEY_RIGHT:
-        x = (int16_t)(x + 1);
-        break;
-    case KEY_UP:
-        y = (int16_t)(y - 1);
-        break;
-    case KEY_DOWN:
-        y = (int16_t)(y + 1);
-        break;
-    case KEY_SPACE:
+    key = KeyReduce(key);
+    if (key == KEY_SPACE) {
         BitmapSetPixel(state->bitmap, x, y, !BitmapPixel(state->bitmap, x, y));
         RedrawChanges(dialog, item, state);
         return IK_USED;
-    default:
-        return IK_IGNORED;
     }
+    const CursorStep* step = nullptr;
+    for (const CursorStep& candidate : kCursorSteps)
+        if (candidate.key == key)
+            step = &candidate;
+    if (!step)
+        return IK_IGNORED;
+    x = (int16_t)(x + step->dx);
+    y = (int16_t)(y + step->dy);
     if (!BitmapHasPixel(state->bitmap, x, y))
         return IK_USED; // at the edge: the cursor stays, and the key is still the grid's
     state->cursorX = x;

@@ -353,6 +353,26 @@ void SetPen(int16_t mode)
     StatusLine(LINE_PEN, kPenNames[pen]);
 }
 
+// Ctrl and an arrow shift the picture a pixel that way; 0 for any other key.
+int Shift(KeyCode key)
+{
+    static const struct {
+        KeyCode key;
+        int8_t dx, dy;
+    } shifts[] = {
+        {KEY_CTRL_LEFT, -1, 0},
+        {KEY_CTRL_RIGHT, 1, 0},
+        {KEY_CTRL_UP, 0, -1},
+        {KEY_CTRL_DOWN, 0, 1},
+    };
+    for (const auto& shift : shifts)
+        if (shift.key == key) {
+            PictureShift(Icon(), shift.dx, shift.dy);
+            return 1;
+        }
+    return 0;
+}
+
 // The editor's own keys; 0 for a key that goes to the dialog (the grid's moves and Space).
 int Command(KeyCode key)
 {
@@ -391,20 +411,9 @@ int Command(KeyCode key)
     case KEY_F10:
         Save();
         return 1;
-    case KEY_CTRL_LEFT:
-        PictureShift(Icon(), -1, 0);
-        break;
-    case KEY_CTRL_RIGHT:
-        PictureShift(Icon(), 1, 0);
-        break;
-    case KEY_CTRL_UP:
-        PictureShift(Icon(), 0, -1);
-        break;
-    case KEY_CTRL_DOWN:
-        PictureShift(Icon(), 0, 1);
-        break;
     default:
-        return 0;
+        if (!Shift(key))
+            return 0;
     }
     Sync(gridDrewIt, historyMoved);
     return 1;
