@@ -159,5 +159,27 @@ TEST(EditorFiles, AFailedSaveSaysWhyAndLosesNothing)
     }
 }
 
+// The editor's other screens, each at the key wait after its script: a stroke of the pen
+// over a real-looking icon, the help, the question of F9.
+TEST(EditorScreens, DrawingHelpAndStartFrom)
+{
+    const struct {
+        const char* golden;
+        const char* script;
+    } cases[] = {
+        {"editor_pen_stroke", "F2 Right Right Down Down Right F2"},
+        {"editor_help", "F1"},
+        {"editor_start_from", "F9 r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), reliability::IconBytes(12));
+        auto outcome = RunEditor(drives, c.script);
+        EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
+        EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, c.golden));
+    }
+}
+
 } // namespace
 } // namespace editortest
