@@ -44,7 +44,8 @@ enum : int16_t {
     STATUS_X = 306,
     STATUS_Y = 4,
     LINE_STEP = 15,
-    STATUS_CHARS = 31, // the characters a status line holds
+    STATUS_CHARS = 31,   // the characters a status line holds
+    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
 };
 
 enum : int16_t { LINE_PATH = 0, LINE_PEN = 1, LINE_SAVED = 2, LINE_KEYS = 4 };
@@ -169,16 +170,21 @@ void ShowSaveState()
     StatusLine(LINE_SAVED, text);
 }
 
-// The path's end when it is longer than the line.
-void ShowPath()
+// The path as it fits in room - 1 characters: its end after "..." when it is longer.
+void PathTail(char* text, size_t room)
 {
     const char* path = EditorLastRun.path;
     size_t length = strlen(path);
-    char text[STATUS_CHARS + 1];
-    if (length <= STATUS_CHARS)
-        snprintf(text, sizeof text, "%s", path);
+    if (length < room)
+        snprintf(text, room, "%s", path);
     else
-        snprintf(text, sizeof text, "...%s", path + length - (STATUS_CHARS - 3));
+        snprintf(text, room, "...%s", path + length - (room - 4));
+}
+
+void ShowPath()
+{
+    char text[STATUS_CHARS + 1];
+    PathTail(text, sizeof text);
     StatusLine(LINE_PATH, text);
 }
 
@@ -265,7 +271,9 @@ int Save()
         shownSaveState = "Saved";
         return 1;
     }
-    MessageBox("Glyfkeep", "|Could not save %s:|%s.|", nullptr, "  OK  ", EditorLastRun.path,
+    char path[BOX_PATH_CHARS + 1]; // a longer one would make the box wider than the screen
+    PathTail(path, sizeof path);
+    MessageBox("Glyfkeep", "|Could not save %s:|%s.|", nullptr, "  OK  ", path,
                SaveFailureText(step));
     return 0;
 }
