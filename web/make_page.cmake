@@ -1,7 +1,13 @@
-# Makes the single-file page: the template with the page's script, the program (emscripten's
-# script with the WebAssembly inlined) and the sample APPMGR.DAT (base64) in their places.
+# Makes the single-file page: the template with the page's scripts (SCRIPTS, joined in their
+# order), the program (emscripten's script with the WebAssembly inlined) and the sample
+# APPMGR.DAT (base64) in their places.
 file(READ ${TEMPLATE} html)
-file(READ ${SCRIPT} script)
+string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
+set(script "")
+foreach(part ${SCRIPTS})
+  file(READ ${part} text)
+  string(APPEND script "${text}")
+endforeach()
 file(READ ${PROGRAM} program)
 file(READ ${SAMPLE} sample HEX)
 # Hex to base64, three bytes at a time.

@@ -13,7 +13,10 @@ const page = {
   bytes: Uint8Array.from(atob(SAMPLE_APPMGR), (c) => c.charCodeAt(0)),
   name: "the sample drive's APPMGR.DAT",
   module: null,     // the running program's instance
+  run: 0,           // the number of the current run: calls from an older instance are ignored
   running: false,
+  starting: false,  // a new instance is being made: keys typed meanwhile wait for it
+  early: [],        // the names of keys typed while no instance could take them yet
   keys: [],         // BIOS codes the program has not taken yet
   wake: null,       // resolves the program's wait for a key
   errors: [],       // the program's own lines on its error stream
@@ -26,13 +29,30 @@ const page = {
 window.glyfkeepPage = page; // for the page's tests
 
 function say(text) { status.textContent = text; }
+// A hint about the page's own use, apart from the outcome line, which stays until the next run.
+function hint(text) { $("hint").textContent = text; }
 
+// The screen at a whole number of device pixels per LCD pixel (so that it stays crisp at any
+// devicePixelRatio, a phone's 2 or 3 as a desktop zoom's 1.25), as large as the window lets
+// it be, and placed on a whole device pixel. Only a window narrower than 640 device pixels
+// gets a screen scaled by a fraction.
 function fit() {
-  const room = Math.max(1, Math.floor((window.innerWidth - 40) / WIDTH));
-  const tall = Math.max(1, Math.floor((window.innerHeight - 260) / HEIGHT));
-  const scale = Math.max(1, Math.min(room, tall, 4));
-  screen.style.width = WIDTH * scale + "px";
-  screen.style.height = HEIGHT * scale + "px";
+  const ratio = window.devicePixelRatio || 1;
+  const frame = 2 * (6 + 2); // the screen's frame and rim, both sides
+  const wide = (document.documentElement.clientWidth - 2 * 12 - frame) * ratio / WIDTH;
+  const tall = Math.max(1, (window.innerHeight - 300) * ratio / HEIGHT);
+  let scale = Math.min(Math.floor(wide), Math.floor(tall), Math.round(4 * ratio));
+  if (scale < 1)
+    scale = Math.max(0.25, wide);
+  screen.style.width = WIDTH * scale / ratio + "px";
+  screen.style.height = HEIGHT * scale / ratio + "px";
+  screen.style.transform = "";
+  const box = screen.getBoundingClientRect();
+  const snap = (at) => Math.round(at * ratio) / ratio - at;
+  const dx = snap(box.left), dy = snap(box.top + window.scrollY);
+  if (dx || dy)
+    screen.style.transform = `translate(${dx}px, ${dy}px)`;
+  page.scale = scale;
 }
 
 // The canvas's picture and the frame it shows, kept between frames so that a frame costs
@@ -69,6 +89,15 @@ function present(bits) {
   page.frameTimes.push(performance.now());
 }
 
+// The screen in words for screen readers (a live region beside the canvas), as the program
+// states it at each wait for a key; unchanged words are not announced again.
+function describe(text) {
+  const mirror = $("screen-text");
+  if (mirror.textContent !== text)
+    mirror.textContent = text;
+  page.described = text;
+}
+
 function drawIcon(bytes) {
   const canvas = $("icon"), context = canvas.getContext("2d");
   const image = context.createImageData(44, 32);
@@ -83,8 +112,12 @@ function drawIcon(bytes) {
 
 // A key by its key-script name, as the launcher's scripts name it.
 function give(name) {
+  if (page.starting) {
+    page.early.push(name);
+    return;
+  }
   if (!page.running) {
-    say("No run is active: press Run again to start one.");
+    hint("No run is active: press Run again to start one.");
     return;
   }
   const code = page.codes.get(name) || 0;
@@ -119,13 +152,18 @@ function ended(status, outcome, saved) {
 }
 
 async function start() {
+  // The last instance is dropped where it waits: nothing of it may reach the new run (woken,
+  // it would go on to its end and offer its own download in this run's place).
+  const run = ++page.run;
   page.running = false;
+  page.starting = true;
   page.keys = [];
   page.errors = [];
   page.saved = null;
   page.status = undefined;
-  if (page.wake) page.wake(0x011B);  // let the last instance's wait end; it is dropped anyway
   page.wake = null;
+  hint("");
+  describe("");
   $("result").classList.add("hidden");
   const old = $("download").href;
   if (old) URL.revokeObjectURL(old);
@@ -133,18 +171,23 @@ async function start() {
   say("Starting on " + page.name + "...");
   const instance = await GlyfkeepModule({
     print: () => {},
-    printErr: (line) => page.errors.push(line),
-    glyfkeepPresent: (bits) => { if (page.module === instance) present(bits); },
+    printErr: (line) => { if (run === page.run) page.errors.push(line); },
+    glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
+    glyfkeepDescribe: (text) => { if (run === page.run) describe(text); },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
-                                            : new Promise((resolve) => { page.wake = resolve; }),
-    glyfkeepPendingKey: () => page.keys.length ? page.keys.shift() : 0,
-    glyfkeepEnded: (code, outcome, saved) => { if (page.module === instance) ended(code, outcome, saved); },
+                                            : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
+    glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
+    glyfkeepEnded: (code, outcome, saved) => { if (run === page.run) ended(code, outcome, saved); },
   });
+  if (run !== page.run)
+    return; // a newer run began while this one was made
   page.module = instance;
   drawnOnce = false; // a new instance's first frame is drawn whole
   const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
   PAPER = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [0]));
   INK = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [1]));
+  page.colours = [PAPER, INK];
+  $("lcd").style.background = `rgb(${PAPER.join(",")})`;
   PAPER32 = packed(PAPER);
   INK32 = packed(INK);
   // The codes of every key the page can give, from the key scripts' own table, taken before
@@ -159,11 +202,65 @@ async function start() {
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
   page.running = true;
-  say("Running on " + page.name + ". Click the screen, then use the keys.");
+  page.starting = false;
+  for (const name of page.early.splice(0))
+    give(name);
+  say("Running on " + page.name + ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
   const model = Number($("model").value);
   instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true })
           .catch(() => {}); // a fatal end leaves through exit; ended() has said what happened
+}
+
+// The last file opened and the model, remembered for the next visit in this browser's own
+// local storage (never sent anywhere), until "Forget" clears them.
+const MEMORY = "glyfkeep.last";
+const REMEMBERED_AT_MOST = 64 * 1024;
+const SAMPLE = { bytes: page.bytes, name: page.name };
+
+function remember() {
+  try {
+    const last = { model: $("model").value };
+    if (page.bytes !== SAMPLE.bytes && page.bytes.length <= REMEMBERED_AT_MOST) {
+      last.name = page.name;
+      last.bytes = btoa(Array.from(page.bytes, (b) => String.fromCharCode(b)).join(""));
+    }
+    localStorage.setItem(MEMORY, JSON.stringify(last));
+  } catch {
+    // storage refused (a private window, a full quota): the page works without it
+  }
+}
+
+function recall() {
+  try {
+    const last = JSON.parse(localStorage.getItem(MEMORY) || "null");
+    if (!last)
+      return;
+    if ([...$("model").options].some((option) => option.value === last.model))
+      $("model").value = last.model;
+    if (typeof last.name === "string" && typeof last.bytes === "string") {
+      page.bytes = Uint8Array.from(atob(last.bytes), (c) => c.charCodeAt(0));
+      page.name = last.name;
+      showSource();
+    }
+  } catch {
+    localStorage.removeItem(MEMORY); // unreadable: start afresh
+  }
+}
+
+function forget() {
+  try { localStorage.removeItem(MEMORY); } catch { /* nothing was kept */ }
+  page.bytes = SAMPLE.bytes;
+  page.name = SAMPLE.name;
+  $("model").value = "200";
+  showSource();
+  hint("Forgotten: this browser keeps no file or model of yours now.");
+  start();
+}
+
+function showSource() {
+  $("source").textContent = page.bytes === SAMPLE.bytes ? SAMPLE.name
+                          : page.name + " (" + page.bytes.length + " bytes)";
 }
 
 async function open(file) {
@@ -173,7 +270,8 @@ async function open(file) {
   }
   page.bytes = new Uint8Array(await file.arrayBuffer());
   page.name = file.name;
-  $("source").textContent = file.name + " (" + page.bytes.length + " bytes)";
+  showSource();
+  remember();
   start();
 }
 
@@ -184,18 +282,51 @@ const KEY_NAMES = {
   Backspace: "Backspace", Insert: "Ins", Delete: "Del", F1: "F1", F2: "F2", F3: "F3",
   F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
 };
-screen.addEventListener("keydown", (event) => {
+// The keys the picker reads; every other key stays the browser's (F5 reloads, Ctrl+F finds,
+// Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are its hot keys, plain
+// or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste.
+const PROGRAM_KEYS = new Set(["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
+  "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"]);
+
+// The key-script name of a key the program takes, or null for one the browser keeps.
+function programKey(event) {
+  if (event.metaKey || (event.ctrlKey && event.altKey))
+    return null;
   let name = null;
-  if (event.key === "Tab")
+  if (event.ctrlKey)
+    name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Ctrl+" + event.code.slice(3) : null;
+  else if (event.altKey)
+    name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Alt+" + event.code.slice(3) : null;
+  else if (event.key === "Tab")
     name = event.shiftKey ? "ShiftTab" : "Tab";
-  else if (event.altKey && /^Key[A-Z]$/.test(event.code))
-    name = "Alt+" + event.code.slice(3);
-  else if (event.ctrlKey && /^Key[A-Z]$/.test(event.code))
-    name = "Ctrl+" + event.code.slice(3);
   else if (KEY_NAMES[event.key])
     name = KEY_NAMES[event.key];
   else if (event.key.length === 1 && event.key > " " && event.key <= "~")
-    name = event.key;
+    return event.key;
+  if (!name || !(PROGRAM_KEYS.has(name) || name.startsWith("Alt+")))
+    return null;
+  return name;
+}
+
+// Shift+Esc leaves the screen during a run (Tab is the program's then); once the run has
+// ended, Tab and Shift+Tab leave it as from any other control.
+function leaveScreen() {
+  const focusable = [...document.querySelectorAll("button, input, select, a[href], [tabindex='0']")]
+    .filter((element) => element !== screen && !element.closest(".hidden"));
+  const next = focusable.find((element) =>
+    screen.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING);
+  (next || focusable[0]).focus();
+}
+
+screen.addEventListener("keydown", (event) => {
+  if (event.key === "Escape" && event.shiftKey) {
+    event.preventDefault();
+    leaveScreen();
+    return;
+  }
+  if (event.key === "Tab" && !page.running && !page.starting)
+    return;
+  const name = programKey(event);
   if (!name)
     return;
   event.preventDefault();
@@ -208,9 +339,11 @@ for (const button of document.querySelectorAll("#keys button"))
 $("file").addEventListener("change", () => {
   const files = $("file").files;
   if (files.length === 1) open(files[0]);
+  $("file").value = ""; // so that choosing the same file again (a fresh copy) loads it anew
 });
 $("again").addEventListener("click", () => start());
-$("model").addEventListener("change", () => start());
+$("model").addEventListener("change", () => { remember(); start(); });
+$("forget").addEventListener("click", forget);
 
 const drop = document.body;
 drop.addEventListener("dragover", (event) => { event.preventDefault(); $("drop").classList.add("over"); });
@@ -230,6 +363,13 @@ drop.addEventListener("drop", (event) => {
     open(files[0]);
 });
 
+// A zoom changes devicePixelRatio without always resizing the window: refit on either.
+function watchRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+    .addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
+}
 window.addEventListener("resize", fit);
+watchRatio();
+recall();
 fit();
 start();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/picker.h"
+#include "dialog/listview.h"
 #include "host/lcd_colors.h"
 #include "host/run_report.h"
 #include "lxsim/keyscript.h"
@@ -25,6 +26,9 @@ namespace
 // clang-format off
 EM_JS(void, PagePresent, (const uint8_t* bits, int length), {
     Module.glyfkeepPresent(HEAPU8.slice(bits, bits + length));
+});
+EM_JS(void, PageDescribe, (const char* text), {
+    Module.glyfkeepDescribe(UTF8ToString(text));
 });
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.glyfkeepNextKey(); });
 EM_JS(int, PagePendingKey, (), { return Module.glyfkeepPendingKey(); });
@@ -40,6 +44,38 @@ lxsim::Machine* machine = nullptr;
 std::deque<uint16_t> typed; // keys taken from the page that the buffer had no room for yet
 
 bool waited = false; // the program has waited for a key: the page shows that screen
+
+// What the picker's screen says, in words, for the page's screen readers: the list's
+// selection, the preview and the focus while the dialog runs; the message box after a save.
+std::string PickerScreenText()
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    if (report.stage == vor::PICKER_CLOSING && report.saveResult == 1)
+        return "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.";
+    if (report.stage != vor::PICKER_CHOOSING || !vor::PickerTable || !vor::PickerDialog.window)
+        return "";
+    int16_t count = vor::AppCount(vor::PickerTable);
+    if (count <= 0)
+        return "Select icon to save. The list of applications is empty.";
+    int16_t selected = vor::ListSelection(&vor::PickerDialog, 0);
+    char name[vor::APP_NAME_SIZE] = "";
+    int16_t icon = 0;
+    vor::AppEntryInfo(vor::PickerTable, selected, name, nullptr, nullptr, nullptr, nullptr, &icon);
+    std::string shown;
+    for (const char* p = name; *p; ++p)
+        if (*p != '&' || p[1] == '&')
+            shown += (*p >= ' ' && *p <= '~') ? *p : '?';
+    bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
+    const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
+    std::string focus;
+    for (const char* p = focused.label; p && *p; ++p)
+        if (*p != '&')
+            focus += *p;
+    return "Select icon to save. Applications: " + shown + ", " + std::to_string(selected + 1) +
+           " of " + std::to_string(count) + ". Preview: " +
+           (hasIcon ? "the icon of " + shown : std::string("no icon")) + ". Focus: " +
+           (focus.empty() ? "the preview" : focus) + ".";
+}
 
 void Report(host::RunEnd end, int status)
 {
@@ -71,6 +107,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_run(int model)
     keyboard.onWait = [feed] {
         waited = true;
         PagePresent(machine->lcd.bits.data(), (int)machine->lcd.bits.size());
+        PageDescribe(PickerScreenText().c_str());
         feed();
     };
     keyboard.onEmpty = [feed] {

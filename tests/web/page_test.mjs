@@ -5,116 +5,13 @@
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { pagePath, skip, work, drive, runNative, openPage, waitIdle, screenBits, runInPage,
+         launch } from "./page_support.mjs";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
-
-const pagePath = process.env.GLYFKEEP_PAGE;
-const native = process.env.GLYFKEEP_NATIVE;
-const browserPath = process.env.GLYFKEEP_CHROMIUM || "/usr/bin/chromium";
-const missing = !pagePath || !fs.existsSync(pagePath) ? `no page at ${pagePath}`
-              : !native || !fs.existsSync(native) ? `no native program at ${native}`
-              : !fs.existsSync(browserPath) ? `no chromium at ${browserPath}` : null;
-
-let chromium = null;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  // reported as the skip below
-}
-const skip = missing || (!chromium && "playwright-core is not installed (npm ci in tests/web)");
-
-const work = fs.mkdtempSync(path.join(os.tmpdir(), "glyfkeep-page-"));
-process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
-
-// A drive with an APPMGR.DAT packed from a manifest, or given bytes.
-function drive(name, { manifest, bytes }) {
-  const root = path.join(work, name);
-  fs.mkdirSync(path.join(root, "_DAT"), { recursive: true });
-  const appmgr = path.join(root, "_DAT", "APPMGR.DAT");
-  if (manifest) {
-    fs.writeFileSync(path.join(root, "apps.manifest"), manifest);
-    execFileSync(native, ["pack", path.join(root, "apps.manifest"), "-o", appmgr]);
-  } else {
-    fs.writeFileSync(appmgr, bytes);
-  }
-  return root;
-}
-
-// The native run: its screenshot's bits (a P4 raster of 640 x 200) and the saved icon.
-function runNative(root, model, keys) {
-  const shot = path.join(root, "native.pbm");
-  spawnSync(native, ["--drive-c", root, "--model", String(model), "--keys", keys,
-                     "--screenshot", shot, "--quiet"]);
-  const pbm = fs.readFileSync(shot);
-  const saved = path.join(root, "_DAT", "SAVED.ICN");
-  return { bits: pbm.subarray(pbm.length - 16000), saved: fs.existsSync(saved) ? fs.readFileSync(saved) : null };
-}
-
-async function openPage(browser) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(String(error)));
-  page.on("request", (request) => {
-    if (!request.url().startsWith("file:") && !request.url().startsWith("data:") &&
-        !request.url().startsWith("blob:"))
-      problems.push("a request: " + request.url());
-  });
-  await page.goto(pathToFileURL(pagePath).href);
-  await page.waitForFunction(() => window.glyfkeepPage && window.glyfkeepPage.frames > 0);
-  return { page, problems };
-}
-
-async function waitIdle(page) {
-  // Until the frames stop coming and the program waits for a key, or the run has ended.
-  let last = -1;
-  for (let i = 0; i < 100; ++i) {
-    const now = await page.evaluate(() => [window.glyfkeepPage.frames,
-      window.glyfkeepPage.running, !!window.glyfkeepPage.wake]);
-    if (now[0] === last && (!now[1] || now[2])) return;
-    last = now[0];
-    await page.waitForTimeout(30);
-  }
-}
-
-async function screenBits(page) {
-  return Buffer.from(await page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, 640, 200).data;
-    const bits = new Array(16000).fill(0);
-    for (let i = 0; i < 640 * 200; ++i)
-      if (data[i * 4] < 0x80) bits[(i / 640 | 0) * 80 + ((i % 640) >> 3)] |= 0x80 >> (i % 8); // ink is the dark one
-    return bits;
-  }));
-}
-
-async function runInPage(page, root, model, keys) {
-  if (model !== 200) {
-    await page.selectOption("#model", String(model));
-  }
-  await page.setInputFiles("#file", path.join(root, "_DAT", "APPMGR.DAT"));
-  await page.waitForFunction(() => (window.glyfkeepPage.running && window.glyfkeepPage.wake) ||
-                                   window.glyfkeepPage.status !== undefined);
-  await waitIdle(page);
-  for (const key of keys.split(" ").filter(Boolean)) {
-    await page.evaluate((name) => { document.getElementById("screen").focus(); }, key);
-    await page.click(`#keys button[data-key="${key}"]`);
-    await waitIdle(page);
-  }
-  await waitIdle(page);
-  return page.evaluate(() => ({
-    saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
-    status: document.getElementById("status").textContent,
-    offered: !document.getElementById("result").classList.contains("hidden"),
-  }));
-}
 
 test("the page against the native program", { skip }, async (t) => {
-  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--no-first-run", "--allow-file-access-from-files"];
-  const browser = await chromium.launch({ executablePath: browserPath, args });
+  const browser = await launch();
   t.after(() => browser.close());
   const icon = (seed) => { // a 44 x 32 icon of a pattern, as a PBM picture
     const rows = Buffer.alloc(6 * 32);
@@ -213,10 +110,10 @@ test("the page against the native program", { skip }, async (t) => {
     assert.match(await line(), /Fatal error: Could not load APPMGR.DAT/);
     assert.match(await line(), /its length is 4375 bytes/);
     await page.click('#keys button[data-key="Down"]');
-    assert.match(await line(), /No run is active/);
+    assert.match(await line(), /Fatal error: Could not load APPMGR.DAT/, "the outcome stays");
+    assert.match(await page.textContent("#hint"), /No run is active/);
     await page.click("#again"); // and it runs again
     await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);
   });
   await t.test("no exception and no request", () => assert.deepEqual(problems, []));
-  await page.screenshot({ path: path.join(path.dirname(pagePath), "page.png") });
 });

@@ -1,0 +1,153 @@
+// What the page's browser tests share: the page and the native program they are checked
+// against, Debian's chromium through playwright-core, drives packed by the native program,
+// native runs, and the page's own state read back.
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import zlib from "node:zlib";
+
+export const pagePath = process.env.GLYFKEEP_PAGE;
+export const native = process.env.GLYFKEEP_NATIVE;
+const browserPath = process.env.GLYFKEEP_CHROMIUM || "/usr/bin/chromium";
+const missing = !pagePath || !fs.existsSync(pagePath) ? `no page at ${pagePath}`
+              : !native || !fs.existsSync(native) ? `no native program at ${native}`
+              : !fs.existsSync(browserPath) ? `no chromium at ${browserPath}` : null;
+
+export let chromium = null;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  // reported as the skip below
+}
+export const skip = missing || (!chromium && "playwright-core is not installed (npm ci in tests/web)");
+
+export const work = fs.mkdtempSync(path.join(os.tmpdir(), "glyfkeep-page-"));
+process.on("exit", () => fs.rmSync(work, { recursive: true, force: true }));
+
+// A drive with an APPMGR.DAT packed from a manifest, or given bytes.
+export function drive(name, { manifest, bytes }) {
+  const root = path.join(work, name);
+  fs.mkdirSync(path.join(root, "_DAT"), { recursive: true });
+  const appmgr = path.join(root, "_DAT", "APPMGR.DAT");
+  if (manifest) {
+    fs.writeFileSync(path.join(root, "apps.manifest"), manifest);
+    execFileSync(native, ["pack", path.join(root, "apps.manifest"), "-o", appmgr]);
+  } else {
+    fs.writeFileSync(appmgr, bytes);
+  }
+  return root;
+}
+
+// The native run: its screenshot's bits (a P4 raster of 640 x 200) and the saved icon.
+export function runNative(root, model, keys) {
+  const shot = path.join(root, "native.pbm");
+  spawnSync(native, ["--drive-c", root, "--model", String(model), "--keys", keys,
+                     "--screenshot", shot, "--quiet"]);
+  const pbm = fs.readFileSync(shot);
+  const saved = path.join(root, "_DAT", "SAVED.ICN");
+  return { bits: pbm.subarray(pbm.length - 16000), saved: fs.existsSync(saved) ? fs.readFileSync(saved) : null };
+}
+
+export async function openPage(browser) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(String(error)));
+  page.on("request", (request) => {
+    if (!request.url().startsWith("file:") && !request.url().startsWith("data:") &&
+        !request.url().startsWith("blob:"))
+      problems.push("a request: " + request.url());
+  });
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForFunction(() => window.glyfkeepPage && window.glyfkeepPage.frames > 0);
+  return { page, problems };
+}
+
+export async function waitIdle(page) {
+  // Until the frames stop coming and the program waits for a key, or the run has ended.
+  let last = -1;
+  for (let i = 0; i < 100; ++i) {
+    const now = await page.evaluate(() => [window.glyfkeepPage.frames,
+      window.glyfkeepPage.running, !!window.glyfkeepPage.wake]);
+    if (now[0] === last && (!now[1] || now[2])) return;
+    last = now[0];
+    await page.waitForTimeout(30);
+  }
+}
+
+export async function screenBits(page) {
+  return Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, 640, 200).data;
+    const bits = new Array(16000).fill(0);
+    for (let i = 0; i < 640 * 200; ++i)
+      if (data[i * 4] < 0x80) bits[(i / 640 | 0) * 80 + ((i % 640) >> 3)] |= 0x80 >> (i % 8); // ink is the dark one
+    return bits;
+  }));
+}
+
+export async function runInPage(page, root, model, keys) {
+  if (model !== 200) {
+    await page.selectOption("#model", String(model));
+  }
+  await page.setInputFiles("#file", path.join(root, "_DAT", "APPMGR.DAT"));
+  await page.waitForFunction(() => (window.glyfkeepPage.running && window.glyfkeepPage.wake) ||
+                                   window.glyfkeepPage.status !== undefined);
+  await waitIdle(page);
+  for (const key of keys.split(" ").filter(Boolean)) {
+    await page.evaluate((name) => { document.getElementById("screen").focus(); }, key);
+    await page.click(`#keys button[data-key="${key}"]`);
+    await waitIdle(page);
+  }
+  await waitIdle(page);
+  return page.evaluate(() => ({
+    saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
+    status: document.getElementById("status").textContent,
+    offered: !document.getElementById("result").classList.contains("hidden"),
+  }));
+}
+
+// Chromium as the tests start it: no first-run work, no background requests.
+export function launch(options = {}) {
+  const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--no-first-run", "--allow-file-access-from-files"];
+  return chromium.launch({ executablePath: browserPath, args, ...options });
+}
+
+// A PNG that chromium wrote (8-bit RGB or RGBA, not interlaced), as rows of RGBA bytes.
+export function decodePng(buffer) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at), type = buffer.toString("latin1", at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6))
+        throw new Error("a PNG of a kind this reader does not take");
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === "IDAT") {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = width * channels;
+  const rgba = Buffer.alloc(width * height * 4), line = Buffer.alloc(stride), last = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = last[i], c = i >= channels ? last[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (row[i] + predictor) & 0xFF;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(rgba, (y * width + x) * 4, x * channels, x * channels + 3);
+      rgba[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    line.copy(last);
+  }
+  return { width, height, rgba };
+}
