@@ -82,6 +82,7 @@ uint8_t previewBytes[ICON_SIZE];
 History history;
 int16_t pen = PIXELGRID_PEN_OFF;
 int16_t fileExisted = 0;
+int16_t strokeOpen = 0; // the last change was a pen stroke's that the next move carries on
 const char* shownSaveState = nullptr; // the text of the status line last drawn
 char fatalText[EDITOR_PATH_ROOM + 32];
 
@@ -225,8 +226,9 @@ void ShowEditor()
 
 // After every key: the grid drawn again where a command (not the grid itself) changed the
 // icon, the preview's one pixel or its whole picture, the change kept for undo (unless the
-// key moved through the history itself), the status line.
-void Sync(bool gridDrewIt, bool historyMoved)
+// key moved through the history itself; the moves of one pen stroke make one change), the
+// status line.
+void Sync(bool gridDrewIt, bool historyMoved, bool penMove = false)
 {
     BitmapPoint pixel = {0, 0};
     int16_t changed = DifferentPixels(Icon(), (const Bitmap*)previewBytes, &pixel);
@@ -239,8 +241,15 @@ void Sync(bool gridDrewIt, bool historyMoved)
             DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
         memcpy(previewBytes, iconBytes, ICON_SIZE);
     }
-    if (!historyMoved && HistoryDiffers(&history, Icon()))
-        HistoryCommit(&history, Icon());
+    if (!historyMoved && HistoryDiffers(&history, Icon())) {
+        if (penMove && strokeOpen)
+            HistoryAmend(&history, Icon());
+        else
+            HistoryCommit(&history, Icon());
+        strokeOpen = penMove;
+    } else if (!penMove) {
+        strokeOpen = 0; // anything but a move of the pen ends the stroke
+    }
     ShowSaveState();
 }
 
@@ -440,7 +449,9 @@ void RunKeys()
         if (Command(reduced))
             continue;
         EditorDialog.proc(DM_KEY, (int16_t)key, nullptr, &EditorDialog);
-        Sync(true, false);
+        bool arrow =
+            reduced == KEY_LEFT || reduced == KEY_RIGHT || reduced == KEY_UP || reduced == KEY_DOWN;
+        Sync(true, false, arrow && pen != PIXELGRID_PEN_OFF);
     }
 }
 
@@ -483,6 +494,7 @@ void EditorReset()
     history = History{nullptr, 0, 0, -1};
     pen = PIXELGRID_PEN_OFF;
     fileExisted = 0;
+    strokeOpen = 0;
     shownSaveState = nullptr;
     EditorDialog.window = nullptr;
     EditorDialog.currentItem = ITEM_GRID;

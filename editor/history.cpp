@@ -65,6 +65,16 @@ void HistoryCommit(History* history, Bitmap const* icon)
     history->count = (int16_t)(history->count + 1);
 }
 
+void HistoryAmend(History* history, const Bitmap* icon)
+{
+    if (history->current <= 0) {
+        HistoryCommit(history, icon); // the file's own state is never overwritten
+        return;
+    }
+    history->count = (int16_t)(history->current + 1);
+    memcpy(State(history, history->current), BitmapRows(icon), HISTORY_STATE_SIZE);
+}
+
 int HistoryUndo(History* history, Bitmap* icon)
 {
     if (history->current <= 0)

@@ -28,6 +28,9 @@ int HistoryDiffers(const History* history, const Bitmap* icon);
 // The icon as it is now becomes the state after the current one; the states that could be
 // redone are dropped, and the oldest when the ring is full.
 void HistoryCommit(History* history, const Bitmap* icon);
+// The icon as it is now replaces the current state, so that several keys make one change
+// (a pen stroke); the same as HistoryCommit when the current state is the first one.
+void HistoryAmend(History* history, const Bitmap* icon);
 // The state before (after) the current one written into the icon; 0 when there is none.
 int HistoryUndo(History* history, Bitmap* icon);
 int HistoryRedo(History* history, Bitmap* icon);

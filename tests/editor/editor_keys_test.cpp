@@ -152,6 +152,29 @@ TEST(EditorKeys, UndoKeepsSixtyFourStepsAndANewChangeEndsRedo)
     EXPECT_EQ(ReadBytes(again.File("ICON.ICN")), WithPixels(BlankIcon(), {{1, 0}}));
 }
 
+// A pen stroke, from the pen put down to its next other key, is one change to undo; a move
+// the stroke makes over pixels already drawn counts in it all the same.
+TEST(EditorKeys, APenStrokeIsUndoneWhole)
+{
+    const struct {
+        const char* script;
+        Bytes expected;
+    } cases[] = {
+        {"Space F2 Right Right Down Left Left F2 F2 F7", WithPixels(BlankIcon(), {{0, 0}})},
+        {"F2 Right Right F2 F2 F2 Down F2 F2 F7", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
+        {"F2 Right Right F2 F2 Space F7", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
+        {"F2 Right Right F2 F2 Space F7 F7", BlankIcon()},
+        {"F2 Right Right F2 F2 F7 F8", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EditorDrives drives;
+        auto outcome = RunEditor(drives, std::string(c.script) + " F10 Esc");
+        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+        EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), c.expected);
+    }
+}
+
 // The built-in icons come as the picker shows them: remapped on the 100LX.
 TEST(EditorKeys, BuiltinIconsFollowTheModel)
 {

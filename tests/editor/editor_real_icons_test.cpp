@@ -14,8 +14,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Each command followed later by its opposite: a clear and a pen stroke undone (the pen
-// paints the cleared icon, so each move is one change), pixels toggled twice, an invert, the
+// Each command followed later by its opposite: a clear and a pen stroke undone (the third
+// undo finds nothing left to undo), pixels toggled twice, an invert, the
 // shifts both ways, mirror and flip twice each.
 const char kThereAndBack[] = "F4 F2 Right Right F2 F2 F7 F7 F7 Down Space Right Space Left Space "
                              "Right Space F3 Ctrl+Left Ctrl+Up F5 F6 F5 F6 Ctrl+Down Ctrl+Right F3 "
