@@ -200,13 +200,30 @@ void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
     }
 }
 
+// The next column from column on in row whose pixel differs from the shown one, or the
+// width: whole bytes that are the same are passed over at once.
+int16_t NextChanged(const PixelGridState* state, int16_t row, int16_t column)
+{
+    int16_t width = BitmapWidth(state->bitmap);
+    const uint8_t* rows = BitmapRows(state->bitmap);
+    long rowStart = (long)row * BitmapRowBytes(state->bitmap);
+    while (column < width)
+        if (column % 8 == 0 && rows[rowStart + column / 8] == state->shown[rowStart + column / 8])
+            column = (int16_t)(column + 8);
+        else if (ShownDiffers(state, column, row))
+            return column;
+        else
+            column++;
+    return width;
+}
+
 long CountChanged(const PixelGridState* state)
 {
     long changed = 0;
     for (int16_t row = 0; row < BitmapHeight(state->bitmap); row++)
-        for (int16_t column = 0; column < BitmapWidth(state->bitmap); column++)
-            if (ShownDiffers(state, column, row))
-                changed++;
+        for (int16_t column = NextChanged(state, row, 0); column < BitmapWidth(state->bitmap);
+             column = NextChanged(state, row, (int16_t)(column + 1)))
+            changed++;
     return changed;
 }
 
@@ -231,9 +248,8 @@ void DrawChanges(Dialog* dialog, DialogItem* item, PixelGridState* state)
         state->shownCursor = 0;
     }
     for (int16_t row = 0; row < place.rows; row++)
-        for (int16_t column = 0; column < place.columns; column++) {
-            if (!ShownDiffers(state, column, row))
-                continue;
+        for (int16_t column = NextChanged(state, row, 0); column < place.columns;
+             column = NextChanged(state, row, (int16_t)(column + 1))) {
             int on = BitmapPixel(state->bitmap, column, row);
             DrawSquare(place, column, row, on);
             RememberShown(state, column, row);
