@@ -1,16 +1,13 @@
 // Icon files: .ICN through the toolkit's own loader and saver, PNG through libpng (any bit
 // depth, palette, grey or colour, read as RGBA), PBM as binary P4 (and plain P1 when read).
-// Pictures are written to a temporary file first and take their name only when whole.
+// Every kind is written through the one writer of whole files.
 #include "host/icon_files.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 
 #include "appdata/bitmap.h"
@@ -192,33 +189,6 @@ BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
 
 } // namespace
 
-bool WriteFileWhole(const fs::path& file, bool replace, std::string& error,
-                    const std::function<bool(FILE*)>& write)
-{
-    fs::path target = file;
-    if (replace)
-        target += ".tmp-" + std::to_string(getpid());
-    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno == EEXIST ? "it exists already (--force replaces it)" : std::strerror(errno);
-        return false;
-    }
-    FILE* out = fdopen(fd, "wb");
-    bool written = out && write(out);
-    written = (out ? std::fclose(out) == 0 : ::close(fd) == 0) && written;
-    if (!written) {
-        error = "cannot write " + target.string() + ": " + std::strerror(errno);
-        std::remove(target.c_str());
-        return false;
-    }
-    if (replace && std::rename(target.c_str(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        std::remove(target.c_str());
-        return false;
-    }
-    return true;
-}
-
 int BitmapWidthOf(const BitmapBytes& bitmap)
 {
     return bitmap.size() >= 8 ? vor::GetWord(&bitmap[4]) : 0;
@@ -267,37 +237,32 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
     return bitmap;
 }
 
+bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs::path& file,
+                    int scale, bool mono, bool replace, std::string& error)
+{
+    std::optional<IconFormat> format = IconFormatOf(file);
+    if (!format) {
+        error = file.string() + ": not a .icn, .png or .pbm file";
+        return false;
+    }
+    BitmapBytes picture = scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
+    int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
+    return writer.Write(file, replace, error, [&](FILE* out) {
+        if (*format == IconFormat::Icn)
+            return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
+        if (*format == IconFormat::Png)
+            return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+        std::fprintf(out, "P4\n%d %d\n", w, h);
+        return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
+    });
+}
+
 bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, bool mono,
                     bool replace, std::string& error)
 {
-    std::optional<IconFormat> format = IconFormatOf(file);
-    bool ok = false;
-    if (!format) {
-        error = "not a .icn, .png or .pbm file";
-    } else if (*format == IconFormat::Icn) {
-        std::error_code ec;
-        if (!replace && fs::exists(fs::symlink_status(file, ec))) {
-            error = "it exists already (--force replaces it)";
-        } else {
-            HostPathDos dos;
-            ok = vor::BitmapSave(reinterpret_cast<const vor::Bitmap*>(bitmap.data()),
-                                 file.c_str()) == 1;
-            if (!ok)
-                error = "cannot be written";
-        }
-    } else {
-        BitmapBytes picture = scale > 1 ? Scaled(bitmap, scale) : bitmap;
-        int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
-        ok = WriteFileWhole(file, replace, error, [&](FILE* out) {
-            if (*format == IconFormat::Png)
-                return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
-            std::fprintf(out, "P4\n%d %d\n", w, h);
-            return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
-        });
-    }
-    if (!ok)
-        error = file.string() + ": " + error;
-    return ok;
+    WholeFileWriter writer;
+    return SaveBitmapFile(writer, bitmap, file, scale, mono, replace, error) &&
+           writer.Finish(error);
 }
 
 } // namespace host

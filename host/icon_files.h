@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/whole_file.h"
 
 namespace host
 {
@@ -27,17 +28,15 @@ std::optional<BitmapBytes> LoadBitmapFile(const std::filesystem::path& file,
                                           std::optional<int> threshold, std::string& error);
 
 // Writes the bitmap: .ICN byte for byte (padding bits kept), a picture scaled by a whole
-// factor in the LCD's colours or, with mono, black on white. A file is written whole or not
-// at all; an existing one is replaced only with replace. False with the reason in error.
+// factor in the LCD's colours or, with mono, black on white, through the writer (whole or
+// not at all; an existing regular file replaced only with replace). False with the file and
+// the reason in error.
+bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap,
+                    const std::filesystem::path& file, int scale, bool mono, bool replace,
+                    std::string& error);
+// The same through a writer of its own, its folder synced before it answers.
 bool SaveBitmapFile(const BitmapBytes& bitmap, const std::filesystem::path& file, int scale,
                     bool mono, bool replace, std::string& error);
-
-// Writes a file through write: a new one under a name claimed exclusively (an existing file
-// or link is never written through), or with replace one that takes the old one's place only
-// when whole (a temporary beside it, then a rename). What a failed write made is removed.
-// False with the reason in error.
-bool WriteFileWhole(const std::filesystem::path& file, bool replace, std::string& error,
-                    const std::function<bool(std::FILE*)>& write);
 
 int BitmapWidthOf(const BitmapBytes& bitmap);
 int BitmapHeightOf(const BitmapBytes& bitmap);

@@ -104,10 +104,15 @@ int RunLauncher(const LaunchOptions& options)
         if (stats)
             outputsWritten = stats->Finish() && outputsWritten;
         std::string outcome = RunOutcome(machine, end, options.screenshot);
+        // A save whose folder would not sync ends with status 0, so only the line tells.
         bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
-                      (end == RunEnd::Exited && status != 0);
+                      (end == RunEnd::Exited && status != 0) ||
+                      machine.dosRecord.unsyncedRename.has_value();
         if (!outcome.empty() && (always || !options.quiet))
             std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
+        if (!options.quiet)
+            for (const std::string& note : RunNotes(machine))
+                std::fprintf(stderr, "glyfkeep: %s\n", note.c_str());
         std::fflush(stderr);
         if (status == 1 && end == RunEnd::Exited)
             return status; // a fatal error

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
+#include "lxsim/dos.h"
 
 namespace host
 {
@@ -47,7 +49,12 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
-    return "saved the icon of " + Shown(report.name) + " to " + path + bytes;
+    std::string line = "saved the icon of " + Shown(report.name) + " to " + path + bytes;
+    if (const auto& unsynced = machine.dosRecord.unsyncedRename)
+        line += ", but its folder " + unsynced->hostPath.string() +
+                " could not be synced to the disk (" + std::strerror(unsynced->error) +
+                "): a power loss may yet lose the new icon";
+    return line;
 }
 
 std::string FailedLine(const lxsim::Machine& machine)
@@ -105,6 +112,21 @@ std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
     if (report.saveResult == 0)
         return FailedLine(machine);
     return NothingLine();
+}
+
+std::vector<std::string> RunNotes(const lxsim::Machine& machine)
+{
+    std::vector<std::string> notes;
+    auto target = machine.drive.Map(vor::PickerIconPath);
+    if (!target)
+        return notes;
+    std::string dosFolder(vor::PickerIconPath, std::strrchr(vor::PickerIconPath, '\\') + 1);
+    for (char& c : dosFolder)
+        c = (char)std::toupper((unsigned char)c);
+    for (const fs::path& left : lxsim::LeftTemporaries(target->parent_path()))
+        notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
+                        ") looks left by an interrupted save; remove it unless it is yours");
+    return notes;
 }
 
 std::string AppmgrLengthProblem(uintmax_t length)

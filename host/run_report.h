@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lxsim/machine.h"
 
@@ -29,6 +30,10 @@ enum class RunEnd {
 // taken, and the line says where it went.
 std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
                        const std::optional<std::filesystem::path>& screenshot = {});
+// Lines for after the outcome: each temporary of a save that is left in the icon file's
+// folder from an earlier, interrupted run. Named so that the user can remove it; a run
+// removes only what it made itself.
+std::vector<std::string> RunNotes(const lxsim::Machine& machine);
 // True when the program asked for a save that failed.
 bool SaveFailed();
 

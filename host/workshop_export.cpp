@@ -35,16 +35,14 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
 namespace
 {
 
-bool Write(const BitmapBytes& icon, const fs::path& file, const ExportRequest& request,
-           int& written)
+bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
+           const ExportRequest& request)
 {
     std::string error;
-    if (!SaveBitmapFile(icon, file, request.scale, false, request.force, error)) {
+    if (!SaveBitmapFile(writer, icon, file, request.scale, false, request.force, error)) {
         WorkshopError("export", error);
         return false;
     }
-    std::printf("wrote %s\n", file.c_str());
-    ++written;
     return true;
 }
 
@@ -59,14 +57,20 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
+    if (request.folder == "-") {
+        WorkshopError("export", "-o names a folder for the files; the standard output holds one "
+                                "file (sheet and pack write one to -o -)");
+        return WORKSHOP_USAGE;
+    }
     std::error_code ec;
     fs::create_directories(request.folder, ec);
     if (!fs::is_directory(request.folder, ec)) {
         WorkshopError("export", request.folder.string() + " is not a folder that can be made");
         return WORKSHOP_REFUSED;
     }
-    int written = 0, chosen = 0;
+    int chosen = 0;
     bool ok = true;
+    WholeFileWriter writer;
     for (const WorkshopApp& app : table->apps) {
         if (request.slot && app.slot != *request.slot)
             continue;
@@ -78,7 +82,7 @@ int RunExport(const ExportRequest& request)
             continue;
         }
         fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
-        ok = Write(app.icon, file, request, written) && ok;
+        ok = Write(writer, app.icon, file, request) && ok;
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
@@ -91,12 +95,21 @@ int RunExport(const ExportRequest& request)
         for (int n = 0; n < 21; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
-            ok = Write(BuiltinIconBytes(n, request.table.model), request.folder / name, request,
-                       written) &&
+            ok = Write(writer, BuiltinIconBytes(n, request.table.model), request.folder / name,
+                       request) &&
                  ok;
         }
     }
-    std::printf("%d files in %s\n", written, request.folder.c_str());
+    // All the files synced at once, then named, then the folder synced once: a file is
+    // written only when it has its name.
+    std::vector<std::string> errors;
+    if (!writer.Finish(errors))
+        ok = false;
+    for (const std::string& line : errors)
+        WorkshopError("export", line);
+    for (const fs::path& file : writer.Placed())
+        std::printf("wrote %s\n", file.c_str());
+    std::printf("%zu files in %s\n", writer.Placed().size(), request.folder.c_str());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

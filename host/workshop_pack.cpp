@@ -131,11 +131,14 @@ int RunPack(const PackRequest& request)
     if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
         })) {
-        WorkshopError("pack", request.out.string() + ": " + error);
+        WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
-    std::printf("wrote %s (%zu applications, %zu icon records, %zu bytes)\n", request.out.c_str(),
-                description.apps.size(), description.pictures.size(), bytes->size());
+    // Written to the standard output, the file is the output and the note goes aside.
+    std::fprintf(request.out == "-" ? stderr : stdout,
+                 "wrote %s (%zu applications, %zu icon records, %zu bytes)\n",
+                 OutputName(request.out).c_str(), description.apps.size(),
+                 description.pictures.size(), bytes->size());
     return WORKSHOP_DONE;
 }
 

@@ -123,10 +123,12 @@ int RunSheet(const SheetRequest& request)
     }
     if (!WriteFileWhole(request.out, request.force, error,
                         [&](FILE* out) { return canvas.Write(out, request.mono); })) {
-        WorkshopError("sheet", request.out.string() + ": " + error);
+        WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
-    std::printf("wrote %s (%d icons)\n", request.out.c_str(), count);
+    // Written to the standard output, the picture is the output and the note goes aside.
+    std::fprintf(request.out == "-" ? stderr : stdout, "wrote %s (%d icons)\n",
+                 OutputName(request.out).c_str(), count);
     return WORKSHOP_DONE;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 #include "seam/dos.h"
 
 namespace lxsim
@@ -22,6 +23,9 @@ struct DosFailure {
 struct DosRecord {
     std::optional<std::filesystem::path> lastReplaced;
     std::optional<DosFailure> lastFailure;
+    // The last rename whose folder could not be synced: the file is in place, but its new
+    // name may not survive a power loss.
+    std::optional<DosFailure> unsyncedRename;
 };
 
 // DOS paths taken as host paths, for the icon workshop, whose files are named on its command
@@ -31,8 +35,9 @@ void UseHostPaths(bool on);
 // The temporaries that createTemp makes are named "~PPPPPNN.$$$": the process id and a
 // counter in base 36. The name of the one of that process and counter:
 std::string TemporaryName(long pid, int counter);
-// Removes, in the host folder, the regular files of that name whose process has ended (a
-// save that was killed); never anything of a live process.
-void RemoveStaleTemporaries(const std::filesystem::path& folder);
+// The regular files of that name in the host folder that no other running process owns: what
+// a killed save left (or a user's file that looks like one). Only named, never removed: a
+// run removes nothing it did not make.
+std::vector<std::filesystem::path> LeftTemporaries(const std::filesystem::path& folder);
 
 } // namespace lxsim

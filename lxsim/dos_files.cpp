@@ -1,7 +1,9 @@
 // Files of the emulated DOS on the host folder that stands for drive C:. Only regular files
 // open (a FIFO or a device would block or never end); a new file of a save is made new and
 // exclusively under a name of its own; a rename never replaces a read-only file; a flush
-// and a rename reach the disk before they answer, so a power loss leaves one whole file.
+// and a rename reach the disk before they answer, so a power loss leaves one whole file (a
+// folder that will not sync after a rename is recorded for the report). Nothing is removed
+// but what the program asks to remove: a temporary a killed run left is only named.
 #include "lxsim/dos_files.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -90,14 +93,17 @@ DosFile* Wrap(int fd, const char* mode, const fs::path& host)
     return new DosFile{file, host};
 }
 
-// Syncs the folder that holds path, so that a rename or a new name in it is on the disk.
-void SyncFolder(const fs::path& path)
+// Syncs the folder that holds path, so that a rename or a new name in it is on the disk;
+// 0, or the errno.
+int SyncFolder(const fs::path& path)
 {
-    int fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
+    fs::path folder = path.parent_path();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 enum { TEMP_COUNTERS = 36 * 36 };
@@ -136,19 +142,25 @@ void UseHostPaths(bool on)
     hostPaths = on;
 }
 
-void RemoveStaleTemporaries(const fs::path& folder)
+std::vector<fs::path> LeftTemporaries(const fs::path& folder)
 {
+    std::vector<fs::path> left;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         long owner = TempOwner(it->path().filename().string());
-        if (owner <= 0 || owner == (long)getpid())
+        if (owner < 0)
             continue;
-        if (kill((pid_t)owner, 0) == 0 || errno != ESRCH)
-            continue; // alive, or not ours to judge
+        // A save that is running now (this user's or, kill answering EPERM, another's).
+        bool runningElsewhere =
+            owner != (long)getpid() && owner > 0 && (kill((pid_t)owner, 0) == 0 || errno != ESRCH);
+        if (runningElsewhere)
+            continue;
         struct stat info;
         if (lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(it->path().c_str());
+            left.push_back(it->path());
     }
+    std::sort(left.begin(), left.end());
+    return left;
 }
 
 namespace files
@@ -177,10 +189,10 @@ DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
 {
     if (!dosFolder || !path)
         return nullptr;
-    auto folder = MapPath(*dosFolder ? dosFolder : "\\");
+    // "" is the current folder: the root of the drive, or with host paths the host's own.
+    auto folder = MapPath(*dosFolder || hostPaths ? dosFolder : "\\");
     if (!folder)
         return nullptr;
-    RemoveStaleTemporaries(*folder);
     std::string prefix = dosFolder;
     if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/' && prefix.back() != ':')
         prefix += '\\';
@@ -286,9 +298,15 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         Fail(*to, errno);
         return -1;
     }
-    SyncFolder(*to);
-    if (Machine* machine = Machine::Current())
+    // The rename is done and cannot be undone; a folder that will not sync is recorded for
+    // the report, which must not call the save durable.
+    int syncError = SyncFolder(*to);
+    if (Machine* machine = Machine::Current()) {
         machine->dosRecord.lastReplaced = *to;
+        machine->dosRecord.unsyncedRename.reset();
+        if (syncError)
+            machine->dosRecord.unsyncedRename = DosFailure{to->parent_path(), syncError};
+    }
     return 0;
 }
 

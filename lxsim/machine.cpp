@@ -79,9 +79,6 @@ Machine::Machine(MachineConfig configuration)
     vor::SetDosOps(&MachineDosOps());
     if (config.countingHeap)
         InstallHeap();
-    // A save killed in an earlier run left its temporary in the icon file's folder.
-    if (auto dat = drive.Map("C:\\_DAT"))
-        RemoveStaleTemporaries(*dat);
 }
 
 Machine::~Machine()

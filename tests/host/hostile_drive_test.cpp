@@ -136,12 +136,12 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
          true,
          {"saved.icn"},
          "saved.icn"},
-        {"a temporary of a killed run: removed",
-         [&](const fs::path& d) { write(d / TempNameOf(dead), old.substr(0, 100)); },
-         true,
-         {TempNameOf(dead)}},
-        {"a temporary's name of a live run: left alone",
+        {"a temporary of a killed run: kept, and named after the run",
+         [&](const fs::path& d) { write(d / TempNameOf(dead), old.substr(0, 100)); }, true},
+        {"a temporary's name of a live run: left alone, not named",
          [&](const fs::path& d) { write(d / TempNameOf(getpid()), "busy"); }, true},
+        {"a user's own file named like a temporary: kept",
+         [&](const fs::path& d) { write(d / "~NOTOURS.$$$", "mine"); }, true},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +166,7 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
             EXPECT_EQ(run.status, 5) << run.stdErr;
             EXPECT_EQ(run.stdErr.rfind("glyfkeep: the save failed: ", 0), 0u) << run.stdErr;
         }
-        // Everything else is as it was; a removed stale temporary is gone, nothing is added.
+        // Everything else is as it was, nothing is added.
         for (auto& [name, entry] : before) {
             bool mayChange = name == c.savedAs ||
                              std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
@@ -176,9 +176,16 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
         }
         for (auto& [name, entry] : after)
             EXPECT_TRUE(before.count(name) || name == c.savedAs) << "left behind: " << name;
-        if (!c.changes.empty() && c.changes[0] == TempNameOf(dead)) {
-            EXPECT_FALSE(fs::exists(dat() / TempNameOf(dead)));
+        // What looks like a temporary of a run that has ended is named, so that the user
+        // can remove it; one of a live run is not.
+        for (const std::string& name : {TempNameOf(dead), std::string("~NOTOURS.$$$")}) {
+            bool named = run.stdErr.find("glyfkeep: note: C:\\_DAT\\" + name + " (" +
+                                         (dat() / name).string() +
+                                         ") looks left by an "
+                                         "interrupted save") != std::string::npos;
+            EXPECT_EQ(named, before.count(name) == 1) << name << ": " << run.stdErr;
         }
+        EXPECT_EQ(run.stdErr.find(TempNameOf(getpid())), std::string::npos) << run.stdErr;
         fs::permissions(dat(), fs::perms::owner_all);
         for (auto& entry : fs::directory_iterator(dat()))
             if (!fs::is_symlink(entry.path()))

@@ -1,7 +1,7 @@
 // A save killed at each of its system calls: strace lists the calls of one save, then each
 // is made the point where a run is killed (strace's fault injection sends SIGKILL as the
 // call is entered). After every kill the icon file is the old one whole or the new one
-// whole, APPMGR.DAT is untouched, and the next run leaves no temporary behind.
+// whole, APPMGR.DAT is untouched, and the next run names the temporary a kill left.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -35,6 +35,8 @@ class SaveKill : public LauncherTest
         strace = FindInPath("strace");
         if (strace.empty())
             GTEST_SKIP() << "strace is not installed (scripts/setup.sh test installs it)";
+        if (RunProgram(strace, {"-qq", "-o", "/dev/null", "true"}).status != 0)
+            GTEST_SKIP() << "strace cannot trace here (no ptrace in this sandbox?)";
         appmgr = AppmgrBytes({{"Alpha", -1}}, {MakeIcon(1)});
         WriteAppmgr(appmgr);
     }
@@ -95,7 +97,7 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
         GTEST_SKIP() << "strace cannot trace here (no ptrace in this sandbox?)";
     ASSERT_GT(calls.size(), 5u);
 
-    int killed = 0, oldKept = 0, newWhole = 0;
+    int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
     for (const Call& call : calls) {
         SCOPED_TRACE(call.name + " #" + std::to_string(call.occurrence));
         ResetDrive();
@@ -118,21 +120,73 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
         newWhole += saved == newIcon;
         EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "APPMGR.DAT"), appmgr);
 
-        // The next run (cancelled) removes what the killed one left.
-        RunResult next = RunOnDrive("Esc", {"--quiet"});
-        EXPECT_EQ(next.status, 0);
+        // The next run (cancelled) removes nothing, but names what the killed one left.
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
             names.insert(entry.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"APPMGR.DAT", "SAVED.ICN"}));
+        RunResult next = RunOnDrive("Esc");
+        EXPECT_EQ(next.status, 0);
+        std::set<std::string> namesAfter;
+        for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
+            namesAfter.insert(entry.path().filename().string());
+        EXPECT_EQ(namesAfter, names);
+        for (const std::string& name : names)
+            if (name != "APPMGR.DAT" && name != "SAVED.ICN") {
+                EXPECT_NE(next.stdErr.find("note: C:\\_DAT\\" + name), std::string::npos)
+                    << next.stdErr;
+                ++leftovers;
+            }
     }
     // Every point was reached and killed the run, and both outcomes occur.
     EXPECT_EQ(killed, (int)calls.size());
     EXPECT_GT(oldKept, 0);
     EXPECT_GT(newWhole, 0);
+    EXPECT_GT(leftovers, 0) << "a kill between the temporary and the rename leaves one";
     int lost = (int)calls.size() - oldKept - newWhole;
-    std::printf("kill points tried: %zu (old icon kept %d, new icon whole %d, lost %d)\n",
-                calls.size(), oldKept, newWhole, lost);
+    std::printf("kill points tried: %zu (old icon kept %d, new icon whole %d, lost %d, "
+                "temporaries left and named %d)\n",
+                calls.size(), oldKept, newWhole, lost, leftovers);
+}
+
+// The save syncs twice: the temporary before its rename, then the folder after it. A sync
+// that fails is reported: before the rename the save fails and the old icon stays; after it
+// the icon is in place, but the line says it may not survive a power loss.
+TEST_F(SaveKill, AFailedSyncIsReported)
+{
+    struct Case {
+        int fsync;        // which fsync of the run fails
+        int status;       // of the run
+        std::string icon; // SAVED.ICN after it
+        std::string says; // on the outcome line
+    };
+    // The second case runs with --quiet: a save that may not last is said all the same.
+    const Case cases[] = {
+        {1, 5, oldIcon,
+         "glyfkeep: the save failed: " + (drive / "_DAT" / "SAVED.ICN").string() +
+             ": Input/output error"},
+        {2, 0, newIcon,
+         "glyfkeep: saved the icon of Alpha to " + (drive / "_DAT" / "SAVED.ICN").string() +
+             " (200 bytes), but its folder " + (drive / "_DAT").string() +
+             " could not be synced to the disk (Input/output error)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fsync #" + std::to_string(c.fsync));
+        ResetDrive();
+        std::vector<std::string> args{"-qq",
+                                      "-o",
+                                      "/dev/null",
+                                      "-e",
+                                      "inject=fsync:error=EIO:when=" + std::to_string(c.fsync),
+                                      Binary(),
+                                      "--drive-c",
+                                      drive.string(),
+                                      "--keys",
+                                      "Enter Enter"};
+        RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+        EXPECT_EQ(run.status, c.status) << run.stdErr;
+        EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN"), c.icon);
+    }
 }
 
 } // namespace

@@ -198,9 +198,19 @@ TEST_F(DosTest, TemporariesAreNewFilesThatNeverOpenAnExistingEntry)
     EXPECT_EQ(ReadFile("_DAT/APPMGR.DAT"), "keep me");
     EXPECT_EQ(ReadFile("_DAT/" + std::string(second).substr(8)), "new");
 
-    // No room for the name, and a folder that is not there: nothing is made.
-    char tiny[16];
-    EXPECT_EQ(dos.createTemp("C:\\_DAT", tiny, sizeof tiny), nullptr);
+    // A path that ends on the buffer's last byte fits (a buffer of exactly that size, so
+    // that a write past it is caught); one byte less and nothing is made. A folder that is
+    // not there makes nothing either.
+    const size_t exact = std::strlen("C:\\_DAT\\~PPPPPNN.$$$") + 1;
+    size_t entries = std::distance(fs::directory_iterator(driveDir / "_DAT"), {});
+    std::vector<char> room(exact);
+    EXPECT_EQ(dos.createTemp("C:\\_DAT", room.data(), exact - 1), nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(driveDir / "_DAT"), {}), (long)entries);
+    vor::DosFile* last = dos.createTemp("C:\\_DAT", room.data(), exact);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::strlen(room.data()), exact - 1);
+    EXPECT_EQ(dos.close(last), 0);
+    EXPECT_TRUE(fs::exists(driveDir / "_DAT" / std::string(room.data()).substr(8)));
     EXPECT_EQ(dos.createTemp("C:\\NOWHERE", second, sizeof second), nullptr);
 }
 

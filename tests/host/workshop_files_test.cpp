@@ -1,0 +1,359 @@
+// The files the workshop writes, as a user meets them: every form of output path, --force
+// against entries that are not regular files, "-" as the standard output, and writes that
+// fail or are killed part way (strace's fault injection at the system call), after which the
+// old file is whole, the new name holds nothing cut, and no temporary is left.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "tests/support/child_process.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using testsupport::ChildResult;
+
+const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
+const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
+const std::string kSampleDrive = GLYFKEEP_SOURCE_DIR "/sample/drive-c";
+
+// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
+const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class WorkshopFiles : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        root = testsupport::MakeTempDir("glyfkeep-files");
+        ASSERT_FALSE(root.empty());
+        dice = testsupport::ReadFileBytes(kDice);
+        ASSERT_EQ(dice.size(), 200u);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // The workshop run in a folder of its own choosing, as a shell user would run it there.
+    ChildResult RunIn(const fs::path& folder, const std::vector<std::string>& args,
+                      const testsupport::EnvChanges& env = {})
+    {
+        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\"", folder.string(), kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        return testsupport::RunProgram(testsupport::FindInPath("sh"), all, env);
+    }
+
+    fs::path root;
+    std::string dice;
+};
+
+TEST_F(WorkshopFiles, EveryFormOfOutputPathIsWrittenAndNothingElseIsTouched)
+{
+    // A user's own file named as the palmtop's temporaries are: never removed.
+    std::ofstream(root / "~NOTOURS.$$$") << "mine";
+    const std::string longFolder(250, 'f');
+    fs::create_directories(root / "sub");
+    fs::create_directories(root / longFolder);
+    struct Case {
+        std::string given; // as typed, in root
+        fs::path landsAt;  // relative to root
+    };
+    const Case cases[] = {
+        {"DICE.ICN", "DICE.ICN"},
+        {"./DOT.ICN", "DOT.ICN"},
+        {"sub/SUB.ICN", "sub/SUB.ICN"},
+        {(root / "ABS.ICN").string(), "ABS.ICN"},
+        {"a:b.icn", "a:b.icn"},
+        {longFolder + "/LONG.ICN", fs::path(longFolder) / "LONG.ICN"},
+        {"bare.png", "bare.png"},
+        {"sub/sub.pbm", "sub/sub.pbm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ChildResult run = RunIn(root, {"convert", kDice.string(), c.given});
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_EQ(run.stdOut.rfind("wrote " + c.given, 0), 0u) << run.stdOut;
+        if (c.landsAt.extension() == ".ICN" || c.landsAt.extension() == ".icn") {
+            EXPECT_EQ(testsupport::ReadFileBytes(root / c.landsAt), dice);
+        } else {
+            EXPECT_GT(fs::file_size(root / c.landsAt), 8u);
+        }
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "~NOTOURS.$$$"), "mine");
+    // Only the files asked for: no temporary left anywhere.
+    EXPECT_EQ(Names(root), (std::set<std::string>{"~NOTOURS.$$$", "DICE.ICN", "DOT.ICN", "sub",
+                                                  "ABS.ICN", "a:b.icn", longFolder, "bare.png"}));
+    EXPECT_EQ(Names(root / "sub"), (std::set<std::string>{"SUB.ICN", "sub.pbm"}));
+    EXPECT_EQ(Names(root / longFolder), (std::set<std::string>{"LONG.ICN"}));
+}
+
+TEST_F(WorkshopFiles, ForceReplacesOnlyARegularFile)
+{
+    std::ofstream(root / "kept.png") << "the link's target";
+    std::ofstream(root / "old.icn") << "old";
+    fs::permissions(root / "old.icn", fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* kind; // what --force refuses to replace; null: a file it replaces
+    };
+    const Case cases[] = {
+        {"link.icn", [&](const fs::path& p) { fs::create_symlink(root / "kept.png", p); },
+         "a symbolic link"},
+        {"dangling.icn", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
+         "a symbolic link"},
+        {"fifo.icn", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"folder.icn", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"device.icn",
+         [](const fs::path& p) {
+             // A copy of /dev/null's device number, where this test may make one (as root).
+             if (mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                 std::ofstream(p) << "old";
+         },
+         "a character device"},
+        {"old.icn", [](const fs::path&) {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path target = root / c.name;
+        c.make(target);
+        struct stat before;
+        ASSERT_EQ(lstat(target.c_str(), &before), 0);
+        if (c.kind && S_ISREG(before.st_mode))
+            continue; // no device could be made here
+        ChildResult plain = RunIn(root, {"convert", kDice.string(), c.name});
+        EXPECT_EQ(plain.status, 1);
+        EXPECT_NE(plain.stdErr.find("it exists already (--force replaces it)"), std::string::npos)
+            << plain.stdErr;
+        ChildResult forced = RunIn(root, {"convert", kDice.string(), c.name, "--force"});
+        struct stat after;
+        ASSERT_EQ(lstat(target.c_str(), &after), 0);
+        if (!c.kind) {
+            EXPECT_EQ(forced.status, 0) << forced.stdErr;
+            EXPECT_EQ(testsupport::ReadFileBytes(target), dice);
+            EXPECT_EQ(after.st_mode & 07777, 0600u) << "a private file stays private";
+            continue;
+        }
+        EXPECT_EQ(forced.status, 1);
+        EXPECT_EQ(forced.stdErr, std::string("glyfkeep convert: ") + c.name + ": it is " + c.kind +
+                                     "; --force replaces only a regular file\n");
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the entry is the one that was there";
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "kept.png"), "the link's target");
+    for (const std::string& name : Names(root))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+}
+
+TEST_F(WorkshopFiles, DashIsTheStandardOutput)
+{
+    std::ofstream(root / "apps.manifest") << "Dice | C:\\DICE.EXE | " << kDice.string() << "\n";
+    struct Case {
+        std::vector<std::string> toFile, toOutput; // the same command, -o FILE and -o -
+    };
+    const Case cases[] = {
+        {{"sheet", "--drive-c", kSampleDrive, "-o", "sheet.png"},
+         {"sheet", "--drive-c", kSampleDrive, "-o", "-"}},
+        {{"pack", "apps.manifest", "-o", "APPMGR.DAT"}, {"pack", "apps.manifest", "-o", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toFile[0]);
+        ChildResult file = RunIn(root, c.toFile);
+        ASSERT_EQ(file.status, 0) << file.stdErr;
+        ChildResult out = RunIn(root, c.toOutput);
+        EXPECT_EQ(out.status, 0) << out.stdErr;
+        EXPECT_EQ(out.stdOut, testsupport::ReadFileBytes(root / c.toFile.back()));
+        EXPECT_NE(out.stdErr.find("wrote the standard output"), std::string::npos) << out.stdErr;
+    }
+    // An export writes many files: -o - is refused, and no folder named "-" is made.
+    ChildResult many = RunIn(root, {"export", "--drive-c", kSampleDrive, "-o", "-"});
+    EXPECT_EQ(many.status, 2);
+    EXPECT_NE(many.stdErr.find("-o names a folder"), std::string::npos) << many.stdErr;
+    EXPECT_FALSE(fs::exists(root / "-"));
+}
+
+// Writes that fail and runs that are killed, at a chosen system call of the write.
+class WorkshopFaults : public WorkshopFiles
+{
+  protected:
+    void SetUp() override
+    {
+        WorkshopFiles::SetUp();
+        if (HasFatalFailure())
+            return;
+        strace = testsupport::FindInPath("strace");
+        if (strace.empty())
+            GTEST_SKIP() << "strace is not installed (scripts/setup.sh test installs it)";
+        ChildResult probe = testsupport::RunProgram(strace, {"-qq", "-o", "/dev/null", "true"});
+        if (probe.status != 0)
+            GTEST_SKIP() << "strace cannot trace here (no ptrace in this sandbox?)";
+        fs::create_directory(root / "out");
+    }
+
+    ChildResult Injected(const std::string& inject, const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all{"-qq",    "-f", "-o", "/dev/null", "-e", "inject=" + inject,
+                                     kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        return testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+    }
+
+    // Which write(2) of the run is the first into a temporary of the writer: a sanitizer's
+    // runtime makes writes of its own before main. 0 when none is.
+    int FirstWriteToTemporary(const std::vector<std::string>& args)
+    {
+        fs::path trace = root / "trace.txt";
+        std::vector<std::string> all{"-qq", "-y",           "-e",     "trace=write",
+                                     "-o",  trace.string(), kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        std::ifstream in(trace);
+        std::string line;
+        for (int count = 0; std::getline(in, line);)
+            if (line.rfind("write(", 0) == 0 && ++count &&
+                line.find("/.glyfkeep-") != std::string::npos)
+                return count;
+        return 0;
+    }
+
+    std::string strace;
+};
+
+TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::string inject;
+        bool force;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"the disk full", "write:error=ENOSPC:when=FIRST", false,
+         "cannot be written: No space left on device"},
+        {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
+         "cannot be written: Input/output error"},
+        {"the rename refused", "rename:error=EXDEV:when=1", true,
+         "cannot take its name: Invalid cross-device link"},
+        {"the rename refused, no --force", "renameat2:error=EXDEV:when=1", false,
+         "cannot take its name: Invalid cross-device link"},
+    };
+    for (const char* format : {"icn", "png"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(format) + ": " + c.what);
+            fs::remove_all(root / "out");
+            fs::create_directory(root / "out");
+            std::string old = "the file that was there";
+            fs::path first = root / "out" / ("00-Appointments." + std::string(format));
+            if (c.force)
+                std::ofstream(first) << old;
+            std::vector<std::string> args{
+                "export",   "--drive-c", kSampleDrive, "-o", (root / "out").string(),
+                "--format", format};
+            if (c.force)
+                args.push_back("--force");
+            std::string inject = c.inject;
+            if (size_t mark = inject.find("FIRST"); mark != std::string::npos) {
+                int write = FirstWriteToTemporary(args);
+                ASSERT_GT(write, 0);
+                fs::remove_all(root / "out");
+                fs::create_directory(root / "out");
+                if (c.force)
+                    std::ofstream(first) << old;
+                inject.replace(mark, 5, std::to_string(write));
+            }
+            ChildResult run = Injected(inject, args);
+            EXPECT_EQ(run.status, 1) << run.stdErr;
+            EXPECT_NE(run.stdErr.find(first.string() + ": " + c.says), std::string::npos)
+                << run.stdErr;
+            if (c.force) {
+                EXPECT_EQ(testsupport::ReadFileBytes(first), old);
+            } else {
+                EXPECT_FALSE(fs::exists(first));
+            }
+            for (const std::string& name : Names(root / "out"))
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+        }
+    }
+}
+
+TEST_F(WorkshopFaults, AFolderThatWillNotSyncIsReported)
+{
+    // One file: its own sync, then the folder's.
+    ChildResult run = Injected("fsync:error=EIO:when=2",
+                               {"convert", kDice.string(), (root / "out" / "DICE.ICN").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.stdErr.find((root / "out").string() +
+                              ": the folder cannot be synced to the disk (Input/output error)"),
+              std::string::npos)
+        << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "DICE.ICN"), dice) << "but it is there";
+}
+
+// A file system without the rename that never replaces: the name is claimed by a hard link,
+// which never replaces either, and the temporary's name goes.
+TEST_F(WorkshopFaults, WithoutANoReplaceRenameTheNameIsClaimedByALink)
+{
+    fs::path out = root / "out" / "DICE.ICN";
+    ChildResult run = Injected("renameat2:error=EINVAL", {"convert", kDice.string(), out.string()});
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(out), dice);
+    EXPECT_EQ(Names(root / "out"), std::set<std::string>{"DICE.ICN"});
+    EXPECT_EQ(fs::hard_link_count(out), 1u);
+}
+
+TEST_F(WorkshopFaults, ASignalAtAnyWriteLeavesNoCutFileAndNoTemporary)
+{
+    const std::string old = "the file that was there";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(std::string(sigabbrev_np(signal)) + (force ? " --force" : ""));
+            fs::remove_all(root / "out");
+            fs::create_directory(root / "out");
+            fs::path target = root / "out" / "sheet.png";
+            if (force)
+                std::ofstream(target) << old;
+            std::vector<std::string> args{"sheet", "--drive-c", kSampleDrive, "-o",
+                                          target.string()};
+            if (force)
+                args.push_back("--force");
+            ChildResult run =
+                Injected("write:signal=SIG" + std::string(sigabbrev_np(signal)) + ":when=1", args);
+            EXPECT_EQ(run.signal, signal) << run.status << " " << run.stdErr;
+            EXPECT_EQ(Names(root / "out"),
+                      force ? std::set<std::string>{"sheet.png"} : std::set<std::string>{});
+            if (force) {
+                EXPECT_EQ(testsupport::ReadFileBytes(target), old);
+            }
+        }
+    }
+}
+
+// An export's files wait, written, for one sync of them all: a signal there removes every
+// one of its temporaries, and no file has taken its name.
+TEST_F(WorkshopFaults, ASignalBeforeTheExportsSyncLeavesNoneOfItsTemporaries)
+{
+    ChildResult run = Injected("fsync:signal=SIGTERM:when=1", {"export", "--drive-c", kSampleDrive,
+                                                               "-o", (root / "out").string()});
+    EXPECT_EQ(run.signal, SIGTERM) << run.status << " " << run.stdErr;
+    EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
+    // Unkilled, the same export writes its files.
+    ChildResult whole = testsupport::RunProgram(
+        kGlyfkeep, {"export", "--drive-c", kSampleDrive, "-o", (root / "out").string()});
+    EXPECT_EQ(whole.status, 0) << whole.stdErr;
+    EXPECT_EQ(Names(root / "out").size(), 15u);
+}
+
+} // namespace
