@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "tests/app/drive_files.h"
-#include "tests/app/picker_child.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/picker_child.h"
 
 namespace editortest
 {

@@ -1,7 +1,7 @@
 // The forked picker run: the child builds its palmtop, wraps the machine's DOS in the
 // fault layer, runs the entry routine and writes one report record into a pipe before it
 // leaves with _exit (no exit handlers of the test process run in the child).
-#include "tests/app/picker_child.h"
+#include "tests/support/picker_child.h"
 
 #include <fcntl.h>
 #include <unistd.h>
