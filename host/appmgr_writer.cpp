@@ -24,28 +24,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// A 16-bit number, decimal or 0x hex, signed or up to FFFFh.
-std::optional<int16_t> ParseWord(std::string_view s)
-{
-    bool negative = !s.empty() && s.front() == '-';
-    if (negative)
-        s.remove_prefix(1);
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    long value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value < -32768 || value > 65535)
-        return std::nullopt;
-    return (int16_t)(uint16_t)value;
-}
-
 bool IsPictureName(std::string_view s)
 {
     if (s.empty() || !(std::isalpha((unsigned char)s[0]) || s[0] == '_'))
@@ -71,6 +49,27 @@ std::string At(int line, const std::string& what)
 }
 
 } // namespace
+
+std::optional<int16_t> ParseWord(std::string_view s)
+{
+    bool negative = !s.empty() && s.front() == '-';
+    if (negative)
+        s.remove_prefix(1);
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    long value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < -32768 || value > 65535)
+        return std::nullopt;
+    return (int16_t)(uint16_t)value;
+}
 
 IconRecord PackIcon(const std::vector<std::string>& rows)
 {
@@ -251,6 +250,15 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
         IconRecord icon =
             d.pictures[j].record ? *d.pictures[j].record : PackIcon(d.pictures[j].rows);
         std::copy(icon.begin(), icon.end(), bytes.begin() + kIconsOffset + kIconSize * j);
+    }
+    for (const Patch& patch : d.patches) {
+        if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
+            error = At(patch.line, std::to_string(patch.bytes.size()) + " bytes at offset " +
+                                       std::to_string(patch.offset) + " run past the file's " +
+                                       std::to_string(bytes.size()) + " bytes");
+            return std::nullopt;
+        }
+        std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + (long)patch.offset);
     }
     return bytes;
 }

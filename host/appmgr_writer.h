@@ -63,17 +63,29 @@ struct Picture {
     int line = 0;
 };
 
+// Bytes laid over the file after every field is in place: what no field holds (bytes after
+// a text's terminator, slots past the count), so that any file can be described whole.
+struct Patch {
+    size_t offset = 0; // file offset
+    std::vector<uint8_t> bytes;
+    int line = 0;
+};
+
 struct Description {
     int16_t head = 0;
     std::optional<int16_t> count; // absent: the number of applications
     std::vector<Application> apps;
     std::vector<Picture> pictures; // the icon records, in this order
+    std::vector<Patch> patches;    // applied last, in this order
 };
 
 // Errors read "line N: what is wrong" (or without the line for whole-file limits).
 std::optional<Description> Parse(std::string_view text, std::string& error);
 std::optional<std::vector<uint8_t>> Build(const Description& description, std::string& error);
 std::optional<std::vector<uint8_t>> MakeAppmgr(std::string_view text, std::string& error);
+
+// A 16-bit number, decimal or 0x hex, negative or up to FFFFh; null for anything else.
+std::optional<int16_t> ParseWord(std::string_view text);
 
 // One icon bitmap (header 1, 1, 44, 32 and packed rows) from 32 rows of '#' and '.'.
 IconRecord PackIcon(const std::vector<std::string>& rows);

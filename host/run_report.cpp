@@ -13,6 +13,7 @@
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
+#include "host/dos_text.h"
 #include "lxsim/dos.h"
 
 namespace host
@@ -24,16 +25,6 @@ namespace
 {
 
 const char kAppmgrPath[] = "C:\\_DAT\\APPMGR.DAT";
-
-// The application's name as the list shows it: the '&' that marks its hot letter dropped.
-std::string Shown(const char* name)
-{
-    std::string shown;
-    for (const char* p = name; *p; ++p)
-        if (*p != '&' || p[1] == '&')
-            shown += *p;
-    return shown;
-}
 
 std::string SavedTo(const lxsim::Machine& machine)
 {
@@ -49,7 +40,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
-    std::string line = "saved the icon of " + Shown(report.name) + " to " + path + bytes;
+    std::string line = "saved the icon of " + PrintedName(report.name) + " to " + path + bytes;
     if (const auto& unsynced = machine.dosRecord.unsyncedRename)
         line += ", but its folder " + unsynced->hostPath.string() +
                 " could not be synced to the disk (" + std::strerror(unsynced->error) +
@@ -71,7 +62,7 @@ std::string NothingLine()
         return "nothing saved: cancelled";
     if (report.appCount <= 0)
         return "nothing saved: the list of applications is empty";
-    return "nothing saved: " + Shown(report.name) + " has no icon";
+    return "nothing saved: " + PrintedName(report.name) + " has no icon";
 }
 
 } // namespace

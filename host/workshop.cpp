@@ -6,13 +6,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "host/dos_text.h"
+
 namespace host
 {
 
 namespace
 {
 
-const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack"};
+const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack", "unpack"};
 
 void TableOptions(CLI::App& command, TableChoice& table)
 {
@@ -38,7 +40,8 @@ bool IsWorkshopCommand(const std::string& word)
 
 void WorkshopError(const char* command, const std::string& text)
 {
-    std::fprintf(stderr, "glyfkeep %s: %s\n", command, text.c_str());
+    // Paths and names from files reach the terminal escaped, whatever the message is.
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
 }
 
 int RunWorkshop(const std::vector<std::string>& args)
@@ -50,6 +53,7 @@ int RunWorkshop(const std::vector<std::string>& args)
     SheetRequest sheet;
     ConvertRequest convert;
     PackRequest pack;
+    UnpackRequest unpack;
 
     CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
                                                        "per line, and where each icon comes from");
@@ -95,12 +99,21 @@ int RunWorkshop(const std::vector<std::string>& args)
     convertCommand->add_flag("--force", convert.force, "replace OUT if it exists");
 
     CLI::App* packCommand = app.add_subcommand(
-        "pack", "an APPMGR.DAT from a manifest: one line per application, NAME | PROGRAM | "
-                "ICON, the name with its '&' marker, the icon an .ICN, PNG or PBM file "
-                "(beside the manifest) or a built-in number; '#' begins a comment");
+        "pack", "an APPMGR.DAT from a UTF-8 manifest: one line per application, NAME | "
+                "PROGRAM | ICON [| ARGUMENTS [| WORDS]], the name with its '&' marker, the "
+                "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
+                "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
+                "writes them");
     packCommand->add_option("MANIFEST", pack.manifest, "the manifest to read")->required();
     packCommand->add_option("-o,--output", pack.out, "the APPMGR.DAT to write")->required();
     packCommand->add_flag("--force", pack.force, "replace the file if it exists");
+
+    CLI::App* unpackCommand = app.add_subcommand(
+        "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
+                  "files (DIR/icons/), from which pack makes the same bytes again");
+    TableOptions(*unpackCommand, unpack.table);
+    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")->required();
+    unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -124,6 +137,8 @@ int RunWorkshop(const std::vector<std::string>& args)
         return RunSheet(sheet);
     if (convertCommand->parsed())
         return RunConvert(convert);
+    if (unpackCommand->parsed())
+        return RunUnpack(unpack);
     return RunPack(pack);
 }
 

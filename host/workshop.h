@@ -1,5 +1,5 @@
 // The icon workshop: glyfkeep's subcommands around the application manager's files (list,
-// export, sheet, convert, pack), on the same loaders as the picker.
+// export, sheet, convert, pack, unpack), on the same loaders as the picker.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -53,12 +53,18 @@ struct PackRequest {
     std::filesystem::path manifest, out;
     bool force = false;
 };
+struct UnpackRequest {
+    TableChoice table;
+    std::filesystem::path folder; // gets apps.manifest and icons/
+    bool force = false;
+};
 
 int RunList(const ListRequest& request);
 int RunExport(const ExportRequest& request);
 int RunSheet(const SheetRequest& request);
 int RunConvert(const ConvertRequest& request);
 int RunPack(const PackRequest& request);
+int RunUnpack(const UnpackRequest& request);
 
 // A file name from a slot and an application's name as shown, safe on every file system:
 // "NN-Name.ext" of letters, digits, '-' and '_'.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/dos_text.h"
 #include "host/workshop.h"
 #include "host/workshop_table.h"
 
@@ -74,11 +75,13 @@ int RunExport(const ExportRequest& request)
     for (const WorkshopApp& app : table->apps) {
         if (request.slot && app.slot != *request.slot)
             continue;
-        if (request.name && app.Shown() != *request.name && app.rawName != *request.name)
+        if (request.name && Utf8FromDos(app.Shown()) != *request.name &&
+            Utf8FromDos(app.rawName) != *request.name)
             continue;
         ++chosen;
         if (app.icon.empty()) {
-            std::printf("skipped %d %s: %s\n", app.slot, app.Shown().c_str(), app.whyNone.c_str());
+            std::printf("skipped %d %s: %s\n", app.slot, PrintedName(app.rawName).c_str(),
+                        app.whyNone.c_str());
             continue;
         }
         fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);

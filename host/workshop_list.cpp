@@ -1,8 +1,10 @@
 // glyfkeep list: the applications of an APPMGR.DAT, one per line (slot, name as shown with
-// the hot letter marked, program, icon source), or one JSON document with every field.
+// the hot letter marked, program, icon source), or one JSON document with every field. Texts
+// are code page 437: shown as UTF-8, in JSON as Unicode with their bytes beside them.
 #include <cstdio>
 #include <string>
 
+#include "host/dos_text.h"
 #include "host/workshop.h"
 #include "host/workshop_table.h"
 
@@ -12,40 +14,16 @@ namespace host
 namespace
 {
 
-// A text as JSON: printable ASCII as it is, every other byte as \u00XX (a DOS text's
-// code-page byte, kept as the byte it is).
-std::string Json(const std::string& text)
+// A text field as JSON: the characters, and beside them the bytes as stored.
+std::string JsonField(const char* key, const std::string& dos)
 {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += (char)c;
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += (char)c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
-            out += escaped;
-        }
-    }
-    return out + "\"";
+    return "\"" + std::string(key) + "\": " + JsonDosText(dos) + ", \"" + key + "_bytes\": \"" +
+           HexBytes(dos) + "\"";
 }
 
-// Bytes that are not printable ASCII, as \xHH on a listing line.
-std::string Printable(const std::string& text)
+std::string JsonOrNull(const std::string& dos)
 {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += (char)c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
+    return dos.empty() ? "null" : JsonDosText(dos);
 }
 
 std::string Marked(const WorkshopApp& app)
@@ -53,9 +31,18 @@ std::string Marked(const WorkshopApp& app)
     std::string shown = app.Shown(), letter = app.HotLetter();
     size_t at = app.rawName.find('&');
     if (letter.empty())
-        return Printable(shown);
-    return Printable(shown.substr(0, at)) + "[" + Printable(letter) + "]" +
-           Printable(shown.substr(at + 1));
+        return TerminalText(shown);
+    return TerminalText(shown.substr(0, at)) + "[" + TerminalText(letter) + "]" +
+           TerminalText(shown.substr(at + 1));
+}
+
+// The text and blanks up to width characters (UTF-8 characters, not bytes, as printf counts).
+std::string Padded(std::string text, size_t width)
+{
+    size_t characters = 0;
+    for (unsigned char c : text)
+        characters += (c & 0xC0) != 0x80;
+    return text + std::string(characters < width ? width - characters : 0, ' ');
 }
 
 std::string Source(const WorkshopApp& app)
@@ -93,28 +80,32 @@ int RunList(const ListRequest& request)
         return WORKSHOP_REFUSED;
     }
     if (request.json) {
-        std::printf("{\"file\": %s, \"count\": %d, \"icon_records\": %d, \"applications\": [",
-                    Json(table->file.string()).c_str(), table->count, table->records);
+        std::printf("{\"file\": %s, \"head\": %d, \"count\": %d, \"icon_records\": %d, "
+                    "\"applications\": [",
+                    JsonUtf8(table->file.string()).c_str(), table->head, table->count,
+                    table->records);
         for (size_t i = 0; i < table->apps.size(); ++i) {
             const WorkshopApp& app = table->apps[i];
-            std::printf("%s\n  {\"slot\": %d, \"name\": %s, \"shown\": %s, \"hot_letter\": %s, "
-                        "\"program\": %s, \"text89\": %s, \"word2\": %d, \"word6\": %d, "
-                        "\"icon_ref\": %d, \"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", "
-                        "\"number\": %d, \"shown_as\": %d, \"why_none\": %s}}",
-                        i ? "," : "", app.slot, Json(app.rawName).c_str(),
-                        Json(app.Shown()).c_str(), Json(app.HotLetter()).c_str(),
-                        Json(app.text25).c_str(), Json(app.text89).c_str(), app.word2, app.word6,
-                        app.iconRef, app.altRef, SourceKind(app.source), app.number, app.shownAs,
-                        Json(app.whyNone).c_str());
+            std::printf("%s\n  {\"slot\": %d, %s, \"shown\": %s, \"hot_letter\": %s, %s, %s, "
+                        "\"word2\": %d, \"word4\": %d, \"word6\": %d, \"icon_ref\": %d, "
+                        "\"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", \"number\": %d, "
+                        "\"shown_as\": %s, \"why_none\": %s}}",
+                        i ? "," : "", app.slot, JsonField("name", app.rawName).c_str(),
+                        JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
+                        JsonField("program", app.text25).c_str(),
+                        JsonField("text89", app.text89).c_str(), app.word2, app.word4, app.word6,
+                        app.iconRef, app.altRef, SourceKind(app.source), app.number,
+                        app.shownAs >= 0 ? std::to_string(app.shownAs).c_str() : "null",
+                        app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
         }
         std::printf("\n]}\n");
         return WORKSHOP_DONE;
     }
-    std::printf("%s: %d applications, %d icon records\n", table->file.c_str(), table->count,
-                table->records);
+    std::printf("%s: %d applications, %d icon records\n",
+                TerminalUtf8(table->file.string()).c_str(), table->count, table->records);
     for (const WorkshopApp& app : table->apps)
-        std::printf("%2d  %-17s  %-26s  %s\n", app.slot, Marked(app).c_str(),
-                    Printable(app.text25).c_str(), Source(app).c_str());
+        std::printf("%2d  %s  %s  %s\n", app.slot, Padded(Marked(app), 17).c_str(),
+                    Padded(TerminalText(app.text25), 26).c_str(), Source(app).c_str());
     return WORKSHOP_DONE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "appdata/apptable.h"
 #include "appdata/builtin_icons.h"
+#include "host/dos_text.h"
 #include "host/host_dos.h"
 #include "host/run_report.h"
 #include "host/user_drive.h"
@@ -51,11 +52,7 @@ std::optional<fs::path> DefaultFile(const std::optional<fs::path>& drive, std::s
 
 std::string WorkshopApp::Shown() const
 {
-    std::string shown;
-    for (size_t i = 0; i < rawName.size(); ++i)
-        if (rawName[i] != '&' || (i + 1 < rawName.size() && rawName[i + 1] == '&'))
-            shown += rawName[i];
-    return shown;
+    return ShownName(rawName);
 }
 
 std::string WorkshopApp::HotLetter() const
@@ -98,6 +95,7 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
     out.file = file;
     out.records = table->iconCount;
     out.count = vor::AppCount(table);
+    out.head = vor::GetWord(table->bytes);
     for (int16_t i = 0; i < vor::AppCount(table) && i < vor::APP_SLOT_COUNT; ++i) {
         char name[vor::APP_NAME_SIZE], text25[vor::APP_TEXT25_SIZE], text89[vor::APP_TEXT89_SIZE];
         int16_t word6 = 0, word2 = 0, iconNumber = 0;
@@ -113,6 +111,7 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
         const uint8_t* slot = table->bytes + vor::APP_SLOTS_OFFSET + vor::APP_SLOT_SIZE * i;
         app.iconRef = vor::GetWord(slot);
         app.altRef = vor::GetWord(slot + 8);
+        app.word4 = vor::GetWord(slot + 4);
         const vor::Bitmap* icon = vor::AppIcon(table, iconNumber, BuiltinForModel);
         if (iconNumber < 0) {
             app.number = -1 - iconNumber;

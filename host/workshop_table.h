@@ -17,10 +17,10 @@ enum class IconSource { Record, Builtin, None };
 
 struct WorkshopApp {
     int slot = 0;
-    std::string rawName; // as stored, with the '&' before the hot letter
+    std::string rawName; // code page 437 bytes as stored, with the '&' before the hot letter
     std::string text25;  // the program path
     std::string text89;
-    int16_t word2 = 0, word6 = 0;
+    int16_t word2 = 0, word4 = 0, word6 = 0;
     int16_t iconRef = 0; // the reference word as stored
     int16_t altRef = 0;
     IconSource source = IconSource::None;
@@ -35,8 +35,9 @@ struct WorkshopApp {
 
 struct WorkshopTable {
     std::filesystem::path file;
-    int records = 0; // icon records of the file
-    int count = 0;   // the count word
+    int records = 0;  // icon records of the file
+    int count = 0;    // the count word
+    int16_t head = 0; // the word at file offset 0
     std::vector<WorkshopApp> apps;
 };
 

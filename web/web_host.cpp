@@ -13,6 +13,7 @@
 
 #include "app/picker.h"
 #include "dialog/listview.h"
+#include "host/dos_text.h"
 #include "host/lcd_colors.h"
 #include "host/run_report.h"
 #include "lxsim/keyscript.h"
@@ -61,10 +62,7 @@ std::string PickerScreenText()
     char name[vor::APP_NAME_SIZE] = "";
     int16_t icon = 0;
     vor::AppEntryInfo(vor::PickerTable, selected, name, nullptr, nullptr, nullptr, nullptr, &icon);
-    std::string shown;
-    for (const char* p = name; *p; ++p)
-        if (*p != '&' || p[1] == '&')
-            shown += (*p >= ' ' && *p <= '~') ? *p : '?';
+    std::string shown = host::Utf8FromDos(host::ShownName(name));
     bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
     const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
     std::string focus;

@@ -194,6 +194,33 @@ TEST_F(Workshop, TheSampleDrivesSheetIsItsGoldenPicture)
     }
 }
 
+TEST_F(Workshop, ASheetCrossesOutTheIconsThatAreMissing)
+{
+    // Slot 0 names no icon (built-in 36), slot 1 the empty frame (built-in 18).
+    std::string bytes(4374, '\0');
+    bytes[2] = 2;
+    bytes[4] = bytes[12] = 36;
+    bytes[4 + 115] = bytes[12 + 115] = 18;
+    bytes[14] = 'N', bytes[14 + 115] = 'F';
+    std::ofstream(root / "two.dat", std::ios::binary) << bytes;
+    testsupport::ChildResult run =
+        Run({"sheet", (root / "two.dat").string(), "-o", (root / "two.png").string()});
+    ASSERT_EQ(run.status, 0) << run.stdErr;
+    std::string error;
+    std::optional<BitmapBytes> sheet = host::LoadBitmapFile(root / "two.png", std::nullopt, error);
+    ASSERT_TRUE(sheet) << error;
+    int rowBytes = (host::BitmapWidthOf(*sheet) + 7) / 8;
+    auto ink = [&](int x, int y) {
+        return ((*sheet)[8 + (size_t)y * rowBytes + x / 8] & (0x80 >> x % 8)) != 0;
+    };
+    // At scale 2 the first icon's place is 88 x 64 pixels from (36, 38), the second's 152
+    // pixels to the right: the first has its corners and both diagonals through the middle.
+    for (auto [x, y] : {std::pair{36, 38}, {123, 38}, {36, 101}, {123, 101}, {80, 69}, {80, 70}})
+        EXPECT_TRUE(ink(x, y)) << x << "," << y;
+    EXPECT_TRUE(ink(188, 38) && ink(275, 101)) << "the frame is drawn";
+    EXPECT_FALSE(ink(232, 69) || ink(232, 70)) << "only a missing icon is crossed";
+}
+
 TEST(WorkshopNames, FileNamesAreSafeOnEveryFileSystem)
 {
     const struct {
@@ -237,7 +264,7 @@ TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
         {{"list", (root / "missing.dat").string()}, 1, "there is no such file"},
         {{"pack", manifest("long.m", "Sixteen chars!!! | | 1\n"), "-o", out},
          1,
-         "long.m:1: the name \"Sixteen chars!!!\" does not fit"},
+         "long.m:1:1: the name \"Sixteen chars!!!\" does not fit"},
         {{"pack", manifest("many.m", many), "-o", out}, 1, "many.m:39: more applications than"},
         {{"pack", manifest("noicon.m", "\nA | | 3col.pbm\n"), "-o", out}, 1, "noicon.m:2: "},
         {{"pack", manifest("fields.m", "A | B\n"), "-o", out}, 1, "fields.m:1: a line is NAME"},
