@@ -11,6 +11,7 @@ namespace host
 {
 
 struct WindowRequest {
+    std::string title = "Glyfkeep";
     int scale = 2;                 // whole pixels per LCD pixel; cut to what the display holds
     const uint8_t* icon = nullptr; // the window's icon: one bit a pixel, rows padded to bytes
     int iconWidth = 0, iconHeight = 0;
@@ -24,11 +25,16 @@ class HostWindow
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
     // Takes the events that are waiting; with wait, blocks until a key came. Keys go to
-    // onKey as the SDL scancode and modifiers; a close of the window calls onClose.
+    // onKey as the SDL scancode and modifiers; a close of the window calls onClose, a file
+    // dropped on it onDrop with the file's path.
     virtual void Pump(bool wait) = 0;
+    // The window's title: where the launcher says what came of the run, since a desktop
+    // launch has no terminal to show the standard error stream.
+    virtual void SetTitle(const std::string& title) = 0;
 
     std::function<void(int scancode, uint16_t modifiers)> onKey;
     std::function<void()> onClose;
+    std::function<void(const std::string& path)> onDrop;
 };
 
 // Loads the window module and opens the window; null, with the reason in error, when the

@@ -3,8 +3,12 @@
 // and says what came of the run.
 #include "host/launcher.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -34,6 +38,25 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// A file dropped on the window: the drive it stands for is made, and the launcher starts
+// again on it in place of this run. Returns only when that could not be done, with why.
+std::string StartOnDroppedFile(const LaunchOptions& options, const std::string& path)
+{
+    DriveResult drive = DriveForFile(path);
+    if (!drive.folder)
+        return drive.error;
+    std::vector<std::string> args = ArgumentsForFile(options, path);
+    args.insert(args.begin(), "glyfkeep");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::fprintf(stderr, "glyfkeep: %s dropped on the window; starting on it\n", path.c_str());
+    std::fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    return "cannot start again on " + path + ": " + std::strerror(errno);
+}
+
 } // namespace
 
 int RunLauncher(const LaunchOptions& options)
@@ -50,6 +73,13 @@ int RunLauncher(const LaunchOptions& options)
     std::filesystem::path driveC;
     if (options.driveC) {
         driveC = *options.driveC;
+    } else if (options.openFile) {
+        DriveResult drive = DriveForFile(*options.openFile);
+        if (!drive.folder) {
+            std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
+            return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
+        }
+        driveC = *drive.folder;
     } else {
         DriveResult drive = PrepareUserDrive(SampleDrive());
         if (!drive.folder) {
@@ -68,6 +98,8 @@ int RunLauncher(const LaunchOptions& options)
         std::string error, notice;
         WindowRequest request;
         request.scale = options.scale;
+        if (options.openFile) // which file the window shows, a dropped one among them
+            request.title = "Glyfkeep - " + options.openFile->string();
         if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
             request.icon = vor::BitmapRows(icon);
             request.iconWidth = vor::BitmapWidth(icon);
@@ -129,18 +161,29 @@ int RunLauncher(const LaunchOptions& options)
     // Keys typed faster than the program reads them wait in the launcher's own queue and
     // enter the palmtop's 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed;
+    bool titled = false; // the window's title says what came of the save
     auto feed = [&] {
         while (!typed.empty() && keyboard.Store(typed.front()))
             typed.pop_front();
     };
     if (window) {
         window->onClose = [&] { endNow(RunEnd::WindowClosed, EXIT_WINDOW_CLOSED); };
+        window->onDrop = [&](const std::string& path) {
+            std::string error = StartOnDroppedFile(options, path);
+            window->SetTitle("Glyfkeep: " + error);
+            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
+        };
         window->onKey = [&](int scancode, uint16_t modifiers) {
             if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
                 typed.push_back(code);
         };
         keyboard.onWait = [&] {
             capture.OnWait(machine.lcd);
+            // Once the save is made (the message box is up), the title says where it went.
+            if (!titled && vor::PickerLastRun.saveResult != -1) {
+                window->SetTitle("Glyfkeep: " + RunOutcome(machine, RunEnd::Returned));
+                titled = true;
+            }
             window->Present(machine.lcd.bits.data());
             window->Pump(false); // keys typed ahead, and a close, count at once
             feed();

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include <map>
@@ -21,6 +22,8 @@ namespace host
 
 namespace
 {
+
+const char kFileArgument[] = "FILE";
 
 struct Parser {
     ParseResult result;
@@ -158,7 +161,20 @@ bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& 
         std::error_code ec;
         if (v.empty() || !std::filesystem::is_directory(v, ec))
             return p.Fail("--drive-c: " + v + " is not a folder");
+        if (o.openFile)
+            return p.Fail("--drive-c and FILE exclude each other");
         o.driveC = std::filesystem::path(v);
+        return true;
+    }
+    if (arg == kFileArgument) {
+        if (!value(v))
+            return false;
+        std::error_code ec;
+        if (v.empty() || !std::filesystem::exists(v, ec))
+            return p.Fail(v + ": there is no such file or folder");
+        if (o.driveC)
+            return p.Fail("--drive-c and FILE exclude each other");
+        o.openFile = std::filesystem::path(v);
         return true;
     }
     if (arg == "--model") {
@@ -284,6 +300,11 @@ const OptionText kOptions[] = {
     {"--version", nullptr, "print the version and exit"},
 };
 
+const char kFileHelp[] =
+    "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
+    "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
+    "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
+
 const char kDescription[] =
     R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
 Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
@@ -295,6 +316,7 @@ const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND
   glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
   glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
   glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
+  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
@@ -331,6 +353,7 @@ void Define(CLI::App& app)
     app.footer(kFooter);
     app.set_help_flag("--help", "print this help and exit");
     app.get_formatter()->column_width(24);
+    app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
     for (const OptionText& option : kOptions) {
         if (option.value)
             app.add_option(option.name)
@@ -380,7 +403,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     std::map<const CLI::Option*, size_t> taken;
     for (const CLI::Option* option : app.parse_order()) {
         std::optional<std::string> value;
-        if (option->get_expected_min() > 0) {
+        if (option->get_expected_min() > 0 || option->get_positional()) {
             const auto& results = option->results();
             size_t& next = taken[option];
             value = next < results.size() ? results[next] : std::string();
@@ -397,6 +420,29 @@ std::string HelpText()
     CLI::App app("", "glyfkeep");
     Define(app);
     return app.help();
+}
+
+std::vector<std::string> ArgumentsForFile(const LaunchOptions& options,
+                                          const std::filesystem::path& file)
+{
+    std::vector<std::string> args{"--model", std::to_string(options.model)};
+    if (!options.graphicsService)
+        args.push_back("--no-gfx-service");
+    for (const auto& [name, value] : options.environment)
+        args.insert(args.end(), {"--env", name + "=" + value});
+    for (uint16_t hotKey : options.taskHotKeys) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", hotKey);
+        args.insert(args.end(), {"--task", hex});
+    }
+    if (options.clipboardText)
+        args.insert(args.end(), {"--clipboard", *options.clipboardText});
+    args.insert(args.end(), {"--window", "--scale", std::to_string(options.scale)});
+    if (options.quiet)
+        args.push_back("--quiet");
+    // After "--", so that a file named like an option is still the file.
+    args.insert(args.end(), {"--", file.string()});
+    return args;
 }
 
 lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,

@@ -16,6 +16,9 @@ enum class ShotFormat { Png, Pbm };
 
 struct LaunchOptions {
     std::optional<std::filesystem::path> driveC; // unset: the user's copy of the sample drive
+    // glyfkeep FILE: an APPMGR.DAT or a drive folder to open (see DriveForFile); excludes
+    // --drive-c.
+    std::optional<std::filesystem::path> openFile;
     int model = 200;
     bool graphicsService = true;
     std::vector<std::pair<std::string, std::string>> environment;
@@ -47,6 +50,12 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args); // without argv[0]
 std::string HelpText();
+
+// A command line that asks for the same machine and window as options, for FILE instead of
+// the drive options named (the window's start on a dropped file); no key script, no
+// screenshots or statistics, which belonged to the first run.
+std::vector<std::string> ArgumentsForFile(const LaunchOptions& options,
+                                          const std::filesystem::path& file);
 
 // The machine configuration the options ask for; the drive folder is given separately
 // because finding the default one may copy the sample drive.

@@ -8,7 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+
+#include "host/run_report.h"
+#include "host/whole_file.h"
 
 namespace host
 {
@@ -55,25 +59,36 @@ fs::path SampleDrive()
     return GLYFKEEP_SAMPLE_DRIVE;
 }
 
-std::optional<fs::path> UserDriveFolder()
+DriveResult DataFolder()
 {
+    DriveResult result;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome)
-        return fs::path(dataHome) / "glyfkeep" / "drive-c";
+    if (dataHome && fs::path(dataHome).is_absolute()) {
+        result.folder = fs::path(dataHome) / "glyfkeep";
+        return result;
+    }
     const char* home = std::getenv("HOME");
-    if (home && *home)
-        return fs::path(home) / ".local" / "share" / "glyfkeep" / "drive-c";
-    return std::nullopt;
+    std::error_code ec;
+    if (!home || !*home)
+        result.error = "HOME is not set (nor an absolute XDG_DATA_HOME)";
+    else if (!fs::path(home).is_absolute())
+        result.error = std::string("HOME is not an absolute path: ") + home;
+    else if (!fs::is_directory(home, ec))
+        result.error = std::string("HOME is not a folder: ") + home;
+    else
+        result.folder = fs::path(home) / ".local" / "share" / "glyfkeep";
+    return result;
 }
 
 DriveResult PrepareUserDrive(const fs::path& sample)
 {
-    DriveResult result;
-    std::optional<fs::path> folder = UserDriveFolder();
-    if (!folder) {
-        result.error = "neither XDG_DATA_HOME nor HOME is set; use --drive-c DIR";
+    DriveResult result = DataFolder();
+    if (!result.folder) {
+        result.error += "; use --drive-c DIR";
         return result;
     }
+    std::optional<fs::path> folder = *result.folder / "drive-c";
+    result.folder.reset();
     std::error_code ec;
     if (fs::is_directory(*folder, ec)) {
         result.folder = folder;
@@ -107,6 +122,69 @@ DriveResult PrepareUserDrive(const fs::path& sample)
         return result;
     }
     result.folder = folder;
+    return result;
+}
+
+namespace
+{
+
+bool IsNamed(const fs::path& path, const char* upperName)
+{
+    std::string name = path.filename().string();
+    for (char& c : name)
+        c = (char)std::toupper((unsigned char)c);
+    return name == upperName;
+}
+
+// The file's bytes into folder/APPMGR.DAT, through the workshop's writer, so that an
+// interrupted copy never stands as the drive's list.
+std::string CopyAppmgr(const fs::path& file, const fs::path& folder)
+{
+    std::error_code ec;
+    uintmax_t length = fs::file_size(file, ec);
+    if (ec || !AppmgrLengthProblem(length).empty())
+        return AppmgrProblemAt(file);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.size() != length)
+        return file.string() + ": it changed while it was read";
+    fs::create_directories(folder, ec);
+    if (ec)
+        return "cannot make " + folder.string() + ": " + ec.message();
+    std::string error;
+    WriteFileWhole(folder / "APPMGR.DAT", true, error, [&](std::FILE* out) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    });
+    return error;
+}
+
+} // namespace
+
+DriveResult DriveForFile(const fs::path& file)
+{
+    DriveResult result;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (fs::is_directory(absolute, ec)) {
+        result.folder = absolute;
+        return result;
+    }
+    if (!fs::is_regular_file(absolute, ec)) {
+        result.error = AppmgrProblemAt(absolute);
+        return result;
+    }
+    fs::path folder = absolute.parent_path();
+    if (IsNamed(absolute, "APPMGR.DAT") && IsNamed(folder, "_DAT")) {
+        result.folder = folder.parent_path();
+        return result;
+    }
+    DriveResult data = DataFolder();
+    if (!data.folder)
+        return data;
+    fs::path opened = *data.folder / "opened";
+    result.error = CopyAppmgr(absolute, opened / "_DAT");
+    if (result.error.empty())
+        result.folder = opened;
     return result;
 }
 

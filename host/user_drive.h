@@ -8,14 +8,15 @@
 namespace host
 {
 
-// $XDG_DATA_HOME/glyfkeep/drive-c, else $HOME/.local/share/glyfkeep/drive-c; null when
-// neither variable is set.
-std::optional<std::filesystem::path> UserDriveFolder();
-
 struct DriveResult {
     std::optional<std::filesystem::path> folder;
     std::string error; // one line when folder is null
 };
+
+// The launcher's data folder: $XDG_DATA_HOME/glyfkeep, else $HOME/.local/share/glyfkeep.
+// As the XDG rules say, a relative XDG_DATA_HOME is ignored; a HOME that is unset,
+// relative or missing is an error (the folder is not made up).
+DriveResult DataFolder();
 
 // The user's copy, made from sample on first use (an existing copy is kept as it is).
 // The bundled sample drive: in the installed program's data folder when it was installed,
@@ -23,5 +24,14 @@ struct DriveResult {
 std::filesystem::path SampleDrive();
 
 DriveResult PrepareUserDrive(const std::filesystem::path& sample);
+
+// The drive C: for a file or folder the user opened (glyfkeep FILE, a file dropped on the
+// window). A folder is the drive itself. An APPMGR.DAT in a folder named _DAT (any case)
+// is used where it is, as on the palmtop: the drive is the folder above and SAVED.ICN
+// lands beside the file. Any other file (a download, a backup such as APPMGR.ALT) is
+// copied to DataFolder()/opened/_DAT/APPMGR.DAT and the icon saved there, so that a
+// folder the user did not point at is never written to. A file whose length the
+// application manager never writes is refused before anything is copied.
+DriveResult DriveForFile(const std::filesystem::path& file);
 
 } // namespace host

@@ -16,9 +16,11 @@ esac
 # What the program's build needs, and what the tests and benchmarks add: GoogleTest and
 # Google Benchmark, the X server and xdotool of the window test, clang and its libFuzzer
 # runtime for CI's fuzz targets, strace for the test that kills a save at each of its
-# system calls, dpkg-dev for the package test.
+# system calls, dpkg-dev for the package test, mandoc for the man page's lint and lintian
+# for the package's.
 build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev
+               mandoc lintian)
 # The web page: Debian's emscripten (and its node), and for its tests Debian's chromium and
 # npm, which installs playwright-core as pinned in tests/web/package-lock.json. A node that
 # brings its own npm (NodeSource's) conflicts with Debian's npm package: that npm is kept.

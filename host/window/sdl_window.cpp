@@ -63,8 +63,9 @@ class SdlWindow final : public HostWindow
         if (scale != request.scale)
             notice = "--scale " + std::to_string(request.scale) +
                      " does not fit the display; the window uses " + std::to_string(scale);
-        window_ = SDL_CreateWindow("Glyfkeep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = SDL_GetError();
             return false;
@@ -112,6 +113,8 @@ class SdlWindow final : public HostWindow
             keyCame = Handle(event);
         }
     }
+
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
   private:
     // The window's surface and where the LCD stands in it; after a resize (or at the first
@@ -235,6 +238,14 @@ class SdlWindow final : public HostWindow
             if (onKey)
                 onKey(event.key.keysym.scancode, event.key.keysym.mod);
             return true;
+        case SDL_DROPFILE: {
+            // SDL's copy of the path is ours to free, before onDrop, which may not return.
+            std::string path = event.drop.file ? event.drop.file : "";
+            SDL_free(event.drop.file);
+            if (onDrop && !path.empty())
+                onDrop(path);
+            return false;
+        }
         default:
             return false;
         }

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "tests/host/launcher_process.h"
@@ -21,6 +25,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // One Xvfb per test on a display it picks itself (-displayfd), so tests never collide.
 class VirtualDisplay
@@ -76,6 +81,89 @@ class VirtualDisplay
     std::string name_;
 };
 
+// Drops a file on a window as a file manager does, by the XDND protocol (version 5): enter
+// with text/uri-list, a position in the window, the drop once the window accepts, and the
+// file's URI handed over when the window asks for the selection, until the window says it
+// has finished. Empty then, else what went wrong.
+std::string DropFileOnWindow(const std::string& displayName, unsigned long target,
+                             const std::string& path)
+{
+    Display* x = XOpenDisplay(displayName.c_str());
+    if (!x)
+        return "cannot open the display";
+    auto atom = [&](const char* name) { return XInternAtom(x, name, False); };
+    Window root = DefaultRootWindow(x);
+    Window source = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+    Atom selection = atom("XdndSelection"), uriList = atom("text/uri-list");
+    XSetSelectionOwner(x, selection, source, CurrentTime);
+    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = atom(type);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long)source;
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(x, target, False, NoEventMask, &event);
+        XFlush(x);
+    };
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, target, &attributes);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, target, root, attributes.width / 2, attributes.height / 2, &rootX,
+                          &rootY, &child);
+    send("XdndEnter", 5L << 24, (long)uriList, 0, 0);
+    send("XdndPosition", 0, ((long)rootX << 16) | rootY, CurrentTime, (long)atom("XdndActionCopy"));
+
+    std::string uri = "file://" + path + "\r\n", problem = "the window never answered";
+    bool dropped = false;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && problem != "") {
+        if (!XPending(x)) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus")) {
+            if (!(event.xclient.data.l[1] & 1)) {
+                problem = "the window refused the drop";
+                break;
+            }
+            if (!dropped)
+                send("XdndDrop", 0, CurrentTime, 0, 0);
+            dropped = true;
+            problem = "the window accepted but never asked for the file";
+        } else if (event.type == SelectionRequest) {
+            XSelectionRequestEvent& request = event.xselectionrequest;
+            Atom property = request.property != None ? request.property : request.target;
+            XChangeProperty(x, request.requestor, property, uriList, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(uri.data()), (int)uri.size());
+            XEvent answer{};
+            answer.xselection.type = SelectionNotify;
+            answer.xselection.requestor = request.requestor;
+            answer.xselection.selection = request.selection;
+            answer.xselection.target = request.target;
+            answer.xselection.property = property;
+            answer.xselection.time = request.time;
+            XSendEvent(x, request.requestor, False, NoEventMask, &answer);
+            XFlush(x);
+            problem = "the window took the file but never said it finished";
+        } else if (event.type == ClientMessage &&
+                   event.xclient.message_type == atom("XdndFinished")) {
+            // Only now may the source window go: the target sends its answer to it.
+            problem = "";
+        }
+    }
+    XDestroyWindow(x, source);
+    XCloseDisplay(x);
+    return problem;
+}
+
 class WindowRun : public LauncherTest
 {
   protected:
@@ -102,13 +190,13 @@ class WindowRun : public LauncherTest
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
 
-    // The id of the program's window, once it is mapped; empty after 20 s.
-    std::string WaitForWindow()
+    // The id of the program's window, once it is mapped with a title that matches; empty
+    // after 20 s.
+    std::string WaitForWindow(const std::string& title = "^Glyfkeep$")
     {
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            RunResult search =
-                RunProgram(xdotool, {"search", "--name", "^Glyfkeep$"}, DisplayEnv());
+            RunResult search = RunProgram(xdotool, {"search", "--name", title}, DisplayEnv());
             if (search.status == 0 && !search.stdOut.empty())
                 return search.stdOut.substr(0, search.stdOut.find('\n'));
             std::this_thread::sleep_for(50ms);
@@ -174,6 +262,68 @@ TEST_F(WindowRun, ClosingTheWindowOverTheConfirmationSaysTheIconWasSaved)
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; saved the icon of Bravo to " +
                               (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)\n");
+}
+
+// A desktop launch shows no standard error stream: the window's title says where the icon
+// went once it is saved.
+TEST_F(WindowRun, AfterASaveTheTitleSaysWhereTheIconWent)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return"},
+               DisplayEnv());
+    const std::string wanted = "Glyfkeep: saved the icon of Bravo to " +
+                               (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)";
+    std::string title;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (title != wanted && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        RunResult name = RunProgram(xdotool, {"getwindowname", window}, DisplayEnv());
+        title = name.stdOut.substr(0, name.stdOut.find('\n'));
+    }
+    EXPECT_EQ(title, wanted);
+    kill(program.pid, SIGINT);
+    WaitProgram(program, 30);
+}
+
+// A file dropped on the window, as a file manager drops it: the launcher starts again on
+// that file's drive, and the icon chosen there is saved beside the dropped file.
+TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
+{
+    std::vector<Icon> others = {MakeIcon(3), MakeIcon(4)};
+    fs::path other = root / "other" / "_DAT";
+    fs::create_directories(other);
+    std::ofstream(other / "APPMGR.DAT", std::ios::binary)
+        << AppmgrBytes({{"Charlie", -1}, {"Delta", -2}}, others);
+
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string first = WaitForWindow();
+    ASSERT_FALSE(first.empty()) << "the window did not appear";
+    std::string problem =
+        DropFileOnWindow(display.name(), std::stoul(first), (other / "APPMGR.DAT").string());
+    // The window of the new run names the file it shows.
+    std::string second =
+        problem.empty() ? WaitForWindow("^Glyfkeep - .*/other/_DAT/APPMGR.DAT$") : "";
+    if (second.empty()) {
+        kill(program.pid, SIGKILL);
+        RunResult run = WaitProgram(program);
+        FAIL() << (problem.empty() ? "no window on the dropped file" : problem) << "\n"
+               << run.stdErr;
+    }
+    RunProgram(xdotool, {"key", "--window", second, "--delay", "150", "Down", "Return", "Return"},
+               DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    std::ifstream saved(other / "SAVED.ICN", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), Bytes(others[1]));
+    EXPECT_FALSE(SavedIcon().has_value()) << "the first drive got a save";
+    EXPECT_NE(run.stdErr.find("dropped on the window; starting on it"), std::string::npos)
+        << run.stdErr;
 }
 
 } // namespace

@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: CPack makes the .deb from the build, it is unpacked
-# into a temporary root, and the installed program runs headless on the installed sample
-# drive. Checks the package's file list, its declared dependencies, and the run's result.
-#   package_test.sh BUILD_DIR
+# The Debian packages as a user gets them: CPack makes the .deb files from the build.
+# "install" (the default) unpacks glyfkeep's into a temporary root and runs the installed
+# program headless on the installed sample drive: the package's file list, its declared
+# dependencies, its changelog's version, the bash completion and the run's result.
+# "lintian" runs lintian --pedantic on every .deb made, and fails on any error, warning or
+# pedantic tag (status 77, skipped, without lintian).
+#   package_test.sh BUILD_DIR [install|lintian]
 set -euo pipefail
 build="$1"
+mode="${2:-install}"
+if [[ $mode == lintian ]] && ! command -v lintian >/dev/null; then
+  echo "skipped: lintian is not installed (scripts/setup.sh test installs it)"
+  exit 77
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
-deb="$(ls "$work"/out/glyfkeep_*.deb)"
 
 fail() { echo "package test: $*" >&2; exit 1; }
+
+if [[ $mode == lintian ]]; then
+  status=0
+  for package in "$work"/out/*.deb; do
+    # Root is no reason to fail here: lintian only reads the package.
+    lintian --pedantic --fail-on error,warning,pedantic "$package" 2>&1 |
+      grep -v 'running with root privileges' || true
+    lintian --pedantic --fail-on error,warning,pedantic "$package" >/dev/null 2>&1 ||
+      { echo "lintian: $(basename "$package") has tags"; status=1; }
+    [[ $status -ne 0 ]] || echo "lintian --pedantic: $(basename "$package") clean"
+  done
+  exit $status
+fi
+
+deb="$(ls "$work"/out/glyfkeep_*.deb)"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 for library in libsdl2 libpng16 libstdc++6; do
@@ -20,13 +42,18 @@ for library in libsdl2 libpng16 libstdc++6; do
 done
 
 dpkg-deb -x "$deb" "$work/root"
-for file in usr/bin/glyfkeep usr/lib/glyfkeep/glyfkeep-window.so \
+for file in usr/bin/glyfkeep usr/lib/glyfkeep/modules/glyfkeep-window.so \
             usr/share/glyfkeep/drive-c/_DAT/APPMGR.DAT usr/share/man/man1/glyfkeep.1.gz \
             usr/share/applications/glyfkeep.desktop \
             usr/share/icons/hicolor/48x48/apps/glyfkeep.png \
-            usr/share/icons/hicolor/256x256/apps/glyfkeep.png usr/share/doc/glyfkeep/LICENSE; do
+            usr/share/icons/hicolor/256x256/apps/glyfkeep.png \
+            usr/share/bash-completion/completions/glyfkeep \
+            usr/share/doc/glyfkeep/copyright usr/share/doc/glyfkeep/changelog.gz; do
   [[ -f "$work/root/$file" ]] || fail "the package has no $file"
 done
+version="$(dpkg-deb -f "$deb" Version)"
+logged="$(zcat "$work/root/usr/share/doc/glyfkeep/changelog.gz" | sed -n '1s/^glyfkeep (\(.*\)).*/\1/p')"
+[[ "$logged" == "$version" ]] || fail "the changelog's last entry is $logged, the package $version"
 echo "installed files:"
 (cd "$work/root" && find . -type f | sort | sed 's/^\./  /')
 
@@ -41,3 +68,16 @@ saved="$work/data/glyfkeep/drive-c/_DAT/SAVED.ICN"
 grep -q "saved the icon of Phone Book" "$work/stderr" || fail "unexpected line: $(cat "$work/stderr")"
 "$work/root/usr/bin/glyfkeep" --version | grep -q "^glyfkeep " || fail "--version"
 echo "the installed program saved Phone Book's icon (200 bytes)"
+
+# The installed completion, asked as bash asks it, with the installed program: commands
+# and each command's own options.
+complete_words() {
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _glyfkeep
+           printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$work/root/usr/share/bash-completion/completions/glyfkeep" "$work/root/usr/bin/glyfkeep" "$@"
+}
+grep -qx -- "--drive-c" <<<"$(complete_words --dr)" || fail "no completion of --dr"
+grep -qx "export" <<<"$(complete_words ex)" || fail "no completion of the command ex"
+grep -qx -- "--format" <<<"$(complete_words export --fo)" || fail "no completion of export --fo"
+! grep -qx -- "--format" <<<"$(complete_words --fo)" || fail "the launcher completes export's --format"
+echo "the installed bash completion completes commands and their options"

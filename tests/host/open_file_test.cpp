@@ -1,0 +1,148 @@
+// glyfkeep FILE, as a desktop launch or a dropped file starts it: which drive a file or
+// folder becomes, where SAVED.ICN goes, and that no folder the user did not point at is
+// written to; and where the launcher keeps its data under the XDG rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/options.h"
+#include "tests/host/launcher_process.h"
+
+namespace e2e
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderListing(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class OpenFile : public LauncherTest
+{
+  protected:
+    void SetUp() override
+    {
+        LauncherTest::SetUp();
+        records = {MakeIcon(1), MakeIcon(2)};
+        bytes = AppmgrBytes({{"Alpha", -1}, {"Bravo", -2}}, records);
+    }
+    void WriteFile(const fs::path& file, const std::string& content)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    std::vector<Icon> records;
+    std::string bytes;
+};
+
+TEST_F(OpenFile, WhereTheIconOfAnOpenedFileGoes)
+{
+    struct Case {
+        const char* file;  // written under root with the APPMGR.DAT's bytes
+        const char* given; // what is passed, under root
+        const char* saved; // where SAVED.ICN must be, under root
+    };
+    const Case cases[] = {
+        // An APPMGR.DAT in its _DAT, in any case: read where it is, the icon beside it.
+        {"palmtop/_dat/appmgr.dat", "palmtop/_dat/appmgr.dat", "palmtop/_dat/SAVED.ICN"},
+        // A drive folder: the drive itself.
+        {"folder/_DAT/APPMGR.DAT", "folder", "folder/_DAT/SAVED.ICN"},
+        // Any other file: a copy in the data folder's drive for opened files.
+        {"downloads/APPMGR.ALT", "downloads/APPMGR.ALT", "data/glyfkeep/opened/_DAT/SAVED.ICN"},
+        {"downloads/APPMGR.DAT", "downloads/APPMGR.DAT", "data/glyfkeep/opened/_DAT/SAVED.ICN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "data");
+        WriteFile(root / c.file, bytes);
+        fs::path userFolder = (root / c.file).parent_path();
+        std::vector<std::string> before = FolderListing(userFolder);
+
+        RunResult run = Run({"--keys", "Down Enter Enter", (root / c.given).string()},
+                            {{"XDG_DATA_HOME", (root / "data").string()}});
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        std::ifstream in(root / c.saved, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Bytes(records[1]));
+        EXPECT_NE(run.stdErr.find((root / c.saved).string()), std::string::npos) << run.stdErr;
+        if (fs::path(c.saved).parent_path() != fs::path(c.file).parent_path()) {
+            EXPECT_EQ(FolderListing(userFolder), before) << "the run wrote into the user's folder";
+        }
+        fs::remove_all(userFolder);
+    }
+}
+
+TEST_F(OpenFile, ARefusedFileStopsBeforeAnythingIsWritten)
+{
+    WriteFile(root / "short.dat", bytes.substr(0, 100));
+    RunResult run = Run({"--keys", "Enter", (root / "short.dat").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.stdErr.find("short.dat: its length is 100 bytes"), std::string::npos)
+        << run.stdErr;
+    EXPECT_FALSE(fs::exists(dataHome));
+
+    RunResult both = Run({"--drive-c", drive.string(), (root / "short.dat").string()});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.stdErr.find("exclude each other"), std::string::npos) << both.stdErr;
+}
+
+// The data folder by the XDG rules: a relative XDG_DATA_HOME is ignored for HOME's, and a
+// HOME that is not there is an error, never made.
+TEST_F(OpenFile, DataFolderFollowsTheXdgRules)
+{
+    fs::path home = root / "home";
+    fs::create_directories(home);
+    RunResult relative =
+        Run({"--keys", "Esc"}, {{"XDG_DATA_HOME", "relative-data"}, {"HOME", home.string()}});
+    EXPECT_EQ(relative.status, 0) << relative.stdErr;
+    EXPECT_TRUE(fs::exists(home / ".local/share/glyfkeep/drive-c/_DAT/APPMGR.DAT"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "relative-data"));
+
+    for (const char* badHome : {"missing-home", ""}) {
+        SCOPED_TRACE(badHome);
+        fs::path missing = *badHome ? root / badHome : fs::path();
+        RunResult run =
+            Run({"--keys", "Esc"}, {{"XDG_DATA_HOME", std::nullopt}, {"HOME", missing.string()}});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.stdErr.find("HOME"), std::string::npos) << run.stdErr;
+        if (*badHome) {
+            EXPECT_FALSE(fs::exists(missing));
+        }
+    }
+}
+
+TEST(OpenFileArguments, TheDroppedFileRunKeepsTheMachineAndDropsTheFirstRunsOutputs)
+{
+    host::ParseResult first =
+        host::ParseOptions({"--model", "100", "--env", "A=b=c", "--task", "a400", "--scale", "3",
+                            "--clipboard", "clip", "--no-gfx-service", "--keys", "Down",
+                            "--screenshot", "x.png", "--quiet", "--drive-c", "."});
+    ASSERT_TRUE(first.ok) << first.error;
+    fs::path dropped = fs::temp_directory_path();
+    host::ParseResult again = host::ParseOptions(host::ArgumentsForFile(first.options, dropped));
+    ASSERT_TRUE(again.ok) << again.error;
+    const host::LaunchOptions& o = again.options;
+    EXPECT_EQ(o.openFile, dropped);
+    EXPECT_FALSE(o.driveC);
+    EXPECT_EQ(o.model, 100);
+    EXPECT_FALSE(o.graphicsService);
+    ASSERT_EQ(o.environment.size(), 1u);
+    EXPECT_EQ(o.environment[0].second, "b=c");
+    EXPECT_EQ(o.taskHotKeys, std::vector<uint16_t>{0xA400});
+    EXPECT_EQ(o.clipboardText, "clip");
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.frontEnd, host::FrontEnd::Window);
+    EXPECT_FALSE(o.hasScript);
+    EXPECT_FALSE(o.screenshot);
+}
+
+} // namespace
+} // namespace e2e
