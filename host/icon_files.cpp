@@ -13,6 +13,8 @@
 #include "appdata/bitmap.h"
 #include "host/host_dos.h"
 #include "host/image_io.h"
+#include "host/input_file.h"
+#include "host/temporary_copy.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 
@@ -25,6 +27,8 @@ namespace
 {
 
 constexpr int kMaxSide = 32767;
+// More than any picture of a bitmap's size needs, even as plain PBM or an uncompressed PNG.
+constexpr size_t kMaxPictureFile = 64u << 20;
 
 int RowBytesOf(int width)
 {
@@ -64,32 +68,41 @@ bool SizeFits(int width, int height, std::string& error)
     return true;
 }
 
-std::optional<BitmapBytes> LoadIcn(const fs::path& file, std::string& error)
+// An .ICN through the toolkit's own loader, so that the workshop takes exactly the files the
+// picker takes; bytes that come from the standard input pass through a temporary file.
+std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& bytes,
+                                   std::string& error)
 {
-    HostPathDos dos;
-    vor::Bitmap* bitmap = vor::BitmapLoad(file.c_str());
+    std::optional<TemporaryCopy> copy;
+    if (IsStandardInput(file)) {
+        copy.emplace(bytes, error);
+        if (copy->path().empty())
+            return std::nullopt;
+    }
+    vor::Bitmap* bitmap = nullptr;
+    {
+        HostPathDos dos;
+        bitmap = vor::BitmapLoad(copy ? copy->path().c_str() : file.c_str());
+    }
     if (!bitmap) {
-        std::error_code ec;
-        uintmax_t size = fs::file_size(file, ec);
-        error = ec ? ec.message()
-                   : "not a bitmap file (" + std::to_string(size) +
-                         " bytes; a bitmap file is an 8-byte header and the rows it claims)";
+        error = "not a bitmap file (" + std::to_string(bytes.size()) +
+                " bytes; a bitmap file is an 8-byte header and the rows it claims)";
         return std::nullopt;
     }
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(bitmap);
-    BitmapBytes copy(bytes, bytes + vor::BitmapSize(bitmap));
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bitmap);
+    BitmapBytes kept(data, data + vor::BitmapSize(bitmap));
     vor::MemFree(bitmap);
-    return copy;
+    return kept;
 }
 
-// Luminance 0-255 of an RGB colour.
-int Luminance(uint32_t rgba)
+// Luminance 0-255 of an RGB colour (0xRRGGBB).
+int Luminance(uint32_t rgb)
 {
-    int r = (int)(rgba >> 24), g = (int)(rgba >> 16 & 0xFF), b = (int)(rgba >> 8 & 0xFF);
+    int r = (int)(rgb >> 16), g = (int)(rgb >> 8 & 0xFF), b = (int)(rgb & 0xFF);
     return (299 * r + 587 * g + 114 * b) / 1000;
 }
 
-// The picture's pixels as RGBA, or null with the reason.
+// The picture's pixels as RGB, or null with the reason.
 std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int width, int height,
                                       std::optional<int> threshold, std::string& error)
 {
@@ -97,7 +110,7 @@ std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int w
         return std::nullopt;
     std::map<uint32_t, int> colours;
     for (uint32_t p : pixels)
-        colours[p | 0xFF]++; // alpha does not make a colour of its own
+        colours[p]++;
     BitmapBytes bitmap = EmptyBitmap(width, height);
     if (!threshold && colours.size() > 2) {
         error = "the picture has " + std::to_string(colours.size()) +
@@ -112,67 +125,132 @@ std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int w
         cut = std::max(Luminance(colours.begin()->first), Luminance(colours.rbegin()->first));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (Luminance(pixels[(size_t)y * width + x] | 0xFF) < cut)
+            if (Luminance(pixels[(size_t)y * width + x]) < cut)
                 SetInk(bitmap, x, y);
     return bitmap;
 }
 
-std::optional<BitmapBytes> LoadPng(const fs::path& file, std::optional<int> threshold,
+// A PNG read from memory by libpng. libpng leaves by longjmp on an error, so the calls that
+// may fail run in functions that own nothing a jump would skip; the buffers live outside
+// them and this record releases libpng's own.
+struct PngRead {
+    const std::string& bytes;
+    size_t at = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string error;    // libpng's reason, when it gave up
+    std::string warnings; // what libpng noted on the way, told only with a refusal
+    explicit PngRead(const std::string& data) : bytes(data) {}
+    ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void PngReadBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* read = (PngRead*)png_get_io_ptr(png);
+    if (length > read->bytes.size() - read->at)
+        png_error(png, "the file is cut short");
+    std::memcpy(out, read->bytes.data() + read->at, length);
+    read->at += length;
+}
+
+void PngError(png_structp png, png_const_charp message)
+{
+    ((PngRead*)png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp png, png_const_charp message)
+{
+    std::string& warnings = ((PngRead*)png_get_error_ptr(png))->warnings;
+    warnings += (warnings.empty() ? "" : "; ") + std::string(message);
+}
+
+// The header, and libpng set to give any PNG as 8-bit RGBA rows, interlaced ones put
+// together: palette and grey expanded, 16 bits cut to 8, transparency as alpha.
+bool PngReadHeader(PngRead& read)
+{
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    png_set_read_fn(read.png, &read, PngReadBytes);
+    png_read_info(read.png, read.info);
+    png_set_expand(read.png);
+    png_set_strip_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    return true;
+}
+
+bool PngReadRows(PngRead& read, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    png_read_image(read.png, rows);
+    return true;
+}
+
+std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> threshold,
                                    std::string& error)
 {
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        error = std::strerror(errno);
+    if (bytes.size() < 8 || png_sig_cmp((png_const_bytep)bytes.data(), 0, 8) != 0) {
+        error = "not a PNG picture";
         return std::nullopt;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        std::fclose(f);
-        error = "not a PNG picture that can be read";
+    PngRead read(bytes);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngError, PngWarning);
+    read.info = read.png ? png_create_info_struct(read.png) : nullptr;
+    auto refuse = [&] {
+        error = "not a PNG picture that can be read (" +
+                (read.error.empty() ? std::string("out of memory") : read.error) +
+                (read.warnings.empty() ? "" : "; " + read.warnings) + ")";
         return std::nullopt;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    width = (int)png_get_image_width(png, info);
-    height = (int)png_get_image_height(png, info);
-    if (!SizeFits(width, height, error)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
+    };
+    if (!read.info || !PngReadHeader(read))
+        return refuse();
+    int width = (int)png_get_image_width(read.png, read.info);
+    int height = (int)png_get_image_height(read.png, read.info);
+    if (!SizeFits(width, height, error))
         return std::nullopt;
-    }
-    // Any PNG as 8-bit RGBA.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    std::vector<uint8_t> row(png_get_rowbytes(png, info));
-    pixels.resize((size_t)width * height);
-    for (int y = 0; y < height; ++y) {
-        png_read_row(png, row.data(), nullptr);
+    const size_t rowBytes = png_get_rowbytes(read.png, read.info);
+    std::vector<uint8_t> image(rowBytes * height);
+    std::vector<png_bytep> rows((size_t)height);
+    for (int y = 0; y < height; ++y)
+        rows[(size_t)y] = image.data() + rowBytes * y;
+    if (!PngReadRows(read, rows.data()))
+        return refuse();
+    // Each pixel as it shows on the paper: a transparent one is the paper itself, a partly
+    // transparent one its colour blended into the paper's white.
+    std::vector<uint32_t> pixels((size_t)width * height);
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint8_t* p = &row[(size_t)x * 4];
-            pixels[(size_t)y * width + x] =
-                (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+            const uint8_t* p = rows[(size_t)y] + (size_t)x * 4;
+            uint32_t rgb = 0;
+            for (int c = 0; c < 3; ++c)
+                rgb = rgb << 8 | (uint32_t)((p[c] * p[3] + 255 * (255 - p[3]) + 127) / 255);
+            pixels[(size_t)y * width + x] = rgb;
         }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return FromPixels(pixels, width, height, threshold, error);
 }
 
-std::optional<BitmapBytes> LoadPbm(const fs::path& file, std::string& error)
+std::optional<BitmapBytes> LoadPbm(const std::string& bytes, std::string& error)
 {
-    std::optional<OneBitPicture> picture = ReadPbmPicture(file, error);
+    std::optional<OneBitPicture> picture = ParsePbmPicture(bytes, error);
     if (!picture || !SizeFits(picture->width, picture->height, error))
         return std::nullopt;
     BitmapBytes bitmap = EmptyBitmap(picture->width, picture->height);
     std::copy(picture->rows.begin(), picture->rows.end(), bitmap.begin() + 8);
     return bitmap;
+}
+
+// The standard input's format, from its first bytes: it has no name to tell it.
+IconFormat FormatOfBytes(const std::string& bytes)
+{
+    if (bytes.size() >= 8 && png_sig_cmp((png_const_bytep)bytes.data(), 0, 8) == 0)
+        return IconFormat::Png;
+    if (bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '1' || bytes[1] == '4'))
+        return IconFormat::Pbm;
+    return IconFormat::Icn;
 }
 
 // The picture's bitmap scaled by a whole factor, rows padded to bytes.
@@ -219,21 +297,31 @@ std::optional<IconFormat> IconFormatOf(const fs::path& file)
     return std::nullopt;
 }
 
+std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat format,
+                                        std::optional<int> threshold, std::string& error)
+{
+    return format == IconFormat::Png ? LoadPng(bytes, threshold, error) : LoadPbm(bytes, error);
+}
+
 std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<int> threshold,
                                           std::string& error)
 {
     std::optional<IconFormat> format = IconFormatOf(file);
     std::optional<BitmapBytes> bitmap;
-    if (!format)
+    std::optional<std::string> bytes;
+    if (!format && !IsStandardInput(file))
         error = "not a .icn, .png or .pbm file";
-    else if (*format == IconFormat::Icn)
-        bitmap = LoadIcn(file, error);
-    else if (*format == IconFormat::Png)
-        bitmap = LoadPng(file, threshold, error);
     else
-        bitmap = LoadPbm(file, error);
+        bytes = ReadInputFile(file, kMaxPictureFile, error);
+    if (bytes) {
+        if (!format)
+            format = FormatOfBytes(*bytes);
+        bitmap = *format == IconFormat::Icn ? LoadIcn(file, *bytes, error)
+                                            : ParsePicture(*bytes, *format, threshold, error);
+    }
     if (!bitmap)
-        error = file.string() + ": " + error;
+        error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
+                error;
     return bitmap;
 }
 

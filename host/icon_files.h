@@ -27,6 +27,10 @@ std::optional<IconFormat> IconFormatOf(const std::filesystem::path& file);
 std::optional<BitmapBytes> LoadBitmapFile(const std::filesystem::path& file,
                                           std::optional<int> threshold, std::string& error);
 
+// The same for a picture's bytes (PNG or PBM) that are already read.
+std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat format,
+                                        std::optional<int> threshold, std::string& error);
+
 // Writes the bitmap: .ICN byte for byte (padding bits kept), a picture scaled by a whole
 // factor in the LCD's colours or, with mono, black on white, through the writer (whole or
 // not at all; an existing regular file replaced only with replace). False with the file and

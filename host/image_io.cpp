@@ -1,6 +1,7 @@
 // Screenshots of the LCD: binary PBM (P4, 1 = ink, exactly the framebuffer's bit layout) and
 // one-bit palette PNG in the LCD's paper and ink colours; PBM reading for golden screens.
 #include "host/image_io.h"
+#include "host/input_file.h"
 #include "host/lcd_colors.h"
 
 #include <png.h>
@@ -17,6 +18,8 @@ namespace
 {
 
 constexpr long long kMaxPbmRaster = 1 << 20;
+// The largest raster written as plain P1: two characters a pixel, and room for comments.
+constexpr size_t kMaxPbmFile = kMaxPbmRaster * 8 * 2 + (1 << 20);
 
 constexpr png_color kPaper = {kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue};
 constexpr png_color kInk = {kLcdInk.red, kLcdInk.green, kLcdInk.blue};
@@ -143,7 +146,16 @@ bool WriteScreenshot(const lxsim::Lcd& lcd, const std::filesystem::path& file)
 
 std::optional<OneBitPicture> ReadPbmPicture(const std::filesystem::path& file, std::string& error)
 {
-    File f = Open(file, "rb");
+    std::optional<std::string> bytes = ReadInputFile(file, kMaxPbmFile, error);
+    if (!bytes)
+        return std::nullopt;
+    return ParsePbmPicture(*bytes, error);
+}
+
+std::optional<OneBitPicture> ParsePbmPicture(const std::string& bytes, std::string& error)
+{
+    // The header's fields and the plain raster are read as a stream, from memory.
+    File f(bytes.empty() ? nullptr : fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
     char magic[2];
     if (!f || std::fread(magic, 1, 2, f.get()) != 2 || magic[0] != 'P' ||
         (magic[1] != '4' && magic[1] != '1')) {

@@ -31,5 +31,7 @@ struct OneBitPicture {
     std::vector<uint8_t> rows;
 };
 std::optional<OneBitPicture> ReadPbmPicture(const std::filesystem::path& file, std::string& error);
+// The same from a file's bytes.
+std::optional<OneBitPicture> ParsePbmPicture(const std::string& bytes, std::string& error);
 
 } // namespace host

@@ -136,10 +136,9 @@ int RunLauncher(const LaunchOptions& options)
         if (stats)
             outputsWritten = stats->Finish() && outputsWritten;
         std::string outcome = RunOutcome(machine, end, options.screenshot);
-        // A save whose folder would not sync ends with status 0, so only the line tells.
-        bool always = end == RunEnd::WindowClosed || end == RunEnd::ScriptEnded ||
-                      (end == RunEnd::Exited && status != 0) ||
-                      machine.dosRecord.unsyncedRename.has_value();
+        // --quiet leaves the line out, the exit status telling each end apart; but a save
+        // whose folder would not sync ends with status 0, so then only the line tells.
+        bool always = machine.dosRecord.unsyncedRename.has_value();
         if (!outcome.empty() && (always || !options.quiet))
             std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
         if (!options.quiet)

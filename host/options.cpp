@@ -2,19 +2,14 @@
 // a bad command line stops with one line before the palmtop is even built.
 #include "host/options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-
 #include <map>
 
 #include <CLI/CLI.hpp>
 
+#include "host/input_file.h"
 #include "lxsim/keyscript.h"
 
 namespace host
@@ -60,42 +55,17 @@ std::optional<uint16_t> ParseHotKey(std::string text)
     return (uint16_t)value;
 }
 
-enum : off_t { KEYS_FILE_LIMIT = 16 << 20 };
+constexpr size_t KEYS_FILE_LIMIT = 16 << 20;
 
 // A keys file is read only when it is a regular file of a sane size: a FIFO or a device
-// (/dev/zero) would block or never end, and a folder is no empty script.
+// (/dev/zero) would block or never end, and a folder is no empty script. '-' is the
+// standard input.
 bool ReadKeysFile(const std::string& path, std::string& text, std::string& error)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    error = fstat(fd, &info) != 0            ? std::strerror(errno)
-            : S_ISDIR(info.st_mode)          ? "it is a folder"
-            : !S_ISREG(info.st_mode)         ? "it is not a regular file"
-            : info.st_size > KEYS_FILE_LIMIT ? "it is larger than 16 MiB"
-                                             : "";
-    if (!error.empty()) {
-        ::close(fd);
-        return false;
-    }
-    text.resize((size_t)info.st_size);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "it got shorter while it was read";
-            ::close(fd);
-            return false;
-        }
-        done += (size_t)n;
-    }
-    ::close(fd);
-    return true;
+    std::optional<std::string> bytes = ReadInputFile(path, KEYS_FILE_LIMIT, error);
+    if (bytes)
+        text = std::move(*bytes);
+    return bytes.has_value();
 }
 
 bool AddScript(Parser& p, const std::string& script, const std::string& where)
@@ -296,7 +266,9 @@ const OptionText kOptions[] = {
     {"--window", nullptr, "open the window (keys of a script are typed first)"},
     {"--headless", nullptr, "run without a window"},
     {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
-    {"--quiet", nullptr, "leave out the line that says what came of the run"},
+    {"--quiet", nullptr,
+     "leave out the line that says what came of the run (the exit status tells the end), all but a "
+     "save whose folder would not sync"},
     {"--version", nullptr, "print the version and exit"},
 };
 
@@ -311,15 +283,17 @@ Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
 Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
 const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
-  glyfkeep list [FILE]                  the applications of an APPMGR.DAT and their icons
-  glyfkeep export [FILE] -o DIR         the icons as ICN, PNG or PBM files
-  glyfkeep sheet [FILE] -o SHEET.png    a contact sheet of all icons
-  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM
+  glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
+  glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
+  glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons
+  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM (or FILE... -o DIR)
   glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
   glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
+A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
 
 After the run one line on stderr says what came of it: the icon saved (whose, where),
 nothing saved (and why), or the save failed (and why); after a fatal error, why.
+--quiet leaves it out.
 
 Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
 (such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
@@ -351,7 +325,7 @@ void Define(CLI::App& app)
 {
     app.description(kDescription);
     app.footer(kFooter);
-    app.set_help_flag("--help", "print this help and exit");
+    app.set_help_flag("-h,--help", "print this help and exit");
     app.get_formatter()->column_width(24);
     app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
     for (const OptionText& option : kOptions) {

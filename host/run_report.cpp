@@ -2,18 +2,14 @@
 // and the emulated DOS's record of the last file it replaced and the last call that failed.
 #include "host/run_report.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
 #include "host/dos_text.h"
+#include "host/input_file.h"
 #include "lxsim/dos.h"
 
 namespace host
@@ -144,20 +140,12 @@ std::string AppmgrProblem(const lxsim::Machine& machine)
 
 std::string AppmgrProblemAt(const fs::path& file)
 {
-    const fs::path* host = &file;
-    std::string path = host->string() + ": ";
-    struct stat info;
-    if (stat(host->c_str(), &info) != 0)
-        return path + (errno == ENOENT ? "there is no such file" : std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        return path + "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return path + "it is not a regular file";
-    int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return path + "cannot be read: " + std::strerror(errno);
-    ::close(fd);
-    std::string length = AppmgrLengthProblem((uintmax_t)info.st_size);
+    std::string path = file.string() + ": ";
+    std::string problem = InputProblem(file);
+    if (!problem.empty())
+        return path + problem;
+    std::error_code ec;
+    std::string length = AppmgrLengthProblem(fs::file_size(file, ec));
     return path + (length.empty() ? "it cannot be loaded" : length);
 }
 

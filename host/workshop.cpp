@@ -2,7 +2,9 @@
 // the command itself.
 #include "host/workshop.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <CLI/CLI.hpp>
 
@@ -16,10 +18,13 @@ namespace
 
 const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack", "unpack"};
 
+bool quiet = false; // --quiet: no reports, only errors
+
 void TableOptions(CLI::App& command, TableChoice& table)
 {
-    command.add_option("FILE", table.file,
-                       "an APPMGR.DAT (or a backup such as APPMGR.ALT); default: the drive's "
+    command.add_option("FILE", table.files,
+                       "APPMGR.DAT files (or backups such as APPMGR.ALT) and loose icon files "
+                       "(.icn, .png, .pbm), any number; default: the drive's "
                        "C:\\_DAT\\APPMGR.DAT");
     command.add_option("--drive-c", table.drive, "the host folder that stands for drive C:")
         ->check(CLI::ExistingDirectory);
@@ -28,23 +33,24 @@ void TableOptions(CLI::App& command, TableChoice& table)
         ->check(CLI::IsMember({95, 100, 200}));
 }
 
-} // namespace
-
-bool IsWorkshopCommand(const std::string& word)
+// What was printed must have reached its place: a full disk or a closed pipe under list's
+// data is a failure like any other, found when stdout is flushed and closed.
+int OutputChecked(const char* command, int status)
 {
-    for (const char* command : kCommands)
-        if (word == command)
-            return true;
-    return false;
+    int flushed = std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : errno;
+    if (std::fclose(stdout) != 0 && flushed == 0)
+        flushed = errno;
+    if (flushed != 0) {
+        WorkshopError(command,
+                      std::string("cannot write the standard output: ") + std::strerror(flushed));
+        status = status == WORKSHOP_DONE ? WORKSHOP_REFUSED : status;
+    }
+    if (std::fflush(stderr) != 0 || std::ferror(stderr))
+        status = status == WORKSHOP_DONE ? WORKSHOP_REFUSED : status;
+    return status;
 }
 
-void WorkshopError(const char* command, const std::string& text)
-{
-    // Paths and names from files reach the terminal escaped, whatever the message is.
-    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
-}
-
-int RunWorkshop(const std::vector<std::string>& args)
+int Dispatch(const std::vector<std::string>& args)
 {
     CLI::App app("The icon workshop of Glyfkeep.", "glyfkeep");
     app.require_subcommand(1);
@@ -88,8 +94,17 @@ int RunWorkshop(const std::vector<std::string>& args)
     CLI::App* convertCommand = app.add_subcommand(
         "convert", "an icon file between .ICN, PNG and PBM, by extension. A picture holds no "
                    "padding bits: ICN to PNG to ICN gives the same bytes but for them");
-    convertCommand->add_option("IN", convert.in, "the file to read")->required();
-    convertCommand->add_option("OUT", convert.out, "the file to write")->required();
+    convertCommand
+        ->add_option("FILES", convert.files,
+                     "IN OUT: the file to read ('-' the standard input) and the file to write; "
+                     "with -o, every one a file to read")
+        ->required();
+    convertCommand->add_option("-o,--output", convert.folder,
+                               "the folder to write into, each file named from its input");
+    convertCommand
+        ->add_option("--format", convert.format,
+                     "of the files written with -o: icn, png or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}));
     convertCommand
         ->add_option("--threshold", convert.threshold,
                      "turn a grey picture into two colours: darker than N (0-255) is ink")
@@ -114,6 +129,10 @@ int RunWorkshop(const std::vector<std::string>& args)
     TableOptions(*unpackCommand, unpack.table);
     unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")->required();
     unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
+
+    for (CLI::App* command :
+         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand})
+        command->add_flag("--quiet", quiet, "no lines on what was done: only errors");
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -140,6 +159,33 @@ int RunWorkshop(const std::vector<std::string>& args)
     if (unpackCommand->parsed())
         return RunUnpack(unpack);
     return RunPack(pack);
+}
+
+} // namespace
+
+bool IsWorkshopCommand(const std::string& word)
+{
+    for (const char* command : kCommands)
+        if (word == command)
+            return true;
+    return false;
+}
+
+void WorkshopError(const char* command, const std::string& text)
+{
+    // Paths and names from files reach the terminal escaped, whatever the message is.
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
+}
+
+void WorkshopReport(const char* command, const std::string& text)
+{
+    if (!quiet)
+        WorkshopError(command, text);
+}
+
+int RunWorkshop(const std::vector<std::string>& args)
+{
+    return OutputChecked(args[0].c_str(), Dispatch(args));
 }
 
 } // namespace host

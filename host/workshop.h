@@ -17,7 +17,9 @@ bool IsWorkshopCommand(const std::string& word);
 int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command
 
 struct TableChoice {
-    std::filesystem::path file; // empty: the drive's C:\_DAT\APPMGR.DAT
+    // APPMGR.DAT files and loose icon files (.icn, .png, .pbm) in the order given; none: the
+    // drive's C:\_DAT\APPMGR.DAT
+    std::vector<std::filesystem::path> files;
     std::optional<std::filesystem::path> drive;
     int model = 200;
 };
@@ -44,7 +46,9 @@ struct SheetRequest {
     bool force = false;
 };
 struct ConvertRequest {
-    std::filesystem::path in, out;
+    std::vector<std::filesystem::path> files; // IN OUT; with folder, every one an input
+    std::optional<std::filesystem::path> folder;
+    std::string format = "png"; // of the files written into folder
     std::optional<int> threshold;
     int scale = 1;
     bool force = false;
@@ -70,7 +74,14 @@ int RunUnpack(const UnpackRequest& request);
 // "NN-Name.ext" of letters, digits, '-' and '_'.
 std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension);
 
+// The folder that export and convert write into, made when missing: WORKSHOP_DONE, or the
+// status with the reason told ("-" names no folder).
+int MakeOutputFolder(const char* command, const std::filesystem::path& folder);
+
 // A line on stderr, "glyfkeep COMMAND: TEXT".
 void WorkshopError(const char* command, const std::string& text);
+// The same for what a command did (the files it wrote), which --quiet leaves out. Data, such
+// as list's, goes to stdout; reports and errors to stderr.
+void WorkshopReport(const char* command, const std::string& text);
 
 } // namespace host

@@ -1,31 +1,59 @@
-// glyfkeep convert: an icon file between .ICN, PNG and PBM, chosen by the extensions.
+// glyfkeep convert: icon files between .ICN, PNG and PBM, chosen by the extensions: one IN
+// to one OUT, or any number of inputs into a folder in one format.
 #include <cstdio>
 
 #include "host/icon_files.h"
+#include "host/input_file.h"
 #include "host/workshop.h"
 
 namespace host
 {
 
-int RunConvert(const ConvertRequest& request)
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool ConvertOne(const ConvertRequest& request, const fs::path& in, const fs::path& out)
 {
     std::string error;
-    std::optional<BitmapBytes> bitmap = LoadBitmapFile(request.in, request.threshold, error);
-    if (!bitmap) {
+    std::optional<BitmapBytes> bitmap = LoadBitmapFile(in, request.threshold, error);
+    if (!bitmap || !SaveBitmapFile(*bitmap, out, request.scale, false, request.force, error)) {
         WorkshopError("convert", error);
-        return WORKSHOP_REFUSED;
+        return false;
     }
-    if (!IconFormatOf(request.out)) {
-        WorkshopError("convert", request.out.string() + ": not a .icn, .png or .pbm file");
-        return WORKSHOP_USAGE;
+    WorkshopReport("convert", "wrote " + out.string() + " (" +
+                                  std::to_string(BitmapWidthOf(*bitmap)) + " x " +
+                                  std::to_string(BitmapHeightOf(*bitmap)) +
+                                  (IsIcon(*bitmap) ? ", an icon)" : ")"));
+    return true;
+}
+
+} // namespace
+
+int RunConvert(const ConvertRequest& request)
+{
+    if (!request.folder) {
+        if (request.files.size() != 2) {
+            WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
+                                     "convert --help)");
+            return WORKSHOP_USAGE;
+        }
+        if (!IconFormatOf(request.files[1])) {
+            WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
+            return WORKSHOP_USAGE;
+        }
+        return ConvertOne(request, request.files[0], request.files[1]) ? WORKSHOP_DONE
+                                                                       : WORKSHOP_REFUSED;
     }
-    if (!SaveBitmapFile(*bitmap, request.out, request.scale, false, request.force, error)) {
-        WorkshopError("convert", error);
-        return WORKSHOP_REFUSED;
+    if (int status = MakeOutputFolder("convert", *request.folder); status != WORKSHOP_DONE)
+        return status;
+    bool ok = true;
+    for (const fs::path& in : request.files) {
+        std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
+        ok = ConvertOne(request, in, *request.folder / (stem + "." + request.format)) && ok;
     }
-    std::printf("wrote %s (%d x %d%s)\n", request.out.c_str(), BitmapWidthOf(*bitmap),
-                BitmapHeightOf(*bitmap), IsIcon(*bitmap) ? ", an icon" : "");
-    return WORKSHOP_DONE;
+    return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 
 } // namespace host

@@ -1,5 +1,6 @@
 // glyfkeep export: the icons of an APPMGR.DAT as files, named from slot and name so that
 // every file system takes them, always inside the folder, never over a file unless --force.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -33,6 +34,22 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
     return prefix + base + "." + extension;
 }
 
+int MakeOutputFolder(const char* command, const fs::path& folder)
+{
+    if (folder == "-") {
+        WorkshopError(command, "-o names a folder for the files; the standard output holds one "
+                               "file (sheet and pack write one to -o -)");
+        return WORKSHOP_USAGE;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        WorkshopError(command, folder.string() + " is not a folder that can be made");
+        return WORKSHOP_REFUSED;
+    }
+    return WORKSHOP_DONE;
+}
+
 namespace
 {
 
@@ -47,45 +64,62 @@ bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& fil
     return true;
 }
 
+// Where an entry's icon goes: a loose file's under its own name, an application's under its
+// slot and name.
+std::string ExportName(const WorkshopApp& app, const std::string& format)
+{
+    if (!app.looseFile.empty())
+        return fs::path(app.rawName).stem().string() + "." + format;
+    return SafeFileName(app.slot, app.Shown(), format);
+}
+
 } // namespace
 
 int RunExport(const ExportRequest& request)
 {
     std::string error;
-    std::optional<WorkshopTable> table =
-        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
-    if (!table) {
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
-    if (request.folder == "-") {
-        WorkshopError("export", "-o names a folder for the files; the standard output holds one "
-                                "file (sheet and pack write one to -o -)");
-        return WORKSHOP_USAGE;
-    }
-    std::error_code ec;
-    fs::create_directories(request.folder, ec);
-    if (!fs::is_directory(request.folder, ec)) {
-        WorkshopError("export", request.folder.string() + " is not a folder that can be made");
-        return WORKSHOP_REFUSED;
-    }
-    int chosen = 0;
+    if (int status = MakeOutputFolder("export", request.folder); status != WORKSHOP_DONE)
+        return status;
+    // Several APPMGR.DAT files share slots and names: each writes into a folder of its own,
+    // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT").
+    const long appTables = std::count_if(tables->begin(), tables->end(),
+                                         [](const WorkshopTable& table) { return !table.loose; });
+    int chosen = 0, number = 0;
     bool ok = true;
     WholeFileWriter writer;
-    for (const WorkshopApp& app : table->apps) {
-        if (request.slot && app.slot != *request.slot)
-            continue;
-        if (request.name && Utf8FromDos(app.Shown()) != *request.name &&
-            Utf8FromDos(app.rawName) != *request.name)
-            continue;
-        ++chosen;
-        if (app.icon.empty()) {
-            std::printf("skipped %d %s: %s\n", app.slot, PrintedName(app.rawName).c_str(),
-                        app.whyNone.c_str());
-            continue;
+    for (const WorkshopTable& table : *tables) {
+        fs::path folder = request.folder;
+        if (!table.loose && appTables > 1) {
+            folder /= std::to_string(++number) + "-" + table.file.filename().string();
+            if (MakeOutputFolder("export", folder) != WORKSHOP_DONE) {
+                ok = false;
+                continue;
+            }
         }
-        fs::path file = request.folder / SafeFileName(app.slot, app.Shown(), request.format);
-        ok = Write(writer, app.icon, file, request) && ok;
+        for (const WorkshopApp& app : table.apps) {
+            if (request.slot && app.slot != *request.slot)
+                continue;
+            // A loose file's name is the host's own text; an application's is code page 437.
+            const bool loose = !app.looseFile.empty();
+            if (request.name && (loose ? app.rawName != *request.name
+                                       : Utf8FromDos(app.Shown()) != *request.name &&
+                                             Utf8FromDos(app.rawName) != *request.name))
+                continue;
+            ++chosen;
+            if (app.icon.empty()) {
+                WorkshopReport("export", "skipped " + std::to_string(app.slot) + " " +
+                                             (loose ? app.rawName : PrintedName(app.rawName)) +
+                                             ": " + app.whyNone);
+                continue;
+            }
+            ok = Write(writer, app.icon, folder / ExportName(app, request.format), request) && ok;
+        }
     }
     if ((request.slot || request.name) && chosen == 0) {
         WorkshopError("export",
@@ -94,7 +128,7 @@ int RunExport(const ExportRequest& request)
         return WORKSHOP_REFUSED;
     }
     if (request.builtin) {
-        std::printf("(%s)\n", kBuiltinNote);
+        WorkshopReport("export", std::string("(") + kBuiltinNote + ")");
         for (int n = 0; n < 21; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "builtin-%02d.%s", n, request.format.c_str());
@@ -111,8 +145,9 @@ int RunExport(const ExportRequest& request)
     for (const std::string& line : errors)
         WorkshopError("export", line);
     for (const fs::path& file : writer.Placed())
-        std::printf("wrote %s\n", file.c_str());
-    std::printf("%zu files in %s\n", writer.Placed().size(), request.folder.c_str());
+        WorkshopReport("export", "wrote " + file.string());
+    WorkshopReport("export",
+                   std::to_string(writer.Placed().size()) + " files in " + request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

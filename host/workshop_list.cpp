@@ -68,44 +68,85 @@ const char* SourceKind(IconSource source)
                                            : "none";
 }
 
+void PrintJson(const WorkshopTable& table)
+{
+    if (table.loose) {
+        std::printf("{\"loose_icons\": %d, \"icons\": [", table.count);
+        for (size_t i = 0; i < table.apps.size(); ++i) {
+            const WorkshopApp& app = table.apps[i];
+            std::printf("%s\n  {\"index\": %d, \"file\": %s, \"icon\": {\"source\": \"%s\", "
+                        "\"why_none\": %s}}",
+                        i ? "," : "", app.slot, JsonUtf8(app.looseFile.string()).c_str(),
+                        app.icon.empty() ? "none" : "file",
+                        app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+        }
+        std::printf("\n]}");
+        return;
+    }
+    std::printf("{\"file\": %s, \"head\": %d, \"count\": %d, \"icon_records\": %d, "
+                "\"applications\": [",
+                JsonUtf8(table.file.string()).c_str(), table.head, table.count, table.records);
+    for (size_t i = 0; i < table.apps.size(); ++i) {
+        const WorkshopApp& app = table.apps[i];
+        std::printf("%s\n  {\"slot\": %d, %s, \"shown\": %s, \"hot_letter\": %s, %s, %s, "
+                    "\"word2\": %d, \"word4\": %d, \"word6\": %d, \"icon_ref\": %d, "
+                    "\"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", \"number\": %d, "
+                    "\"shown_as\": %s, \"why_none\": %s}}",
+                    i ? "," : "", app.slot, JsonField("name", app.rawName).c_str(),
+                    JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
+                    JsonField("program", app.text25).c_str(),
+                    JsonField("text89", app.text89).c_str(), app.word2, app.word4, app.word6,
+                    app.iconRef, app.altRef, SourceKind(app.source), app.number,
+                    app.shownAs >= 0 ? std::to_string(app.shownAs).c_str() : "null",
+                    app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+    }
+    std::printf("\n]}");
+}
+
+void PrintLines(const WorkshopTable& table)
+{
+    if (table.loose) {
+        std::printf("loose icon files: %d\n", table.count);
+        for (const WorkshopApp& app : table.apps)
+            std::printf("%2d  %s  %s\n", app.slot,
+                        Padded(TerminalUtf8(app.looseFile.string()), 46).c_str(),
+                        app.icon.empty() ? TerminalUtf8("none: " + app.whyNone).c_str() : "icon");
+        return;
+    }
+    std::printf("%s: %d applications, %d icon records\n", TerminalUtf8(table.file.string()).c_str(),
+                table.count, table.records);
+    for (const WorkshopApp& app : table.apps)
+        std::printf("%2d  %s  %s  %s\n", app.slot, Padded(Marked(app), 17).c_str(),
+                    Padded(TerminalText(app.text25), 26).c_str(), Source(app).c_str());
+}
+
 } // namespace
 
 int RunList(const ListRequest& request)
 {
     std::string error;
-    std::optional<WorkshopTable> table =
-        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
-    if (!table) {
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
         WorkshopError("list", error);
         return WORKSHOP_REFUSED;
     }
-    if (request.json) {
-        std::printf("{\"file\": %s, \"head\": %d, \"count\": %d, \"icon_records\": %d, "
-                    "\"applications\": [",
-                    JsonUtf8(table->file.string()).c_str(), table->head, table->count,
-                    table->records);
-        for (size_t i = 0; i < table->apps.size(); ++i) {
-            const WorkshopApp& app = table->apps[i];
-            std::printf("%s\n  {\"slot\": %d, %s, \"shown\": %s, \"hot_letter\": %s, %s, %s, "
-                        "\"word2\": %d, \"word4\": %d, \"word6\": %d, \"icon_ref\": %d, "
-                        "\"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", \"number\": %d, "
-                        "\"shown_as\": %s, \"why_none\": %s}}",
-                        i ? "," : "", app.slot, JsonField("name", app.rawName).c_str(),
-                        JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
-                        JsonField("program", app.text25).c_str(),
-                        JsonField("text89", app.text89).c_str(), app.word2, app.word4, app.word6,
-                        app.iconRef, app.altRef, SourceKind(app.source), app.number,
-                        app.shownAs >= 0 ? std::to_string(app.shownAs).c_str() : "null",
-                        app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+    // Several files: one JSON array of their documents, or their listings one after the
+    // other, each under its own header line.
+    const bool several = request.table.files.size() > 1;
+    if (request.json && several)
+        std::printf("[");
+    for (size_t i = 0; i < tables->size(); ++i) {
+        if (request.json) {
+            std::printf(i ? ",\n" : "");
+            PrintJson((*tables)[i]);
+        } else {
+            std::printf(i ? "\n" : "");
+            PrintLines((*tables)[i]);
         }
-        std::printf("\n]}\n");
-        return WORKSHOP_DONE;
     }
-    std::printf("%s: %d applications, %d icon records\n",
-                TerminalUtf8(table->file.string()).c_str(), table->count, table->records);
-    for (const WorkshopApp& app : table->apps)
-        std::printf("%2d  %s  %s  %s\n", app.slot, Padded(Marked(app), 17).c_str(),
-                    Padded(TerminalText(app.text25), 26).c_str(), Source(app).c_str());
+    if (request.json)
+        std::printf(several ? "]\n" : "\n");
     return WORKSHOP_DONE;
 }
 

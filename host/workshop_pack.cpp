@@ -28,11 +28,10 @@ int RunPack(const PackRequest& request)
         WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
-    // Written to the standard output, the file is the output and the note goes aside.
-    std::fprintf(request.out == "-" ? stderr : stdout,
-                 "wrote %s (%zu applications, %zu icon records, %zu bytes)\n",
-                 OutputName(request.out).c_str(), description->apps.size(),
-                 description->pictures.size(), bytes->size());
+    WorkshopReport("pack", "wrote " + OutputName(request.out) + " (" +
+                               std::to_string(description->apps.size()) + " applications, " +
+                               std::to_string(description->pictures.size()) + " icon records, " +
+                               std::to_string(bytes->size()) + " bytes)");
     return WORKSHOP_DONE;
 }
 

@@ -82,53 +82,89 @@ class Canvas
     std::vector<uint8_t> bits_;
 };
 
-} // namespace
-
-int RunSheet(const SheetRequest& request)
-{
-    std::string error;
-    std::optional<WorkshopTable> table =
-        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
-    if (!table) {
-        WorkshopError("sheet", error);
-        return WORKSHOP_REFUSED;
+// A section of the sheet: its header line, then its icons in rows of kColumns. The first
+// section's second line is the note on built-in icons; the others leave it blank.
+struct Layout {
+    int scale, cellWidth, cellHeight;
+    static constexpr int kHeaderHeight = 3 * (kGlyph + 2);
+    int Rows(const WorkshopTable& table) const
+    {
+        return std::max(1, ((int)table.apps.size() + kColumns - 1) / kColumns);
     }
-    const int scale = request.scale;
-    const int cellWidth = std::max(44 * scale, kLabelChars * kGlyph) + kMargin;
-    const int cellHeight = 32 * scale + 3 * (kGlyph + 2) + kMargin;
-    const int count = (int)table->apps.size();
-    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
-    const int top = 3 * (kGlyph + 2) + kMargin;
-    Canvas canvas(kMargin + kColumns * cellWidth, top + rows * cellHeight);
-    canvas.Text(kMargin, kMargin,
-                table->file.filename().string() + ": " + std::to_string(count) + " applications, " +
-                    std::to_string(table->records) + " icon records");
-    canvas.Text(kMargin, kMargin + kGlyph + 2, std::string("(") + kBuiltinNote + ")");
-    for (int i = 0; i < count; ++i) {
-        const WorkshopApp& app = table->apps[(size_t)i];
-        int x = kMargin + (i % kColumns) * cellWidth, y = top + (i / kColumns) * cellHeight;
-        int iconX = x + (cellWidth - kMargin - 44 * scale) / 2;
+    int Height(const WorkshopTable& table) const
+    {
+        return kHeaderHeight + Rows(table) * cellHeight;
+    }
+};
+
+std::string Header(const WorkshopTable& table)
+{
+    if (table.loose)
+        return "loose icon files: " + std::to_string(table.count);
+    return table.file.filename().string() + ": " + std::to_string(table.count) + " applications, " +
+           std::to_string(table.records) + " icon records";
+}
+
+void DrawSection(Canvas& canvas, const Layout& layout, const WorkshopTable& table, int top)
+{
+    const int scale = layout.scale;
+    canvas.Text(kMargin, top, Header(table));
+    const int cells = top + Layout::kHeaderHeight;
+    for (int i = 0; i < (int)table.apps.size(); ++i) {
+        const WorkshopApp& app = table.apps[(size_t)i];
+        int x = kMargin + (i % kColumns) * layout.cellWidth;
+        int y = cells + (i / kColumns) * layout.cellHeight;
+        int iconX = x + (layout.cellWidth - kMargin - 44 * scale) / 2;
         if (app.icon.empty())
             canvas.Crossed(iconX, y, 44 * scale, 32 * scale);
         else
             canvas.Icon(iconX, y, app.icon, scale);
         char slot[8];
         std::snprintf(slot, sizeof slot, "%2d ", app.slot);
-        canvas.Text(x, y + 32 * scale + 2, (slot + app.Shown()).substr(0, kLabelChars));
+        std::string label = !app.looseFile.empty() ? app.rawName : slot + app.Shown();
+        canvas.Text(x, y + 32 * scale + 2, label.substr(0, kLabelChars));
         std::string mark = app.source == IconSource::Builtin
                                ? "built-in " + std::to_string(app.number)
                            : app.source == IconSource::None ? "no icon"
                                                             : "";
         canvas.Text(x, y + 32 * scale + 2 + kGlyph + 2, mark.substr(0, kLabelChars));
     }
+}
+
+} // namespace
+
+int RunSheet(const SheetRequest& request)
+{
+    std::string error;
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
+        WorkshopError("sheet", error);
+        return WORKSHOP_REFUSED;
+    }
+    Layout layout;
+    layout.scale = request.scale;
+    layout.cellWidth = std::max(44 * request.scale, kLabelChars * kGlyph) + kMargin;
+    layout.cellHeight = 32 * request.scale + 3 * (kGlyph + 2) + kMargin;
+    int height = kMargin, icons = 0;
+    for (const WorkshopTable& table : *tables) {
+        height += layout.Height(table);
+        icons += (int)table.apps.size();
+    }
+    Canvas canvas(kMargin + kColumns * layout.cellWidth, height);
+    canvas.Text(kMargin, kMargin + kGlyph + 2, std::string("(") + kBuiltinNote + ")");
+    int top = kMargin;
+    for (const WorkshopTable& table : *tables) {
+        DrawSection(canvas, layout, table, top);
+        top += layout.Height(table);
+    }
     if (!WriteFileWhole(request.out, request.force, error,
                         [&](FILE* out) { return canvas.Write(out, request.mono); })) {
         WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
-    // Written to the standard output, the picture is the output and the note goes aside.
-    std::fprintf(request.out == "-" ? stderr : stdout, "wrote %s (%d icons)\n",
-                 OutputName(request.out).c_str(), count);
+    WorkshopReport("sheet",
+                   "wrote " + OutputName(request.out) + " (" + std::to_string(icons) + " icons)");
     return WORKSHOP_DONE;
 }
 

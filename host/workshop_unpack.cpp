@@ -162,9 +162,14 @@ std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path
 
 int RunUnpack(const UnpackRequest& request)
 {
+    if (request.table.files.size() > 1) {
+        WorkshopError("unpack", "one APPMGR.DAT at a time (see glyfkeep unpack --help)");
+        return WORKSHOP_USAGE;
+    }
     std::string error;
     std::optional<WorkshopTable> table =
-        LoadWorkshopTable(request.table.file, request.table.drive, request.table.model, error);
+        LoadWorkshopTable(request.table.files.empty() ? fs::path() : request.table.files[0],
+                          request.table.drive, request.table.model, error);
     std::optional<std::string> read;
     if (table)
         read = ReadFileAtMost(table->file,
@@ -217,8 +222,10 @@ int RunUnpack(const UnpackRequest& request)
         WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
     }
-    std::printf("wrote %s (%d applications, %zu icon files)\n", manifestPath.c_str(),
-                std::clamp<int>(table->count, 0, appmgr::kSlotCount), icons.size());
+    WorkshopReport("unpack",
+                   "wrote " + manifestPath.string() + " (" +
+                       std::to_string(std::clamp<int>(table->count, 0, appmgr::kSlotCount)) +
+                       " applications, " + std::to_string(icons.size()) + " icon files)");
     return WORKSHOP_DONE;
 }
 

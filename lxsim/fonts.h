@@ -21,6 +21,12 @@ struct RomFont {
         const uint8_t* row = glyphs + ((std::size_t)code * height + y) * bytesPerRow;
         return (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
+    // Row y of the glyph of character code as 16 bits, column 0 in the most significant bit.
+    uint16_t Row(uint8_t code, int y) const
+    {
+        const uint8_t* row = glyphs + ((std::size_t)code * height + y) * bytesPerRow;
+        return (uint16_t)(bytesPerRow == 1 ? row[0] << 8 : row[0] << 8 | row[1]);
+    }
 };
 
 const RomFont* FindRomFont(uint16_t id); // null when the service has no such font

@@ -74,6 +74,21 @@ uint8_t SpanMask(int b, int from, int to)
     return (uint8_t)((0xFF >> first) & (0xFF << (7 - last)));
 }
 
+// A screen byte after the pixels selected by mask took the bits of value by the rule.
+uint8_t Combine(uint8_t byte, uint8_t mask, uint8_t value, int rule)
+{
+    switch (rule) {
+    case kAnd:
+        return (uint8_t)(byte & (~mask | value));
+    case kOr:
+        return (uint8_t)(byte | (mask & value));
+    case kXor:
+        return (uint8_t)(byte ^ (mask & value));
+    default: // force, force text, and rules the service does not know
+        return (uint8_t)((byte & ~mask) | (value & mask));
+    }
+}
+
 } // namespace
 
 GraphicsService::GraphicsService(Lcd& lcd) : lcd_(lcd) {}
@@ -208,20 +223,7 @@ void GraphicsService::StoreByte(int index, uint8_t mask, uint8_t value, int rule
     if (!mask)
         return;
     uint8_t& byte = lcd_.bits[(size_t)index];
-    switch (rule) {
-    case kAnd:
-        byte = (uint8_t)(byte & (~mask | value));
-        break;
-    case kOr:
-        byte = (uint8_t)(byte | (mask & value));
-        break;
-    case kXor:
-        byte = (uint8_t)(byte ^ (mask & value));
-        break;
-    default: // force, force text, and rules the service does not know
-        byte = (uint8_t)((byte & ~mask) | (value & mask));
-        break;
-    }
+    byte = Combine(byte, mask, value, rule);
     pixelsWritten += kBitCount[mask];
 }
 
@@ -304,10 +306,29 @@ void GraphicsService::Box(uint8_t mode, int x2, int y2)
         // The pattern is aligned to the screen, not to the rectangle: a pattern row is the
         // mask of the pixels it draws in every screen byte.
         const uint8_t drawn = mode == kPattern ? pattern_[y & 7] : 0xFF;
-        for (int b = x1c >> 3; b <= x2c >> 3; ++b)
-            StoreByte(y * Lcd::kRowBytes + b, (uint8_t)(SpanMask(b, x1c, x2c) & drawn),
-                      ink ? 0xFF : 0x00, rule_);
+        StoreSpan(y, x1c, x2c, drawn, ink ? 0xFF : 0x00, rule_);
     }
+}
+
+void GraphicsService::StoreSpan(int y, int from, int to, uint8_t drawn, uint8_t value, int rule)
+{
+    const int first = from >> 3, last = to >> 3, rowStart = y * Lcd::kRowBytes;
+    const uint8_t leftMask = (uint8_t)(0xFF >> (from & 7));
+    const uint8_t rightMask = (uint8_t)(0xFF << (7 - (to & 7)));
+    if (first == last) {
+        StoreByte(rowStart + first, (uint8_t)(leftMask & rightMask & drawn), value, rule);
+        return;
+    }
+    StoreByte(rowStart + first, (uint8_t)(leftMask & drawn), value, rule);
+    // The bytes between the two edges take the whole pattern row: every rule is an and with
+    // one byte and an exclusive or with another, the same for each of them.
+    uint8_t* row = lcd_.bits.data() + rowStart;
+    const uint8_t keep = Combine(0xFF, drawn, value, rule),
+                  flip = Combine(0x00, drawn, value, rule);
+    for (int b = first + 1; b < last; ++b)
+        row[b] = (uint8_t)((row[b] & (keep ^ flip)) ^ flip);
+    pixelsWritten += (uint64_t)kBitCount[drawn] * (uint64_t)std::max(last - first - 1, 0);
+    StoreByte(rowStart + last, (uint8_t)(rightMask & drawn), value, rule);
 }
 
 // Copies the rectangle into a Bitmap: header 1, 1, width, height, then the rows. Pixels
@@ -371,7 +392,8 @@ void GraphicsService::PutImage(uint8_t rule, int x, int y, const uint8_t* bitmap
 // Draws a zero-terminated text, one glyph per byte, cells side by side from (x, y). Rules
 // 0-3 draw the glyph pixels only; rule 8 paints the whole cell, the glyph in the colour and
 // the rest in the other colour. Reading stops at the terminator or once the cells have left
-// the clip rectangle on the right.
+// the clip rectangle on the right. A glyph row (at most 16 pixels) is drawn a screen byte at
+// a time: shifted to the cell's place it covers at most three bytes of the screen row.
 void GraphicsService::Text(int x, int y, const uint8_t* text)
 {
     const RomFont* font = FindRomFont(font_);
@@ -379,7 +401,9 @@ void GraphicsService::Text(int x, int y, const uint8_t* text)
         return;
     if (y > clipY2_ || y + font->height - 1 < clipY1_)
         return;
-    const bool ink = color_ != 0;
+    const bool forceText = rule_ == kForceText;
+    const int rule = forceText ? kForce : rule_;
+    const uint16_t ink = color_ != 0 ? 0xFFFF : 0x0000;
     const int rowFrom = std::max(0, clipY1_ - y), rowTo = std::min(font->height - 1, clipY2_ - y);
     long cellX = x;
     for (const uint8_t* p = text; *p && cellX <= clipX2_; ++p, cellX += font->width) {
@@ -387,14 +411,23 @@ void GraphicsService::Text(int x, int y, const uint8_t* text)
             continue;
         const int colFrom = (int)std::max(0L, clipX1_ - cellX);
         const int colTo = (int)std::min((long)font->width - 1, clipX2_ - cellX);
+        // The cell's visible columns, column 0 in bit 15 as in a glyph row.
+        const uint16_t visible = (uint16_t)((0xFFFFu >> colFrom) & (0xFFFFu << (15 - colTo)));
+        // The screen byte that holds the cell's column 0 (the cell may begin left of the
+        // screen: the bytes there get no visible bit), and where in it column 0 falls.
+        const long firstByte = cellX >> 3;
+        const int shift = (int)(cellX & 7);
         for (int r = rowFrom; r <= rowTo; ++r) {
-            for (int c = colFrom; c <= colTo; ++c) {
-                const bool glyph = font->Pixel(*p, c, r);
-                if (rule_ == kForceText)
-                    Store((int)cellX + c, y + r, glyph ? ink : !ink, kForce);
-                else if (glyph)
-                    Store((int)cellX + c, y + r, ink, rule_);
-            }
+            const uint16_t glyph = font->Row(*p, r);
+            const uint16_t mask = forceText ? visible : (uint16_t)(visible & glyph);
+            const uint16_t value = forceText ? (uint16_t)(glyph ^ ~ink) : ink;
+            // Bits 23..16 of the shifted row go to firstByte, 15..8 to the next, 7..0 to the third.
+            const uint32_t maskBits = (uint32_t)mask << (8 - shift);
+            const uint32_t valueBits = (uint32_t)value << (8 - shift);
+            const long rowStart = (long)(y + r) * Lcd::kRowBytes;
+            for (int k = 0; k < 3; ++k)
+                StoreByte((int)(rowStart + firstByte + k), (uint8_t)(maskBits >> (16 - 8 * k)),
+                          (uint8_t)(valueBits >> (16 - 8 * k)), rule);
         }
     }
 }

@@ -49,6 +49,9 @@ class GraphicsService
     // The pixels of screen byte index selected by mask take the bits of value by the rule,
     // as Store would one by one.
     void StoreByte(int index, uint8_t mask, uint8_t value, int rule);
+    // Pixels from..to (on the screen, from <= to) of row y, those of them whose bit is set
+    // in the screen-aligned byte drawn, as StoreByte stores them.
+    void StoreSpan(int y, int from, int to, uint8_t drawn, uint8_t value, int rule);
 
     Lcd& lcd_;
     // Drawing state of the service itself (reset by every mode switch). The clip rectangle is

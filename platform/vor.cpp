@@ -70,7 +70,7 @@ int VorShutdown(int flag)
 {
     int result = 0;
     if (flag)
-        result = GfxLeaveGraphics();
+        result = (int16_t)GfxLeaveGraphics(); // the service's AX, bit for bit, as 16-bit int
     if (DisplayProgramRan == 1) {
         // Looked up again: the path is not kept from the start.
         const char* path = DosGetEnv(DISPLAY_PROGRAM_VARIABLE);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz, then runs each for a bounded time over a scratch
-# copy of its seed corpus (fuzz/corpus/<target>/). Exits non-zero on the first finding; the
-# input that caused it is left in build-fuzz/findings/<target>/.
+# copy of its seed corpus (fuzz/corpus/<target>/), all targets at once. Exits non-zero when a
+# target found something; the input that caused it is left in build-fuzz/findings/<target>/.
 #
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
 #   seconds: the first argument, else $FUZZ_SECONDS, else 20
@@ -49,26 +49,41 @@ mkdir -p "$TMPDIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
-summary=()
-status=0
-for target in "${targets[@]}"; do
-  seeds="$root/fuzz/corpus/$target"
-  scratch="$build/corpus/$target"
-  findings="$build/findings/$target"
-  log="$build/logs/$target.log"
+# Every target at once, each for the same time and with the same seed, each with its own
+# scratch corpus, findings folder and log; the summary comes once all have ended.
+run_target() {
+  local target="$1"
+  local seeds="$root/fuzz/corpus/$target"
+  local scratch="$build/corpus/$target"
+  local findings="$build/findings/$target"
+  local log="$build/logs/$target.log"
   rm -rf "$scratch" "$findings"
   mkdir -p "$scratch" "$findings" "$(dirname "$log")" "$seeds"
-  echo "== $target: ${seconds}s"
   # New inputs go into the scratch folder (the first one); the seeds are only read.
-  if "$build/fuzz/$target" "$scratch" "$seeds" -max_total_time="$seconds" \
-      -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
-      >"$log" 2>&1; then
+  "$build/fuzz/$target" "$scratch" "$seeds" -max_total_time="$seconds" \
+    -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
+    >"$log" 2>&1
+}
+
+echo "== ${#targets[@]} targets side by side, ${seconds}s each"
+pids=()
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids+=("$!")
+done
+
+summary=()
+status=0
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  log="$build/logs/$target.log"
+  if wait "${pids[$i]}"; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
     summary+=("$target: ${runs:-?} executions, no finding")
   else
     status=1
-    summary+=("$target: FINDING (see $log and $findings/)")
+    summary+=("$target: FINDING (see $log and $build/findings/$target/)")
     grep -E "FUZZ FINDING|check failed|ERROR: |runtime error|SUMMARY" "$log" | head -20 || true
   fi
 done

@@ -17,6 +17,9 @@ struct SysArg {
 
     SysArg() : kind(NONE), word(0), ptr(nullptr) {}
     SysArg(int value) : kind(WORD), word((uint16_t)value), ptr(nullptr) {}
+    // A word that is already unsigned goes in as it is (through int, a 16-bit int would
+    // read 8000h and above as negative).
+    SysArg(uint16_t value) : kind(WORD), word(value), ptr(nullptr) {}
     SysArg(const void* pointer) : kind(POINTER), word(0), ptr(const_cast<void*>(pointer)) {}
 };
 

@@ -121,15 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure, ::testing::ValuesIn(kCases),
                          });
 
 // The same through the host's own permission bits. Root ignores them, so under root (as
-// in CI) the write-protected layer above stands in for this.
+// in CI) the run drops to user nobody, for whom the drive is readable and _DAT read-only.
 TEST_F(SaveFailure, ReadOnlyFolderOnTheHost)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which ignores permission bits";
+    constexpr unsigned kNobody = 65534;
     WriteBytes(drive.dat() / "SAVED.ICN", existing);
-    fs::permissions(drive.dat(), fs::perms::owner_read | fs::perms::owner_exec);
-    PickerOutcome outcome = RunSave({});
+    PickerRun run;
+    run.drive = drive.root;
+    run.keys = Keys("Enter Enter");
+    const fs::perms readable = fs::perms::others_read | fs::perms::others_exec;
+    if (geteuid() == 0) {
+        run.runAsUser = kNobody;
+        fs::permissions(drive.root, readable, fs::perm_options::add);
+        for (const char* file : {"APPMGR.DAT", "SAVED.ICN"})
+            fs::permissions(drive.dat() / file, fs::perms::others_read, fs::perm_options::add);
+        fs::permissions(drive.dat(), fs::perms::owner_all | readable);
+    } else {
+        fs::permissions(drive.dat(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    PickerOutcome outcome = RunPicker(run);
     fs::permissions(drive.dat(), fs::perms::owner_all);
+    if (outcome.status == 126 && !outcome.reported)
+        GTEST_SKIP() << "cannot drop root's rights to user nobody here";
     ExpectNormalEndWithoutBox(outcome);
     EXPECT_EQ(ReadBytes(drive.dat() / "SAVED.ICN"), existing);
     EXPECT_EQ(Names(drive.dat()), (std::set<std::string>{"APPMGR.DAT", "SAVED.ICN"}));

@@ -153,6 +153,12 @@ TEST_F(BitmapFileTest, LoadTakesWholeFilesThatHoldWhatTheirHeaderClaims)
          false},
         // 65,736 bytes: its low 16 bits would load the first 200 as if they were the file.
         {"icon followed by 64 KB", PatternIcon(3) + std::string(65536, 'x'), false},
+        // At the limit: 56 x 9361 is 7 * 9361 + 8 = 65,535 bytes, 64 x 8191 is 65,536.
+        {"65,535 bytes, all claimed", Header(1, 1, 56, 9361) + std::string(65527, 'x'), true},
+        {"a header of 65,536 in 65,535 bytes", Header(1, 1, 64, 8191) + std::string(65527, 'x'),
+         false},
+        {"a header of 65,536 in as many bytes", Header(1, 1, 64, 8191) + std::string(65528, 'x'),
+         false},
     };
     for (const Case& c : cases) {
         WriteFile("_DAT/T.BMP", c.bytes);
@@ -232,15 +238,19 @@ TEST_F(BitmapFileTest, PathsAtTheLengthLimitSaveOrAreRefusedWithinTheirBuffers)
     EXPECT_TRUE(fs::is_empty(driveDir / deep));
 }
 
-TEST_F(BitmapFileTest, SaveRefusesHeadersWithNegativeSides)
+TEST_F(BitmapFileTest, SaveRefusesHeadersWithNegativeSidesOrPastSixtyFourKilobytes)
 {
     WriteFile("_DAT/SAVED.ICN", PatternIcon(1));
-    for (std::string bad : {Header(1, 1, -44, 32), Header(1, 1, 44, -32)}) {
-        bad += std::string(192, 'x');
+    const std::string over = Header(1, 1, 64, 8191) + std::string(65528, 'x'); // 65,536 bytes
+    for (std::string bad : {Header(1, 1, -44, 32) + std::string(192, 'x'),
+                            Header(1, 1, 44, -32) + std::string(192, 'x'), over})
         EXPECT_EQ(vor::BitmapSave(AsBitmap(bad), "C:\\_DAT\\SAVED.ICN"), 0);
-    }
     EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), PatternIcon(1));
     EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"}));
+    // One byte less is the largest bitmap there is, and is saved whole.
+    const std::string largest = Header(1, 1, 56, 9361) + std::string(65527, 'x');
+    EXPECT_EQ(vor::BitmapSave(AsBitmap(largest), "C:\\_DAT\\SAVED.ICN"), 1);
+    EXPECT_EQ(ReadFile("_DAT/SAVED.ICN"), largest);
 }
 
 TEST_F(BitmapFileTest, SaveIntoMissingFolderOrOntoAFolderChangesNothing)

@@ -183,6 +183,56 @@ TEST_F(ListBoxTest, ATextSourceSuppliesEveryLineAndIsCalledOnlyInRange)
     CloseList();
 }
 
+const char* NumberedLine(int16_t line)
+{
+    static char text[16];
+    sourceLow = std::min(sourceLow, line);
+    sourceHigh = std::max(sourceHigh, line);
+    std::snprintf(text, sizeof text, "Line %d", line);
+    return text;
+}
+
+// The most lines a 16-bit count holds: the keys reach the last line and stay inside, the
+// view's arithmetic does not wrap, the source is asked only for lines that exist, and a line
+// more is not taken.
+TEST_F(ListBoxTest, ThirtyTwoThousandSevenHundredSixtySevenLinesStayInRange)
+{
+    Build();
+    ASSERT_EQ(DialogCreate(&dialog), 1);
+    ASSERT_EQ(ListSetSource(&dialog, 0, NumberedLine), 1);
+    ASSERT_EQ(ListSetCount(&dialog, 0, 32767), 1);
+    sourceLow = 32767;
+    sourceHigh = -32768;
+    ShowCreated(dialog, kDialogX, kDialogY);
+    struct Step {
+        uint16_t key;
+        int16_t selection, first;
+    } steps[] = {
+        {0x4F00, 32766, 32754}, // End
+        {0x5000, 32766, 32754}, // Down on the last line
+        {0x5100, 32766, 32754}, // PgDn on the last line
+        {0x4900, 32754, 32754}, // PgUp
+        {0x4800, 32753, 32753}, // Up
+        {0x5100, 32765, 32753}, // PgDn
+        {0x5100, 32766, 32754}, // PgDn: cut at the last line
+        {0x4700, 0, 0},         // Home
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(ListKey(s.key), IK_USED) << std::hex << s.key;
+        EXPECT_EQ(State()->selection, s.selection) << std::hex << s.key;
+        EXPECT_EQ(State()->firstLine, s.first) << std::hex << s.key;
+    }
+    Select(-1);
+    EXPECT_EQ(ListSelection(&dialog, 0), 32766);
+    EXPECT_GE(sourceLow, 0);
+    EXPECT_EQ(sourceHigh, 32766);
+    EXPECT_STREQ(ListText(&dialog, 0, 32766), "Line 32766");
+    EXPECT_EQ(ListText(&dialog, 0, 32767), nullptr);
+    ListInsert(&dialog, 0, -1, "one more");
+    EXPECT_EQ(ListCount(&dialog, 0), 32767) << "the count cannot pass 32,767";
+    CloseList();
+}
+
 TEST_F(ListBoxTest, SelectBringsAnyIndexIntoRange)
 {
     struct Case {

@@ -301,6 +301,47 @@ TEST_F(MessageBoxTest, BoundF10AnswersItsButtonAndOutOfRangeKeysStillShowTheBar)
         });
 }
 
+// With a taller font the most lines, a title and buttons make a box taller than the screen,
+// and its bound key shows the bar: the box is cut to the screen's height and lies over the
+// bar, and closing it brings back the screen without the bar, which is put away only after
+// the box that covers it.
+TEST_F(MessageBoxTest, BoxTallerThanTheScreenOverTheShownBarComesBackWhole)
+{
+    fontOps.height = [](FontId) { return (int16_t)16; };
+    static std::string lines;
+    lines.clear();
+    for (int i = 0; i < MSG_MAX_LINES; ++i)
+        lines += "Line " + std::to_string(i) + "|";
+    EXPECT_EQ(Run(
+                  {kF2}, [] { return MessageBox("Tall", lines.c_str(), nullptr, "A|&Go[F2]"); },
+                  [&] {
+                      EXPECT_EQ(MessageDialog.height, 199);
+                      ASSERT_NE(MessageDialog.window, nullptr);
+                      EXPECT_EQ(MessageDialog.window->top, 0);
+                      EXPECT_GE(MessageDialog.window->bottom, FKEY_BAR_BOTTOM - 1);
+                      // The box's frame crosses the bar's rows: the bar is under the box.
+                      EXPECT_TRUE(shown.Get(MessageDialog.window->left, FKEY_BAR_TOP + 4));
+                  }),
+              1);
+    FontReset();
+}
+
+// A key bound by two buttons belongs to the later one, label and answer, and the earlier
+// label's copy is released (Run checks the heap).
+TEST_F(MessageBoxTest, KeyBoundTwiceBelongsToTheLaterButton)
+{
+    itemtest::Block bar;
+    EXPECT_EQ(Run(
+                  {kF2}, [] { return MessageBox("Q", "Which?", nullptr, "A[F2:One]|B[F2:Two]"); },
+                  [&] { bar = CopyBlock(shown, 31, FKEY_BAR_TOP, 609, 10); }),
+              1);
+    std::vector<const char*> labels(10, nullptr);
+    labels[1] = "Two";
+    labels[8] = "Cancel";
+    labels[9] = "OK";
+    EXPECT_EQ(bar, ReferenceBar(labels));
+}
+
 TEST_F(MessageBoxTest, WithoutButtonsTheDialogHasNoItems)
 {
     const struct {
@@ -378,7 +419,8 @@ TEST_F(MessageBoxTest, WidthsPastSixteenBitsStayOnTheScreenAndComeBack)
 TEST_F(MessageBoxTest, AnInitialTextOfBlanksKeepsItsFirstBlank)
 {
     char input[32] = "";
-    Run({kEnter}, [&] { return MessageBox("T", "Name:|    ", input, "OK"); },
+    Run(
+        {kEnter}, [&] { return MessageBox("T", "Name:|    ", input, "OK"); },
         [&] { EXPECT_EQ(EditText(), " "); });
 }
 

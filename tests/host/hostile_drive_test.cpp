@@ -207,7 +207,7 @@ TEST_F(HostileDrive, FilesThatAreNotRegularAreRefusedAtOnce)
         {root / "keys.fifo", "it is not a regular file"},
         {"/dev/zero", "it is not a regular file"},
         {root / "keys.dir", "it is a folder"},
-        {root / "missing", "No such file or directory"},
+        {root / "missing", "there is no such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());

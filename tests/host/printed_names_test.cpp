@@ -134,9 +134,10 @@ TEST_F(PrintedNames, ExportEscapesSkippedNamesAndMatchesNamesAsTyped)
     const fs::path out = root / "out";
     e2e::RunResult all = Run({"export", Appmgr().string(), "-o", out.string()});
     EXPECT_EQ(all.status, 0) << all.stdErr;
-    EXPECT_NE(all.stdOut.find("skipped 1 \\x1B[2JGone: no built-in icon 36"), std::string::npos)
-        << all.stdOut;
-    EXPECT_EQ(all.stdOut.find('\x1B'), std::string::npos);
+    EXPECT_NE(all.stdErr.find("glyfkeep export: skipped 1 \\x1B[2JGone: no built-in icon 36"),
+              std::string::npos)
+        << all.stdErr;
+    EXPECT_EQ(all.stdErr.find('\x1B'), std::string::npos);
 
     e2e::RunResult byName = Run({"export", Appmgr().string(), "-o", (root / "one").string(),
                                  "--name", "Café", "--format", "icn"});

@@ -13,8 +13,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "host/lcd_colors.h"
 #include "tests/host/launcher_process.h"
 
 extern char** environ;
@@ -324,6 +326,118 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     EXPECT_FALSE(SavedIcon().has_value()) << "the first drive got a save";
     EXPECT_NE(run.stdErr.find("dropped on the window; starting on it"), std::string::npos)
         << run.stdErr;
+}
+
+// The window's own pixels, read back from the X server with xwd and set against the headless
+// screenshot of the same keys: at scale 1 after keys, after an expose (the window unmapped
+// and mapped again, which leaves the server nothing to show but what the program redraws),
+// and after a resize to scale 2 centred on the grey ground.
+struct WindowPixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb; // 0xRRGGBB, rows top first
+};
+
+// An XWD image (xwd -silent) of a TrueColor window: a header of big-endian words, the
+// window's name, the colour map, then the pixels in the header's byte order.
+std::optional<WindowPixels> ParseXwd(const std::string& data)
+{
+    auto word = [&](size_t index) {
+        const size_t at = index * 4;
+        return (uint32_t)(uint8_t)data[at] << 24 | (uint32_t)(uint8_t)data[at + 1] << 16 |
+               (uint32_t)(uint8_t)data[at + 2] << 8 | (uint32_t)(uint8_t)data[at + 3];
+    };
+    if (data.size() < 100 || word(1) != 7) // file version 7
+        return std::nullopt;
+    const uint32_t headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7);
+    const uint32_t bitsPerPixel = word(11), bytesPerLine = word(12), redMask = word(14);
+    const uint32_t greenMask = word(15), blueMask = word(16), colours = word(19);
+    const size_t start = headerSize + (size_t)colours * 12;
+    if (bitsPerPixel != 32 || redMask != 0xFF0000 || greenMask != 0xFF00 || blueMask != 0xFF ||
+        data.size() < start + (size_t)bytesPerLine * height)
+        return std::nullopt;
+    WindowPixels picture;
+    picture.width = (int)width;
+    picture.height = (int)height;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto* p = (const uint8_t*)data.data() + start + (size_t)y * bytesPerLine + x * 4;
+            const uint32_t pixel = byteOrder == 0 ? (uint32_t)p[0] | p[1] << 8 | p[2] << 16
+                                                  : (uint32_t)p[1] << 16 | p[2] << 8 | p[3];
+            picture.rgb.push_back(pixel & 0xFFFFFF);
+        }
+    return picture;
+}
+
+uint32_t Rgb(host::LcdColor c)
+{
+    return (uint32_t)c.red << 16 | (uint32_t)c.green << 8 | c.blue;
+}
+
+// Empty when the window shows the LCD at this scale with its top-left at (left, top) and the
+// grey ground everywhere else; otherwise the first pixel that differs.
+std::string Mismatch(const WindowPixels& shown, const lxsim::Lcd& lcd, int scale, int left, int top)
+{
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const int lx = (x - left) / scale, ly = (y - top) / scale;
+            const bool onLcd =
+                x >= left && y >= top && lx < lxsim::Lcd::kWidth && ly < lxsim::Lcd::kHeight;
+            const uint32_t expected =
+                !onLcd ? 0x404040 : Rgb(lcd.Get(lx, ly) ? host::kLcdInk : host::kLcdPaper);
+            if (shown.rgb[(size_t)y * shown.width + x] != expected)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return {};
+}
+
+TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
+{
+    const std::string xwd = FindInPath("xwd");
+    if (xwd.empty())
+        GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+    RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
+                              (root / "down.pbm").string()});
+    std::optional<lxsim::Lcd> expected = Screen("down.pbm");
+    ASSERT_TRUE(expected.has_value()) << headless.stdErr;
+
+    Child program = StartProgram(
+        Binary(), {"--window", "--scale", "1", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    // The window is drawn a frame after the program's drawing: read it until it matches.
+    auto showsWithin = [&](int scale, int left, int top) {
+        std::string last = "no picture read";
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
+            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
+            if (!shown)
+                last = "xwd gave no picture: " + shot.stdErr;
+            else if ((last = Mismatch(*shown, *expected, scale, left, top)).empty())
+                return last;
+            std::this_thread::sleep_for(50ms);
+        }
+        return last;
+    };
+    RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
+    EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the key";
+
+    RunProgram(xdotool, {"windowunmap", "--sync", window}, DisplayEnv());
+    RunProgram(xdotool, {"windowmap", "--sync", window}, DisplayEnv());
+    EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the expose";
+
+    // 1300 x 420 holds scale 2 (1280 x 400) with 10 pixels of ground on each side.
+    RunProgram(xdotool, {"windowsize", "--sync", window, "1300", "420"}, DisplayEnv());
+    EXPECT_EQ(showsWithin(2, 10, 10), "") << "after the resize";
+
+    kill(program.pid, SIGINT);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 4) << run.stdErr;
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(WorkshopFiles, EveryFormOfOutputPathIsWrittenAndNothingElseIsTouched)
         SCOPED_TRACE(c.given);
         ChildResult run = RunIn(root, {"convert", kDice.string(), c.given});
         EXPECT_EQ(run.status, 0) << run.stdErr;
-        EXPECT_EQ(run.stdOut.rfind("wrote " + c.given, 0), 0u) << run.stdOut;
+        EXPECT_EQ(run.stdErr.rfind("glyfkeep convert: wrote " + c.given, 0), 0u) << run.stdErr;
         if (c.landsAt.extension() == ".ICN" || c.landsAt.extension() == ".icn") {
             EXPECT_EQ(testsupport::ReadFileBytes(root / c.landsAt), dice);
         } else {

@@ -141,7 +141,7 @@ TEST_F(Workshop, PackThenListThenExportGivesBackTheManifestsIcons)
     testsupport::ChildResult pack =
         Run({"pack", (root / "apps.manifest").string(), "-o", (root / "APPMGR.DAT").string()});
     ASSERT_EQ(pack.status, 0) << pack.stdErr;
-    EXPECT_NE(pack.stdOut.find("4 applications, 2 icon records"), std::string::npos) << pack.stdOut;
+    EXPECT_NE(pack.stdErr.find("4 applications, 2 icon records"), std::string::npos) << pack.stdErr;
 
     testsupport::ChildResult list = Run({"list", (root / "APPMGR.DAT").string()});
     ASSERT_EQ(list.status, 0) << list.stdErr;

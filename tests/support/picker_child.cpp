@@ -4,6 +4,7 @@
 #include "tests/support/picker_child.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -163,6 +164,9 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
 
 [[noreturn]] void ChildRun(const PickerRun& run)
 {
+    if (run.runAsUser != 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(run.runAsUser) != 0 || setuid(run.runAsUser) != 0))
+        _exit(126);
     testsupport::ResetToolkitGlobals();
     faults = run.faults;
     report = Report{};

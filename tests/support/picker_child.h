@@ -36,6 +36,10 @@ struct PickerRun {
     FileFaults faults;
     // Runs inside the first wait for a typed key, while the picker's dialog is up.
     std::function<void(lxsim::Machine&)> onFirstWait;
+    // Nonzero: the child drops to this user and group (no others) before it starts, so that a
+    // test under root sees the host's permission bits as any user does; status 126 when the
+    // child cannot.
+    unsigned runAsUser = 0;
 };
 
 struct PickerOutcome {
