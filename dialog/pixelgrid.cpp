@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
@@ -455,8 +456,8 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         MemFree(state->shown);
         ItemRecordFree(item);
         return 1;
-    default:
-        return 0;
+    default: // messages beyond the protocol
+        return IhDefault(message, argument, pointer, dialog, item);
     }
 }
 

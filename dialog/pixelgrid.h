@@ -70,11 +70,10 @@ struct PixelGridState {
 /// key IK_IGNORED. Takes the focus when it shows a bitmap. A move or a toggle draws only the
 /// cells it changes; IM_SET of kind PIXELGRID_SET_CHANGED draws only the cells that differ,
 /// or the whole grid when most of them do.
-/// @param message an item message
-/// @param argument, pointer as the item protocol gives them
-/// @param dialog the shown or created dialog
-/// @param item the grid's item record
-/// @return as the item protocol says for each message
+/// @return IM_CREATE 0 only when the memory calls give up; IM_FOCUS 0 while there is no
+/// bitmap; IM_SET and IM_GET 1 for their kinds (PIXELGRID_SET_CURSOR and _CHANGED 0 while
+/// there is no bitmap, PIXELGRID_SET_PEN 0 for an unknown mode), 0 for any other kind; IM_KEY
+/// IK_USED or IK_IGNORED; every other message as IhDefault.
 int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                     DialogItem* item);
 

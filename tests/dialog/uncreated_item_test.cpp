@@ -1,6 +1,7 @@
 // Items whose creation failed: with a memory hook that gives up, a dialog can be left with
 // items that hold no record; every message to them is answered without touching one.
 #include <gtest/gtest.h>
+#include "dialog/checkbox.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/listview.h"
@@ -23,10 +24,12 @@ TEST_F(UncreatedItemTest, EveryMessageIsAnsweredWithoutARecord)
     struct Handler {
         const char* name;
         ItemHandler handler;
-    } handlers[] = {
-        {"list", IhListView},        {"push", IhPush}, {"picture", IhPicture}, {"edit", IhEdit},
-        {"pixel grid", IhPixelGrid},
-    };
+    } handlers[] = {{"list", IhListView},
+                    {"push", IhPush},
+                    {"picture", IhPicture},
+                    {"edit", IhEdit},
+                    {"check box", IhCheckBox},
+                    {"pixel grid", IhPixelGrid}};
     int16_t count = 3;
     ListLine line = {0, "text"};
     char buffer[64] = "";
