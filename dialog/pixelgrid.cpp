@@ -116,6 +116,17 @@ void DrawMark(const GridPlace& place, int16_t column, int16_t row, int on)
     GfxBox(x, y, (int16_t)(x + last), (int16_t)(y + last), GFX_SOLID);
 }
 
+// The cursor's ring and mark on its cell, and where they are drawn.
+void ShowCursor(const GridPlace& place, PixelGridState* state)
+{
+    DrawRing(place, state->cursorX, state->cursorY, GFX_INK);
+    DrawMark(place, state->cursorX, state->cursorY,
+             BitmapPixel(state->bitmap, state->cursorX, state->cursorY));
+    state->shownCursor = 1;
+    state->ringX = state->cursorX;
+    state->ringY = state->cursorY;
+}
+
 // The shown rows are packed as the bitmap's own rows are.
 int ShownDiffers(const PixelGridState* state, int16_t column, int16_t row)
 {
@@ -191,14 +202,8 @@ void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
                     CellTop(place, place.rows));
     if (state->shown)
         memcpy(state->shown, BitmapRows(state->bitmap), state->shownSize);
-    if (state->focused) {
-        DrawRing(place, state->cursorX, state->cursorY, GFX_INK);
-        DrawMark(place, state->cursorX, state->cursorY,
-                 BitmapPixel(state->bitmap, state->cursorX, state->cursorY));
-        state->shownCursor = 1;
-        state->ringX = state->cursorX;
-        state->ringY = state->cursorY;
-    }
+    if (state->focused)
+        ShowCursor(place, state);
 }
 
 // The next column from column on in row whose pixel differs from the shown one, or the
@@ -257,14 +262,8 @@ void DrawChanges(Dialog* dialog, DialogItem* item, PixelGridState* state)
             if (ringStays && column == state->cursorX && row == state->cursorY)
                 DrawMark(place, column, row, on);
         }
-    if (state->focused && !state->shownCursor) {
-        DrawRing(place, state->cursorX, state->cursorY, GFX_INK);
-        DrawMark(place, state->cursorX, state->cursorY,
-                 BitmapPixel(state->bitmap, state->cursorX, state->cursorY));
-        state->shownCursor = 1;
-        state->ringX = state->cursorX;
-        state->ringY = state->cursorY;
-    }
+    if (state->focused && !state->shownCursor)
+        ShowCursor(place, state);
 }
 
 // Draws through the item's own handler, as the protocol asks, with the plan set to carry out

@@ -57,12 +57,9 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::string line = "saved the icon to " + path;
     if (!ec)
         line += " (" + std::to_string(size) + " bytes)";
+    line += UnsyncedClause(machine);
     if (vor::EditorLastRun.changedAtEnd)
         line += "; the changes made after the last save were not saved";
-    if (const auto& unsynced = machine.dosRecord.unsyncedRename)
-        line += ", but its folder " + unsynced->hostPath.string() +
-                " could not be synced to the disk (" + std::strerror(unsynced->error) +
-                "): a power loss may yet lose the new icon";
     return line;
 }
 
