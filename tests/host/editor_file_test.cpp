@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "host/editor_launch.h"
+#include "glyfkeep/editor_launch.h"
 #include "tests/support/drive_files.h"
 
 namespace
