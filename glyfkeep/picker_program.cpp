@@ -19,8 +19,11 @@ const char kDescription[] =
 Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
 Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
-const char kFooterHead[] =
-    "The icon workshop, on the same files (glyfkeep COMMAND --help for each):\n";
+const char kFooterHead[] = R"(The icon editor, on the launcher with these options:
+  glyfkeep edit [FILE]                  one icon file drawn large, edited by keys and saved
+
+The icon workshop, on the same files (glyfkeep COMMAND --help for each):
+)";
 
 const char kFooterTail[] =
     R"(A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
@@ -42,14 +45,8 @@ int PickerEntry(int, char**)
 
 RunVerdict PickerVerdict(const RunEnding& ending)
 {
-    RunVerdict verdict;
-    verdict.line = RunOutcome(ending.machine, ending.end, ending.screenshot);
-    if (SaveFailed())
-        verdict.status = EXIT_SAVE_FAILED;
-    // A save whose folder would not sync ends with status 0, so only the line tells.
-    verdict.always = ending.machine.dosRecord.unsyncedRename.has_value();
-    verdict.notes = RunNotes(ending.machine);
-    return verdict;
+    return SaveVerdict(ending.machine, RunOutcome(ending.machine, ending.end, ending.screenshot),
+                       SaveFailed(), RunNotes(ending.machine));
 }
 
 // Once the save is made (the message box is up), the title says where it went.
