@@ -201,13 +201,14 @@ async function start() {
   instance.FS.mkdir("/drive");
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
+  const model = Number($("model").value);
+  readWorkshop(instance, page.bytes === SAMPLE.bytes ? "APPMGR.DAT" : page.name, model, [PAPER, INK]);
   page.running = true;
   page.starting = false;
   for (const name of page.early.splice(0))
     give(name);
   say("Running on " + page.name + ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
-  const model = Number($("model").value);
   instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true })
           .catch(() => {}); // a fatal end leaves through exit; ended() has said what happened
 }
