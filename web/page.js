@@ -181,6 +181,7 @@ async function start() {
   });
   if (run !== page.run)
     return; // a newer run began while this one was made
+  page.instanceAt = performance.now(); // for the page's benchmark
   page.module = instance;
   drawnOnce = false; // a new instance's first frame is drawn whole
   const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
@@ -201,16 +202,16 @@ async function start() {
   instance.FS.mkdir("/drive");
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
-  const model = Number($("model").value);
-  readWorkshop(instance, page.bytes === SAMPLE.bytes ? "APPMGR.DAT" : page.name, model, [PAPER, INK]);
   page.running = true;
   page.starting = false;
   for (const name of page.early.splice(0))
     give(name);
   say("Running on " + page.name + ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
+  const model = Number($("model").value);
   instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true })
           .catch(() => {}); // a fatal end leaves through exit; ended() has said what happened
+  refreshWorkshop(page.bytes, page.bytes === SAMPLE.bytes ? "APPMGR.DAT" : page.name, model, [PAPER, INK]);
 }
 
 // The last file opened and the model, remembered for the next visit in this browser's own

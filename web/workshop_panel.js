@@ -12,14 +12,44 @@ const workshop = {
   listing: "",   // list's lines
   icons: [],     // per entry: { line, icn, png, bytes } (bytes null for an entry without an icon)
   sheet: null,   // { width, height, rows }
+  shown: false,  // the list is on the page
   colours: null, // [paper, ink]
 };
 window.glyfkeepWorkshop = workshop; // for the page's tests
 
 function workshopSay(text) { document.getElementById("workshop-status").textContent = text; }
 
-// Takes what the workshop makes of the drive's APPMGR.DAT from the program's instance,
-// before the picker runs on it, and shows the list.
+// The workshop has an instance of the program of its own, made once the picker's first
+// screen is painted and kept for every file and model after: the picker's instance cannot
+// be called into while it waits for a key, and reading the workshop before the picker runs
+// would hold up its first screen.
+let workshopInstance = null;
+function workshopModule() {
+  workshopInstance ||= GlyfkeepModule({ print: () => {}, printErr: () => {} }).then((instance) => {
+    instance.FS.mkdir("/drive");
+    instance.FS.mkdir("/drive/_DAT");
+    return instance;
+  });
+  return workshopInstance;
+}
+
+// The list and the downloads of this APPMGR.DAT (its bytes, its name as list's header says
+// it) for the model, shown once the picker's screen is up; a newer call supersedes it.
+function refreshWorkshop(bytes, name, model, colours) {
+  const ticket = workshop.ticket = (workshop.ticket || 0) + 1;
+  workshop.shown = false;
+  requestAnimationFrame(() => setTimeout(async () => {
+    const instance = await workshopModule();
+    if (ticket !== workshop.ticket)
+      return;
+    const began = performance.now();
+    instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", bytes);
+    readWorkshop(instance, name, model, colours);
+    workshop.readMs = performance.now() - began; // for the page's benchmark
+  }, 0));
+}
+
+// Takes what the workshop makes of the APPMGR.DAT in the instance's drive, and shows it.
 function readWorkshop(instance, name, model, colours) {
   const list = document.getElementById("workshop-list");
   list.replaceChildren();
@@ -32,6 +62,7 @@ function readWorkshop(instance, name, model, colours) {
   if (count < 0) {
     workshop.listing = "";
     workshopSay(name + " cannot be listed: the application manager's loader refuses it.");
+    workshop.shown = true;
     return;
   }
   workshop.listing = instance.UTF8ToString(instance.ccall("glyfkeep_workshop_listing", "number", [], []));
@@ -49,8 +80,7 @@ function readWorkshop(instance, name, model, colours) {
     });
   }
   const described = instance.ccall("glyfkeep_workshop_sheet", "number", ["number"], [SHEET_SCALE]);
-  const words = new Int32Array(instance.HEAPU8.buffer, described, 3);
-  const [width, height, rows] = words;
+  const [width, height, rows] = new Int32Array(instance.HEAPU8.buffer, described, 3);
   workshop.sheet = { width, height, rows: instance.HEAPU8.slice(rows, rows + height * ((width + 7) >> 3)) };
   showWorkshop();
 }
@@ -80,6 +110,7 @@ function showWorkshop() {
   document.getElementById("workshop-zip").disabled = withIcons === 0;
   document.getElementById("workshop-result").classList.remove("hidden");
   workshopSay(withIcons + " of " + workshop.icons.length + " applications have an icon to download.");
+  workshop.shown = true;
 }
 
 function iconPng(bytes) {

@@ -57,9 +57,9 @@ test("the workshop in the page", { skip }, async (t) => {
       const root = drive("workshop_" + c.what.replaceAll(" ", "_"), c);
       const expected = nativeWorkshop(root, c.model);
       await page.selectOption("#model", String(c.model));
-      await page.evaluate(() => { window.glyfkeepWorkshop.listing = null; });
+      await page.evaluate(() => { window.glyfkeepWorkshop.shown = false; });
       await page.setInputFiles("#file", path.join(root, "_DAT", "APPMGR.DAT"));
-      await page.waitForFunction(() => window.glyfkeepWorkshop.listing !== null);
+      await page.waitForFunction(() => window.glyfkeepWorkshop.shown);
       await waitIdle(page);
       assert.equal(await page.evaluate(() => window.glyfkeepWorkshop.listing), expected.listing.toString());
       // The lines shown are list's, one per application.
@@ -105,9 +105,9 @@ test("the workshop in the page", { skip }, async (t) => {
 
   await t.test("a file the loader refuses is listed by no one and offers nothing", async () => {
     const root = drive("workshop_refused", { bytes: Buffer.alloc(100, 0x41) });
-    await page.evaluate(() => { window.glyfkeepWorkshop.listing = null; });
+    await page.evaluate(() => { window.glyfkeepWorkshop.shown = false; });
     await page.setInputFiles("#file", path.join(root, "_DAT", "APPMGR.DAT"));
-    await page.waitForFunction(() => window.glyfkeepWorkshop.listing !== null);
+    await page.waitForFunction(() => window.glyfkeepWorkshop.shown);
     const state = await page.evaluate(() => ({
       status: document.getElementById("workshop-status").textContent,
       hidden: document.getElementById("workshop-result").classList.contains("hidden"),
