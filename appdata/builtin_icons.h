@@ -6,11 +6,15 @@
 namespace vor
 {
 
-enum { BUILTIN_ICON_COUNT = 21, BUILTIN_EMPTY_FRAME = 18 };
+/// The built-in icons.
+enum {
+    BUILTIN_ICON_COUNT = 21,  ///< built-in icon numbers run 0..20
+    BUILTIN_EMPTY_FRAME = 18, ///< the stored icon that is an empty frame
+};
 
-// The stored icons, each a whole 200-byte icon bitmap (packed at compile time).
+/// The stored icons, each a whole 200-byte icon Bitmap, header included.
 extern const uint8_t (&BuiltinIconData)[BUILTIN_ICON_COUNT][ICON_SIZE];
-// Built-in icon number -> stored icon, on model 100 only.
+/// The stored icon that stands for each built-in icon number on the 100LX only.
 extern const int8_t Model100IconRemap[BUILTIN_ICON_COUNT];
 
 } // namespace vor

@@ -1,5 +1,7 @@
 # Checks that every folder includes only what its layer may: arrows point down, the toolkit
-# never reaches the emulator or the host, and the emulator knows only the seam.
+# never reaches the emulator or the host, and the emulator knows only the seam. On the host,
+# the launcher knows no program (the picker included), the shared host parts know neither
+# the launcher nor the workshop, and an example includes only what the package installs.
 #   cmake -DSOURCE_DIR=<repository> -P cmake/check_layers.cmake
 set(allowed_seam seam)
 set(allowed_platform seam platform)
@@ -8,10 +10,15 @@ set(allowed_ui seam platform appdata ui)
 set(allowed_dialog seam platform appdata ui dialog)
 set(allowed_app seam platform appdata ui dialog app)
 set(allowed_lxsim seam lxsim)
-set(project_folders seam platform appdata ui dialog app lxsim host tools tests bench fuzz web)
+set(allowed_common seam platform appdata lxsim common)
+set(allowed_host seam platform appdata lxsim common host)
+set(allowed_workshop seam platform appdata lxsim common workshop)
+set(allowed_examples seam platform appdata ui dialog)
+set(project_folders seam platform appdata ui dialog app lxsim common host workshop glyfkeep
+    examples tools tests bench fuzz web)
 
 set(faults "")
-foreach(layer seam platform appdata ui dialog app lxsim)
+foreach(layer seam platform appdata ui dialog app lxsim common host workshop examples)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")

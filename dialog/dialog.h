@@ -1,6 +1,7 @@
 // Dialog and item records, the item and dialog message protocol, and the calls through
 // which a program creates, fills, shows, runs, reads and closes a dialog.
 #pragma once
+#pragma once
 #include <stdint.h>
 #include "platform/keys.h"
 #include "ui/window.h"
@@ -11,85 +12,152 @@ namespace vor
 struct Dialog;
 struct DialogItem;
 
+/// @brief An item's handler: answers the item messages (IM_...) for one kind of item.
+///
+/// message is the message, argument and pointer its data (see each message), dialog and
+/// item the Dialog and the item's own record. A handler answers 0 to a message above 7 and
+/// hands the messages it does not take to IhDefault.
 typedef int16_t (*ItemHandler)(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                                DialogItem* item);
+/// A dialog function: answers the dialog messages (DM_...) for a dialog; DialogProc is
+/// the standard one. The pointer argument is null in every call of the toolkit.
 typedef int16_t (*DialogFunction)(uint16_t message, int16_t argument, void* pointer,
                                   Dialog* dialog);
 
-// Item messages.
+/// Item messages, sent to an item's handler.
 enum : uint16_t {
-    IM_CREATE = 0, // argument: 1 when the item starts focused
+    /// Make the private record and read initData. Argument: 1 when the item starts
+    /// focused. Answer nonzero when created, 0 when the memory calls gave up.
+    IM_CREATE = 0,
+    /// Draw the item at the window's inner area plus (x, y). Answer nonzero when drawn.
     IM_DRAW = 1,
-    IM_SET = 2,   // argument: kind; pointer: the value
-    IM_KEY = 3,   // argument: the KeyCode as read
-    IM_FOCUS = 4, // answer 0 refuses the focus
-    IM_BLUR = 5,  // answer 0 keeps the focus
-    IM_GET = 6,   // argument: kind; pointer: where to store
+    /// Take a value. Argument: the kind (each item names its kinds); pointer: the value.
+    /// Answer nonzero when the kind was taken, 0 for a kind the item does not have.
+    IM_SET = 2,
+    /// A key for the focused item. Argument: the KeyCode as read. Answer IK_...
+    IM_KEY = 3,
+    /// The focus comes to the item: show it. Answer 0 to refuse it.
+    IM_FOCUS = 4,
+    /// The focus leaves the item. Answer 0 to keep it (which blocks every move away).
+    IM_BLUR = 5,
+    /// Store a value. Argument: the kind; pointer: where to store it. Answer nonzero
+    /// when stored, 0 for a kind the item does not have.
+    IM_GET = 6,
+    /// Release what the item owns, the private record last. Answer nonzero when done.
     IM_DESTROY = 7,
 };
 
-// Dialog messages.
+/// Dialog messages, sent to a dialog's function.
 enum : uint16_t {
-    DM_CREATE = 0,
-    DM_DRAW = 1,
-    DM_FOCUS = 2, // argument: the item to focus
-    DM_KEY = 3,   // argument: the KeyCode
-    DM_DESTROY = 4,
+    DM_CREATE = 0,  ///< IM_CREATE to every item; 1, or 0 at the first item that failed
+    DM_DRAW = 1,    ///< IM_DRAW to every item, then IM_FOCUS to the current one
+    DM_FOCUS = 2,   ///< move the focus to the item in the argument; its IM_FOCUS answer
+    DM_KEY = 3,     ///< the KeyCode in the argument; a dialog result (DR_... or an index)
+    DM_DESTROY = 4, ///< IM_DESTROY to every item, userData released; 1, or 0 on a failure
 };
 
-// IM_KEY results.
-enum : int16_t { IK_IGNORED = 0, IK_USED = 1, IK_SELECT = 2, IK_PRESS = 3 };
+/// Answers to IM_KEY.
+enum : int16_t {
+    IK_IGNORED = 0, ///< the key is not the item's: the dialog goes on with its own keys
+    IK_USED = 1,    ///< used (as is any nonzero answer but 2 and 3); the dialog goes on
+    IK_SELECT = 2,  ///< used, and the item's state changed: its exclusive group is brought in line
+    IK_PRESS = 3,   ///< the item was pressed: DialogRun answers its index
+};
 
-// Dialog results; 0 or more is the index of the item that was pressed.
-enum : int16_t { DR_OK = -1, DR_CANCEL = -2, DR_CONTINUE = -3, DR_IGNORED = -4 };
+/// Dialog results, the answers of DM_KEY and DialogRun; 0 or more is the index of the
+/// item that was pressed. A result of DR_CANCEL or more ends the dialog.
+enum : int16_t {
+    DR_OK = -1,       ///< ended with OK (F10, or Enter without items)
+    DR_CANCEL = -2,   ///< ended with Cancel (F9, or Esc without a cancel item)
+    DR_CONTINUE = -3, ///< a key was used, or DLG_NOWAIT found none waiting: go on
+    DR_IGNORED = -4,  ///< nothing used the key: go on
+};
 
-// Item flags.
+/// The IM_SET kind through which DialogGroupSelect turns a member of an exclusive group on
+/// (pointer value 1) or off (0). An item that may stand in a group takes it that way.
+enum : int16_t { ITEM_SET_GROUP_STATE = 1 };
+
+/// Item flags (DialogItem::flags).
 enum : uint32_t {
-    DI_GROUP = 0x00000007,    // exclusive group 1..7; 0 none
-    DI_CANCEL = 0x00010000,   // Esc presses this item
-    DI_DEFAULT = 0x00020000,  // Enter presses this item
-    DI_HOTPRESS = 0x00040000, // the hot key presses as well as focuses
+    DI_GROUP = 0x00000007,    ///< mask of the exclusive group number 1..7; 0 for none
+    DI_CANCEL = 0x00010000,   ///< Esc presses this item
+    DI_DEFAULT = 0x00020000,  ///< Enter presses this item; a push button shows a heavier frame
+    DI_HOTPRESS = 0x00040000, ///< the hot key presses as well as focuses (set by the handler)
 };
 
-// Dialog flags.
-enum : uint32_t { DLG_NOWAIT = 0x00000001 };
+/// Dialog flags (Dialog::flags).
+enum : uint32_t {
+    DLG_NOWAIT = 0x00000001, ///< DialogRun answers DR_CONTINUE at once when no key is waiting
+};
 
+/// @brief A dialog: a pop-up window of items, declared as data by the program.
+///
+/// The program owns the record and its items (usually static data); the toolkit writes
+/// only window, userData and currentItem. The same records can be created and shown again
+/// after DialogClose.
 struct Dialog {
-    int16_t width;  // the window spans x .. x + width
-    int16_t height; // and y .. y + height
-    uint32_t flags;
-    int16_t initialItem; // -1 none
-    int16_t itemCount;
-    DialogItem* items;
-    DialogFunction proc;
-    Window* window;      // null while not shown
-    void* userData;      // released at DM_DESTROY
-    int16_t currentItem; // -1 none
+    int16_t width;       ///< the window spans x .. x + width: width + 1 pixels
+    int16_t height;      ///< the window spans y .. y + height
+    uint32_t flags;      ///< DLG_NOWAIT or 0
+    int16_t initialItem; ///< the item focused at DialogCreate; -1 none
+    int16_t itemCount;   ///< how many records items holds
+    DialogItem* items;   ///< the items, a contiguous array in focus order
+    DialogFunction proc; ///< the dialog function; DialogProc for the standard behaviour
+    Window* window;      ///< the open window from DialogShow to DialogClose; else null
+    void* userData;      ///< a MemAlloc block the dialog owns and DM_DESTROY releases; null none
+    int16_t currentItem; ///< the item that has the focus; -1 none
 };
 
+/// @brief One item of a dialog: where it is, what it shows, and its handler.
 struct DialogItem {
-    int16_t x, y; // relative to the window's inner area
-    int16_t w, h;
-    uint32_t flags;
-    const char* label; // '&' before the hot key; null none
-    const void* initData;
-    ItemHandler handler;
-    uint16_t privateSize;
-    void* privateData;
+    int16_t x;            ///< left edge in pixels, from the window's inner left
+    int16_t y;            ///< top edge in pixels, from the window's inner top
+    int16_t w;            ///< width in pixels (the edit field reads a negative w as characters)
+    int16_t h;            ///< height in pixels
+    uint32_t flags;       ///< DI_... flags
+    const char* label;    ///< the label, '&' before the hot-key character; null none; the caller's
+    const void* initData; ///< settings read at IM_CREATE, of the handler's shape; null defaults
+    ItemHandler handler;  ///< the item's handler
+    uint16_t privateSize; ///< bytes of the handler's private record (at least its own size is made)
+    void* privateData;    ///< the handler's record from IM_CREATE to IM_DESTROY; null otherwise
 };
 
-enum : uint16_t { DIALOG_WINDOW_FLAGS = 0x52 }; // saved background, shadow, frame 2
+/// The window flags of every dialog: saved background, shadow, a frame 2 pixels thick.
+enum : uint16_t { DIALOG_WINDOW_FLAGS = 0x52 };
 
+/// Sends DM_CREATE: every item gets IM_CREATE (argument 1 for initialItem) and
+/// currentItem becomes initialItem. 1, or 0 when an item failed (the items before it stay
+/// created: close the dialog, do not show it).
 int16_t DialogCreate(Dialog* dialog);
+/// Sends IM_SET with kind and value to item index inside a drawing bracket, and answers
+/// the handler's answer (0: the kind is not the item's). Before DialogShow the item stores
+/// the value and draws nothing. Valid from DialogCreate to DialogClose.
 int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* value);
+/// Opens the dialog's window with its top-left at (x, y) and title (null: no title bar),
+/// unless it is open already, and sends DM_DRAW. Answers the DM_DRAW result (1: every
+/// item drawn), or 0 with nothing drawn when the window could not be opened.
 int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title);
+/// Moves the focus to item index (DM_FOCUS): the current item is blurred and index
+/// focused. Answers index's IM_FOCUS answer; 0 when either refused, and then the focus
+/// stays where it was. Only while shown.
 int16_t DialogFocusItem(Dialog* dialog, int16_t index);
+/// The item that has the focus; -1 none.
 int16_t DialogCurrentItem(const Dialog* dialog);
+/// Reads keys (queued ones first) and hands each to the dialog function as DM_KEY. With
+/// keyOut null it returns only a result that ends the dialog (DR_CANCEL or more); with
+/// keyOut it returns after every key, storing the key there (0 when DLG_NOWAIT found
+/// none). Only while shown.
 int16_t DialogRun(Dialog* dialog, KeyCode* keyOut);
+/// Sends IM_GET with kind and out to item index, without a drawing bracket, and answers
+/// the handler's answer (0: nothing stored). Valid from DialogCreate to DialogClose.
 int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out);
+/// Sends DM_DESTROY (every item destroyed, userData released), closes the window if one
+/// is open, which puts back the screen under it, and sets window to null. Answers the
+/// DM_DESTROY result.
 int16_t DialogClose(Dialog* dialog);
 
-// Sends a message to item index of the dialog through its handler.
+/// Sends message with argument and pointer to item index through its handler; no
+/// drawing bracket and no check of index (0 <= index < itemCount is the caller's).
 inline int16_t DialogSend(Dialog* dialog, int16_t index, uint16_t message, int16_t argument,
                           void* pointer)
 {

@@ -109,6 +109,10 @@ int16_t DialogDefaultKey(Dialog* dialog, KeyCode key)
     }
     if (found < 0)
         return isEsc ? DR_CANCEL : DR_OK;
+    // The focused item saw this Enter first and declined it: a queued Enter would only
+    // reach it again, and again, until the key queue overflows and ends the program.
+    if (!isEsc && found == dialog->currentItem)
+        return DR_IGNORED;
     if (DialogMoveFocus(dialog, found) == 0)
         return DR_IGNORED;
     // The item is pressed by the Enter read next, as if the user had typed it on it; so
@@ -126,8 +130,8 @@ void DialogGroupSelect(Dialog* dialog, int16_t index)
         return;
     for (int16_t j = 0; j < dialog->itemCount; j++)
         if (j != index && (dialog->items[j].flags & DI_GROUP) == group)
-            DialogSetItem(dialog, j, 1, (const void*)(intptr_t)0);
-    DialogSetItem(dialog, index, 1, (const void*)(intptr_t)1);
+            DialogSetItem(dialog, j, ITEM_SET_GROUP_STATE, (const void*)(intptr_t)0);
+    DialogSetItem(dialog, index, ITEM_SET_GROUP_STATE, (const void*)(intptr_t)1);
 }
 
 int16_t DialogHotKey(Dialog* dialog, KeyCode key)
@@ -147,8 +151,11 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
     }
     if (match < 0)
         return 0;
+    // A space is queued to press the item, unless the item has the focus and has just
+    // declined this very space: it would decline the queued one as well, for ever.
+    bool declinedSpace = match == dialog->currentItem && key == KEY_SPACE;
     int16_t taken = DialogMoveFocus(dialog, match);
-    if (taken != 0 && (dialog->items[match].flags & DI_HOTPRESS))
+    if (taken != 0 && (dialog->items[match].flags & DI_HOTPRESS) && !declinedSpace)
         QueueKeys(SpaceKeys);
     return taken;
 }

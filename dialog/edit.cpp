@@ -2,6 +2,7 @@
 // editing keys with select-all on focus and Esc undo, the shared insert mode, and clipboard
 // cut, copy and paste of the whole text.
 #include "dialog/edit.h"
+#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
@@ -305,7 +306,7 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         EditDraw(dialog, item, state);
         return 1;
     case IM_SET:
-        if (argument != 0 || !pointer)
+        if (argument != EDIT_SET_TEXT || !pointer)
             return 0;
         EditSetText(state, (const char*)pointer);
         if (dialog->window)
@@ -351,7 +352,7 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         ItemRecordFree(item);
         return 1;
     default:
-        return 0;
+        return IhDefault(message, argument, pointer, dialog, item);
     }
 }
 

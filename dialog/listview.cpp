@@ -2,6 +2,7 @@
 // lines as own copies (an array grown and shrunk 50 entries at a time) or asks a text
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
+#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
@@ -165,16 +166,15 @@ int16_t Draw(ListViewState* state, Dialog* dialog, DialogItem* item)
 // while the dialog is shown. Planning happens only while shown, so a list filled before
 // DialogShow is drawn whole the first time.
 
-bool Replace(ListViewState* state, bool shown, const ListLine* change, bool* ok)
+bool Replace(ListViewState* state, bool shown, const ListLine* change)
 {
     int16_t i = change->index;
     if (i < 0 || i >= state->lineCount)
         return false;
     if (state->source == nullptr) {
-        if (change->text == nullptr) {
-            *ok = false;
+        // No text to copy: the line keeps its own, as when the copy finds no memory.
+        if (change->text == nullptr)
             return false;
-        }
         // A fresh copy rather than a resize in place: the new text may be the old one.
         char* copy = MemStrdup(change->text);
         if (copy == nullptr)
@@ -190,15 +190,13 @@ bool Replace(ListViewState* state, bool shown, const ListLine* change, bool* ok)
     return false;
 }
 
-bool Insert(ListViewState* state, bool shown, const ListLine* change, bool* ok)
+bool Insert(ListViewState* state, bool shown, const ListLine* change)
 {
     int16_t n = state->lineCount;
     int16_t i = change->index;
     bool own = state->source == nullptr;
-    if (own && change->text == nullptr) {
-        *ok = false;
-        return false;
-    }
+    if (own && change->text == nullptr)
+        return false; // nothing to insert, as when the copy finds no memory
     if (i == LIST_AFTER_LAST)
         i = n;
     else if (i == LIST_SORTED && own)
@@ -339,15 +337,16 @@ void Clear(ListViewState* state)
 // Answers 1 when taken, 0 when refused; *redraw tells whether to draw.
 int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool* redraw)
 {
-    bool ok = true;
     switch (kind) {
     case LIST_SET_REPLACE:
     case LIST_SET_INSERT:
         if (pointer == nullptr)
             return 0;
-        *redraw = kind == LIST_SET_REPLACE ? Replace(state, shown, (const ListLine*)pointer, &ok)
-                                           : Insert(state, shown, (const ListLine*)pointer, &ok);
-        return ok ? 1 : 0;
+        // A line out of range, a null text for own strings or a copy without memory change
+        // nothing and are still taken: only the refusals of the kinds answer 0.
+        *redraw = kind == LIST_SET_REPLACE ? Replace(state, shown, (const ListLine*)pointer)
+                                           : Insert(state, shown, (const ListLine*)pointer);
+        return 1;
     case LIST_SET_DELETE:
         if (pointer == nullptr)
             return 0;
@@ -572,7 +571,7 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
         ItemRecordFree(item);
         return 1;
     default:
-        return 0;
+        return IhDefault(message, argument, pointer, dialog, item);
     }
 }
 

@@ -282,7 +282,7 @@ int16_t RunBox(const MessageText& mt, const MessageButtons& mb, const char* titl
         size_t n = strlen(mt.initial);
         while (n > 1 && mt.initial[n - 1] == ' ')
             mt.initial[--n] = 0;
-        DialogSetItem(&MessageDialog, 0, 0, mt.initial);
+        DialogSetItem(&MessageDialog, 0, EDIT_SET_TEXT, mt.initial);
     }
     int16_t w = MessageDialog.width, h = MessageDialog.height;
     DialogShow(&MessageDialog, (int16_t)((GFX_SCREEN_WIDTH - w) / 2),

@@ -1,6 +1,7 @@
 // The picture item: clears its box and draws one bitmap centred in it; a bitmap it loaded
 // from a file is its own and released by it, a caller's bitmap never is.
 #include "dialog/picture.h"
+#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
@@ -76,14 +77,14 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         if (dialog->window)
             item->handler(IM_DRAW, 0, nullptr, dialog, item);
         return 1;
-    case IM_BLUR:
-        return 1;
+    case IM_FOCUS:
+        return 0; // a picture is only looked at
     case IM_DESTROY:
         PictureRelease(state);
         ItemRecordFree(item);
         return 1;
-    default: // IM_KEY ignored, IM_FOCUS refused, IM_GET and unknown messages unanswered
-        return 0;
+    default: // IM_KEY ignored, IM_BLUR lets go, IM_GET has nothing to read
+        return IhDefault(message, argument, pointer, dialog, item);
     }
 }
 

@@ -1,6 +1,7 @@
 // The push button item: draws the bevelled, shadowed box with cut corners and its centred
 // label, answers Enter and space with a press, and owns the copy of a label set at run time.
 #include "dialog/push.h"
+#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/mem.h"
 #include "ui/font.h"
@@ -100,7 +101,7 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         PushDraw(dialog, item, state);
         return 1;
     case IM_SET:
-        if (argument != 0 || !pointer)
+        if (argument != PUSH_SET_LABEL || !pointer)
             return 0;
         MemFree(state->labelOverride);
         state->labelOverride = MemStrdup((const char*)pointer);
@@ -120,8 +121,8 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         MemFree(state->labelOverride);
         ItemRecordFree(item);
         return 1;
-    default:
-        return 0;
+    default: // IM_GET: nothing to read
+        return IhDefault(message, argument, pointer, dialog, item);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/icon_files.h"
+#include "workshop/icon_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -24,9 +24,9 @@ class HostWindow
     // Shows the LCD (640 x 200, one bit a pixel, rows of 80 bytes, most significant bit
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
-    // Takes the events that are waiting; with wait, blocks until a key came. Keys go to
-    // onKey as the SDL scancode and modifiers; a close of the window calls onClose, a file
-    // dropped on it onDrop with the file's path.
+    // Takes the events that are waiting; with wait, blocks until a key came or the window
+    // was closed. Keys go to onKey as the SDL scancode and modifiers; a close of the window
+    // calls onClose, a file dropped on it onDrop with the file's path.
     virtual void Pump(bool wait) = 0;
     // The window's title: where the launcher says what came of the run, since a desktop
     // launch has no terminal to show the standard error stream.

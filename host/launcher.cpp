@@ -1,6 +1,8 @@
-// Runs the picker on the emulated palmtop. Every way a run can end (the program returns,
-// the DOS exit, the script runs out, the window closes) writes the screenshots asked for
-// and says what came of the run.
+// The launcher: builds the emulated palmtop from the command line, runs the program on it
+// (on a stack of its own, host/program_fiber.h) and does the front end's work at each of
+// its key waits: the window or the key script, the screenshots. Every way a run ends (the
+// program returns, the DOS exit, the script runs out, the window closes) comes back here,
+// writes the screenshots and statistics asked for and says what came of the run.
 #include "host/launcher.h"
 
 #include <unistd.h>
@@ -12,16 +14,16 @@
 #include <deque>
 #include <memory>
 
-#include "app/picker.h"
-#include "appdata/apptable.h"
 #include "appdata/bitmap.h"
-#include "host/run_report.h"
-#include "host/screen_capture.h"
+#include "appdata/apptable.h"
+#include "common/dos_text.h"
+#include "common/user_drive.h"
 #include "host/host_window.h"
 #include "host/keymap.h"
+#include "host/program_fiber.h"
+#include "host/screen_capture.h"
 #include "host/stats.h"
-#include "host/user_drive.h"
-#include "lxsim/machine.h"
+#include "seam/outcome.h"
 
 namespace host
 {
@@ -40,167 +42,355 @@ bool HasDisplay()
 
 // A file dropped on the window: the drive it stands for is made, and the launcher starts
 // again on it in place of this run. Returns only when that could not be done, with why.
-std::string StartOnDroppedFile(const LaunchOptions& options, const std::string& path)
+std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
+                               const std::string& path)
 {
     DriveResult drive = DriveForFile(path);
     if (!drive.folder)
         return drive.error;
     std::vector<std::string> args = ArgumentsForFile(options, path);
-    args.insert(args.begin(), "glyfkeep");
+    args.insert(args.begin(), program.name);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    std::fprintf(stderr, "glyfkeep: %s dropped on the window; starting on it\n", path.c_str());
+    std::fprintf(stderr, "%s: %s dropped on the window; starting on it\n", program.name.c_str(),
+                 path.c_str());
     std::fflush(stderr);
     execv("/proc/self/exe", argv.data());
     return "cannot start again on " + path + ": " + std::strerror(errno);
 }
 
-} // namespace
+// The program's last reported line. Written by the program, read by the launcher once the
+// program has handed it the turn.
+std::optional<std::string> reportedLine;
 
-int RunLauncher(const LaunchOptions& options)
+void TakeReportedLine(const char* line)
 {
-    bool headless = options.frontEnd == FrontEnd::Headless ||
-                    (options.frontEnd == FrontEnd::Auto && options.hasScript);
-    if (!headless && !HasDisplay()) {
-        std::fputs("glyfkeep: no display for the window; run headless instead, e.g. "
-                   "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png\n",
-                   stderr);
+    reportedLine = line;
+}
+
+std::string DefaultDriveWords(const Program& program)
+{
+    std::string where = "$XDG_DATA_HOME/" + program.name + "/drive-c (else ~/.local/share/" +
+                        program.name + "/drive-c)";
+    return program.sampleDrive ? "a copy of the bundled sample drive in " + where
+                               : "an empty folder of its own, " + where;
+}
+
+std::string DefaultDescription(const Program& program)
+{
+    return program.name +
+           ", a program on the Glyfkeep toolkit, on an emulated HP 95LX/100LX/200LX.\n"
+           "Usage: " +
+           program.name +
+           " [OPTIONS] [-- ARGUMENTS], its own ARGUMENTS after \"--\".\n"
+           "Without a key script it opens a window (a display is needed); with one it runs "
+           "headless.";
+}
+
+const char kDefaultFooter[] =
+    R"(After the run one line on stderr says what came of it.
+
+Exit status: the program's own after its run; 2 on a usage error, without a display for the
+window, or when a --screenshot, --shots or --stats file could not be written; 3 when the
+key script ran out while the program waits for a key (the normal end of a run that takes a
+--screenshot); 4 when the window was closed.)";
+
+// The run itself, once the command line has been taken.
+class Run
+{
+  public:
+    Run(const Program& program, LaunchOptions& options) : program_(program), options_(options) {}
+    int Go();
+
+  private:
+    bool OpenWindowIfAsked();
+    void Wire(ProgramFiber& fiber);
+    // The front end's work at a key wait; false when the run ends here (end_ set).
+    bool OnWait();
+    bool OnEmpty();
+    int Finish(RunEnd end, int status);
+    void Feed();
+
+    const Program& program_;
+    LaunchOptions& options_;
+    bool headless_ = true;
+    std::unique_ptr<HostWindow> window_;
+    std::unique_ptr<lxsim::Machine> machine_;
+    std::unique_ptr<ScreenCapture> capture_;
+    std::unique_ptr<KeyStats> stats_;
+    // Keys typed faster than the program reads them wait here and enter the palmtop's
+    // 15-key buffer as it empties, so none is dropped.
+    std::deque<uint16_t> typed_;
+    bool closed_ = false; // the window was closed
+    bool titled_ = false; // the window's title says what came of the run
+};
+
+bool Run::OpenWindowIfAsked()
+{
+    if (headless_)
+        return true;
+    std::string error, notice;
+    WindowRequest request;
+    request.scale = options_.scale;
+    request.title = program_.title.empty() ? program_.name : program_.title;
+    if (options_.openFile) // which file the window shows, a dropped one among them
+        request.title += " - " + options_.openFile->string();
+    if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
+        request.icon = vor::BitmapRows(icon);
+        request.iconWidth = vor::BitmapWidth(icon);
+        request.iconHeight = vor::BitmapHeight(icon);
+    }
+    window_ = OpenWindow(request, error, notice);
+    if (!window_) {
+        std::fprintf(stderr, "%s: cannot open the window: %s\n", program_.name.c_str(),
+                     error.c_str());
+        return false;
+    }
+    if (!notice.empty())
+        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
+    window_->onClose = [this] { closed_ = true; };
+    window_->onDrop = [this](const std::string& path) {
+        std::string error = StartOnDroppedFile(program_, options_, path);
+        window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
+        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+    };
+    window_->onKey = [this](int scancode, uint16_t modifiers) {
+        if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
+            typed_.push_back(code);
+    };
+    return true;
+}
+
+void Run::Feed()
+{
+    while (!typed_.empty() && machine_->keyboard.Store(typed_.front()))
+        typed_.pop_front();
+}
+
+bool Run::OnWait()
+{
+    capture_->OnWait(machine_->lcd);
+    if (!window_)
+        return true;
+    // Once the program has something to say of its run, the title says it.
+    if (!titled_ && program_.windowTitle) {
+        std::string title = program_.windowTitle(*machine_);
+        if (!title.empty()) {
+            window_->SetTitle(title);
+            titled_ = true;
+        }
+    }
+    window_->Present(machine_->lcd.bits.data());
+    window_->Pump(false); // keys typed ahead, and a close, count at once
+    Feed();
+    return !closed_;
+}
+
+bool Run::OnEmpty()
+{
+    if (!window_)
+        return false; // the script ran out
+    while (typed_.empty() && !closed_)
+        window_->Pump(true);
+    Feed();
+    return !closed_;
+}
+
+// The program's side of the hooks: each stop hands the turn to the launcher's loop.
+void Run::Wire(ProgramFiber& fiber)
+{
+    lxsim::Keyboard& keyboard = machine_->keyboard;
+    keyboard.onWait = [&fiber] { fiber.Pause(ProgramFiber::Stop::Wait); };
+    keyboard.onEmpty = [&fiber] { fiber.Pause(ProgramFiber::Stop::Empty); };
+    machine_->onExit = [&fiber](int status) { fiber.End(status); };
+    if (stats_)
+        stats_->Attach(); // after the front end's hooks, which it chains onto
+}
+
+int Run::Finish(RunEnd end, int status)
+{
+    bool outputsWritten = capture_->Finish(machine_->lcd);
+    if (stats_)
+        outputsWritten = stats_->Finish() && outputsWritten;
+    RunEnding ending{*machine_, end, status, options_.screenshot, reportedLine};
+    RunVerdict verdict;
+    if (program_.outcome)
+        verdict = program_.outcome(ending);
+    else
+        verdict.line = RunOutcomeLine(ending);
+    // --quiet leaves the line out, the exit status telling each end apart, unless the
+    // program's verdict says only the line tells (a save that may not last).
+    if (!verdict.line.empty() && (verdict.always || !options_.quiet))
+        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), verdict.line.c_str());
+    if (!options_.quiet)
+        for (const std::string& note : verdict.notes)
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
+    std::fflush(stderr);
+    if (status == 1 && end == RunEnd::Exited)
+        return status; // a fatal error
+    if (verdict.status)
+        return *verdict.status;
+    if (!outputsWritten)
+        return EXIT_USAGE;
+    return status;
+}
+
+int Run::Go()
+{
+    std::vector<std::string> args{program_.name};
+    args.insert(args.end(), options_.programArgs.begin(), options_.programArgs.end());
+    if (program_.prepare) {
+        RunSetup setup{options_, args};
+        std::string error;
+        if (!program_.prepare(setup, error)) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    headless_ = options_.frontEnd == FrontEnd::Headless ||
+                (options_.frontEnd == FrontEnd::Auto && options_.hasScript);
+    if (!headless_ && !HasDisplay()) {
+        std::fprintf(stderr,
+                     "%s: no display for the window; run headless instead, e.g. %s --keys "
+                     "\"Down Enter Enter\" --screenshot shot.png\n",
+                     program_.name.c_str(), program_.name.c_str());
         return EXIT_USAGE;
     }
 
     std::filesystem::path driveC;
-    if (options.driveC) {
-        driveC = *options.driveC;
-    } else if (options.openFile) {
-        DriveResult drive = DriveForFile(*options.openFile);
+    if (options_.driveC) {
+        driveC = *options_.driveC;
+    } else if (options_.openFile) {
+        DriveResult drive = DriveForFile(*options_.openFile);
         if (!drive.folder) {
-            std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
         driveC = *drive.folder;
     } else {
-        DriveResult drive = PrepareUserDrive(SampleDrive());
+        DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {
-            std::fprintf(stderr, "glyfkeep: %s\n", drive.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
             return EXIT_USAGE;
         }
         driveC = *drive.folder;
     }
 
-    ScreenCapture capture(options.shotsDir, options.shotFormat, options.screenshot);
-    if (!capture.Prepare())
+    capture_ = std::make_unique<ScreenCapture>(program_.name, options_.shotsDir,
+                                               options_.shotFormat, options_.screenshot);
+    if (!capture_->Prepare() || !OpenWindowIfAsked())
         return EXIT_USAGE;
 
-    std::unique_ptr<HostWindow> window;
-    if (!headless) {
-        std::string error, notice;
-        WindowRequest request;
-        request.scale = options.scale;
-        if (options.openFile) // which file the window shows, a dropped one among them
-            request.title = "Glyfkeep - " + options.openFile->string();
-        if (const vor::Bitmap* icon = vor::BuiltinIcon(kWindowIcon, 200)) {
-            request.icon = vor::BitmapRows(icon);
-            request.iconWidth = vor::BitmapWidth(icon);
-            request.iconHeight = vor::BitmapHeight(icon);
-        }
-        window = OpenWindow(request, error, notice);
-        if (!window) {
-            std::fprintf(stderr, "glyfkeep: cannot open the window: %s\n", error.c_str());
-            return EXIT_USAGE;
-        }
-        if (!notice.empty())
-            std::fprintf(stderr, "glyfkeep: %s\n", notice.c_str());
-    }
-
-    lxsim::Machine machine(MachineConfigFor(options, driveC));
-    lxsim::Keyboard& keyboard = machine.keyboard;
-    keyboard.Script(options.keys);
-
-    // Opened before the front end's hooks: the ends that do not return finish it too.
-    std::unique_ptr<KeyStats> stats;
-    if (options.statsFile) {
+    machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
+    machine_->keyboard.Script(options_.keys);
+    if (options_.statsFile) {
         std::string error;
-        stats = KeyStats::Open(machine, *options.statsFile, error);
-        if (!stats) {
-            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
+        stats_ = KeyStats::Open(*machine_, *options_.statsFile, error);
+        if (!stats_) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
             return EXIT_USAGE;
         }
     }
 
-    // Every end of the run comes here: the outputs are finished, the line on what came of
-    // the run is printed, and the status says what went wrong first.
-    auto finish = [&](RunEnd end, int status) {
-        bool outputsWritten = capture.Finish(machine.lcd);
-        if (stats)
-            outputsWritten = stats->Finish() && outputsWritten;
-        std::string outcome = RunOutcome(machine, end, options.screenshot);
-        // --quiet leaves the line out, the exit status telling each end apart; but a save
-        // whose folder would not sync ends with status 0, so then only the line tells.
-        bool always = machine.dosRecord.unsyncedRename.has_value();
-        if (!outcome.empty() && (always || !options.quiet))
-            std::fprintf(stderr, "glyfkeep: %s\n", outcome.c_str());
-        if (!options.quiet)
-            for (const std::string& note : RunNotes(machine))
-                std::fprintf(stderr, "glyfkeep: %s\n", note.c_str());
-        std::fflush(stderr);
-        if (status == 1 && end == RunEnd::Exited)
-            return status; // a fatal error
-        if (SaveFailed())
-            return (int)EXIT_SAVE_FAILED;
-        if (!outputsWritten)
-            return (int)EXIT_USAGE;
-        return status;
-    };
-    // The ends that come from inside the program's key wait, or from its DOS exit, cannot
-    // return to it: the process ends there.
-    auto endNow = [&](RunEnd end, int status) { std::exit(finish(end, status)); };
+    // argv as main has it on the palmtop: the strings live in args for the whole run.
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int (*entry)(int, char**) = program_.entry;
+    auto fiber = std::make_unique<ProgramFiber>(
+        [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
+    Wire(*fiber);
+    reportedLine.reset();
+    vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
 
-    // Keys typed faster than the program reads them wait in the launcher's own queue and
-    // enter the palmtop's 15-key buffer as it empties, so none is dropped.
-    std::deque<uint16_t> typed;
-    bool titled = false; // the window's title says what came of the save
-    auto feed = [&] {
-        while (!typed.empty() && keyboard.Store(typed.front()))
-            typed.pop_front();
-    };
-    if (window) {
-        window->onClose = [&] { endNow(RunEnd::WindowClosed, EXIT_WINDOW_CLOSED); };
-        window->onDrop = [&](const std::string& path) {
-            std::string error = StartOnDroppedFile(options, path);
-            window->SetTitle("Glyfkeep: " + error);
-            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
-        };
-        window->onKey = [&](int scancode, uint16_t modifiers) {
-            if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
-                typed.push_back(code);
-        };
-        keyboard.onWait = [&] {
-            capture.OnWait(machine.lcd);
-            // Once the save is made (the message box is up), the title says where it went.
-            if (!titled && vor::PickerLastRun.saveResult != -1) {
-                window->SetTitle("Glyfkeep: " + RunOutcome(machine, RunEnd::Returned));
-                titled = true;
-            }
-            window->Present(machine.lcd.bits.data());
-            window->Pump(false); // keys typed ahead, and a close, count at once
-            feed();
-        };
-        keyboard.onEmpty = [&] {
-            while (typed.empty())
-                window->Pump(true);
-            feed();
-        };
-    } else {
-        keyboard.onWait = [&] { capture.OnWait(machine.lcd); };
-        keyboard.onEmpty = [&] { endNow(RunEnd::ScriptEnded, EXIT_SCRIPT_ENDED); };
+    int status = 0;
+    RunEnd end = RunEnd::Returned;
+    for (;;) {
+        ProgramFiber::Report report = fiber->Resume();
+        if (report.stop == ProgramFiber::Stop::Returned ||
+            report.stop == ProgramFiber::Stop::Exited) {
+            end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
+            status = report.status;
+            break;
+        }
+        bool goesOn = report.stop == ProgramFiber::Stop::Wait ? OnWait() : OnEmpty();
+        if (!goesOn) {
+            end = closed_ ? RunEnd::WindowClosed : RunEnd::ScriptEnded;
+            status = closed_ ? EXIT_WINDOW_CLOSED : EXIT_SCRIPT_ENDED;
+            break;
+        }
     }
+    int result = Finish(end, status);
+    vor::SetOutcomeHandler(previousHandler);
+    // A program stopped in the middle stays parked for good and touches nothing again, so
+    // the machine goes as after any run.
+    ProgramFiber::Abandon(std::move(fiber));
+    return result;
+}
 
-    if (stats)
-        stats->Attach(); // after the front end's hooks, which it chains onto
-    machine.onExit = [&](int status) { endNow(RunEnd::Exited, status); };
-    return finish(RunEnd::Returned, vor::PickerMain());
+} // namespace
+
+std::string ProgramNameOf(const char* argv0)
+{
+    std::string name = argv0 && *argv0 ? std::filesystem::path(argv0).filename().string() : "";
+    return name.empty() ? "program" : name;
+}
+
+std::string RunOutcomeLine(const RunEnding& ending)
+{
+    // The line is the palmtop's text: code page 437, its control bytes escaped.
+    std::string own = ending.reported ? TerminalText(*ending.reported) : "";
+    std::string then = own.empty() ? "" : "; " + own;
+    switch (ending.end) {
+    case RunEnd::WindowClosed:
+        return "the window was closed" + then;
+    case RunEnd::ScriptEnded:
+        if (ending.screenshot)
+            return "the key script ended at a key wait, whose screen is in " +
+                   ending.screenshot->string() + then;
+        return "the key script ended while the program waits for a key" + then;
+    case RunEnd::Exited:
+    case RunEnd::Returned:
+        break;
+    }
+    if (!own.empty())
+        return own;
+    return "ended with status " + std::to_string(ending.status);
+}
+
+int LauncherMain(int argc, char** argv, const Program& program)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(args, program.wordsAreArguments, program.takesArguments);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), parsed.error.c_str());
+        return EXIT_USAGE;
+    }
+    if (parsed.options.help) {
+        HelpWords words{
+            program.name,
+            program.description.empty() ? DefaultDescription(program) : program.description,
+            program.footer.empty() ? kDefaultFooter : program.footer, DefaultDriveWords(program)};
+        std::fputs(HelpText(words).c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        if (program.version.empty())
+            std::printf("%s (Glyfkeep launcher %s)\n", program.name.c_str(), GLYFKEEP_VERSION);
+        else
+            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
+        return 0;
+    }
+    if (!program.entry) {
+        std::fprintf(stderr, "%s: no program to run\n", program.name.c_str());
+        return EXIT_USAGE;
+    }
+    Run run(program, parsed.options);
+    return run.Go();
 }
 
 } // namespace host

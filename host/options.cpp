@@ -9,7 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "host/input_file.h"
+#include "common/input_file.h"
 #include "lxsim/keyscript.h"
 
 namespace host
@@ -230,10 +230,7 @@ struct OptionText {
     const char* help;
 };
 const OptionText kOptions[] = {
-    {"--drive-c", "DIR",
-     "the host folder that stands for drive C: (holding _DAT\\APPMGR.DAT); "
-     "default: a copy of the bundled sample drive in "
-     "$XDG_DATA_HOME/glyfkeep/drive-c (else ~/.local/share/glyfkeep/drive-c)"},
+    {"--drive-c", "DIR", "the host folder that stands for drive C:; default: DEFAULT_DRIVE"},
     {"--model", "M",
      "the palmtop model identification reports: 0 (a PC), 95, 100 or 200 "
      "(default 200)"},
@@ -277,30 +274,6 @@ const char kFileHelp[] =
     "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
     "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
 
-const char kDescription[] =
-    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
-Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
-Without a key script it opens a window (a display is needed); with one it runs headless.)";
-
-const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
-  glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
-  glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
-  glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons
-  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM (or FILE... -o DIR)
-  glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
-  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
-A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
-
-After the run one line on stderr says what came of it: the icon saved (whose, where),
-nothing saved (and why), or the save failed (and why); after a fatal error, why.
---quiet leaves it out.
-
-Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
-(such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
-when a --screenshot, --shots or --stats file could not be written; 3 when the key script
-ran out while the program waits for a key (the normal end of a run that takes a
---screenshot); 4 when the window was closed; 5 when the save was asked for and failed.)";
-
 // A help text cut into lines of at most width characters, at blanks; CLI11 indents the
 // lines after the first under the column of the descriptions.
 std::string Wrapped(const std::string& text, size_t width)
@@ -321,23 +294,26 @@ std::string Wrapped(const std::string& text, size_t width)
     return out + line;
 }
 
-void Define(CLI::App& app)
+void Define(CLI::App& app, const HelpWords& words)
 {
-    app.description(kDescription);
-    app.footer(kFooter);
+    app.description(words.description);
+    app.footer(words.footer);
     app.set_help_flag("-h,--help", "print this help and exit");
     app.get_formatter()->column_width(24);
     app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
     for (const OptionText& option : kOptions) {
+        std::string help = option.help;
+        if (size_t at = help.find("DEFAULT_DRIVE"); at != std::string::npos)
+            help.replace(at, 13, words.defaultDrive);
         if (option.value)
             app.add_option(option.name)
-                ->description(Wrapped(option.help, 66))
+                ->description(Wrapped(help, 66))
                 ->type_name(option.value)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                 ->allow_extra_args(false);
         else
             app.add_flag(option.name)
-                ->description(Wrapped(option.help, 66))
+                ->description(Wrapped(help, 66))
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 }
@@ -354,14 +330,47 @@ std::string UsageError(const CLI::ParseError& error)
     return text + " (see --help)";
 }
 
+// The command line cut into the launcher's options and the program's own arguments: what
+// follows the first "--" that is not the value of an option, and with words, every word
+// before it that is neither an option nor an option's value.
+void SplitArguments(const std::vector<std::string>& given, bool words,
+                    std::vector<std::string>& launcher, std::vector<std::string>& program)
+{
+    std::vector<std::string> afterDashes;
+    for (size_t i = 0; i < given.size(); ++i) {
+        const std::string& arg = given[i];
+        if (arg == "--") {
+            afterDashes.assign(given.begin() + (long)i + 1, given.end());
+            break;
+        }
+        if (words && (arg.empty() || arg[0] != '-')) {
+            program.push_back(arg);
+            continue;
+        }
+        launcher.push_back(arg);
+        for (const OptionText& option : kOptions)
+            if (option.value && arg == option.name && i + 1 < given.size()) {
+                launcher.push_back(given[++i]); // its value, whatever it is
+                break;
+            }
+    }
+    program.insert(program.end(), afterDashes.begin(), afterDashes.end());
+}
+
 } // namespace
 
-ParseResult ParseOptions(const std::vector<std::string>& args)
+ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArguments,
+                         bool programArguments)
 {
     Parser p;
     p.result.ok = true;
+    std::vector<std::string> args;
+    if (programArguments)
+        SplitArguments(given, wordsAreArguments, args, p.result.options.programArgs);
+    else
+        args = given; // "--" only ends the options: a FILE after it is still the FILE
     CLI::App app("", "glyfkeep");
-    Define(app);
+    Define(app, HelpWords{});
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
@@ -389,10 +398,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
     return p.result;
 }
 
-std::string HelpText()
+std::string HelpText(const HelpWords& words)
 {
-    CLI::App app("", "glyfkeep");
-    Define(app);
+    CLI::App app("", words.name);
+    Define(app, words);
     return app.help();
 }
 

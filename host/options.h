@@ -38,6 +38,8 @@ struct LaunchOptions {
 
     bool quiet = false; // no line on what came of the run
 
+    std::vector<std::string> programArgs; // what followed "--": the program's own arguments
+
     bool help = false;
     bool version = false;
 };
@@ -48,8 +50,19 @@ struct ParseResult {
     std::string error; // one line, without the program name, when ok is false
 };
 
-ParseResult ParseOptions(const std::vector<std::string>& args); // without argv[0]
-std::string HelpText();
+// args without argv[0]. The program's own arguments follow "--"; with wordsAreArguments, the
+// words that are neither options nor their values are its arguments too. Without
+// programArguments (a program that takes none, such as the picker) "--" only ends the
+// options, and a word is the FILE to open.
+ParseResult ParseOptions(const std::vector<std::string>& args, bool wordsAreArguments = false,
+                         bool programArguments = true);
+
+// What --help says for one program: its name, the text before the options and after them,
+// and what its drive C: is without --drive-c.
+struct HelpWords {
+    std::string name, description, footer, defaultDrive;
+};
+std::string HelpText(const HelpWords& words);
 
 // A command line that asks for the same machine and window as options, for FILE instead of
 // the drive options named (the window's start on a dropped file); no key script, no

@@ -4,14 +4,15 @@
 
 #include <cstdio>
 
-#include "host/image_io.h"
+#include "common/image_io.h"
 
 namespace host
 {
 
-ScreenCapture::ScreenCapture(std::optional<std::filesystem::path> shotsDir, ShotFormat format,
-                             std::optional<std::filesystem::path> screenshot)
-    : shotsDir_(std::move(shotsDir)), format_(format), screenshot_(std::move(screenshot))
+ScreenCapture::ScreenCapture(std::string name, std::optional<std::filesystem::path> shotsDir,
+                             ShotFormat format, std::optional<std::filesystem::path> screenshot)
+    : name_(std::move(name)), shotsDir_(std::move(shotsDir)), format_(format),
+      screenshot_(std::move(screenshot))
 {
 }
 
@@ -22,7 +23,8 @@ bool ScreenCapture::Prepare()
     std::error_code ec;
     std::filesystem::create_directories(*shotsDir_, ec);
     if (!std::filesystem::is_directory(*shotsDir_, ec)) {
-        std::fprintf(stderr, "glyfkeep: cannot make the shots folder %s\n", shotsDir_->c_str());
+        std::fprintf(stderr, "%s: cannot make the shots folder %s\n", name_.c_str(),
+                     shotsDir_->c_str());
         return false;
     }
     return true;
@@ -40,7 +42,7 @@ void ScreenCapture::OnWait(const lxsim::Lcd& lcd)
     std::filesystem::path file = *shotsDir_ / name;
     bool written = format_ == ShotFormat::Pbm ? WritePbm(lcd, file) : WritePng(lcd, file);
     if (!written) {
-        std::fprintf(stderr, "glyfkeep: cannot write %s\n", file.c_str());
+        std::fprintf(stderr, "%s: cannot write %s\n", name_.c_str(), file.c_str());
         failed_ = true;
     }
     ++shotCount_;
@@ -52,7 +54,7 @@ bool ScreenCapture::Finish(const lxsim::Lcd& lcd)
         return !failed_;
     finished_ = true;
     if (!WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_)) {
-        std::fprintf(stderr, "glyfkeep: cannot write %s\n", screenshot_->c_str());
+        std::fprintf(stderr, "%s: cannot write %s\n", name_.c_str(), screenshot_->c_str());
         failed_ = true;
     }
     return !failed_;

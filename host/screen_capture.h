@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include "host/options.h"
 #include "lxsim/lcd.h"
 
@@ -12,8 +13,9 @@ namespace host
 class ScreenCapture
 {
   public:
-    ScreenCapture(std::optional<std::filesystem::path> shotsDir, ShotFormat format,
-                  std::optional<std::filesystem::path> screenshot);
+    // name: the program's, which starts the lines on a file that cannot be written.
+    ScreenCapture(std::string name, std::optional<std::filesystem::path> shotsDir,
+                  ShotFormat format, std::optional<std::filesystem::path> screenshot);
 
     // Makes the shots folder; false (with a line on stderr) when it cannot be made.
     bool Prepare();
@@ -27,6 +29,7 @@ class ScreenCapture
     int shotsWritten() const { return shotCount_; }
 
   private:
+    std::string name_;
     std::optional<std::filesystem::path> shotsDir_;
     ShotFormat format_;
     std::optional<std::filesystem::path> screenshot_;

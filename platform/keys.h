@@ -6,51 +6,73 @@
 namespace vor
 {
 
-typedef uint16_t KeyCode; // scan code high, character low; 0 ends a sequence
+/// A key as the keyboard service delivers it: scan code in the high byte, character in
+/// the low byte (Enter 1C0Dh, Alt+O 1800h). 0 is no key, and ends a queued sequence.
+typedef uint16_t KeyCode;
 
+/// Keys the toolkit's items and dialogs act on, in the form KeyReduce gives: the character
+/// alone when the key has one, else the whole code.
 enum : KeyCode {
-    KEY_ENTER = 0x000D,
-    KEY_ESC = 0x001B,
-    KEY_TAB = 0x0009,
-    KEY_SPACE = 0x0020,
-    KEY_BACKSPACE = 0x0008,
-    KEY_HOME = 0x4700,
-    KEY_UP = 0x4800,
-    KEY_PGUP = 0x4900,
-    KEY_LEFT = 0x4B00,
-    KEY_RIGHT = 0x4D00,
-    KEY_END = 0x4F00,
-    KEY_DOWN = 0x5000,
-    KEY_PGDN = 0x5100,
-    KEY_INS = 0x5200,
-    KEY_DEL = 0x5300,
-    KEY_SHIFT_TAB = 0x0F00,
-    KEY_F1 = 0x3B00,
-    KEY_F9 = 0x4300,
-    KEY_F10 = 0x4400,
-    KEY_CUT = 0xD400,
-    KEY_COPY = 0xD500,
-    KEY_PASTE = 0xD600,
+    KEY_ENTER = 0x000D,     ///< Enter
+    KEY_ESC = 0x001B,       ///< Esc
+    KEY_TAB = 0x0009,       ///< Tab
+    KEY_SPACE = 0x0020,     ///< the space bar
+    KEY_BACKSPACE = 0x0008, ///< Backspace
+    KEY_HOME = 0x4700,      ///< Home
+    KEY_UP = 0x4800,        ///< Up
+    KEY_PGUP = 0x4900,      ///< PgUp
+    KEY_LEFT = 0x4B00,      ///< Left
+    KEY_RIGHT = 0x4D00,     ///< Right
+    KEY_END = 0x4F00,       ///< End
+    KEY_DOWN = 0x5000,      ///< Down
+    KEY_PGDN = 0x5100,      ///< PgDn
+    KEY_INS = 0x5200,       ///< Ins
+    KEY_DEL = 0x5300,       ///< Del
+    KEY_SHIFT_TAB = 0x0F00, ///< Shift+Tab
+    KEY_F1 = 0x3B00,        ///< F1
+    KEY_F9 = 0x4300,        ///< F9
+    KEY_F10 = 0x4400,       ///< F10
+    KEY_CUT = 0xD400,       ///< the palmtop's Cut key
+    KEY_COPY = 0xD500,      ///< the palmtop's Copy key
+    KEY_PASTE = 0xD600,     ///< the palmtop's Paste key
 };
 
-// The consumers' rule: a nonzero low byte alone counts, else the whole code.
+/// The form in which a key is compared: its low byte when that is nonzero (1C0Dh becomes
+/// 000Dh), else the whole code (4800h stays).
 inline KeyCode KeyReduce(KeyCode key)
 {
     return (key & 0x00FF) ? (KeyCode)(key & 0x00FF) : key;
 }
 
+/// How many queued sequences the key stack holds at once.
 enum { KEY_STACK_SIZE = 10 };
 
+/// @brief The sequences the program queued, read newest first before the keyboard.
 struct KeyStack {
-    const KeyCode* cursor[KEY_STACK_SIZE]; // next code of each queued sequence
-    int16_t top;                           // newest entry; -1 when empty
+    /// The next code of each queued sequence, oldest first; the sequences stay the
+    /// program's and must live until read to their 0.
+    const KeyCode* cursor[KEY_STACK_SIZE];
+    /// The newest entry's index; -1 when empty. An entry read to its 0 is dropped only
+    /// when ReadKey next meets it.
+    int16_t top;
 };
 
-extern KeyStack keyStack; // empty at load
-void KeysReset();         // empties it again (for tests)
+/// The key stack; empty at load.
+extern KeyStack keyStack;
+/// Empties the key stack again (for tests).
+void KeysReset();
 
-void QueueKeys(const KeyCode* sequence); // an eleventh sequence ends the program with status 255
+/// Queues sequence, a 0-terminated array of KeyCodes, to be read before anything queued
+/// earlier and before the keyboard. The array is not copied: make it static. An eleventh
+/// sequence that is not yet dropped ends the program at once with exit status 255 (the
+/// screen left as it is): a program queues at most one sequence for each key it reads.
+void QueueKeys(const KeyCode* sequence);
+/// 1 when a key can be read without waiting: a queued code, or one the keyboard service
+/// has; else 0.
 int KeyReady();
+/// The next key: the newest queued sequence's next code, else the keyboard service's next
+/// key, waiting for it (the identified models' extended read, which delivers application
+/// keys). After a keyboard wait the whole gfxState is sent again.
 KeyCode ReadKey();
 
 } // namespace vor

@@ -6,18 +6,32 @@
 namespace vor
 {
 
-// Nonzero asks the allocating call to try the heap again; zero makes it give up (null).
+/// @brief What a memory call does when the heap refuses a request of size bytes.
+///
+/// Nonzero asks the call to try the heap again (after the hook made room); zero makes it
+/// give up and answer null. The hook may also end the program, as VorMemFail does.
 typedef int (*MemFailHook)(uint16_t size);
 
-MemFailHook SetMemFailHook(MemFailHook hook); // hook not null; returns the one before
-void MemReset();                              // VorMemFail installed again, as at load (for tests)
+/// Installs hook for every later memory call and answers the one installed before; a null
+/// hook is not taken (the one in place stays, and is answered).
+MemFailHook SetMemFailHook(MemFailHook hook);
+/// VorMemFail installed again, as at load (for tests).
+void MemReset();
+/// A block of size bytes (not cleared), the caller's until MemFree; on a refusal the hook
+/// decides, and null comes back only when it gives up. Under VorMemFail never null. The
+/// built-in heap refuses a size of 0, as the palmtop's does.
 void* MemAlloc(uint16_t size);
-void* MemRealloc(void* block,
-                 uint16_t size); // null block: an allocation; on null the old block stays
+/// block resized to size bytes, its contents kept up to the smaller size; a null block is
+/// allocated. On null (the hook gave up) the old block stays as it was, still the caller's.
+/// A size of 0 releases the block and answers null.
+void* MemRealloc(void* block, uint16_t size);
+/// A copy of text (not null), terminator included, the caller's until MemFree; null only
+/// when the hook gives up, as for MemAlloc.
 char* MemStrdup(const char* text);
-void MemFree(void* block); // null is ignored
+/// Gives block back to the heap; null is ignored.
+void MemFree(void* block);
 
-// The hook installed at start: FatalError("VorMemFail: Out of memory !", 99).
+/// The hook installed at start: FatalError("VorMemFail: Out of memory !", 99).
 int VorMemFail(uint16_t size);
 
 } // namespace vor

@@ -8,48 +8,85 @@
 namespace vor
 {
 
-struct DosFile; // an open file; opaque to the toolkit
+/// An open file, opaque to the toolkit; made by DosOpen or DosCreateTemp, ended by DosClose.
+struct DosFile;
 
-enum { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
-
-struct DosOps {
-    DosFile* (*open)(const char* dosPath, const char* mode); // "rb" or "wb"; null on failure
-    // A new file for writing in a folder ("" or "C:\\" the root), under a name that no entry
-    // there has, as DOS's "create unique file" makes one: it never opens an existing entry
-    // and never passes a link. Its DOS path goes to path (room bytes with the terminator).
-    // Null when the file cannot be made or its path does not fit.
-    DosFile* (*createTemp)(const char* dosFolder, char* path, size_t room);
-    size_t (*read)(void* buffer, size_t size, size_t count, DosFile* file);
-    size_t (*write)(const void* buffer, size_t size, size_t count, DosFile* file);
-    int (*seek)(DosFile* file, long offset, int whence); // 0 on success
-    long (*tell)(DosFile* file);                         // -1 on failure
-    int (*flush)(DosFile* file); // to the disk, as DOS's commit does; 0 on success
-    int (*close)(DosFile* file); // 0 on success
-    // Replaces the target, unless it is read-only; 0 on success.
-    int (*rename)(const char* fromDosPath, const char* toDosPath);
-    int (*remove)(const char* dosPath);            // 0 on success
-    const char* (*getenv)(const char* name);       // null when unset
-    int (*run)(const char* path, const char* arg); // arg null: none; exit status, -1 when not run
-    void (*exit)(int status);                      // ends the program; never returns
+/// Where DosSeek counts its offset from.
+enum {
+    DOS_SEEK_SET = 0, ///< the file's start
+    DOS_SEEK_CUR = 1, ///< the current position
+    DOS_SEEK_END = 2, ///< the file's end
 };
 
-// Installs a table; null puts back the built-in one (no files, no environment, no
-// programs, exit through the C library).
+/// @brief What DOS does for the toolkit, one function per call below.
+///
+/// Paths are DOS paths ("C:\_DAT\APPMGR.DAT"); the table installed by the emulated
+/// palmtop maps them into the host folder that stands for drive C:, case-blind and never
+/// above it. Each Dos... call below hands its arguments to the function of the same name.
+struct DosOps {
+    /// Opens dosPath with mode "rb" or "wb" (no text translation); null on failure.
+    DosFile* (*open)(const char* dosPath, const char* mode);
+    /// A new file for writing in a folder ("" or "C:\\" the root), under a name that no entry
+    /// there has, as DOS's "create unique file" makes one: it never opens an existing entry
+    /// and never passes a link. Its DOS path goes to path (room bytes with the terminator).
+    /// Null when the file cannot be made or its path does not fit.
+    DosFile* (*createTemp)(const char* dosFolder, char* path, size_t room);
+    /// Reads up to count items of size bytes into buffer; answers the whole items read.
+    size_t (*read)(void* buffer, size_t size, size_t count, DosFile* file);
+    /// Writes count items of size bytes; answers the whole items written (fewer: failed).
+    size_t (*write)(const void* buffer, size_t size, size_t count, DosFile* file);
+    /// Moves to offset bytes from whence (DOS_SEEK_...); 0 on success.
+    int (*seek)(DosFile* file, long offset, int whence);
+    /// The position in bytes from the start; -1 on failure.
+    long (*tell)(DosFile* file);
+    /// Puts what was written on the disk, as DOS's commit does; 0 on success.
+    int (*flush)(DosFile* file);
+    /// Closes the file and releases it, also on failure; 0 on success.
+    int (*close)(DosFile* file);
+    /// Renames, replacing the target unless it is read-only; 0 on success.
+    int (*rename)(const char* fromDosPath, const char* toDosPath);
+    /// Removes the file; 0 on success.
+    int (*remove)(const char* dosPath);
+    /// The variable's value, owned by the table; null when unset.
+    const char* (*getenv)(const char* name);
+    /// Runs the program at path with one argument (null: none) and waits; its exit
+    /// status, or -1 when it could not be run.
+    int (*run)(const char* path, const char* arg);
+    /// Ends the program with status; never returns.
+    void (*exit)(int status);
+};
+
+/// Installs ops (not copied: it must stay valid); null puts back the built-in table, which
+/// has no files, no environment and no programs, and exits through the C library.
 void SetDosOps(const DosOps* ops);
+/// The table installed now.
 const DosOps* GetDosOps();
 
+/// DosOps::open of the installed table.
 DosFile* DosOpen(const char* dosPath, const char* mode);
+/// DosOps::createTemp of the installed table.
 DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room);
+/// DosOps::read of the installed table.
 size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file);
+/// DosOps::write of the installed table.
 size_t DosWrite(const void* buffer, size_t size, size_t count, DosFile* file);
+/// DosOps::seek of the installed table.
 int DosSeek(DosFile* file, long offset, int whence);
+/// DosOps::tell of the installed table.
 long DosTell(DosFile* file);
+/// DosOps::flush of the installed table.
 int DosFlush(DosFile* file);
+/// DosOps::close of the installed table.
 int DosClose(DosFile* file);
+/// DosOps::rename of the installed table.
 int DosRename(const char* fromDosPath, const char* toDosPath);
+/// DosOps::remove of the installed table.
 int DosRemove(const char* dosPath);
+/// DosOps::getenv of the installed table.
 const char* DosGetEnv(const char* name);
+/// DosOps::run of the installed table.
 int DosRun(const char* path, const char* arg);
+/// DosOps::exit of the installed table; does not return even if the table's exit does.
 [[noreturn]] void DosExit(int status);
 
 } // namespace vor

@@ -6,14 +6,17 @@
 namespace vor
 {
 
+/// Words of the identification call.
 enum : uint16_t {
-    IDENTIFY_CALL = 0x4DD4,       // in AX
-    IDENTIFY_HP = 0x4850,         // BX of an HP palmtop: 'HP'
-    IDENTIFY_95LX = 0x0101,       // CX
-    IDENTIFY_100LX_200LX = 0x0102 // CX; DH then 0 on the 100LX, 2 on the 200LX
+    IDENTIFY_CALL = 0x4DD4,       ///< AX for the call
+    IDENTIFY_HP = 0x4850,         ///< BX answered by an HP palmtop ('HP')
+    IDENTIFY_95LX = 0x0101,       ///< CX answered by the 95LX
+    IDENTIFY_100LX_200LX = 0x0102 ///< CX of the 100LX and 200LX; DH 0 (100LX) or 2 (200LX)
 };
 
+/// Issues the identification call with regs; without an installed handler nothing changes.
 void Int15(Regs& regs);
-InterruptHandler SetInt15(InterruptHandler handler); // returns the handler installed before
+/// Installs handler (null: none) and answers the one installed before.
+InterruptHandler SetInt15(InterruptHandler handler);
 
 } // namespace vor

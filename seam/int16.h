@@ -8,17 +8,20 @@
 namespace vor
 {
 
-// The service's functions, in AH. The extended ones (10h, 11h) are the identified models'
-// own: only they deliver the application keys (A400h and the like).
+/// The service's functions, in AH. The extended ones (10h, 11h) are the identified models'
+/// own: only they deliver the application keys (A400h and the like).
 enum : uint8_t {
-    KEYBOARD_READ = 0x00,
-    KEYBOARD_TEST = 0x01,
-    KEYBOARD_STORE = 0x05,
-    KEYBOARD_READ_EXTENDED = 0x10,
-    KEYBOARD_TEST_EXTENDED = 0x11,
+    KEYBOARD_READ = 0x00,          ///< waits for a key and answers it in AX
+    KEYBOARD_TEST = 0x01,          ///< FLAG_ZERO clear and the key in AX when one is waiting
+    KEYBOARD_STORE = 0x05,         ///< stores CX at the buffer's end; AL 0 stored, 1 full
+    KEYBOARD_READ_EXTENDED = 0x10, ///< as KEYBOARD_READ, application keys included
+    KEYBOARD_TEST_EXTENDED = 0x11, ///< as KEYBOARD_TEST, application keys included
 };
 
+/// Issues a keyboard service call with regs; without an installed handler nothing changes
+/// (so a test finds FLAG_ZERO as the caller set it).
 void Int16(Regs& regs);
-InterruptHandler SetInt16(InterruptHandler handler); // returns the handler installed before
+/// Installs handler (null: none) and answers the one installed before.
+InterruptHandler SetInt16(InterruptHandler handler);
 
 } // namespace vor

@@ -7,32 +7,43 @@
 namespace vor
 {
 
+/// @brief The processor's registers as one interrupt service call sees them.
+///
+/// The caller fills the operands the service's function needs and zeroes the rest; the
+/// service writes its answer into the same record. Each seam header says which registers
+/// its functions read and write.
 struct Regs {
-    uint16_t ax;
-    uint16_t bx;
-    uint16_t cx;
-    uint16_t dx;
-    uint16_t si;
-    uint16_t di;
-    uint16_t bp;
-    uint16_t es;
-    void* esdi; // the ES:DI operand as a pointer (pattern, buffer, text, bitmap); null when unused
-    uint16_t flags; // flags word after the call; FLAG_ZERO is the one the toolkit reads
+    uint16_t ax; ///< function in the high byte (AH), value in the low (AL); the main answer
+    uint16_t bx; ///< operand or answer, as the function defines
+    uint16_t cx; ///< operand (an x coordinate for the graphics service) or answer
+    uint16_t dx; ///< operand (a y coordinate for the graphics service) or second answer word
+    uint16_t si; ///< operand, as the function defines
+    uint16_t di; ///< operand, as the function defines
+    uint16_t bp; ///< operand, as the function defines
+    uint16_t es; ///< segment of the ES:DI operand; unused on the host, where esdi carries it
+    /// The ES:DI operand as a pointer (a pattern, buffer, text or bitmap), owned by the
+    /// caller and read or written only during the call; null when the function takes none.
+    void* esdi;
+    uint16_t flags; ///< the flags word after the call; only FLAG_ZERO is read by the toolkit
 };
 
+/// The zero flag's bit in Regs::flags (the keyboard test sets it when no key is waiting).
 enum : uint16_t { FLAG_ZERO = 0x0040 };
 
-// An installed service: reads its operands from regs and writes its answer back.
+/// An installed service: reads its operands from regs and writes its answer back into it.
 typedef void (*InterruptHandler)(Regs& regs);
 
+/// The AX word made of a function number (high byte) and a value (low byte).
 inline uint16_t RegsAx(uint8_t ah, uint8_t al)
 {
     return (uint16_t)((ah << 8) | al);
 }
+/// The high byte of a register (AH of AX, CH of CX, ...).
 inline uint8_t RegsHigh(uint16_t reg)
 {
     return (uint8_t)(reg >> 8);
 }
+/// The low byte of a register (AL of AX, CL of CX, ...).
 inline uint8_t RegsLow(uint16_t reg)
 {
     return (uint8_t)(reg & 0xFF);

@@ -9,6 +9,7 @@
 #include "seam/int15.h"
 #include "seam/int16.h"
 #include "seam/int5f.h"
+#include "seam/outcome.h"
 #include "seam/sysgate.h"
 
 namespace vor
@@ -22,6 +23,7 @@ InterruptHandler int15Handler = nullptr;
 InterruptHandler int16Handler = nullptr;
 SysGatewayHandler sysGatewayHandler = nullptr;
 VectorReader vectorReader = nullptr;
+OutcomeHandler outcomeHandler = nullptr;
 
 InterruptHandler Swap(InterruptHandler& slot, InterruptHandler handler)
 {
@@ -168,6 +170,18 @@ VectorReader SetVectorReader(VectorReader reader)
     VectorReader previous = vectorReader;
     vectorReader = reader;
     return previous;
+}
+
+OutcomeHandler SetOutcomeHandler(OutcomeHandler handler)
+{
+    OutcomeHandler previous = outcomeHandler;
+    outcomeHandler = handler;
+    return previous;
+}
+void Outcome(const char* line)
+{
+    if (outcomeHandler && line)
+        outcomeHandler(line);
 }
 
 void SetDosOps(const DosOps* ops)

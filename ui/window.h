@@ -8,28 +8,56 @@
 namespace vor
 {
 
+/// Flags of WindowOpen, combined with |.
 enum : uint16_t {
-    WIN_FRAME = 0x000F,     // frame thickness 0..15
-    WIN_SHADOW = 0x0010,    // drop shadow 6 right, 4 down
-    WIN_SMALLFONT = 0x0020, // title in 0808h
-    WIN_SAVEBACK = 0x0040,  // save the covered area, restore it on close
+    WIN_FRAME = 0x000F,     ///< mask of the frame's thickness in pixels, 0..15
+    WIN_SHADOW = 0x0010,    ///< a patterned drop shadow WIN_SHADOW_DX right and WIN_SHADOW_DY down
+    WIN_SMALLFONT = 0x0020, ///< the title in FONT_SMALL instead of FONT_DEFAULT
+    WIN_SAVEBACK = 0x0040,  ///< save the area covered (shadow included), put back at close
 };
 
-enum { WIN_SHADOW_DX = 6, WIN_SHADOW_DY = 4 };
+/// The shadow's offset from the window, in pixels.
+enum {
+    WIN_SHADOW_DX = 6, ///< to the right
+    WIN_SHADOW_DY = 4, ///< downwards
+};
 
+/// @brief An open pop-up window, from WindowOpen until WindowClose releases it.
+///
+/// Corners are inclusive screen pixels. The inner area is what the frame and the title bar
+/// leave; dialog items are placed relative to its top-left corner.
 struct Window {
-    Bitmap* background;
-    uint16_t flags;
-    FontId titleFont;
-    int16_t left, top, right, bottom;
-    int16_t innerLeft, innerTop;
-    int16_t innerWidth, innerHeight;
+    Bitmap* background;  ///< the saved screen under the window and its shadow; null: none
+    uint16_t flags;      ///< the flags it was opened with (WIN_...)
+    FontId titleFont;    ///< the title's font: FONT_DEFAULT, or FONT_SMALL with WIN_SMALLFONT
+    int16_t left;        ///< outer left edge
+    int16_t top;         ///< outer top edge
+    int16_t right;       ///< outer right edge
+    int16_t bottom;      ///< outer bottom edge
+    int16_t innerLeft;   ///< the inner area's left edge: left plus the frame
+    int16_t innerTop;    ///< the inner area's top edge: below the frame and the title bar
+    int16_t innerWidth;  ///< the inner area's width in pixels
+    int16_t innerHeight; ///< the inner area's height in pixels
 };
 
+/// Opens a window over the inclusive rectangle (left, top) to (right, bottom): saves what
+/// it covers (WIN_SAVEBACK; an area partly off the screen is saved as far as it is on it),
+/// draws the shadow (WIN_SHADOW), clears the rectangle, draws the frame (WIN_FRAME pixels
+/// thick, in the line style in force) and, when title is not null, a solid title bar
+/// across the top with the title centred in reverse (cut at the window's edges). Leaves
+/// GFX_INK in force and the rule as the title left it.
+/// @return a MemAlloc record, owned by the caller until WindowClose; null, with nothing
+/// drawn, when the memory calls give up. A background that cannot be saved leaves
+/// background null: the window opens, and its close puts nothing back.
 Window* WindowOpen(uint16_t flags, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    const char* title);
+/// Puts the saved background back (WIN_SAVEBACK) and releases the window and the
+/// background; window is invalid afterwards. Null is ignored.
 void WindowClose(Window* window);
+/// Draws text with GfxText at (x, y) relative to the inner area's top-left, in the font,
+/// colour and rule in force; nothing clips it to the window.
 void WindowText(Window* window, int16_t x, int16_t y, const char* text);
+/// Shrinks the inner area by n pixels on every side (a negative n widens it).
 void WindowInset(Window* window, int16_t n);
 
 } // namespace vor

@@ -9,8 +9,16 @@ foreach(part ${SCRIPTS})
   string(APPEND script "${text}")
 endforeach()
 file(READ ${PROGRAM} program)
-file(READ ${LIBRARY} library)
-file(READ ${SAMPLE} sample HEX)
+if(LIBRARY)
+  file(READ ${LIBRARY} library)
+else()
+  set(library "") # a page whose scripts need no library
+endif()
+if(SAMPLE)
+  file(READ ${SAMPLE} sample HEX)
+else()
+  set(sample "") # a page without a sample file
+endif()
 # Hex to base64, three bytes at a time.
 set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
 string(LENGTH "${sample}" hexLength)

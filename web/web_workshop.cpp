@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "host/workshop_outputs.h"
-#include "host/workshop_table.h"
+#include "workshop/workshop_outputs.h"
+#include "workshop/workshop_table.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_workshop_listing()
 
 // The name export gives the entry's icon as a file of the extension ("icn", "png").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_workshop_file_name(int index,
-                                                                       const char* extension)
+                                                                        const char* extension)
 {
     static std::string name;
     const host::WorkshopApp* app = AppAt(index);

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "host/host_window.h"
-#include "host/lcd_colors.h"
+#include "common/lcd_colors.h"
 #include "lxsim/lcd.h"
 
 namespace host
@@ -217,10 +217,13 @@ class SdlWindow final : public HostWindow
         case SDL_QUIT:
             if (onClose)
                 onClose();
-            return false;
+            return true; // a wait ends with the window
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE && onClose)
-                onClose();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                if (onClose)
+                    onClose();
+                return true;
+            }
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 surface_ = nullptr; // a new surface, laid out at the next frame
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -10,6 +10,7 @@
 #include "lxsim/heap.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "tests/support/child_process.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/test_item.h"
 
@@ -381,6 +382,46 @@ TEST_F(DialogManagerTest, EnterAndEscWhoseItemRefusesTheFocusAreIgnoredAndQueueN
     EXPECT_EQ(DialogCurrentItem(&dialog), 0);
     EXPECT_TRUE(tests[0].focused) << "the focus went back to the item that had it";
     Close(dialog);
+}
+
+// An item that declines a key the dialog would queue to press it (Enter for the default
+// item, space for a hot-press item) must not get that key queued again and again: the
+// run would go on until the eleventh sequence ends the program with status 255. The run
+// without a key out-pointer happens in a child, so that the old fault ends only the child.
+TEST_F(DialogManagerTest, AFocusedItemThatDeclinesThePressKeyGetsNoneQueued)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        const char* label;
+        uint16_t key;
+    } cases[] = {
+        {"Enter on the default item", DI_DEFAULT, nullptr, kEnter},
+        {"Esc, then the queued Enter, on a default and cancel item", DI_DEFAULT | DI_CANCEL,
+         nullptr, kEsc},
+        {"its hot key, space, on a hot-press item", DI_HOTPRESS, "& go", kSpace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(2);
+        items[0].flags = c.flags; // focused, and declines every key
+        items[0].label = c.label;
+        Show(dialog);
+        RunPass pass = Press(dialog, c.key);
+        if (pass.result == DR_CONTINUE && c.key == kEsc)
+            pass = RunOnce(dialog); // Esc queues the Enter that presses the default item
+        EXPECT_FALSE(KeyReady()) << "nothing left queued";
+        EXPECT_EQ(DialogCurrentItem(&dialog), 0);
+        KeysReset(); // a key left queued by the fault would only confuse the child's run
+
+        Child child = StartForked([&] {
+            int16_t result = RunToEnd(dialog, {c.key, kF9});
+            _exit(result == DR_CANCEL && !keyboardRanDry ? 0 : 1);
+        });
+        ChildResult ended = WaitChild(child, 20);
+        EXPECT_EQ(ended.status, 0) << "255 is the key queue's overflow";
+        Close(dialog);
+    }
 }
 
 TEST_F(DialogManagerTest, EscWithoutCancelItemCancelsAtOnce)

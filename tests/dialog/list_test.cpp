@@ -65,6 +65,27 @@ TEST_F(ListBoxTest, OwnStringsAreCopiesAndComeBackByIndex)
     CloseList();
 }
 
+// A null text changes nothing and is taken like any other line change (only the kinds'
+// refusals answer 0), whether the line exists or not, and draws nothing.
+TEST_F(ListBoxTest, ANullTextChangesNothingAndIsStillTaken)
+{
+    Open(3);
+    ListViewState before = *State();
+    CallRecorder& calls = Record();
+    for (int16_t line : {1, 7, -1}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ListReplace(&dialog, 0, line, nullptr), 1);
+        EXPECT_EQ(ListInsert(&dialog, 0, line, nullptr), 1);
+    }
+    EXPECT_EQ(ListInsert(&dialog, 0, LIST_SORTED, nullptr), 1);
+    EXPECT_EQ(calls.Count(0x05), 0u) << "nothing drawn";
+    StopRecording();
+    EXPECT_EQ(State()->lineCount, before.lineCount);
+    EXPECT_EQ(State()->lines, before.lines);
+    EXPECT_STREQ(ListText(&dialog, 0, 1), "Line 01");
+    CloseList();
+}
+
 TEST_F(ListBoxTest, TheArrayGrowsAndShrinksInStepsOfFifty)
 {
     Build();

@@ -1,6 +1,7 @@
 // Items whose creation failed: with a memory hook that gives up, a dialog can be left with
 // items that hold no record; every message to them is answered without touching one.
 #include <gtest/gtest.h>
+#include "dialog/checkbox.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/listview.h"
@@ -22,8 +23,11 @@ TEST_F(UncreatedItemTest, EveryMessageIsAnsweredWithoutARecord)
     struct Handler {
         const char* name;
         ItemHandler handler;
-    } handlers[] = {
-        {"list", IhListView}, {"push", IhPush}, {"picture", IhPicture}, {"edit", IhEdit}};
+    } handlers[] = {{"list", IhListView},
+                    {"push", IhPush},
+                    {"picture", IhPicture},
+                    {"edit", IhEdit},
+                    {"check box", IhCheckBox}};
     int16_t count = 3;
     ListLine line = {0, "text"};
     char buffer[64] = "";

@@ -162,6 +162,34 @@ TEST(LauncherOptions, MachineConfigurationFromOptions)
     EXPECT_TRUE(host::ParseOptions({"--keys", ""}).options.hasScript);
 }
 
+TEST(LauncherOptions, TheProgramsArgumentsFollowTheFirstDoubleDashThatIsNoValueOrAreItsWords)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> programArgs;
+        int model;
+        std::optional<std::string> clipboard;
+        bool words = false; // the words before "--" are the program's too
+    };
+    const Case cases[] = {
+        {{"--model", "95", "--", "--model", "100", "x"}, {"--model", "100", "x"}, 95, {}},
+        {{"--clipboard", "--", "--", "a"}, {"a"}, 200, "--"},
+        {{"--"}, {}, 200, {}},
+        {{"--quiet"}, {}, 200, {}},
+        {{"--model", "95", "--clipboard", "w", "a", "--", "b"}, {"a", "b"}, 95, "w", true},
+        {{"--", "a"}, {"a"}, 200, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        host::ParseResult parsed = host::ParseOptions(c.args, c.words);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_EQ(parsed.options.programArgs, c.programArgs);
+        EXPECT_EQ(parsed.options.model, c.model);
+        EXPECT_EQ(parsed.options.clipboardText, c.clipboard);
+    }
+    EXPECT_FALSE(host::ParseOptions({"--quiet", "a"}).ok) << "a word of a program that takes none";
+}
+
 TEST(LauncherOptions, BadValuesAreRefusedNamingThem)
 {
     const std::vector<std::vector<std::string>> bad = {

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "appdata/apptable.h"
-#include "host/image_io.h"
+#include "common/image_io.h"
 
 namespace e2e
 {

@@ -126,7 +126,8 @@ TEST(OpenFileArguments, TheDroppedFileRunKeepsTheMachineAndDropsTheFirstRunsOutp
                             "--screenshot", "x.png", "--quiet", "--drive-c", "."});
     ASSERT_TRUE(first.ok) << first.error;
     fs::path dropped = fs::temp_directory_path();
-    host::ParseResult again = host::ParseOptions(host::ArgumentsForFile(first.options, dropped));
+    host::ParseResult again =
+        host::ParseOptions(host::ArgumentsForFile(first.options, dropped), false, false);
     ASSERT_TRUE(again.ok) << again.error;
     const host::LaunchOptions& o = again.options;
     EXPECT_EQ(o.openFile, dropped);

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "host/dos_text.h"
+#include "common/dos_text.h"
 #include "tests/host/launcher_process.h"
 
 namespace

@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/lcd_colors.h"
+#include "common/lcd_colors.h"
 #include "tests/host/launcher_process.h"
 
 extern char** environ;

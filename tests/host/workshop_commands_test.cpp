@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "host/icon_files.h"
-#include "host/workshop_table.h"
+#include "workshop/icon_files.h"
+#include "workshop/workshop_table.h"
 #include "tests/support/child_process.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-#include "host/icon_files.h"
+#include "workshop/icon_files.h"
 #include "tests/support/child_process.h"
 
 namespace

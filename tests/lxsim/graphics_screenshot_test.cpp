@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "host/image_io.h"
+#include "common/image_io.h"
 #include "tests/support/golden.h"
 
 namespace testsupport

@@ -69,6 +69,21 @@ grep -q "saved the icon of Phone Book" "$work/stderr" || fail "unexpected line: 
 "$work/root/usr/bin/glyfkeep" --version | grep -q "^glyfkeep " || fail "--version"
 echo "the installed program saved Phone Book's icon (200 bytes)"
 
+# glyfkeep-dev: the package for programs, beside the program's package and needing it.
+dev="$(ls "$work"/out/glyfkeep-dev_*.deb)"
+[[ "$(dpkg-deb -f "$dev" Depends)" == *"glyfkeep (= "*"libpng-dev"* ]] ||
+  fail "glyfkeep-dev's Depends: $(dpkg-deb -f "$dev" Depends)"
+dpkg-deb -x "$dev" "$work/dev"
+libdir="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)"
+for file in usr/include/glyfkeep/dialog/dialog.h usr/include/glyfkeep/platform/program.h \
+            $libdir/libglyfkeep-dialog.a $libdir/libglyfkeep-launcher-main.a \
+            $libdir/cmake/Glyfkeep/GlyfkeepConfig.cmake $libdir/cmake/Glyfkeep/GlyfkeepConfigVersion.cmake \
+            $libdir/pkgconfig/glyfkeep-toolkit.pc $libdir/pkgconfig/glyfkeep-launcher.pc; do
+  [[ -f "$work/dev/$file" ]] || fail "glyfkeep-dev has no $file"
+  [[ ! -e "$work/root/$file" ]] || fail "the program's package has $file too"
+done
+echo "glyfkeep-dev holds the headers, libraries, CMake package and pkg-config files"
+
 # The installed completion, asked as bash asks it, with the installed program: commands
 # and each command's own options.
 complete_words() {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
-#include "host/image_io.h"
+#include "common/image_io.h"
 
 namespace testsupport
 {

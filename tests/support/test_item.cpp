@@ -79,7 +79,7 @@ int16_t IhTest(uint16_t message, int16_t argument, void* pointer, vor::Dialog* d
     case vor::IM_SET:
         if (argument == 0) {
             test.value = reinterpret_cast<intptr_t>(pointer);
-        } else if (argument == 1) {
+        } else if (argument == vor::ITEM_SET_GROUP_STATE) {
             test.on = reinterpret_cast<intptr_t>(pointer) != 0 ? 1 : 0;
         } else {
             return 0;

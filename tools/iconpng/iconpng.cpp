@@ -8,7 +8,7 @@
 
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
-#include "host/image_io.h"
+#include "common/image_io.h"
 
 int main(int argc, char** argv)
 {

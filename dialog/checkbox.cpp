@@ -1,0 +1,109 @@
+// The check box item: draws the square, its cross and the label, toggles on space, and
+// answers its state; everything else is the default item's.
+#include "dialog/checkbox.h"
+#include "dialog/itemdefault.h"
+#include "dialog/itemrecord.h"
+#include "platform/gfx.h"
+#include "ui/font.h"
+
+namespace vor
+{
+
+namespace
+{
+
+void CheckBoxDraw(Dialog* dialog, DialogItem* item, const CheckBoxState* state)
+{
+    const Window* window = dialog->window;
+    int16_t X = (int16_t)(window->innerLeft + item->x);
+    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t side = fontOps.height(state->font);
+    int16_t top = (int16_t)(Y + (item->h - side) / 2);
+    int16_t right = (int16_t)(X + side - 1);
+    int16_t bottom = (int16_t)(top + side - 1);
+
+    GfxBegin();
+    GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
+    GfxSetColor(GFX_INK);
+    GfxSetRule(GFX_REPLACE);
+    // Another item may have left a dotted style in force (the edit field's frame).
+    GfxSetLineStyle(GFX_LINE_SOLID);
+    GfxBox(X, top, right, bottom, GFX_OUTLINE);
+    if (state->on) {
+        GfxLine((int16_t)(X + 2), (int16_t)(top + 2), (int16_t)(right - 2), (int16_t)(bottom - 2));
+        GfxLine((int16_t)(right - 2), (int16_t)(top + 2), (int16_t)(X + 2), (int16_t)(bottom - 2));
+    }
+    if (item->label) {
+        int16_t labelLeft = (int16_t)(right + 1 + CHECK_LABEL_GAP);
+        // Exclusive or shows the label in ink on the cleared item, and light on the band.
+        if (state->focused)
+            GfxFillBox((int16_t)(labelLeft - 2), top,
+                       (int16_t)(labelLeft + LabelWidth(state->font, item->label) + 1), bottom,
+                       GFX_INK);
+        DrawLabel(labelLeft, top, GFX_XOR, state->font, item->label);
+    }
+    GfxEnd();
+}
+
+void CheckBoxRedraw(Dialog* dialog, DialogItem* item)
+{
+    if (dialog->window)
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+}
+
+} // namespace
+
+// Fields used: x, y, w, h, flags, label, initData (null or a FontId), privateSize,
+// privateData, handler. IM_SET kind CHECK_SET_STATE, IM_GET kind CHECK_GET_STATE.
+int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
+                   DialogItem* item)
+{
+    CheckBoxState* state = (CheckBoxState*)item->privateData;
+    int16_t answer = 0;
+    if (ItemWithoutRecord(message, item, &answer))
+        return answer;
+    switch (message) {
+    case IM_CREATE:
+        state = (CheckBoxState*)ItemRecordNew(item->privateSize, sizeof(CheckBoxState));
+        if (!state)
+            return 0;
+        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+        state->focused = argument ? 1 : 0;
+        item->privateData = state;
+        item->flags |= DI_HOTPRESS;
+        return 1;
+    case IM_DRAW:
+        CheckBoxDraw(dialog, item, state);
+        return 1;
+    case IM_SET:
+        if (argument != CHECK_SET_STATE)
+            break;
+        state->on = pointer ? 1 : 0;
+        CheckBoxRedraw(dialog, item);
+        return 1;
+    case IM_KEY:
+        if (KeyReduce((KeyCode)argument) != KEY_SPACE)
+            return IK_IGNORED;
+        state->on = state->on ? 0 : 1;
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return IK_SELECT;
+    case IM_FOCUS:
+    case IM_BLUR:
+        state->focused = message == IM_FOCUS ? 1 : 0;
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        return 1;
+    case IM_GET:
+        if (argument != CHECK_GET_STATE || !pointer)
+            break;
+        *(int16_t*)pointer = state->on;
+        return 1;
+    case IM_DESTROY:
+        ItemRecordFree(item);
+        return 1;
+    default:
+        break;
+    }
+    return IhDefault(message, argument, pointer, dialog, item);
+}
+
+} // namespace vor

@@ -1,0 +1,83 @@
+// The picker's description for the launcher. The picker says nothing of its run itself
+// (it would not on the palmtop); its line after the run is made on the host from its
+// account of the run and the emulated DOS's record (glyfkeep/run_report.h).
+#include "glyfkeep/picker_program.h"
+
+#include "app/picker.h"
+#include "common/user_drive.h"
+#include "glyfkeep/run_report.h"
+
+namespace host
+{
+
+namespace
+{
+
+const char kDescription[] =
+    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
+Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
+Without a key script it opens a window (a display is needed); with one it runs headless.)";
+
+const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
+  glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
+  glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
+  glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons
+  glyfkeep convert IN OUT               an icon between ICN, PNG and PBM (or FILE... -o DIR)
+  glyfkeep pack -o APPMGR.DAT MANIFEST  an APPMGR.DAT from a list of applications
+  glyfkeep unpack [FILE] -o DIR         a manifest and icon files that pack makes it from
+A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
+
+After the run one line on stderr says what came of it: the icon saved (whose, where),
+nothing saved (and why), or the save failed (and why); after a fatal error, why.
+--quiet leaves it out.
+
+Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
+(such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
+when a --screenshot, --shots or --stats file could not be written; 3 when the key script
+ran out while the program waits for a key (the normal end of a run that takes a
+--screenshot); 4 when the window was closed; 5 when the save was asked for and failed.)";
+
+int PickerEntry(int, char**)
+{
+    return vor::PickerMain();
+}
+
+RunVerdict PickerVerdict(const RunEnding& ending)
+{
+    RunVerdict verdict;
+    verdict.line = RunOutcome(ending.machine, ending.end, ending.screenshot);
+    if (SaveFailed())
+        verdict.status = EXIT_SAVE_FAILED;
+    // A save whose folder would not sync ends with status 0, so only the line tells.
+    verdict.always = ending.machine.dosRecord.unsyncedRename.has_value();
+    verdict.notes = RunNotes(ending.machine);
+    return verdict;
+}
+
+// Once the save is made (the message box is up), the title says where it went.
+std::string PickerTitle(const lxsim::Machine& machine)
+{
+    if (vor::PickerLastRun.saveResult == -1)
+        return "";
+    return "Glyfkeep: " + RunOutcome(machine, RunEnd::Returned);
+}
+
+} // namespace
+
+Program PickerProgram()
+{
+    Program program;
+    program.name = "glyfkeep";
+    program.entry = PickerEntry;
+    program.version = GLYFKEEP_VERSION;
+    program.description = kDescription;
+    program.footer = kFooter;
+    program.sampleDrive = SampleDrive();
+    program.outcome = PickerVerdict;
+    program.title = "Glyfkeep";
+    program.takesArguments = false; // its one word is the FILE to open
+    program.windowTitle = PickerTitle;
+    return program;
+}
+
+} // namespace host

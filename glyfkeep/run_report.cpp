@@ -1,0 +1,118 @@
+// The launcher's report of a run, built from the picker's own account of how far it got
+// and the emulated DOS's record of the last file it replaced and the last call that failed.
+#include "glyfkeep/run_report.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "app/picker.h"
+#include "appdata/apptable.h"
+#include "appdata/bitmap.h"
+#include "common/appmgr_problem.h"
+#include "common/dos_text.h"
+#include "common/input_file.h"
+#include "lxsim/dos.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string SavedTo(const lxsim::Machine& machine)
+{
+    auto target = machine.drive.Map(vor::PickerIconPath);
+    return target ? target->string() : std::string(vor::PickerIconPath);
+}
+
+std::string SavedLine(const lxsim::Machine& machine)
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    std::string path = machine.dosRecord.lastReplaced ? machine.dosRecord.lastReplaced->string()
+                                                      : SavedTo(machine);
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
+    std::string line = "saved the icon of " + PrintedName(report.name) + " to " + path + bytes;
+    if (const auto& unsynced = machine.dosRecord.unsyncedRename)
+        line += ", but its folder " + unsynced->hostPath.string() +
+                " could not be synced to the disk (" + std::strerror(unsynced->error) +
+                "): a power loss may yet lose the new icon";
+    return line;
+}
+
+std::string FailedLine(const lxsim::Machine& machine)
+{
+    const auto& failure = machine.dosRecord.lastFailure;
+    std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
+    return "the save failed: " + SavedTo(machine) + ": " + reason;
+}
+
+std::string NothingLine()
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    if (!report.accepted)
+        return "nothing saved: cancelled";
+    if (report.appCount <= 0)
+        return "nothing saved: the list of applications is empty";
+    return "nothing saved: " + PrintedName(report.name) + " has no icon";
+}
+
+} // namespace
+
+bool SaveFailed()
+{
+    return vor::PickerLastRun.saveResult == 0;
+}
+
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+                       const std::optional<fs::path>& screenshot)
+{
+    const vor::PickerReport& report = vor::PickerLastRun;
+    bool saved = report.saveResult == 1;
+    switch (end) {
+    case RunEnd::WindowClosed:
+        return std::string("the window was closed; ") +
+               (saved ? SavedLine(machine) : "nothing was saved");
+    case RunEnd::ScriptEnded:
+        if (screenshot)
+            return "the key script ended at a key wait, whose screen is in " +
+                   screenshot->string() + (saved ? "; " + SavedLine(machine) : "");
+        return std::string("the key script ended while the program waits for a key; ") +
+               (saved ? SavedLine(machine) : "nothing was saved");
+    case RunEnd::Exited:
+        if (report.stage == vor::PICKER_LOADING)
+            return AppmgrProblem(machine);
+        if (report.stage == vor::PICKER_STARTING)
+            return "";
+        break;
+    case RunEnd::Returned:
+        break;
+    }
+    if (report.stage < vor::PICKER_CLOSING)
+        return "";
+    if (saved)
+        return SavedLine(machine);
+    if (report.saveResult == 0)
+        return FailedLine(machine);
+    return NothingLine();
+}
+
+std::vector<std::string> RunNotes(const lxsim::Machine& machine)
+{
+    std::vector<std::string> notes;
+    auto target = machine.drive.Map(vor::PickerIconPath);
+    if (!target)
+        return notes;
+    std::string dosFolder(vor::PickerIconPath, std::strrchr(vor::PickerIconPath, '\\') + 1);
+    for (char& c : dosFolder)
+        c = (char)std::toupper((unsigned char)c);
+    for (const fs::path& left : lxsim::LeftTemporaries(target->parent_path()))
+        notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
+                        ") looks left by an interrupted save; remove it unless it is yours");
+    return notes;
+}
+
+} // namespace host

@@ -1,0 +1,33 @@
+// What the launcher tells its user after a run: one line on what came of it (the icon
+// saved, nothing saved and why, or the save failed and why), the reason behind a fatal
+// end, and the exit status that goes with it.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/launcher.h"
+#include "lxsim/machine.h"
+
+namespace host
+{
+
+enum : int {
+    EXIT_SAVE_FAILED = 5, // a save was asked for and failed
+};
+
+// The line for this run, without the program name; empty when there is nothing to say.
+// With a screenshot asked for, a script that ends at a key wait is how the picture is
+// taken, and the line says where it went.
+std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+                       const std::optional<std::filesystem::path>& screenshot = {});
+// Lines for after the outcome: each temporary of a save that is left in the icon file's
+// folder from an earlier, interrupted run. Named so that the user can remove it; a run
+// removes only what it made itself.
+std::vector<std::string> RunNotes(const lxsim::Machine& machine);
+// True when the program asked for a save that failed.
+bool SaveFailed();
+
+} // namespace host

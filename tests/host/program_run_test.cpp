@@ -1,0 +1,108 @@
+// What the launcher does with any program: the program's own status and outcome line (its
+// control characters escaped), its own arguments after "--", and every end of a run (the
+// entry returns, the fatal exit, the script running out at a key wait) coming back to the
+// launcher, which finishes the screenshot and says how the run ended.
+#include <gtest/gtest.h>
+
+#include "tests/host/launcher_process.h"
+
+namespace e2e
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class ProgramRun : public LauncherTest
+{
+  protected:
+    RunResult Probe(std::vector<std::string> launcher, const std::vector<std::string>& steps)
+    {
+        std::vector<std::string> args{"--drive-c", drive.string(), "--headless"};
+        args.insert(args.end(), launcher.begin(), launcher.end());
+        args.push_back("--");
+        args.insert(args.end(), steps.begin(), steps.end());
+        return RunProgram(GLYFKEEP_LAUNCHER_PROBE, args, {{"DISPLAY", ""}});
+    }
+};
+
+TEST_F(ProgramRun, StatusAndOutcomeAreTheProgramsOwnUnlessTheLauncherEndedTheRun)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> launcher, steps;
+        int status;
+        std::string stdErr;
+    };
+    const std::string script = "the key script ended while the program waits for a key";
+    const Case cases[] = {
+        {"its line, escaped",
+         {},
+         {"report", "saved\x01 it", "return", "7"},
+         7,
+         "launcher_probe: saved\\x01 it\n"},
+        {"the last line counts",
+         {},
+         {"report", "one", "report", "two"},
+         0,
+         "launcher_probe: two\n"},
+        {"no line of its own", {}, {"return", "0"}, 0, "launcher_probe: ended with status 0\n"},
+        {"quiet", {"--quiet"}, {"report", "x", "return", "0"}, 0, ""},
+        {"its arguments",
+         {},
+         {"args", "x y", "--"},
+         0,
+         "launcher_probe: launcher_probe|args|x y|--\n"},
+        {"the fatal exit",
+         {},
+         {"fatal", "9"},
+         9,
+         "Fatal error: probe\nlauncher_probe: ended with status 9\n"},
+        {"quiet: the status alone tells", {"--quiet", "--keys", "a"}, {"key", "key"}, 3, ""},
+        {"the script ends at a key wait",
+         {"--keys", "a"},
+         {"key", "report", "half", "key", "return", "0"},
+         3,
+         "launcher_probe: " + script + "; half\n"},
+        {"the keys last",
+         {"--keys", "a b"},
+         {"key", "key", "return", "6"},
+         6,
+         "launcher_probe: ended with status 6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run = Probe(c.launcher, c.steps);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.stdErr, c.stdErr);
+    }
+}
+
+TEST_F(ProgramRun, AnEndAtAKeyWaitStillWritesTheScreenshotAndTheStatistics)
+{
+    fs::path shot = root / "shot.pbm", stats = root / "stats.jsonl";
+    RunResult run =
+        Probe({"--screenshot", shot.string(), "--stats", stats.string()}, {"key", "return", "0"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.stdErr,
+              "launcher_probe: the key script ended at a key wait, whose screen is in " +
+                  shot.string() + "\n");
+    EXPECT_TRUE(Screen("shot.pbm").has_value());
+    std::string lines = testsupport::ReadFileBytes(stats);
+    EXPECT_NE(lines.find("\"total\""), std::string::npos) << lines;
+}
+
+TEST_F(ProgramRun, HelpAndVersionNameTheProgram)
+{
+    RunResult help = RunProgram(GLYFKEEP_LAUNCHER_PROBE, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.stdOut.rfind("launcher_probe, a program on the Glyfkeep toolkit", 0), 0u)
+        << help.stdOut;
+    EXPECT_NE(help.stdOut.find("$XDG_DATA_HOME/launcher_probe/drive-c"), std::string::npos);
+    RunResult version = RunProgram(GLYFKEEP_LAUNCHER_PROBE, {"--version"});
+    EXPECT_EQ(version.stdOut,
+              std::string("launcher_probe (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")\n");
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The package for programs as a developer gets it: the build installed into a DESTDIR under
+# a prefix of its own, then moved elsewhere (every path in it must follow); the example
+# program of examples/ built against it with find_package and with the pkg-config flags
+# alone; each build run headless against its golden screen and its own statuses, and once
+# in a window under Xvfb.
+#   install_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir="$1"
+build="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component dev \
+  >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep \
+  >>"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+mv "$work/dest/opt/glyfkeep" "$work/moved"
+prefix="$work/moved"
+libdir="$(dirname "$(find "$prefix" -name glyfkeep-toolkit.pc)")/.."
+
+# Every installed header compiles on its own include directory alone.
+for header in $(cd "$prefix/include/glyfkeep" && find . -name '*.h' | sort); do
+  echo "#include \"${header#./}\""
+done >"$work/all_headers.cpp"
+c++ -std=c++17 -fsyntax-only -I"$prefix/include/glyfkeep" "$work/all_headers.cpp" ||
+  fail "the installed headers do not compile on their own"
+for private in seam/int5f.h seam/dos.h lxsim/machine.h host/launcher.h; do
+  [[ ! -e "$prefix/include/glyfkeep/$private" ]] || fail "$private is installed"
+done
+
+# The same program built two ways.
+cmake -S "$source_dir/examples/greeter" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
+  >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "find_package(Glyfkeep)"; }
+cmake --build "$work/cmake-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+flags="$(pkg-config --cflags --libs glyfkeep-launcher)" || fail "pkg-config glyfkeep-launcher"
+[[ "$(pkg-config --modversion glyfkeep-toolkit)" == "$(pkg-config --modversion glyfkeep-launcher)" ]] ||
+  fail "the two .pc files differ in version"
+# shellcheck disable=SC2086
+c++ -std=c++17 -o "$work/greeter-pc" "$source_dir/examples/greeter/greeter.cpp" $flags ||
+  fail "the build with the pkg-config flags alone"
+
+# expect STATUS STDERR -- program and arguments
+expect() {
+  local want_status="$1" want_err="$2"
+  shift 3
+  local status=0
+  "$@" 2>"$work/stderr" || status=$?
+  [[ $status -eq $want_status ]] || fail "$* ended with $status, not $want_status: $(cat "$work/stderr")"
+  [[ "$(cat "$work/stderr")" == "$want_err" ]] ||
+    fail "$*: stderr was '$(cat "$work/stderr")', not '$want_err'"
+}
+golden="$source_dir/tests/golden/greeter_hello.pbm"
+mkdir -p "$work/drive"
+for greeter in "$work/cmake-build/greeter" "$work/greeter-pc"; do
+  name="$(basename "$greeter")"
+  run=("$greeter" --drive-c "$work/drive")
+  expect 3 "$name: the key script ended at a key wait, whose screen is in $work/shot.pbm" -- \
+    "${run[@]}" --keys '"Ada" Enter' --screenshot "$work/shot.pbm"
+  cmp -s "$work/shot.pbm" "$golden" ||
+    { cp "$work/shot.pbm" "$build/golden-out-greeter_hello.pbm"; fail "$name's screen differs from $golden"; }
+  expect 0 "$name: greeted Ada" -- "${run[@]}" --keys '"Ada" Enter Enter'
+  expect 10 "$name: no greeting from Bob" -- "${run[@]}" --keys Esc -- Bob
+  expect 0 "" -- "${run[@]}" --quiet --keys '"Ada" Enter Enter'
+  expect 2 "$name: The following argument was not expected: --frobnicate (see --help)" -- "${run[@]}" --frobnicate
+done
+
+# The window: the module found through the installed prefix, the script typed into it.
+if ! command -v xvfb-run >/dev/null; then
+  echo "install test: xvfb-run is not installed; the window run is skipped" >&2
+  exit 77
+fi
+# The X, GL and D-Bus libraries under SDL keep blocks to the process's end, which a sanitizer
+# build would report as leaks; the headless runs above check our own.
+expect 0 "greeter: greeted Ada" -- env ASAN_OPTIONS=detect_leaks=0 xvfb-run -a "$work/cmake-build/greeter" --drive-c "$work/drive" \
+  --window --keys '"Ada" Enter Enter'
+echo "the example built both ways ran headless and in a window"

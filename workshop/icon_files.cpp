@@ -1,0 +1,340 @@
+// Icon files: .ICN through the toolkit's own loader and saver, PNG through libpng (any bit
+// depth, palette, grey or colour, read as RGBA), PBM as binary P4 (and plain P1 when read).
+// Every kind is written through the one writer of whole files.
+#include "workshop/icon_files.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "appdata/bitmap.h"
+#include "workshop/host_dos.h"
+#include "common/image_io.h"
+#include "common/input_file.h"
+#include "workshop/temporary_copy.h"
+#include "platform/mem.h"
+#include "platform/words.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr int kMaxSide = 32767;
+// More than any picture of a bitmap's size needs, even as plain PBM or an uncompressed PNG.
+constexpr size_t kMaxPictureFile = 64u << 20;
+
+int RowBytesOf(int width)
+{
+    return (width + 7) / 8;
+}
+
+BitmapBytes EmptyBitmap(int width, int height)
+{
+    BitmapBytes bitmap((size_t)vor::BitmapBytes(width, height), 0);
+    vor::PutWord(&bitmap[0], 1);
+    vor::PutWord(&bitmap[2], 1);
+    vor::PutWord(&bitmap[4], (int16_t)width);
+    vor::PutWord(&bitmap[6], (int16_t)height);
+    return bitmap;
+}
+
+void SetInk(BitmapBytes& bitmap, int x, int y)
+{
+    bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+}
+
+bool InkAt(const BitmapBytes& bitmap, int x, int y)
+{
+    return bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] & (0x80 >> (x % 8));
+}
+
+// A Bitmap's size as a file must be: anything else is not one the toolkit would take.
+bool SizeFits(int width, int height, std::string& error)
+{
+    long bytes = vor::BitmapBytes(width, height);
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        bytes > vor::BITMAP_MAX_SIZE) {
+        error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is larger than a bitmap file holds (65,535 bytes)";
+        return false;
+    }
+    return true;
+}
+
+// An .ICN through the toolkit's own loader, so that the workshop takes exactly the files the
+// picker takes; bytes that come from the standard input pass through a temporary file.
+std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& bytes,
+                                   std::string& error)
+{
+    std::optional<TemporaryCopy> copy;
+    if (IsStandardInput(file)) {
+        copy.emplace(bytes, error);
+        if (copy->path().empty())
+            return std::nullopt;
+    }
+    vor::Bitmap* bitmap = nullptr;
+    {
+        HostPathDos dos;
+        bitmap = vor::BitmapLoad(copy ? copy->path().c_str() : file.c_str());
+    }
+    if (!bitmap) {
+        error = "not a bitmap file (" + std::to_string(bytes.size()) +
+                " bytes; a bitmap file is an 8-byte header and the rows it claims)";
+        return std::nullopt;
+    }
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bitmap);
+    BitmapBytes kept(data, data + vor::BitmapSize(bitmap));
+    vor::MemFree(bitmap);
+    return kept;
+}
+
+// Luminance 0-255 of an RGB colour (0xRRGGBB).
+int Luminance(uint32_t rgb)
+{
+    int r = (int)(rgb >> 16), g = (int)(rgb >> 8 & 0xFF), b = (int)(rgb & 0xFF);
+    return (299 * r + 587 * g + 114 * b) / 1000;
+}
+
+// The picture's pixels as RGB, or null with the reason.
+std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int width, int height,
+                                      std::optional<int> threshold, std::string& error)
+{
+    if (!SizeFits(width, height, error))
+        return std::nullopt;
+    std::map<uint32_t, int> colours;
+    for (uint32_t p : pixels)
+        colours[p]++;
+    BitmapBytes bitmap = EmptyBitmap(width, height);
+    if (!threshold && colours.size() > 2) {
+        error = "the picture has " + std::to_string(colours.size()) +
+                " colours; an icon has two (--threshold N turns a grey picture into two)";
+        return std::nullopt;
+    }
+    // Two colours: the darker is ink. One colour: paper, unless it is dark.
+    int cut = 128;
+    if (threshold)
+        cut = *threshold;
+    else if (colours.size() == 2)
+        cut = std::max(Luminance(colours.begin()->first), Luminance(colours.rbegin()->first));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Luminance(pixels[(size_t)y * width + x]) < cut)
+                SetInk(bitmap, x, y);
+    return bitmap;
+}
+
+// A PNG read from memory by libpng. libpng leaves by longjmp on an error, so the calls that
+// may fail run in functions that own nothing a jump would skip; the buffers live outside
+// them and this record releases libpng's own.
+struct PngRead {
+    const std::string& bytes;
+    size_t at = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string error;    // libpng's reason, when it gave up
+    std::string warnings; // what libpng noted on the way, told only with a refusal
+    explicit PngRead(const std::string& data) : bytes(data) {}
+    ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void PngReadBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* read = (PngRead*)png_get_io_ptr(png);
+    if (length > read->bytes.size() - read->at)
+        png_error(png, "the file is cut short");
+    std::memcpy(out, read->bytes.data() + read->at, length);
+    read->at += length;
+}
+
+void PngError(png_structp png, png_const_charp message)
+{
+    ((PngRead*)png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp png, png_const_charp message)
+{
+    std::string& warnings = ((PngRead*)png_get_error_ptr(png))->warnings;
+    warnings += (warnings.empty() ? "" : "; ") + std::string(message);
+}
+
+// The header, and libpng set to give any PNG as 8-bit RGBA rows, interlaced ones put
+// together: palette and grey expanded, 16 bits cut to 8, transparency as alpha.
+bool PngReadHeader(PngRead& read)
+{
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    png_set_read_fn(read.png, &read, PngReadBytes);
+    png_read_info(read.png, read.info);
+    png_set_expand(read.png);
+    png_set_strip_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_add_alpha(read.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    return true;
+}
+
+bool PngReadRows(PngRead& read, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(read.png)))
+        return false;
+    png_read_image(read.png, rows);
+    return true;
+}
+
+std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> threshold,
+                                   std::string& error)
+{
+    if (bytes.size() < 8 || png_sig_cmp((png_const_bytep)bytes.data(), 0, 8) != 0) {
+        error = "not a PNG picture";
+        return std::nullopt;
+    }
+    PngRead read(bytes);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngError, PngWarning);
+    read.info = read.png ? png_create_info_struct(read.png) : nullptr;
+    auto refuse = [&] {
+        error = "not a PNG picture that can be read (" +
+                (read.error.empty() ? std::string("out of memory") : read.error) +
+                (read.warnings.empty() ? "" : "; " + read.warnings) + ")";
+        return std::nullopt;
+    };
+    if (!read.info || !PngReadHeader(read))
+        return refuse();
+    int width = (int)png_get_image_width(read.png, read.info);
+    int height = (int)png_get_image_height(read.png, read.info);
+    if (!SizeFits(width, height, error))
+        return std::nullopt;
+    const size_t rowBytes = png_get_rowbytes(read.png, read.info);
+    std::vector<uint8_t> image(rowBytes * height);
+    std::vector<png_bytep> rows((size_t)height);
+    for (int y = 0; y < height; ++y)
+        rows[(size_t)y] = image.data() + rowBytes * y;
+    if (!PngReadRows(read, rows.data()))
+        return refuse();
+    // Each pixel as it shows on the paper: a transparent one is the paper itself, a partly
+    // transparent one its colour blended into the paper's white.
+    std::vector<uint32_t> pixels((size_t)width * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = rows[(size_t)y] + (size_t)x * 4;
+            uint32_t rgb = 0;
+            for (int c = 0; c < 3; ++c)
+                rgb = rgb << 8 | (uint32_t)((p[c] * p[3] + 255 * (255 - p[3]) + 127) / 255);
+            pixels[(size_t)y * width + x] = rgb;
+        }
+    return FromPixels(pixels, width, height, threshold, error);
+}
+
+std::optional<BitmapBytes> LoadPbm(const std::string& bytes, std::string& error)
+{
+    std::optional<OneBitPicture> picture = ParsePbmPicture(bytes, error);
+    if (!picture || !SizeFits(picture->width, picture->height, error))
+        return std::nullopt;
+    BitmapBytes bitmap = EmptyBitmap(picture->width, picture->height);
+    std::copy(picture->rows.begin(), picture->rows.end(), bitmap.begin() + 8);
+    return bitmap;
+}
+
+// The standard input's format, from its first bytes: it has no name to tell it.
+IconFormat FormatOfBytes(const std::string& bytes)
+{
+    if (bytes.size() >= 8 && png_sig_cmp((png_const_bytep)bytes.data(), 0, 8) == 0)
+        return IconFormat::Png;
+    if (bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '1' || bytes[1] == '4'))
+        return IconFormat::Pbm;
+    return IconFormat::Icn;
+}
+
+// The picture's bitmap scaled by a whole factor, rows padded to bytes.
+BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
+{
+    int w = BitmapWidthOf(bitmap), h = BitmapHeightOf(bitmap);
+    BitmapBytes out = EmptyBitmap(w * scale, h * scale);
+    for (int y = 0; y < h * scale; ++y)
+        for (int x = 0; x < w * scale; ++x)
+            if (InkAt(bitmap, x / scale, y / scale))
+                SetInk(out, x, y);
+    return out;
+}
+
+} // namespace
+
+std::optional<IconFormat> IconFormatOf(const fs::path& file)
+{
+    std::string extension = file.extension().string();
+    for (char& c : extension)
+        c = (char)std::tolower((unsigned char)c);
+    if (extension == ".icn")
+        return IconFormat::Icn;
+    if (extension == ".png")
+        return IconFormat::Png;
+    if (extension == ".pbm")
+        return IconFormat::Pbm;
+    return std::nullopt;
+}
+
+std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat format,
+                                        std::optional<int> threshold, std::string& error)
+{
+    return format == IconFormat::Png ? LoadPng(bytes, threshold, error) : LoadPbm(bytes, error);
+}
+
+std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<int> threshold,
+                                          std::string& error)
+{
+    std::optional<IconFormat> format = IconFormatOf(file);
+    std::optional<BitmapBytes> bitmap;
+    std::optional<std::string> bytes;
+    if (!format && !IsStandardInput(file))
+        error = "not a .icn, .png or .pbm file";
+    else
+        bytes = ReadInputFile(file, kMaxPictureFile, error);
+    if (bytes) {
+        if (!format)
+            format = FormatOfBytes(*bytes);
+        bitmap = *format == IconFormat::Icn ? LoadIcn(file, *bytes, error)
+                                            : ParsePicture(*bytes, *format, threshold, error);
+    }
+    if (!bitmap)
+        error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
+                error;
+    return bitmap;
+}
+
+bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs::path& file,
+                    int scale, bool mono, bool replace, std::string& error)
+{
+    std::optional<IconFormat> format = IconFormatOf(file);
+    if (!format) {
+        error = file.string() + ": not a .icn, .png or .pbm file";
+        return false;
+    }
+    BitmapBytes picture = scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
+    int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
+    return writer.Write(file, replace, error, [&](FILE* out) {
+        if (*format == IconFormat::Icn)
+            return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
+        if (*format == IconFormat::Png)
+            return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+        std::fprintf(out, "P4\n%d %d\n", w, h);
+        return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
+    });
+}
+
+bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, bool mono,
+                    bool replace, std::string& error)
+{
+    WholeFileWriter writer;
+    return SaveBitmapFile(writer, bitmap, file, scale, mono, replace, error) &&
+           writer.Finish(error);
+}
+
+} // namespace host

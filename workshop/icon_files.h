@@ -1,0 +1,49 @@
+// Icons as files of three kinds, chosen by the file's extension: the palmtop's own .ICN (a
+// Bitmap as stored, through the toolkit's loader and saver), PNG and PBM pictures. A bitmap
+// here is the bytes of a Bitmap: the 8-byte header (planes, bits, width, height) and its
+// rows, padded to whole bytes.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/whole_file.h"
+
+namespace host
+{
+
+using BitmapBytes = std::vector<uint8_t>;
+
+enum class IconFormat { Icn, Png, Pbm };
+// By extension, case-blind (.icn, .png, .pbm); null for any other.
+std::optional<IconFormat> IconFormatOf(const std::filesystem::path& file);
+
+// The bitmap a file holds. A picture must have exactly two colours (the darker is ink)
+// unless threshold is given, which turns every pixel of a grey (luminance 0-255) below it
+// into ink. Null with the reason (naming the size or the colours) in error.
+std::optional<BitmapBytes> LoadBitmapFile(const std::filesystem::path& file,
+                                          std::optional<int> threshold, std::string& error);
+
+// The same for a picture's bytes (PNG or PBM) that are already read.
+std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat format,
+                                        std::optional<int> threshold, std::string& error);
+
+// Writes the bitmap: .ICN byte for byte (padding bits kept), a picture scaled by a whole
+// factor in the LCD's colours or, with mono, black on white, through the writer (whole or
+// not at all; an existing regular file replaced only with replace). False with the file and
+// the reason in error.
+bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap,
+                    const std::filesystem::path& file, int scale, bool mono, bool replace,
+                    std::string& error);
+// The same through a writer of its own, its folder synced before it answers.
+bool SaveBitmapFile(const BitmapBytes& bitmap, const std::filesystem::path& file, int scale,
+                    bool mono, bool replace, std::string& error);
+
+int BitmapWidthOf(const BitmapBytes& bitmap);
+int BitmapHeightOf(const BitmapBytes& bitmap);
+bool IsIcon(const BitmapBytes& bitmap); // one plane, one bit, 44 x 32
+
+} // namespace host

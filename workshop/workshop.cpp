@@ -1,0 +1,191 @@
+// The workshop's command line (CLI11): one subcommand each, its options and its help, then
+// the command itself.
+#include "workshop/workshop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <CLI/CLI.hpp>
+
+#include "common/dos_text.h"
+
+namespace host
+{
+
+namespace
+{
+
+const char* const kCommands[] = {"list", "export", "sheet", "convert", "pack", "unpack"};
+
+bool quiet = false; // --quiet: no reports, only errors
+
+void TableOptions(CLI::App& command, TableChoice& table)
+{
+    command.add_option("FILE", table.files,
+                       "APPMGR.DAT files (or backups such as APPMGR.ALT) and loose icon files "
+                       "(.icn, .png, .pbm), any number; default: the drive's "
+                       "C:\\_DAT\\APPMGR.DAT");
+    command.add_option("--drive-c", table.drive, "the host folder that stands for drive C:")
+        ->check(CLI::ExistingDirectory);
+    command
+        .add_option("--model", table.model, "95, 100 or 200 (default 200): which built-in icons")
+        ->check(CLI::IsMember({95, 100, 200}));
+}
+
+// What was printed must have reached its place: a full disk or a closed pipe under list's
+// data is a failure like any other, found when stdout is flushed and closed.
+int OutputChecked(const char* command, int status)
+{
+    int flushed = std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : errno;
+    if (std::fclose(stdout) != 0 && flushed == 0)
+        flushed = errno;
+    if (flushed != 0) {
+        WorkshopError(command,
+                      std::string("cannot write the standard output: ") + std::strerror(flushed));
+        status = status == WORKSHOP_DONE ? WORKSHOP_REFUSED : status;
+    }
+    if (std::fflush(stderr) != 0 || std::ferror(stderr))
+        status = status == WORKSHOP_DONE ? WORKSHOP_REFUSED : status;
+    return status;
+}
+
+int Dispatch(const std::vector<std::string>& args)
+{
+    CLI::App app("The icon workshop of Glyfkeep.", "glyfkeep");
+    app.require_subcommand(1);
+    ListRequest list;
+    ExportRequest exporting;
+    SheetRequest sheet;
+    ConvertRequest convert;
+    PackRequest pack;
+    UnpackRequest unpack;
+
+    CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
+                                                       "per line, and where each icon comes from");
+    TableOptions(*listCommand, list.table);
+    listCommand->add_flag("--json", list.json, "one JSON document with every field of each entry");
+
+    CLI::App* exportCommand = app.add_subcommand("export", "the icons of an APPMGR.DAT as files");
+    TableOptions(*exportCommand, exporting.table);
+    exportCommand->add_option("-o,--output", exporting.folder, "the folder to write into")
+        ->required();
+    exportCommand->add_option("--slot", exporting.slot, "only the application in this slot");
+    exportCommand->add_option("--name", exporting.name, "only the application of this name");
+    exportCommand
+        ->add_option("--format", exporting.format,
+                     "icn (the 200 bytes as stored), png or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}));
+    exportCommand->add_option("--scale", exporting.scale, "whole pixels per icon pixel (PNG)")
+        ->check(CLI::Range(1, 16));
+    exportCommand->add_flag("--builtin", exporting.builtin,
+                            "the built-in icons too (this project's own drawings)");
+    exportCommand->add_flag("--force", exporting.force, "replace files that exist");
+
+    CLI::App* sheetCommand =
+        app.add_subcommand("sheet", "a contact sheet: every icon with its slot and name");
+    TableOptions(*sheetCommand, sheet.table);
+    sheetCommand->add_option("-o,--output", sheet.out, "the PNG to write")->required();
+    sheetCommand->add_flag("--mono", sheet.mono, "black on white instead of the LCD's colours");
+    sheetCommand->add_option("--scale", sheet.scale, "whole pixels per icon pixel (default 2)")
+        ->check(CLI::Range(1, 8));
+    sheetCommand->add_flag("--force", sheet.force, "replace the file if it exists");
+
+    CLI::App* convertCommand = app.add_subcommand(
+        "convert", "an icon file between .ICN, PNG and PBM, by extension. A picture holds no "
+                   "padding bits: ICN to PNG to ICN gives the same bytes but for them");
+    convertCommand
+        ->add_option("FILES", convert.files,
+                     "IN OUT: the file to read ('-' the standard input) and the file to write; "
+                     "with -o, every one a file to read")
+        ->required();
+    convertCommand->add_option("-o,--output", convert.folder,
+                               "the folder to write into, each file named from its input");
+    convertCommand
+        ->add_option("--format", convert.format,
+                     "of the files written with -o: icn, png or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}));
+    convertCommand
+        ->add_option("--threshold", convert.threshold,
+                     "turn a grey picture into two colours: darker than N (0-255) is ink")
+        ->check(CLI::Range(0, 256));
+    convertCommand->add_option("--scale", convert.scale, "whole pixels per icon pixel (PNG, PBM)")
+        ->check(CLI::Range(1, 16));
+    convertCommand->add_flag("--force", convert.force, "replace OUT if it exists");
+
+    CLI::App* packCommand = app.add_subcommand(
+        "pack", "an APPMGR.DAT from a UTF-8 manifest: one line per application, NAME | "
+                "PROGRAM | ICON [| ARGUMENTS [| WORDS]], the name with its '&' marker, the "
+                "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
+                "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
+                "writes them");
+    packCommand->add_option("MANIFEST", pack.manifest, "the manifest to read")->required();
+    packCommand->add_option("-o,--output", pack.out, "the APPMGR.DAT to write")->required();
+    packCommand->add_flag("--force", pack.force, "replace the file if it exists");
+
+    CLI::App* unpackCommand = app.add_subcommand(
+        "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
+                  "files (DIR/icons/), from which pack makes the same bytes again");
+    TableOptions(*unpackCommand, unpack.table);
+    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")->required();
+    unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
+
+    for (CLI::App* command :
+         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand})
+        command->add_flag("--quiet", quiet, "no lines on what was done: only errors");
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.get_subcommands().empty() ? app.help().c_str()
+                                                 : app.get_subcommands()[0]->help().c_str(),
+                   stdout);
+        return WORKSHOP_DONE;
+    } catch (const CLI::ParseError& error) {
+        std::string text = error.what();
+        std::fprintf(stderr, "glyfkeep %s: %s (see glyfkeep %s --help)\n", args[0].c_str(),
+                     text.c_str(), args[0].c_str());
+        return WORKSHOP_USAGE;
+    }
+    if (listCommand->parsed())
+        return RunList(list);
+    if (exportCommand->parsed())
+        return RunExport(exporting);
+    if (sheetCommand->parsed())
+        return RunSheet(sheet);
+    if (convertCommand->parsed())
+        return RunConvert(convert);
+    if (unpackCommand->parsed())
+        return RunUnpack(unpack);
+    return RunPack(pack);
+}
+
+} // namespace
+
+bool IsWorkshopCommand(const std::string& word)
+{
+    for (const char* command : kCommands)
+        if (word == command)
+            return true;
+    return false;
+}
+
+void WorkshopError(const char* command, const std::string& text)
+{
+    // Paths and names from files reach the terminal escaped, whatever the message is.
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
+}
+
+void WorkshopReport(const char* command, const std::string& text)
+{
+    if (!quiet)
+        WorkshopError(command, text);
+}
+
+int RunWorkshop(const std::vector<std::string>& args)
+{
+    return OutputChecked(args[0].c_str(), Dispatch(args));
+}
+
+} // namespace host

@@ -1,0 +1,59 @@
+// glyfkeep convert: icon files between .ICN, PNG and PBM, chosen by the extensions: one IN
+// to one OUT, or any number of inputs into a folder in one format.
+#include <cstdio>
+
+#include "workshop/icon_files.h"
+#include "workshop/workshop.h"
+#include "common/input_file.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool ConvertOne(const ConvertRequest& request, const fs::path& in, const fs::path& out)
+{
+    std::string error;
+    std::optional<BitmapBytes> bitmap = LoadBitmapFile(in, request.threshold, error);
+    if (!bitmap || !SaveBitmapFile(*bitmap, out, request.scale, false, request.force, error)) {
+        WorkshopError("convert", error);
+        return false;
+    }
+    WorkshopReport("convert", "wrote " + out.string() + " (" +
+                                  std::to_string(BitmapWidthOf(*bitmap)) + " x " +
+                                  std::to_string(BitmapHeightOf(*bitmap)) +
+                                  (IsIcon(*bitmap) ? ", an icon)" : ")"));
+    return true;
+}
+
+} // namespace
+
+int RunConvert(const ConvertRequest& request)
+{
+    if (!request.folder) {
+        if (request.files.size() != 2) {
+            WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
+                                     "convert --help)");
+            return WORKSHOP_USAGE;
+        }
+        if (!IconFormatOf(request.files[1])) {
+            WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
+            return WORKSHOP_USAGE;
+        }
+        return ConvertOne(request, request.files[0], request.files[1]) ? WORKSHOP_DONE
+                                                                       : WORKSHOP_REFUSED;
+    }
+    if (int status = MakeOutputFolder("convert", *request.folder); status != WORKSHOP_DONE)
+        return status;
+    bool ok = true;
+    for (const fs::path& in : request.files) {
+        std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
+        ok = ConvertOne(request, in, *request.folder / (stem + "." + request.format)) && ok;
+    }
+    return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
+}
+
+} // namespace host

@@ -1,0 +1,102 @@
+// glyfkeep list: the applications of an APPMGR.DAT, one per line (slot, name as shown with
+// the hot letter marked, program, icon source), or one JSON document with every field. Texts
+// are code page 437: shown as UTF-8, in JSON as Unicode with their bytes beside them.
+#include <cstdio>
+#include <string>
+
+#include "common/dos_text.h"
+#include "workshop/workshop.h"
+#include "workshop/workshop_outputs.h"
+#include "workshop/workshop_table.h"
+
+namespace host
+{
+
+namespace
+{
+
+// A text field as JSON: the characters, and beside them the bytes as stored.
+std::string JsonField(const char* key, const std::string& dos)
+{
+    return "\"" + std::string(key) + "\": " + JsonDosText(dos) + ", \"" + key + "_bytes\": \"" +
+           HexBytes(dos) + "\"";
+}
+
+std::string JsonOrNull(const std::string& dos)
+{
+    return dos.empty() ? "null" : JsonDosText(dos);
+}
+
+const char* SourceKind(IconSource source)
+{
+    return source == IconSource::Record    ? "record"
+           : source == IconSource::Builtin ? "builtin"
+                                           : "none";
+}
+
+void PrintJson(const WorkshopTable& table)
+{
+    if (table.loose) {
+        std::printf("{\"loose_icons\": %d, \"icons\": [", table.count);
+        for (size_t i = 0; i < table.apps.size(); ++i) {
+            const WorkshopApp& app = table.apps[i];
+            std::printf("%s\n  {\"index\": %d, \"file\": %s, \"icon\": {\"source\": \"%s\", "
+                        "\"why_none\": %s}}",
+                        i ? "," : "", app.slot, JsonUtf8(app.looseFile.string()).c_str(),
+                        app.icon.empty() ? "none" : "file",
+                        app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+        }
+        std::printf("\n]}");
+        return;
+    }
+    std::printf("{\"file\": %s, \"head\": %d, \"count\": %d, \"icon_records\": %d, "
+                "\"applications\": [",
+                JsonUtf8(table.file.string()).c_str(), table.head, table.count, table.records);
+    for (size_t i = 0; i < table.apps.size(); ++i) {
+        const WorkshopApp& app = table.apps[i];
+        std::printf("%s\n  {\"slot\": %d, %s, \"shown\": %s, \"hot_letter\": %s, %s, %s, "
+                    "\"word2\": %d, \"word4\": %d, \"word6\": %d, \"icon_ref\": %d, "
+                    "\"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", \"number\": %d, "
+                    "\"shown_as\": %s, \"why_none\": %s}}",
+                    i ? "," : "", app.slot, JsonField("name", app.rawName).c_str(),
+                    JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
+                    JsonField("program", app.text25).c_str(),
+                    JsonField("text89", app.text89).c_str(), app.word2, app.word4, app.word6,
+                    app.iconRef, app.altRef, SourceKind(app.source), app.number,
+                    app.shownAs >= 0 ? std::to_string(app.shownAs).c_str() : "null",
+                    app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+    }
+    std::printf("\n]}");
+}
+
+} // namespace
+
+int RunList(const ListRequest& request)
+{
+    std::string error;
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
+        WorkshopError("list", error);
+        return WORKSHOP_REFUSED;
+    }
+    // Several files: one JSON array of their documents, or their listings one after the
+    // other, each under its own header line.
+    const bool several = request.table.files.size() > 1;
+    if (request.json && several)
+        std::printf("[");
+    for (size_t i = 0; i < tables->size(); ++i) {
+        if (request.json) {
+            std::printf(i ? ",\n" : "");
+            PrintJson((*tables)[i]);
+        } else {
+            std::printf(i ? "\n" : "");
+            std::fputs(ListingText((*tables)[i]).c_str(), stdout);
+        }
+    }
+    if (request.json)
+        std::printf(several ? "]\n" : "\n");
+    return WORKSHOP_DONE;
+}
+
+} // namespace host

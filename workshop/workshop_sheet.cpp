@@ -1,0 +1,39 @@
+// glyfkeep sheet: a contact sheet of an APPMGR.DAT, every application's icon with its slot
+// and name under it, in the LCD's colours (or black on white), as one PNG. Built-in icons
+// and missing ones are marked as such.
+#include <cstdio>
+#include <string>
+
+#include "common/image_io.h"
+#include "workshop/workshop.h"
+#include "workshop/workshop_outputs.h"
+
+namespace host
+{
+
+int RunSheet(const SheetRequest& request)
+{
+    std::string error;
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
+    if (!tables) {
+        WorkshopError("sheet", error);
+        return WORKSHOP_REFUSED;
+    }
+    OneBitPicture sheet = SheetPicture(*tables, request.scale);
+    int icons = 0;
+    for (const WorkshopTable& table : *tables)
+        icons += (int)table.apps.size();
+    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+            return WriteOneBitPng(sheet.rows.data(), sheet.width, sheet.height,
+                                  (sheet.width + 7) / 8, out, request.mono);
+        })) {
+        WorkshopError("sheet", error);
+        return WORKSHOP_REFUSED;
+    }
+    WorkshopReport("sheet",
+                   "wrote " + OutputName(request.out) + " (" + std::to_string(icons) + " icons)");
+    return WORKSHOP_DONE;
+}
+
+} // namespace host
