@@ -47,14 +47,15 @@ for (let i = 0; i < keys; ++i) {
     return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
   }));
 }
-// The workshop: what it takes of a run's start (the list, the icons, the sheet read from the
-// program), and the downloads' making, on the sample drive.
+// The workshop: its reading of the file (the list, the icons, the sheet, from an instance of
+// its own once the picker's first screen is up), and the downloads' making, on the sample
+// drive.
 const made = await page.evaluate(() => {
   const time = (make) => { const t = performance.now(); make(); return performance.now() - t; };
   return { read: window.glyfkeepWorkshop.readMs, zip: time(iconsZip), sheet: time(sheetPng) };
 });
 await browser.close();
-console.log(`workshop: read at the run's start ${made.read.toFixed(1)} ms; ` +
+console.log(`workshop: the file read and listed in ${made.read.toFixed(1)} ms; ` +
             `the zip of all icons made in ${made.zip.toFixed(1)} ms, the contact sheet in ${made.sheet.toFixed(1)} ms`);
 console.log(`page, key event to the next frame on the canvas (${keys} keys Down/Up): ` +
             `median ${median(perKey).toFixed(2)} ms, p95 ${p95(perKey).toFixed(2)} ms`);
