@@ -110,29 +110,38 @@ Bitmap* BitmapLoad(const char* path)
 
 int BitmapSave(const Bitmap* bitmap, const char* path)
 {
+    return BitmapSaveStep(bitmap, path) == BITMAP_SAVED;
+}
+
+int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path)
+{
     if (!bitmap || !path)
-        return 0;
+        return BITMAP_SAVE_REFUSED;
     long size = ClaimedSize(bitmap->header);
     if (size < 0 || size > BITMAP_MAX_SIZE)
-        return 0;
+        return BITMAP_SAVE_REFUSED;
     // The temporary is a new file of its own in the target's folder, so the save never
     // writes into an existing entry (a user's file, a link, another run's temporary) and
     // never removes anything it did not make.
     char folder[TEMP_PATH_ROOM];
     char temp[TEMP_PATH_ROOM];
     if (!FolderOf(path, folder))
-        return 0;
+        return BITMAP_SAVE_REFUSED;
     DosFile* file = DosCreateTemp(folder, temp, sizeof temp);
     if (!file)
-        return 0;
+        return BITMAP_SAVE_NO_FILE;
     int ok = DosWrite(bitmap, (size_t)size, 1, file) == 1;
     ok = DosFlush(file) == 0 && ok; // on the disk before it takes the target's place
     ok = DosClose(file) == 0 && ok;
     // Only a complete temporary file takes the target's place; the rename replaces it.
-    if (ok && DosRename(temp, path) == 0)
-        return 1;
+    int16_t step = BITMAP_SAVE_WRITE;
+    if (ok) {
+        if (DosRename(temp, path) == 0)
+            return BITMAP_SAVED;
+        step = BITMAP_SAVE_REPLACE;
+    }
     DosRemove(temp);
-    return 0;
+    return step;
 }
 
 } // namespace vor

@@ -58,6 +58,18 @@ Bitmap* BitmapLoad(const char* path);
 /// only once complete. 1 when written whole; 0 when anything failed, with the target as it
 /// was (a read-only target is not replaced) and no temporary left.
 int BitmapSave(const Bitmap* bitmap, const char* path);
+
+/// The steps of a save that BitmapSaveStep names, for a program that tells its user why.
+enum : int16_t {
+    BITMAP_SAVED = 0,        ///< written whole and in the target's place
+    BITMAP_SAVE_REFUSED = 1, ///< no bitmap, a header no file can hold, or a path naming a folder
+    BITMAP_SAVE_NO_FILE = 2, ///< no new file could be made in the target's folder
+    BITMAP_SAVE_WRITE = 3,   ///< the new file could not be written whole (a full disk)
+    BITMAP_SAVE_REPLACE = 4, ///< the new file could not take the target's place (read-only)
+};
+/// BitmapSave, answering BITMAP_SAVED or the step that failed; on a failure the target is as
+/// it was and no temporary is left, as with BitmapSave.
+int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path);
 /// 1 when bitmap is not null and its header is that of an icon (1, 1, 44, 32), else 0.
 int IsIconBitmap(const Bitmap* bitmap);
 

@@ -12,6 +12,18 @@ namespace vor
 namespace
 {
 
+// The screen position of the bitmap's top-left pixel: centred in the box; a bitmap larger
+// than the box starts at its edge and runs past it unclipped.
+BitmapPoint PictureOrigin(const Dialog* dialog, const DialogItem* item, const Bitmap* bitmap)
+{
+    int16_t dx = (int16_t)(item->w - BitmapWidth(bitmap)) / 2;
+    int16_t dy = (int16_t)(item->h - BitmapHeight(bitmap)) / 2;
+    BitmapPoint origin;
+    origin.x = (int16_t)(dialog->window->innerLeft + item->x + (dx < 0 ? 0 : dx));
+    origin.y = (int16_t)(dialog->window->innerTop + item->y + (dy < 0 ? 0 : dy));
+    return origin;
+}
+
 void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
 {
     int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
@@ -19,14 +31,23 @@ void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
     GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
     if (!state->bitmap)
         return;
-    // A bitmap larger than the box starts at its edge and runs past it unclipped.
-    int16_t dx = (int16_t)(item->w - BitmapWidth(state->bitmap)) / 2;
-    int16_t dy = (int16_t)(item->h - BitmapHeight(state->bitmap)) / 2;
-    if (dx < 0)
-        dx = 0;
-    if (dy < 0)
-        dy = 0;
-    GfxPutImage((int16_t)(X + dx), (int16_t)(Y + dy), GFX_REPLACE, state->bitmap);
+    BitmapPoint origin = PictureOrigin(dialog, item, state->bitmap);
+    GfxPutImage(origin.x, origin.y, GFX_REPLACE, state->bitmap);
+}
+
+// One pixel in its colour, where the whole bitmap would draw it.
+int16_t PictureRedrawPixel(Dialog* dialog, DialogItem* item, const PictureState* state,
+                           const BitmapPoint* point)
+{
+    if (!point || !BitmapHasPixel(state->bitmap, point->x, point->y))
+        return 0;
+    if (!dialog->window)
+        return 1;
+    BitmapPoint origin = PictureOrigin(dialog, item, state->bitmap);
+    int16_t x = (int16_t)(origin.x + point->x), y = (int16_t)(origin.y + point->y);
+    GfxFillBox(x, y, x, y,
+               BitmapPixel(state->bitmap, point->x, point->y) ? GFX_INK : GFX_BACKGROUND);
+    return 1;
 }
 
 void PictureRelease(PictureState* state)
@@ -41,7 +62,7 @@ void PictureRelease(PictureState* state)
 
 // Fields used: x, y, w, h, initData (null, or the address of a Bitmap pointer), privateSize,
 // privateData. IM_SET kind 0: a caller's Bitmap (or null); kind 1: a file path to load and
-// own. No IM_GET; refuses the focus.
+// own; kind 3: one pixel of the bitmap drawn again. No IM_GET; refuses the focus.
 int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
 {
@@ -66,6 +87,8 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         if (argument == PICTURE_SET_BITMAP) {
             PictureRelease(state);
             state->bitmap = (const Bitmap*)pointer;
+        } else if (argument == PICTURE_REDRAW_PIXEL) {
+            return PictureRedrawPixel(dialog, item, state, (const BitmapPoint*)pointer);
         } else if (argument == PICTURE_SET_FILE) {
             PictureRelease(state);
             Bitmap* loaded = pointer ? BitmapLoad((const char*)pointer) : nullptr;

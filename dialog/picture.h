@@ -2,6 +2,7 @@
 // or loaded by the item from a file and owned by it (kind 1).
 #pragma once
 #include "appdata/bitmap.h"
+#include "appdata/pixels.h"
 #include "dialog/dialog.h"
 
 namespace vor
@@ -19,6 +20,9 @@ enum : int16_t {
         0, ///< pointer: a Bitmap that stays the caller's and must outlive its showing; null clears
     PICTURE_SET_FILE =
         1, ///< pointer: a DOS path to load with BitmapLoad; the item owns what it loads
+    PICTURE_REDRAW_PIXEL =
+        3, ///< pointer: a BitmapPoint of the bitmap shown, whose owner changed that pixel: only
+           ///< it is drawn again; answers 0 for a point outside the bitmap
 };
 
 /// @brief The picture's item handler: one bitmap centred in the item's box.
@@ -29,8 +33,9 @@ enum : int16_t {
 /// clipped. A file that does not load leaves the box clear.
 ///
 /// A picture never takes the focus (IM_FOCUS answers 0) and ignores every key.
-/// @return IM_CREATE 0 only when the memory calls give up; the IM_SET kinds answer 1;
-/// every other message as IhDefault (no IM_GET kinds).
+/// @return IM_CREATE 0 only when the memory calls give up; the IM_SET kinds answer 1
+/// (PICTURE_REDRAW_PIXEL 0 for a point outside the bitmap); every other message as
+/// IhDefault (no IM_GET kinds).
 int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item);
 

@@ -1,12 +1,15 @@
-// glyfkeep: the icon workshop's commands, else the icon picker on the launcher, in a window
-// or headless.
+// glyfkeep: the icon workshop's commands, the icon editor (edit), else the icon picker on the
+// launcher, in a window or headless.
 #include <string>
 
+#include "glyfkeep/editor_program.h"
 #include "glyfkeep/picker_program.h"
 #include "workshop/workshop.h"
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "edit")
+        return host::EditorCommand(argc - 1, argv + 1);
     if (argc > 1 && host::IsWorkshopCommand(argv[1]))
         return host::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
     return host::LauncherMain(argc, argv, host::PickerProgram());

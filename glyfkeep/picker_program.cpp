@@ -18,7 +18,10 @@ const char kDescription[] =
 Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
 Without a key script it opens a window (a display is needed); with one it runs headless.)";
 
-const char kFooter[] = R"(The icon workshop, on the same files (glyfkeep COMMAND --help for each):
+const char kFooter[] = R"(The icon editor, on the launcher with these options:
+  glyfkeep edit [FILE]                  one icon file drawn large, edited by keys and saved
+
+The icon workshop, on the same files (glyfkeep COMMAND --help for each):
   glyfkeep list [FILE...]               the applications of APPMGR.DAT files and their icons
   glyfkeep export [FILE...] -o DIR      the icons as ICN, PNG or PBM files
   glyfkeep sheet [FILE...] -o SHEET.png a contact sheet of all icons

@@ -35,12 +35,8 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
-    std::string line = "saved the icon of " + PrintedName(report.name) + " to " + path + bytes;
-    if (const auto& unsynced = machine.dosRecord.unsyncedRename)
-        line += ", but its folder " + unsynced->hostPath.string() +
-                " could not be synced to the disk (" + std::strerror(unsynced->error) +
-                "): a power loss may yet lose the new icon";
-    return line;
+    return "saved the icon of " + PrintedName(report.name) + " to " + path + bytes +
+           UnsyncedClause(machine);
 }
 
 std::string FailedLine(const lxsim::Machine& machine)
@@ -61,6 +57,16 @@ std::string NothingLine()
 }
 
 } // namespace
+
+std::string UnsyncedClause(const lxsim::Machine& machine)
+{
+    const auto& unsynced = machine.dosRecord.unsyncedRename;
+    if (!unsynced)
+        return "";
+    return ", but its folder " + unsynced->hostPath.string() +
+           " could not be synced to the disk (" + std::strerror(unsynced->error) +
+           "): a power loss may yet lose the new icon";
+}
 
 bool SaveFailed()
 {

@@ -27,6 +27,9 @@ std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
 // folder from an earlier, interrupted run. Named so that the user can remove it; a run
 // removes only what it made itself.
 std::vector<std::string> RunNotes(const lxsim::Machine& machine);
+// ", but its folder ... could not be synced ...", for a saved line whose folder would not
+// sync after the rename; empty when it did.
+std::string UnsyncedClause(const lxsim::Machine& machine);
 // True when the program asked for a save that failed.
 bool SaveFailed();
 

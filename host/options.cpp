@@ -440,6 +440,7 @@ lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
     for (uint16_t hotKey : options.taskHotKeys)
         config.tasks.push_back(lxsim::Task{hotKey, 1});
     config.clipboardText = options.clipboardText;
+    config.otherDrives = options.otherDrives;
     return config;
 }
 

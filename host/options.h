@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<uint16_t> taskHotKeys;
     std::optional<std::string> clipboardText;
+    // Drives besides C: (a letter D to Z and its host folder), which a program's prepare
+    // may add: the editor's FILE folder is one.
+    std::map<char, std::filesystem::path> otherDrives;
 
     bool hasScript = false;     // --keys or --keys-file was given (even an empty script)
     std::vector<uint16_t> keys; // the parsed script, in typing order

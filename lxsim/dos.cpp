@@ -80,7 +80,7 @@ int Run(const char* path, const char* arg)
     std::string given = path;
     std::string hostPath = given;
     if (IsDosPath(given)) {
-        auto mapped = machine->drive.Map(given);
+        auto mapped = machine->MapDos(given);
         if (!mapped)
             return -1;
         hostPath = mapped->string();

@@ -53,7 +53,7 @@ std::optional<fs::path> MapPath(const char* dosPath)
     Machine* machine = Machine::Current();
     if (!machine || !dosPath)
         return std::nullopt;
-    auto host = machine->drive.Map(dosPath);
+    auto host = machine->MapDos(dosPath);
     if (!host)
         Fail({}, ENOENT);
     return host;

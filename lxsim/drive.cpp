@@ -1,4 +1,4 @@
-// DOS path mapping for drive C:: drive letter and separators, '.' and '..' resolved
+// DOS path mapping for one drive: drive letter and separators, '.' and '..' resolved
 // inside the drive, each part matched case-insensitively against the host folder.
 #include "lxsim/drive.h"
 
@@ -20,8 +20,8 @@ namespace
 
 bool IsUpperCase(const std::string& name)
 {
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return std::islower((unsigned char)c); });
+    return std::none_of(
+        name.begin(), name.end(), [](char c) { return std::islower((unsigned char)c); });
 }
 
 // The existing entry of folder whose name matches part regardless of case. When the host
@@ -55,20 +55,23 @@ bool IsInside(const fs::path& path, const fs::path& root)
 
 } // namespace
 
-Drive::Drive(fs::path root) : root_(std::move(root)) {}
+Drive::Drive(fs::path root, char letter)
+    : root_(std::move(root)), letter_((char)std::toupper((unsigned char)letter))
+{
+}
 
 std::optional<fs::path> Drive::Map(std::string_view dosPath) const
 {
     if (dosPath.empty() || dosPath.find('\0') != std::string_view::npos)
         return std::nullopt;
     if (dosPath.size() >= 2 && dosPath[1] == ':') {
-        if (std::tolower((unsigned char)dosPath[0]) != 'c')
-            return std::nullopt; // another drive: not on this palmtop
+        if (std::toupper((unsigned char)dosPath[0]) != letter_)
+            return std::nullopt; // another drive
         dosPath.remove_prefix(2);
     }
 
-    // Every path counts from the root: drive C: is current and its current folder is
-    // the root, so "X.ICN" and "\X.ICN" are one file.
+    // Every path counts from the root: the drive's current folder is its root, so "X.ICN"
+    // and "\X.ICN" are one file.
     std::vector<std::string> parts;
     size_t pos = 0;
     while (pos <= dosPath.size()) {

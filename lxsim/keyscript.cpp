@@ -21,13 +21,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C0D}, {"Esc", 0x011B},       {"Tab", 0x0F09},  {"ShiftTab", 0x0F00},
-    {"Space", 0x3920}, {"Backspace", 0x0E08}, {"Home", 0x4700}, {"End", 0x4F00},
-    {"PgUp", 0x4900},  {"PgDn", 0x5100},      {"Up", 0x4800},   {"Down", 0x5000},
-    {"Left", 0x4B00},  {"Right", 0x4D00},     {"Ins", 0x5200},  {"Del", 0x5300},
-    {"F1", 0x3B00},    {"F2", 0x3C00},        {"F3", 0x3D00},   {"F4", 0x3E00},
-    {"F5", 0x3F00},    {"F6", 0x4000},        {"F7", 0x4100},   {"F8", 0x4200},
-    {"F9", 0x4300},    {"F10", 0x4400},
+    {"Enter", 0x1C0D},   {"Esc", 0x011B},       {"Tab", 0x0F09},       {"ShiftTab", 0x0F00},
+    {"Space", 0x3920},   {"Backspace", 0x0E08}, {"Home", 0x4700},      {"End", 0x4F00},
+    {"PgUp", 0x4900},    {"PgDn", 0x5100},      {"Up", 0x4800},        {"Down", 0x5000},
+    {"Left", 0x4B00},    {"Right", 0x4D00},     {"Ins", 0x5200},       {"Del", 0x5300},
+    {"F1", 0x3B00},      {"F2", 0x3C00},        {"F3", 0x3D00},        {"F4", 0x3E00},
+    {"F5", 0x3F00},      {"F6", 0x4000},        {"F7", 0x4100},        {"F8", 0x4200},
+    {"F9", 0x4300},      {"F10", 0x4400},       {"Ctrl+Left", 0x7300}, {"Ctrl+Right", 0x7400},
+    {"Ctrl+Up", 0x8D00}, {"Ctrl+Down", 0x9100},
 };
 
 // PC scan codes of the letter keys, A to Z.

@@ -2,6 +2,8 @@
 // them behind the seam, each through a small trampoline to the current machine.
 #include "lxsim/machine.h"
 
+#include <cctype>
+
 #include "lxsim/dos.h"
 #include "lxsim/heap.h"
 #include "lxsim/ident.h"
@@ -60,6 +62,8 @@ vor::IntVector VectorEntry(uint8_t vector)
 Machine::Machine(MachineConfig configuration)
     : drive(configuration.driveC), config(std::move(configuration))
 {
+    for (const auto& [letter, root] : config.otherDrives)
+        otherDrives.emplace_back(root, letter);
     services.vectors = config.vectors;
     services.SetTasks(config.tasks);
     if (config.clipboardText)
@@ -90,6 +94,15 @@ Machine::~Machine()
     if (config.countingHeap)
         UninstallHeap();
     current = nullptr;
+}
+
+std::optional<std::filesystem::path> Machine::MapDos(std::string_view dosPath) const
+{
+    if (dosPath.size() >= 2 && dosPath[1] == ':')
+        for (const Drive& other : otherDrives)
+            if (std::toupper((unsigned char)dosPath[0]) == other.letter())
+                return other.Map(dosPath);
+    return drive.Map(dosPath);
 }
 
 void Machine::InstallGraphics()

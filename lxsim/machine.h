@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 #include "lxsim/dos.h"
@@ -24,6 +25,8 @@ struct MachineConfig {
     int model = 200;              // 95, 100, 200, or 0: a PC that does not answer identification
     bool graphicsService = true;  // false: a PC without the service until CGAGRAPH's program runs
     std::filesystem::path driveC; // the host folder that stands for drive C:
+    // Further drives: a letter (D to Z) and the host folder that stands for it.
+    std::map<char, std::filesystem::path> otherDrives;
     std::map<std::string, std::string> environment;
     std::vector<Task> tasks;
     VectorState vectors = VectorState::Installed;
@@ -43,8 +46,14 @@ class Machine
     GraphicsService graphics{lcd};
     Keyboard keyboard;
     SystemServices services;
-    Drive drive;
+    Drive drive; // C:
+    std::vector<Drive> otherDrives;
     MachineConfig config;
+
+    // The host path of a DOS path on any of the machine's drives: a path without a drive
+    // letter is on C:, the current drive. Null as Drive::Map says, or for a letter that
+    // names no drive.
+    std::optional<std::filesystem::path> MapDos(std::string_view dosPath) const;
 
     // The machine's entry stays on interrupt 5Fh the whole time; until the service is
     // installed it answers nothing (registers as loaded), as an empty vector would.

@@ -6,9 +6,14 @@
 namespace vor
 {
 
+/// Receives each outcome line a program reports; the line is the program's and lives only
+/// for the call, so a handler that keeps it copies it.
 typedef void (*OutcomeHandler)(const char* line);
 
-OutcomeHandler SetOutcomeHandler(OutcomeHandler handler); // returns the handler installed before
-void Outcome(const char* line);                           // null or nothing installed: ignored
+/// Installs handler (null: none) for the lines of Outcome; answers the handler installed
+/// before, so that a caller can put it back.
+OutcomeHandler SetOutcomeHandler(OutcomeHandler handler);
+/// Hands line to the installed handler; a null line, or no handler, is ignored.
+void Outcome(const char* line);
 
 } // namespace vor

@@ -13,8 +13,8 @@
 #include "app/picker.h"
 #include "appdata/apptable.h"
 #include "platform/mem.h"
-#include "tests/app/drive_files.h"
-#include "tests/app/picker_child.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/picker_child.h"
 #include "tests/support/palmtop.h"
 
 #if defined(__has_feature)

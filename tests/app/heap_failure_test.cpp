@@ -3,8 +3,8 @@
 // text mode, and the icon file either as it was or, once the save is past, the new icon.
 #include <gtest/gtest.h>
 
-#include "tests/app/drive_files.h"
-#include "tests/app/picker_child.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/picker_child.h"
 
 namespace reliability
 {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "tests/app/drive_files.h"
-#include "tests/app/picker_child.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/picker_child.h"
 
 namespace reliability
 {

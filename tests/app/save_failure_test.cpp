@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/drive_files.h"
-#include "tests/app/picker_child.h"
+#include "tests/support/drive_files.h"
+#include "tests/support/picker_child.h"
 
 namespace reliability
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "dialog/picture.h"
 #include "dialog/push.h"
+#include "seam/int5f.h"
 #include "platform/mem.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
@@ -184,6 +185,35 @@ TEST_F(PictureTest, NeverTakesTheFocusNorUsesKeys)
     EXPECT_EQ(DialogCurrentItem(&dialog), 1);
     Press(dialog, 0x4800);
     EXPECT_EQ(DialogCurrentItem(&dialog), 1);
+}
+
+// Its owner changed one pixel of the bitmap: that pixel alone is drawn again, where the whole
+// bitmap would have drawn it, with one box; a point outside the bitmap is refused.
+TEST_F(PictureTest, OnePixelIsDrawnAgainAlone)
+{
+    auto icon = MakeBitmap(44, 32, false);
+    ShowPicture(80, 50);
+    ASSERT_EQ(DialogSetItem(&dialog, 0, PICTURE_SET_BITMAP, AsBitmap(icon)), 1);
+    Bitmap* bitmap = reinterpret_cast<Bitmap*>(icon.data());
+    for (BitmapPoint point : {BitmapPoint{0, 0}, BitmapPoint{43, 31}, BitmapPoint{7, 3}}) {
+        BitmapSetPixel(bitmap, point.x, point.y, 1);
+        testsupport::CallRecorder& calls = Record();
+        EXPECT_EQ(DialogSetItem(&dialog, 0, PICTURE_REDRAW_PIXEL, &point), 1);
+        EXPECT_EQ(calls.Count(GFX_FN_BOX), 1u);
+        StopRecording();
+        EXPECT_TRUE(Pixel(X + 18 + point.x, Y + 9 + point.y));
+    }
+    EXPECT_EQ(InkCount(X, Y, X + 79, Y + 49), 3);
+    BitmapSetPixel(bitmap, 7, 3, 0);
+    BitmapPoint cleared{7, 3};
+    EXPECT_EQ(DialogSetItem(&dialog, 0, PICTURE_REDRAW_PIXEL, &cleared), 1);
+    EXPECT_EQ(InkCount(X, Y, X + 79, Y + 49), 2);
+
+    lxsim::Lcd before = Snapshot();
+    for (BitmapPoint outside : {BitmapPoint{44, 0}, BitmapPoint{0, 32}, BitmapPoint{-1, 5}})
+        EXPECT_EQ(DialogSetItem(&dialog, 0, PICTURE_REDRAW_PIXEL, &outside), 0);
+    EXPECT_EQ(DialogSetItem(&dialog, 0, PICTURE_REDRAW_PIXEL, nullptr), 0);
+    EXPECT_TRUE(Snapshot().bits == before.bits);
 }
 
 } // namespace

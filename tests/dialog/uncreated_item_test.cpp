@@ -6,6 +6,7 @@
 #include "dialog/edit.h"
 #include "dialog/listview.h"
 #include "dialog/picture.h"
+#include "dialog/pixelgrid.h"
 #include "dialog/push.h"
 #include "tests/support/dialog_harness.h"
 
@@ -27,7 +28,8 @@ TEST_F(UncreatedItemTest, EveryMessageIsAnsweredWithoutARecord)
                     {"push", IhPush},
                     {"picture", IhPicture},
                     {"edit", IhEdit},
-                    {"check box", IhCheckBox}};
+                    {"check box", IhCheckBox},
+                    {"pixel grid", IhPixelGrid}};
     int16_t count = 3;
     ListLine line = {0, "text"};
     char buffer[64] = "";

@@ -46,13 +46,27 @@ class SaveKill : public LauncherTest
         fs::remove_all(drive / "_DAT");
         fs::create_directory(drive / "_DAT");
         WriteAppmgr(appmgr);
-        std::ofstream(drive / "_DAT" / "SAVED.ICN", std::ios::binary) << oldIcon;
+        std::ofstream(IconFile(), std::ios::binary) << oldIcon;
     }
 
     std::vector<std::string> PickerArgs() const
     {
+        if (editor)
+            return {Binary(), "edit",          "--drive-c", drive.string(),
+                    "--keys", "Space F10 Esc", "--quiet",   IconFile().string()};
         return {Binary(), "--drive-c", drive.string(), "--keys", "Enter Enter", "--quiet"};
     }
+    // The file the run saves: the picker's SAVED.ICN, or the editor's FILE (in _DAT too, so
+    // that the one drive folder holds everything the runs touch).
+    fs::path IconFile() const { return drive / "_DAT" / (editor ? "EDITED.ICN" : "SAVED.ICN"); }
+    // The run after a kill, which saves nothing: it names what the killed one left.
+    RunResult NextRun()
+    {
+        if (editor)
+            return Run({"edit", "--drive-c", drive.string(), "--keys", "Esc", IconFile().string()});
+        return RunOnDrive("Esc");
+    }
+    bool editor = false;
 
     // The calls of the save, from the creation of its temporary to the end of the run.
     std::vector<Call> SaveCalls()
@@ -84,13 +98,21 @@ class SaveKill : public LauncherTest
         return calls;
     }
 
+    void KillAtEachCall();
+
     std::string strace;
     std::string appmgr;
     const std::string oldIcon = Bytes(MakeIcon(7)), newIcon = Bytes(MakeIcon(1));
 };
 
-TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
+void SaveKill::KillAtEachCall()
 {
+    // The picker saves the table's icon; the editor the old icon with its first pixel toggled.
+    std::string newIcon = this->newIcon;
+    if (editor) {
+        newIcon = oldIcon;
+        newIcon[8] = (char)(oldIcon[8] ^ 0x80);
+    }
     ResetDrive();
     std::vector<Call> calls = SaveCalls();
     if (calls.empty())
@@ -114,7 +136,7 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         killed += run.status == 128 + 9 || run.status == -1;
 
-        std::string saved = testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN");
+        std::string saved = testsupport::ReadFileBytes(IconFile());
         EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";
         oldKept += saved == oldIcon;
         newWhole += saved == newIcon;
@@ -124,15 +146,17 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
             names.insert(entry.path().filename().string());
-        RunResult next = RunOnDrive("Esc");
+        RunResult next = NextRun();
         EXPECT_EQ(next.status, 0);
         std::set<std::string> namesAfter;
         for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
             namesAfter.insert(entry.path().filename().string());
         EXPECT_EQ(namesAfter, names);
         for (const std::string& name : names)
-            if (name != "APPMGR.DAT" && name != "SAVED.ICN") {
-                EXPECT_NE(next.stdErr.find("note: C:\\_DAT\\" + name), std::string::npos)
+            if (name != "APPMGR.DAT" && name != IconFile().filename().string()) {
+                EXPECT_NE(next.stdErr.find(std::string("note: ") +
+                                           (editor ? "D:\\" : "C:\\_DAT\\") + name),
+                          std::string::npos)
                     << next.stdErr;
                 ++leftovers;
             }
@@ -143,9 +167,21 @@ TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
     EXPECT_GT(newWhole, 0);
     EXPECT_GT(leftovers, 0) << "a kill between the temporary and the rename leaves one";
     int lost = (int)calls.size() - oldKept - newWhole;
-    std::printf("kill points tried: %zu (old icon kept %d, new icon whole %d, lost %d, "
+    std::printf("%s: kill points tried: %zu (old icon kept %d, new icon whole %d, lost %d, "
                 "temporaries left and named %d)\n",
-                calls.size(), oldKept, newWhole, lost, leftovers);
+                editor ? "editor" : "picker", calls.size(), oldKept, newWhole, lost, leftovers);
+}
+
+TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)
+{
+    KillAtEachCall();
+}
+
+// The editor saves through the same calls into its FILE: the same holds for it.
+TEST_F(SaveKill, TheEditorsSaveTooLeavesOneWholeIcon)
+{
+    editor = true;
+    KillAtEachCall();
 }
 
 // The save syncs twice: the temporary before its rename, then the folder after it. A sync

@@ -1,9 +1,10 @@
-// DOS path mapping onto the host folder that stands for drive C:.
+// DOS path mapping onto the host folders that stand for drive C: and further drives.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "lxsim/drive.h"
+#include "seam/dos.h"
 #include "tests/support/palmtop.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,34 @@ TEST_F(DriveTest, SymlinksOutOfTheDriveAreRefused)
     EXPECT_EQ(Map("C:\\_DAT\\dangling"), std::nullopt) << "a file made through it lands outside";
     EXPECT_EQ(Map("C:\\DATA\\Z"), std::optional<fs::path>(Host("DATA/Z"))) << "inside is fine";
     fs::remove_all(outside);
+}
+
+// A further drive maps its own letter into its own folder, as C: does, and the DOS calls
+// reach it: the save's temporary and rename happen inside it.
+TEST_F(DriveTest, FurtherDrivesMapTheirLetterIntoTheirFolder)
+{
+    fs::path other = driveDir / "OTHER";
+    fs::create_directory(other);
+    lxsim::MachineConfig config;
+    config.otherDrives['d'] = other;
+    Boot(config);
+    EXPECT_EQ(machine->MapDos("d:\\icons\\x.icn"), std::optional<fs::path>(other / "ICONS/X.ICN"));
+    EXPECT_EQ(machine->MapDos("D:X.ICN"), std::optional<fs::path>(other / "X.ICN"));
+    EXPECT_EQ(machine->MapDos("\\_DAT\\Y"), std::optional<fs::path>(Host("_DAT/Y")))
+        << "without a letter, the current drive C:";
+    EXPECT_EQ(machine->MapDos("C:\\_DAT\\Y"), std::optional<fs::path>(Host("_DAT/Y")));
+    for (const char* refused : {"D:\\..\\_DAT\\Y", "E:\\X", "D:\\..\\..\\X"})
+        EXPECT_EQ(machine->MapDos(refused), std::nullopt) << refused;
+
+    char temp[80];
+    vor::DosFile* file = vor::DosCreateTemp("D:\\", temp, sizeof temp);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(vor::DosWrite("icon", 4, 1, file), 1u);
+    EXPECT_EQ(vor::DosClose(file), 0);
+    EXPECT_EQ(std::string(temp, 3), "D:\\") << temp;
+    EXPECT_EQ(vor::DosRename(temp, "D:\\DICE.ICN"), 0);
+    EXPECT_EQ(ReadFile("OTHER/DICE.ICN"), "icon");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
 }
 
 } // namespace

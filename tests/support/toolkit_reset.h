@@ -5,6 +5,7 @@
 #include "app/picker.h"
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
+#include "editor/editor.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
@@ -24,6 +25,7 @@ inline void ResetToolkitGlobals()
     vor::EditReset();
     vor::MessageBoxReset();
     vor::PickerReset();
+    vor::EditorReset();
 }
 
 } // namespace testsupport

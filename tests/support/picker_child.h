@@ -1,11 +1,12 @@
-// One picker run in a forked child of the test process: a fresh emulated palmtop on a
-// given drive, a key list, an optional heap request that fails and file faults injected
-// into the machine's DOS. The parent gets the exit status, both output streams and what
+// One picker run (or another program's) in a forked child of the test process: a fresh emulated
+// palmtop on a given drive, a key list, an optional heap request that fails and file faults
+// injected into the machine's DOS. The parent gets the exit status, both output streams and what
 // the child saw at the end (screen mode, key waits, heap requests, when the save began).
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct FileFaults {
 
 struct PickerRun {
     std::filesystem::path drive;
+    std::map<char, std::filesystem::path> otherDrives; // further drives: letter and folder
+    // The program's entry routine; null runs the picker.
+    std::function<int()> program;
     std::vector<uint16_t> keys;
     int model = 200;
     int64_t failRequest = -1; // the heap request (1-based) that is refused; -1 none
@@ -55,6 +59,8 @@ struct PickerOutcome {
     uint64_t heapRequests = 0;
     int64_t requestsBeforeSave = -1; // heap requests made before the save opened a file
     uint64_t bytesHeldAtEnd = 0;
+    uint64_t heapPeak = 0; // the most bytes in use at once
+    lxsim::Lcd screen;     // the screen at the end
 };
 
 PickerOutcome RunPicker(const PickerRun& run, int timeoutSeconds = 30);

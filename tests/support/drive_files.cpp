@@ -1,5 +1,5 @@
 // The drive files of the reliability tests, written with plain streams.
-#include "tests/app/drive_files.h"
+#include "tests/support/drive_files.h"
 
 #include <stdlib.h>
 

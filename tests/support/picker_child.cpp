@@ -1,7 +1,7 @@
 // The forked picker run: the child builds its palmtop, wraps the machine's DOS in the
 // fault layer, runs the entry routine and writes one report record into a pipe before it
 // leaves with _exit (no exit handlers of the test process run in the child).
-#include "tests/app/picker_child.h"
+#include "tests/support/picker_child.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -37,6 +37,8 @@ struct Report {
     uint64_t heapRequests;
     int64_t requestsBeforeSave;
     uint64_t bytesHeldAtEnd;
+    uint64_t heapPeak;
+    decltype(lxsim::Lcd::bits) screen;
 };
 
 // The child's state: one run per process, so plain globals are enough.
@@ -151,6 +153,8 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     report.graphicsAtEnd = machine->lcd.graphicsMode;
     report.heapRequests = lxsim::Heap().requests;
     report.bytesHeldAtEnd = lxsim::Heap().inUse;
+    report.heapPeak = lxsim::Heap().peak;
+    report.screen = machine->lcd.bits;
     std::fflush(stdout);
     std::fflush(stderr);
     ssize_t written = write(reportFd, &report, sizeof report);
@@ -171,6 +175,7 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     lxsim::MachineConfig config;
     config.model = run.model;
     config.driveC = run.drive;
+    config.otherDrives = run.otherDrives;
     machine = new lxsim::Machine(std::move(config));
     vor::SetDosOps(&faultLayer);
     machine->keyboard.Script(run.keys);
@@ -186,7 +191,7 @@ const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, F
     machine->onExit = [](int status) { Finish(status); };
     lxsim::Heap().failAt = run.failRequest;
 
-    int status = vor::PickerMain();
+    int status = run.program ? run.program() : vor::PickerMain();
     report.returned = true;
     Finish(status);
 }
@@ -226,6 +231,8 @@ PickerOutcome RunPicker(const PickerRun& run, int timeoutSeconds)
         outcome.heapRequests = received.heapRequests;
         outcome.requestsBeforeSave = received.requestsBeforeSave;
         outcome.bytesHeldAtEnd = received.bytesHeldAtEnd;
+        outcome.heapPeak = received.heapPeak;
+        outcome.screen.bits = received.screen;
     }
     close(pipeFds[0]);
     return outcome;

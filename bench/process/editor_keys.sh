@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# What a key of the icon editor costs the palmtop: the --stats lines of one headless run on a
+# copy of a sample icon, gathered per kind of key (a cursor move, a toggle, an invert, an
+# undo, ...): graphics-service calls, pixels written and changed, and the host's time, as
+# the median and the range over the run's keys of that kind; then the heap's peak.
+#   bash bench/process/editor_keys.sh [--rounds N] [GLYFKEEP]   (default: build/glyfkeep)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+rounds=50
+if [[ "${1:-}" == "--rounds" ]]; then rounds="$2"; shift 2; fi
+binary="${1:-$root/build/glyfkeep}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cp "$root/sample/icons/dice.icn" "$work/ICON.ICN"
+# Each round: moves, toggles and the undo of one, an invert with its undo and redo, a mirror
+# and its undo; the pen's moves paint. The run ends at a key wait (status 3).
+round="Right Right Down Space Space Right Space F7 F3 F7 F8 F7 F5 F7 F2 Left Left Up F2 F2 "
+for ((i = 0; i < rounds; ++i)); do printf '%s' "$round"; done >"$work/keys"
+status=0
+"$binary" edit --keys-file "$work/keys" --stats "$work/stats.jsonl" "$work/ICON.ICN" \
+  2>"$work/stderr" || status=$?
+[[ $status -eq 3 ]] || {
+  echo "editor_keys: the run ended with status $status, not 3:" >&2
+  cat "$work/stderr" >&2
+  exit 1
+}
+
+python3 - "$work/stats.jsonl" <<'PY'
+import json, statistics, sys
+# A key's kind, from its code and, for undo and redo, the key whose change it takes back.
+kinds = {"4D00": "Right (cursor move)", "4B00": "Left with the pen (move and paint)",
+         "3920": "Space (toggle)", "3D00": "F3 (invert)", "3F00": "F5 (mirror)"}
+after = {("4100", "3920"): "F7 (undo of a toggle)", ("4100", "3D00"): "F7 (undo of an invert)",
+         ("4100", "4200"): "F7 (undo of a redone invert)", ("4100", "3F00"): "F7 (undo of a mirror)",
+         ("4200", "4100"): "F8 (redo of an invert)"}
+lines = [json.loads(line) for line in open(sys.argv[1])]
+keys, previous = {}, None
+for line in lines:
+    if "key" in line:
+        code = line["key"].upper()
+        kind = kinds.get(code) or after.get((code, previous))
+        if kind:
+            keys.setdefault(kind, []).append(line)
+        previous = code
+def spread(values):
+    low, high, mid = min(values), max(values), statistics.median(values)
+    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
+print(f"{'key':38} {'calls':>14} {'pixels written':>20} {'pixels changed':>20} {'host us':>14}")
+for kind in list(kinds.values()) + list(after.values()):
+    got = keys.get(kind, [])
+    if not got:
+        continue
+    print(f"{kind:38} {spread([k['calls'] for k in got]):>14} "
+          f"{spread([k['pixels_written'] for k in got]):>20} "
+          f"{spread([k['pixels_changed'] for k in got]):>20} "
+          f"{spread([k['host_us'] for k in got]):>14}")
+start = next(line["startup"] for line in lines if "startup" in line)
+total = next(line["total"] for line in lines if "total" in line)
+print(f"start-up to the first wait: {start['calls']} calls, {start['pixels_written']} pixels written")
+print(f"heap peak of the run: {total['heap_peak']} bytes; in use at its end: "
+      f"{total['heap_in_use']} bytes; keys read: {sum(1 for line in lines if 'key' in line)}")
+PY

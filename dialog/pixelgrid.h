@@ -1,0 +1,83 @@
+// The pixel grid item: a Bitmap drawn large, one square cell per pixel, with a cursor
+// cell that the arrow keys move and Space toggles, and a pen that paints while it moves.
+#pragma once
+#include "appdata/bitmap.h"
+#include "appdata/pixels.h"
+#include "dialog/dialog.h"
+
+namespace vor
+{
+
+/// @file
+/// Layout of the grid, centred in the item's box like the picture item's bitmap: ticks above
+/// and left of it at every fourth column and row (3 pixels of room), a one-pixel frame, then
+/// the cells of `cell` pixels each way: a gap line (background) and a square of
+/// `cell` - 1 pixels in the pixel's colour. The cursor cell, shown while the item has the
+/// focus, has its gap lines drawn in ink around it and a small mark of the other colour in
+/// the middle of its square, so that it shows on set and clear pixels alike.
+
+/// initData of a pixel grid item: null, or the address of one of these.
+struct PixelGridSetup {
+    int16_t cell; ///< pixels per cell side, the gap line included; 0: the largest that fits
+};
+
+/// Pen modes: what a cursor move does to the pixel it arrives on.
+enum : int16_t {
+    PIXELGRID_PEN_OFF = 0,   ///< nothing
+    PIXELGRID_PEN_INK = 1,   ///< sets it
+    PIXELGRID_PEN_ERASE = 2, ///< clears it
+};
+
+/// IM_SET kinds.
+enum : int16_t {
+    PIXELGRID_SET_BITMAP = 0,  ///< pointer: a writable Bitmap that stays the caller's, or null
+    PIXELGRID_SET_CURSOR = 1,  ///< pointer: a BitmapPoint, clamped to the bitmap
+    PIXELGRID_SET_PEN = 2,     ///< pointer: a pen mode as a small integer; the pen paints
+                               ///< each pixel the cursor moves onto, not the one it is on
+    PIXELGRID_SET_CHANGED = 3, ///< pointer unused: the caller changed the bitmap's pixels;
+                               ///< the cells that differ from what is shown are drawn again
+};
+
+/// IM_GET kinds.
+enum : int16_t {
+    PIXELGRID_GET_CURSOR = 0, ///< pointer: a BitmapPoint to fill
+    PIXELGRID_GET_PEN = 1,    ///< pointer: an int16_t to fill with the pen mode
+};
+
+/// The private record of a pixel grid item.
+struct PixelGridState {
+    Bitmap* bitmap;     ///< the caller's picture, edited in place; null shows an empty frame
+    uint8_t* shown;     ///< the rows as drawn on the screen (own block), to redraw only changes
+    uint16_t shownSize; ///< bytes of shown
+    int16_t cellWanted; ///< from PixelGridSetup; 0 fits the box
+    int16_t cursorX;    ///< the cursor cell's column
+    int16_t cursorY;    ///< and row
+    int16_t pen;        ///< PIXELGRID_PEN_OFF, _INK or _ERASE
+    int16_t focused;    ///< 1 while the item has the focus: the cursor is shown
+    // The repaint plan and what the screen shows of the cursor.
+    int16_t onlyChanges; ///< 1: the next IM_DRAW draws what changed; 0: the whole grid
+    int16_t shownCursor; ///< 1 while a cursor cell is drawn, at ringX, ringY
+    int16_t ringX;       ///< the drawn cursor cell's column
+    int16_t ringY;       ///< and row
+};
+
+/// @brief The pixel grid's item handler.
+///
+/// Fields used: x, y, w, h, initData (null or a PixelGridSetup), privateSize, privateData.
+/// IM_SET and IM_GET kinds as above. IM_KEY, while focused: Up, Down, Left and Right move the
+/// cursor one pixel, stopping at the bitmap's edges (the key is used even there), and paint
+/// with the pen; Space toggles the pixel under the cursor; both answer IK_USED, every other
+/// key IK_IGNORED. Takes the focus when it shows a bitmap. A move or a toggle draws only the
+/// cells it changes; IM_SET of kind PIXELGRID_SET_CHANGED draws only the cells that differ,
+/// or the whole grid when most of them do.
+/// @return IM_CREATE 0 only when the memory calls give up; IM_FOCUS 0 while there is no
+/// bitmap; IM_SET and IM_GET 1 for their kinds (PIXELGRID_SET_CURSOR and _CHANGED 0 while
+/// there is no bitmap, PIXELGRID_SET_PEN 0 for an unknown mode), 0 for any other kind; IM_KEY
+/// IK_USED or IK_IGNORED; every other message as IhDefault.
+int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
+                    DialogItem* item);
+
+/// The cell side the item uses for its bitmap in its box (after IM_CREATE and a bitmap set).
+int16_t PixelGridCell(const DialogItem* item);
+
+} // namespace vor

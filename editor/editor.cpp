@@ -1,0 +1,525 @@
+// The icon editor's run: start-up and the icon read, the editor's dialog (the pixel grid,
+// the preview, the status lines and the function-key bar), the key loop with its commands,
+// the save, and the questions of the message boxes.
+#include "editor/editor.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "appdata/apptable.h"
+#include "appdata/pixels.h"
+#include "dialog/dialogproc.h"
+#include "dialog/msgbox.h"
+#include "dialog/picture.h"
+#include "dialog/pixelgrid.h"
+#include "editor/history.h"
+#include "editor/iconfile.h"
+#include "editor/transform.h"
+#include "platform/gfx.h"
+#include "platform/keys.h"
+#include "platform/mem.h"
+#include "platform/vor.h"
+#include "ui/fkeybar.h"
+#include "ui/font.h"
+#include "ui/window.h"
+
+namespace vor
+{
+
+namespace
+{
+
+enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
+
+// The window fills the screen above the function-key bar, its shadow included.
+enum : int16_t {
+    DIALOG_WIDTH = 626,
+    DIALOG_HEIGHT = 182,
+    DIALOG_TOP = 2,
+    PREVIEW_X = 245, // the preview's box, inside a frame one pixel out
+    PREVIEW_Y = 3,
+    PREVIEW_W = 46,
+    PREVIEW_H = 34,
+    STATUS_X = 306,
+    STATUS_Y = 4,
+    LINE_STEP = 15,
+    STATUS_CHARS = 31,   // the characters a status line holds
+    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
+};
+
+enum : int16_t { LINE_PATH = 0, LINE_PEN = 1, LINE_SAVED = 2, LINE_KEYS = 4 };
+
+enum : KeyCode {
+    KEY_F2 = 0x3C00,
+    KEY_F3 = 0x3D00,
+    KEY_F4 = 0x3E00,
+    KEY_F5 = 0x3F00,
+    KEY_F6 = 0x4000,
+    KEY_F7 = 0x4100,
+    KEY_F8 = 0x4200,
+    KEY_CTRL_LEFT = 0x7300,
+    KEY_CTRL_RIGHT = 0x7400,
+    KEY_CTRL_UP = 0x8D00,
+    KEY_CTRL_DOWN = 0x9100,
+};
+
+const char* const kBarLabels[FKEY_COUNT] = {"Help", "Pen",  "Invert", "Clear", "Mirror",
+                                            "Flip", "Undo", "Redo",   "Icon",  "Save"};
+
+const char* const kKeyLines[] = {
+    "Arrows move, Space toggles",
+    "Ctrl+arrows shift the picture",
+    "Esc leaves",
+};
+
+const char* const kPenNames[3] = {"Pen: off", "Pen: draws", "Pen: erases"};
+
+// The edited icon, the file's bytes as last read or saved, and what the preview shows.
+uint8_t iconBytes[ICON_SIZE];
+uint8_t savedBytes[ICON_SIZE];
+uint8_t previewBytes[ICON_SIZE];
+History history;
+int16_t pen = PIXELGRID_PEN_OFF;
+int16_t fileExisted = 0;
+int16_t strokeOpen = 0; // the last change was a pen stroke's that the next move carries on
+const char* shownSaveState = nullptr; // the text of the status line last drawn
+char fatalText[EDITOR_PATH_ROOM + 32];
+
+// The picture item copies the pointer held here at creation: the preview starts empty and
+// gets the icon once the dialog is made.
+const Bitmap* initialPreview = nullptr;
+
+Bitmap* Icon()
+{
+    return (Bitmap*)iconBytes;
+}
+
+// clang-format off
+DialogItem EditorItems[ITEM_COUNT] = {
+    // x          y          w          h          flags  label    initData         handler      privateSize
+    {  4,         2,         227,       166,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
+    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr, &initialPreview, IhPicture,   sizeof(PictureState),   nullptr},
+};
+// clang-format on
+
+Dialog EditorDialog = {
+    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
+    EditorItems,  DialogProc,    nullptr, nullptr,   ITEM_GRID,
+};
+
+int Changed()
+{
+    return memcmp(iconBytes, savedBytes, ICON_SIZE) != 0;
+}
+
+// The pixels in which two icons differ, and the last of them.
+int16_t DifferentPixels(const Bitmap* a, const Bitmap* b, BitmapPoint* last)
+{
+    int16_t count = 0;
+    const uint8_t* rowsA = BitmapRows(a);
+    const uint8_t* rowsB = BitmapRows(b);
+    int16_t rowBytes = BitmapRowBytes(a);
+    for (int16_t y = 0; y < ICON_HEIGHT; y++)
+        for (int16_t byte = 0; byte < rowBytes; byte++) {
+            int16_t at = (int16_t)(y * rowBytes + byte);
+            if (rowsA[at] == rowsB[at])
+                continue;
+            for (int16_t x = (int16_t)(byte * 8); x < byte * 8 + 8 && x < ICON_WIDTH; x++)
+                if (BitmapPixel(a, x, y) != BitmapPixel(b, x, y)) {
+                    count++;
+                    last->x = x;
+                    last->y = y;
+                }
+        }
+    return count;
+}
+
+void StatusLine(int16_t line, const char* text)
+{
+    Window* window = EditorDialog.window;
+    if (!window)
+        return;
+    int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
+    int16_t left = (int16_t)(window->innerLeft + STATUS_X);
+    int16_t top = (int16_t)(window->innerTop + y);
+    GfxBegin();
+    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
+               (int16_t)(top + FontCharHeight(FONT_DEFAULT) - 1), GFX_BACKGROUND);
+    GfxSetFont(FONT_DEFAULT);
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    WindowText(window, STATUS_X, y, text);
+    GfxEnd();
+}
+
+const char* SaveState()
+{
+    if (Changed())
+        return "Changed since it was saved";
+    if (EditorLastRun.saves > 0)
+        return "Saved";
+    return fileExisted ? "As in the file" : "New icon, not saved yet";
+}
+
+void ShowSaveState()
+{
+    const char* text = SaveState();
+    if (text == shownSaveState)
+        return;
+    shownSaveState = text;
+    StatusLine(LINE_SAVED, text);
+}
+
+// The path as it fits in room - 1 characters: its end after "..." when it is longer.
+void PathTail(char* text, size_t room)
+{
+    const char* path = EditorLastRun.path;
+    size_t length = strlen(path);
+    if (length < room)
+        snprintf(text, room, "%s", path);
+    else
+        snprintf(text, room, "...%s", path + length - (room - 4));
+}
+
+void ShowPath()
+{
+    char text[STATUS_CHARS + 1];
+    PathTail(text, sizeof text);
+    StatusLine(LINE_PATH, text);
+}
+
+// The parts of the screen that no item draws: the preview's frame, the status lines, the keys.
+void DrawSurroundings()
+{
+    Window* window = EditorDialog.window;
+    if (!window)
+        return;
+    GfxBegin();
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    GfxSetLineStyle(GFX_LINE_SOLID);
+    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
+    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
+    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
+           GFX_OUTLINE);
+    ShowPath();
+    StatusLine(LINE_PEN, kPenNames[pen]);
+    shownSaveState = nullptr;
+    ShowSaveState();
+    for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
+        StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
+    DrawKeyLabels(kBarLabels);
+    GfxEnd();
+}
+
+void ShowEditor()
+{
+    DialogCreate(&EditorDialog);
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Icon());
+    DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+    memcpy(previewBytes, iconBytes, ICON_SIZE);
+    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
+    DialogShow(&EditorDialog, x, DIALOG_TOP, "Icon editor");
+    DrawSurroundings();
+}
+
+// After every key: the grid drawn again where a command (not the grid itself) changed the
+// icon, the preview's one pixel or its whole picture, the change kept for undo (unless the
+// key moved through the history itself; the moves of one pen stroke make one change), the
+// status line.
+void Sync(bool gridDrewIt, bool historyMoved, bool penMove = false)
+{
+    BitmapPoint pixel = {0, 0};
+    int16_t changed = DifferentPixels(Icon(), (const Bitmap*)previewBytes, &pixel);
+    if (changed > 0) {
+        if (!gridDrewIt)
+            DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+        if (changed == 1)
+            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
+        else
+            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+        memcpy(previewBytes, iconBytes, ICON_SIZE);
+    }
+    if (!historyMoved && HistoryDiffers(&history, Icon())) {
+        if (penMove && strokeOpen)
+            HistoryAmend(&history, Icon());
+        else
+            HistoryCommit(&history, Icon());
+        strokeOpen = penMove;
+    } else if (!penMove) {
+        strokeOpen = 0; // anything but a move of the pen ends the stroke
+    }
+    ShowSaveState();
+}
+
+const char* SaveFailureText(int16_t step)
+{
+    switch (step) {
+    case BITMAP_SAVE_NO_FILE:
+        return "no new file can be made in its folder";
+    case BITMAP_SAVE_WRITE:
+        return "the disk is full or failed while writing";
+    case BITMAP_SAVE_REPLACE:
+        return "the old file cannot be replaced (read-only?)";
+    default:
+        return "the path names no file";
+    }
+}
+
+// The safe save over the file; a failure is told in a message box and the icon stays as
+// it is, unsaved. 1 when saved.
+int Save()
+{
+    int16_t step = BitmapSaveStep(Icon(), EditorLastRun.path);
+    EditorLastRun.lastSave = step;
+    if (step == BITMAP_SAVED) {
+        EditorLastRun.saves = (int16_t)(EditorLastRun.saves + 1);
+        memcpy(savedBytes, iconBytes, ICON_SIZE);
+        StatusLine(LINE_SAVED, "Saved");
+        shownSaveState = "Saved";
+        return 1;
+    }
+    char path[BOX_PATH_CHARS + 1]; // a longer one would make the box wider than the screen
+    PathTail(path, sizeof path);
+    MessageBox("Glyfkeep", "|Could not save %s:|%s.|", nullptr, "  OK  ", path,
+               SaveFailureText(step));
+    return 0;
+}
+
+// Esc: 1 to leave. A changed icon asks first: save (and leave when that worked), leave
+// without saving, or go back.
+int Leave()
+{
+    if (!Changed())
+        return 1;
+    int16_t answer = MessageBox("Glyfkeep", "|The icon has changed since it was saved.|", nullptr,
+                                "!&Save|&Leave|&Back");
+    if (answer == 0 || answer == DR_OK)
+        return Save();
+    return answer == 1;
+}
+
+void Help()
+{
+    MessageBox("Icon editor keys",
+               "Arrows   move the cursor   Space  toggle the pixel|"
+               "F2  pen: draws, erases, off    F3  invert|"
+               "F4  clear   F5  mirror   F6  flip upside down|"
+               "Ctrl+arrows  shift the picture by a pixel|"
+               "F7  undo   F8  redo   F9  start from an icon|"
+               "F10  save   Esc  leave (asks when changed)",
+               nullptr, "  OK  ");
+}
+
+// "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT; -1 when neither.
+int16_t ParseNumber(const char* text)
+{
+    if (!*text)
+        return -1;
+    int16_t value = 0;
+    for (; *text; text++) {
+        if (*text < '0' || *text > '9' || value > 999)
+            return -1;
+        value = (int16_t)(value * 10 + (*text - '0'));
+    }
+    return value;
+}
+
+// F9: the icon replaced by a built-in icon (as the picker shows it on this model) or by an
+// icon record of APPMGR.DAT; one change, undone like any other.
+void StartFrom()
+{
+    char input[80] = "";
+    int16_t answer = MessageBox("Start from an icon",
+                                "Built-in icon: 0 to 20|Icon record of APPMGR.DAT: R0, R1, ...|"
+                                "Icon:|",
+                                input, "!&OK|&Cancel");
+    if (answer != 0 && answer != DR_OK)
+        return;
+    for (size_t end = strlen(input); end > 0 && input[end - 1] == ' '; end--)
+        input[end - 1] = 0;
+    const char* text = input;
+    while (*text == ' ')
+        text++;
+    bool record = *text == 'R' || *text == 'r';
+    int16_t number = ParseNumber(record ? text + 1 : text);
+    const Bitmap* source = nullptr;
+    AppTable* table = nullptr;
+    if (record && number >= 0) {
+        table = AppTableLoad(nullptr);
+        if (!table) {
+            MessageBox("Glyfkeep", "|Could not load C:\\_DAT\\APPMGR.DAT.|", nullptr, "  OK  ");
+            return;
+        }
+        source = AppIcon(table, number, nullptr);
+    } else if (number >= 0) {
+        source = BuiltinIcon(number, HandheldModel);
+    }
+    if (source)
+        memcpy(iconBytes, source, ICON_SIZE);
+    else
+        MessageBox("Glyfkeep", "|There is no icon \"%s\".|", nullptr, "  OK  ", text);
+    MemFree(table);
+}
+
+void SetPen(int16_t mode)
+{
+    pen = mode;
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_PEN, (const void*)(intptr_t)pen);
+    StatusLine(LINE_PEN, kPenNames[pen]);
+}
+
+// Ctrl and an arrow shift the picture a pixel that way; 0 for any other key.
+int Shift(KeyCode key)
+{
+    static const struct {
+        KeyCode key;
+        int8_t dx, dy;
+    } shifts[] = {
+        {KEY_CTRL_LEFT, -1, 0},
+        {KEY_CTRL_RIGHT, 1, 0},
+        {KEY_CTRL_UP, 0, -1},
+        {KEY_CTRL_DOWN, 0, 1},
+    };
+    for (const auto& shift : shifts)
+        if (shift.key == key) {
+            PictureShift(Icon(), shift.dx, shift.dy);
+            return 1;
+        }
+    return 0;
+}
+
+// The editor's own keys; 0 for a key that goes to the dialog (the grid's moves and Space).
+int Command(KeyCode key)
+{
+    bool gridDrewIt = false, historyMoved = false;
+    switch (key) {
+    case KEY_F1:
+        Help();
+        return 1;
+    case KEY_F2:
+        SetPen((int16_t)((pen + 1) % 3));
+        gridDrewIt = true;
+        break;
+    case KEY_F3:
+        PictureInvert(Icon());
+        break;
+    case KEY_F4:
+        PictureClear(Icon());
+        break;
+    case KEY_F5:
+        PictureMirror(Icon());
+        break;
+    case KEY_F6:
+        PictureFlip(Icon());
+        break;
+    case KEY_F7:
+        HistoryUndo(&history, Icon());
+        historyMoved = true;
+        break;
+    case KEY_F8:
+        HistoryRedo(&history, Icon());
+        historyMoved = true;
+        break;
+    case KEY_F9:
+        StartFrom();
+        break;
+    case KEY_F10:
+        Save();
+        return 1;
+    default:
+        if (!Shift(key))
+            return 0;
+    }
+    Sync(gridDrewIt, historyMoved);
+    return 1;
+}
+
+void RunKeys()
+{
+    for (;;) {
+        KeyCode key = ReadKey();
+        KeyCode reduced = KeyReduce(key);
+        if (reduced == KEY_ESC) {
+            if (Leave())
+                return;
+            continue;
+        }
+        if (Command(reduced))
+            continue;
+        EditorDialog.proc(DM_KEY, (int16_t)key, nullptr, &EditorDialog);
+        bool arrow =
+            reduced == KEY_LEFT || reduced == KEY_RIGHT || reduced == KEY_UP || reduced == KEY_DOWN;
+        Sync(true, false, arrow && pen != PIXELGRID_PEN_OFF);
+    }
+}
+
+[[noreturn]] void Refuse(const char* format, const char* path)
+{
+    snprintf(fatalText, sizeof fatalText, format, path);
+    FatalError(fatalText, 1);
+}
+
+// The file named on the command line, or a new name in C:\_DAT; its icon, or a blank one.
+void OpenIcon(int argc, char** argv)
+{
+    char* path = EditorLastRun.path;
+    if (argc > 1 && argv[1]) {
+        if (strlen(argv[1]) >= EDITOR_PATH_ROOM)
+            Refuse("The icon file's path is too long: %.60s...", argv[1]);
+        strcpy(path, argv[1]);
+    } else if (!IconFileFreeName(path, EDITOR_PATH_ROOM)) {
+        Refuse("No free icon name in %s", "C:\\_DAT (ICON01.ICN to ICON99.ICN are taken)");
+    }
+    IconBlank(Icon());
+    int16_t read = IconFileRead(path, Icon());
+    if (read == ICONFILE_NOT_ICON)
+        Refuse("Not an icon file (200 bytes, 44 x 32): %s", path);
+    fileExisted = read == ICONFILE_READ;
+    memcpy(savedBytes, iconBytes, ICON_SIZE);
+}
+
+} // namespace
+
+EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, ""};
+
+void EditorReset()
+{
+    EditorReport fresh = {EDITOR_STARTING, 0, -1, 0, ""};
+    EditorLastRun = fresh;
+    memset(iconBytes, 0, sizeof iconBytes);
+    memset(savedBytes, 0, sizeof savedBytes);
+    memset(previewBytes, 0, sizeof previewBytes);
+    history = History{nullptr, 0, 0, -1};
+    pen = PIXELGRID_PEN_OFF;
+    fileExisted = 0;
+    strokeOpen = 0;
+    shownSaveState = nullptr;
+    EditorDialog.window = nullptr;
+    EditorDialog.currentItem = ITEM_GRID;
+    for (DialogItem& item : EditorItems)
+        item.privateData = nullptr;
+}
+
+int EditorMain(int argc, char** argv)
+{
+    EditorReset();
+    OpenIcon(argc, argv);
+    if (!VorInit(1))
+        FatalError("VorInit failed", 1);
+    if (!HistoryOpen(&history, Icon()))
+        FatalError("Out of memory", 1);
+    ShowEditor();
+    EditorLastRun.stage = EDITOR_EDITING;
+    RunKeys();
+    DialogClose(&EditorDialog);
+    EditorLastRun.changedAtEnd = (int16_t)Changed();
+    HistoryClose(&history);
+    EditorLastRun.stage = EDITOR_DONE;
+    int status = VorShutdown(1);
+    bool saveFailed = EditorLastRun.lastSave > BITMAP_SAVED;
+    return saveFailed ? EDITOR_SAVE_FAILED_STATUS : status;
+}
+
+} // namespace vor

@@ -1,0 +1,40 @@
+// The icon editor: one 44 x 32 icon file drawn large with a cursor cell and beside it at its
+// own size, edited by keys (the pixel under the cursor, a pen, whole-picture commands, undo
+// and redo, a start from a built-in icon or an icon record) and saved safely in place.
+#pragma once
+#include <stdint.h>
+#include "dialog/dialog.h"
+
+namespace vor
+{
+
+enum { EDITOR_PATH_ROOM = 128 }; // a DOS path and its terminator
+
+// How the run went, kept as it goes so that a front end can say what was saved where.
+enum EditorStage : int16_t {
+    EDITOR_STARTING, // until the graphics mode is on and the icon is read
+    EDITOR_EDITING,
+    EDITOR_DONE,
+};
+struct EditorReport {
+    int16_t stage;
+    int16_t saves;               // saves that succeeded
+    int16_t lastSave;            // BitmapSaveStep's answer to the last save, -1 when none was made
+    int16_t changedAtEnd;        // 1 when the icon differed from the file at the end
+    char path[EDITOR_PATH_ROOM]; // the DOS path edited (chosen by the editor without FILE)
+};
+extern EditorReport EditorLastRun;
+
+// The status of a run whose last save failed: the user was told, and so is the front end.
+enum { EDITOR_SAVE_FAILED_STATUS = 5 };
+
+// The editor's records back at their load-time values, as before any run (for tests).
+void EditorReset();
+
+// The entry routine. argv[1], when given, is the DOS path of the icon file: read when it
+// exists (refused with FatalError, status 1, when it is not one icon), else created on the
+// first save. Without it the icon starts blank under a new name in C:\_DAT. The result is
+// the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
+int EditorMain(int argc, char** argv);
+
+} // namespace vor

@@ -1,0 +1,50 @@
+// Reading the edited icon file, and choosing a new file's name.
+#include "editor/iconfile.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/words.h"
+#include "seam/dos.h"
+
+namespace vor
+{
+
+int16_t IconFileRead(const char* path, Bitmap* icon)
+{
+    DosFile* file = DosOpen(path, "rb");
+    if (!file)
+        return ICONFILE_MISSING;
+    uint8_t bytes[ICON_SIZE + 1];
+    // One byte more than an icon: a longer file shows as such without reading all of it.
+    size_t length = DosRead(bytes, 1, sizeof bytes, file);
+    DosClose(file);
+    if (length != ICON_SIZE || !IsIconBitmap((const Bitmap*)bytes))
+        return ICONFILE_NOT_ICON;
+    memcpy(icon, bytes, ICON_SIZE);
+    return ICONFILE_READ;
+}
+
+void IconBlank(Bitmap* icon)
+{
+    memset(icon, 0, ICON_SIZE);
+    PutWord(icon->header, 1);
+    PutWord(icon->header + 2, 1);
+    PutWord(icon->header + 4, ICON_WIDTH);
+    PutWord(icon->header + 6, ICON_HEIGHT);
+}
+
+int IconFileFreeName(char* path, size_t room)
+{
+    for (int16_t n = 1; n <= 99; n++) {
+        if (snprintf(path, room, "C:\\_DAT\\ICON%02d.ICN", n) >= (int)room)
+            return 0;
+        DosFile* file = DosOpen(path, "rb");
+        if (!file)
+            return 1;
+        DosClose(file);
+    }
+    return 0;
+}
+
+} // namespace vor

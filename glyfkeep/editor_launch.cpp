@@ -1,0 +1,179 @@
+// The editor's FILE on the host, its drive, and the words of its outcome line.
+#include "glyfkeep/editor_launch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "appdata/bitmap.h"
+#include "editor/editor.h"
+#include "lxsim/dos.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char kIconHeader[] = "\x01\x00\x01\x00\x2C\x00\x20\x00";
+
+// Why the existing file is not one the editor may open; empty when it is an icon file.
+std::string NotAnIcon(const fs::path& file, const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::string bytes(vor::ICON_SIZE + 1, '\0');
+    in.read(bytes.data(), (std::streamsize)bytes.size());
+    bytes.resize((size_t)in.gcount());
+    if (bytes.size() != vor::ICON_SIZE)
+        return "it is " + std::to_string(info.st_size) + " bytes, and an icon file is " +
+               std::to_string(vor::ICON_SIZE);
+    if (bytes.compare(0, 8, std::string(kIconHeader, 8)) != 0)
+        return "its 200 bytes do not begin as an icon's (01 00 01 00 2C 00 20 00: 44 x 32)";
+    return "";
+}
+
+std::string HostPathOf(const lxsim::Machine& machine)
+{
+    auto host = machine.MapDos(vor::EditorLastRun.path);
+    return host ? host->string() : std::string(vor::EditorLastRun.path);
+}
+
+std::string SavedLine(const lxsim::Machine& machine)
+{
+    std::string path = HostPathOf(machine);
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    std::string line = "saved the icon to " + path;
+    if (!ec)
+        line += " (" + std::to_string(size) + " bytes)";
+    line += UnsyncedClause(machine);
+    if (vor::EditorLastRun.changedAtEnd)
+        line += "; the changes made after the last save were not saved";
+    return line;
+}
+
+std::string FailedLine(const lxsim::Machine& machine)
+{
+    const auto& failure = machine.dosRecord.lastFailure;
+    std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
+    if (failure && failure->error == EACCES &&
+        vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE)
+        reason = "the file is read-only";
+    return "the save failed: " + HostPathOf(machine) + ": " + reason;
+}
+
+std::string NothingLine()
+{
+    if (vor::EditorLastRun.changedAtEnd)
+        return "nothing saved: left without saving the changes";
+    return "nothing saved: the icon was not changed";
+}
+
+// What was saved by a run that did not come to its end (the window closed, the script ran out).
+std::string SoFar(const lxsim::Machine& machine)
+{
+    if (EditorSaveFailed())
+        return FailedLine(machine);
+    return vor::EditorLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
+}
+
+} // namespace
+
+std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& error)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec || absolute.filename().empty()) {
+        error = file.string() + ": names no file";
+        return std::nullopt;
+    }
+    struct stat info;
+    if (stat(absolute.c_str(), &info) == 0) {
+        std::string why = NotAnIcon(absolute, info);
+        if (!why.empty()) {
+            error = file.string() + ": not an icon file: " + why;
+            return std::nullopt;
+        }
+    } else if (errno != ENOENT) {
+        error = file.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    } else if (!fs::is_directory(absolute.parent_path(), ec)) {
+        error =
+            file.string() + ": its folder " + absolute.parent_path().string() + " does not exist";
+        return std::nullopt;
+    }
+    EditorFile edited{absolute.parent_path(),
+                      std::string(1, kEditorFileDrive) + ":\\" + absolute.filename().string()};
+    // The drive matches names whatever their case and prefers the upper-case spelling: with
+    // two spellings in the folder, FILE must be the one the editor would open. A new FILE is
+    // made as DOS names it, in upper case.
+    auto mapped = lxsim::Drive(edited.folder, kEditorFileDrive).Map(edited.dosPath);
+    bool exists = fs::exists(absolute, ec);
+    if (!mapped || (exists && *mapped != absolute)) {
+        error = file.string() + ": another file in its folder has the same name in another case (" +
+                (mapped ? mapped->filename().string() : std::string("?")) +
+                "); the palmtop's names ignore case";
+        return std::nullopt;
+    }
+    if (edited.dosPath.size() >= vor::EDITOR_PATH_ROOM) {
+        error = file.string() + ": the name is too long for the palmtop";
+        return std::nullopt;
+    }
+    return edited;
+}
+
+std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
+{
+    std::vector<std::string> notes;
+    auto file = machine.MapDos(vor::EditorLastRun.path);
+    if (!file)
+        return notes;
+    std::string dosFolder(vor::EditorLastRun.path);
+    dosFolder.resize(dosFolder.find_last_of("\\:") + 1);
+    for (const fs::path& left : lxsim::LeftTemporaries(file->parent_path()))
+        notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
+                        ") looks left by an interrupted save; remove it unless it is yours");
+    return notes;
+}
+
+bool EditorSaveFailed()
+{
+    return vor::EditorLastRun.lastSave > vor::BITMAP_SAVED;
+}
+
+std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+                          const std::optional<fs::path>& screenshot)
+{
+    switch (end) {
+    case RunEnd::WindowClosed:
+        return "the window was closed; " + SoFar(machine);
+    case RunEnd::ScriptEnded:
+        if (screenshot)
+            return "the key script ended at a key wait, whose screen is in " +
+                   screenshot->string() + "; " + SoFar(machine);
+        return "the key script ended while the program waits for a key; " + SoFar(machine);
+    case RunEnd::Exited:
+        return ""; // the fatal line has said it
+    case RunEnd::Returned:
+        break;
+    }
+    if (EditorSaveFailed())
+        return FailedLine(machine);
+    if (vor::EditorLastRun.saves > 0)
+        return SavedLine(machine);
+    return NothingLine();
+}
+
+} // namespace host

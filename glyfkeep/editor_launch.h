@@ -1,0 +1,38 @@
+// The icon editor as the launcher runs it: the FILE named on the command line checked on the
+// host before anything starts, its folder made a drive of the emulated palmtop with the DOS
+// path the editor is given, and the line after the run on what was saved where.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glyfkeep/run_report.h"
+#include "lxsim/machine.h"
+
+namespace host
+{
+
+// The letter of the drive that holds FILE's folder.
+constexpr char kEditorFileDrive = 'D';
+
+struct EditorFile {
+    std::filesystem::path folder; // the host folder that becomes the drive
+    std::string dosPath;          // FILE as the editor opens it: "D:\NAME"
+};
+
+// FILE checked: an icon file (200 bytes, the icon header) or no file yet in a folder that
+// exists. Null and a one-line reason naming the file when it is anything else, which is then
+// left as it was.
+std::optional<EditorFile> CheckEditorFile(const std::filesystem::path& file, std::string& error);
+
+// The line after an editor run, without the program name; empty when there is nothing to say.
+std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+                          const std::optional<std::filesystem::path>& screenshot = {});
+// True when the editor's last save failed: the run's status is EXIT_SAVE_FAILED.
+bool EditorSaveFailed();
+// Lines for after the outcome: each temporary of a save left in FILE's folder by an earlier,
+// interrupted run, named so that the user can remove it.
+std::vector<std::string> EditorNotes(const lxsim::Machine& machine);
+
+} // namespace host

@@ -1,0 +1,110 @@
+// The icon editor's description for the launcher: its entry, its help, FILE's folder made
+// drive D: before the machine is built, and the line after the run from the editor's account
+// of its saves and the emulated DOS's record (glyfkeep/editor_launch.h).
+#include "glyfkeep/editor_program.h"
+
+#include <cstdio>
+
+#include "common/user_drive.h"
+#include "editor/editor.h"
+#include "glyfkeep/editor_launch.h"
+
+namespace host
+{
+
+namespace
+{
+
+const char kDescription[] =
+    R"(glyfkeep edit [OPTIONS] [FILE]: the icon editor of Glyfkeep on an emulated HP
+95LX/100LX/200LX palmtop: one 44 x 32 icon drawn large with a cursor cell, and beside it at
+its own size.
+FILE is an icon file (200 bytes, as the picker saves it); its folder becomes drive D: of the
+palmtop. A FILE that does not exist is made on the first save, named in upper case as DOS
+names files; without FILE the icon is new as C:\_DAT\ICON01.ICN (the first free of ICON01
+to ICON99) on drive C:.
+Without a key script it opens a window (a display is needed); with one it runs headless.)";
+
+const char kFooter[] = R"(Keys:
+  Up, Down, Left, Right   move the cursor a pixel (it stops at the edges)
+  Space                   toggle the pixel under the cursor
+  F1 help   F2 pen (off, draws, erases: each move paints the pixel it reaches)
+  F3 invert   F4 clear   F5 mirror   F6 flip   Ctrl+arrows shift the picture a pixel
+  F7 undo   F8 redo (the last 64 changes; a pen stroke is one)
+  F9 start from a built-in icon (0 to 20) or an icon record of C:\_DAT\APPMGR.DAT (R0, ...)
+  F10 save into FILE   Esc leave (asks first when the icon changed since the last save)
+
+After the run one line on stderr says what was saved where, or why a save failed.
+
+Exit status: 0 after a normal run, saved or not; 1 when FILE is not an icon file (it is left
+as it was) or on a fatal error; 2 on a usage error, without a display for the window, or
+when a --screenshot, --shots or --stats file could not be written; 3 when the key script
+ran out while the editor waits for a key; 4 when the window was closed; 5 when the last save
+failed.)";
+
+bool PrepareEditor(RunSetup& setup, std::string& error)
+{
+    if (setup.args.size() > 2) {
+        error = "edit takes one FILE, not " + std::to_string(setup.args.size() - 1);
+        return false;
+    }
+    if (setup.args.size() < 2)
+        return true;
+    std::optional<EditorFile> file = CheckEditorFile(setup.args[1], error);
+    if (!file)
+        return false; // EditorCommand refused it before with status 1; a file changed since
+    setup.options.otherDrives[kEditorFileDrive] = file->folder;
+    setup.args[1] = file->dosPath;
+    return true;
+}
+
+RunVerdict EditorVerdict(const RunEnding& ending)
+{
+    RunVerdict verdict;
+    verdict.line = EditorOutcome(ending.machine, ending.end, ending.screenshot);
+    if (EditorSaveFailed())
+        verdict.status = EXIT_SAVE_FAILED;
+    verdict.always = ending.machine.dosRecord.unsyncedRename.has_value();
+    verdict.notes = EditorNotes(ending.machine);
+    return verdict;
+}
+
+} // namespace
+
+Program EditorProgram()
+{
+    Program program;
+    program.name = "glyfkeep";
+    program.entry = vor::EditorMain;
+    program.version = GLYFKEEP_VERSION;
+    program.description = kDescription;
+    program.footer = kFooter;
+    program.sampleDrive = SampleDrive();
+    program.wordsAreArguments = true;
+    program.prepare = PrepareEditor;
+    program.outcome = EditorVerdict;
+    return program;
+}
+
+} // namespace host
+
+namespace host
+{
+
+int EditorCommand(int argc, char** argv)
+{
+    // The launcher's own parse finds FILE among the options; a usage error is left to it.
+    std::vector<std::string> words(argv + 1, argv + argc);
+    ParseResult parsed = ParseOptions(words, true);
+    if (parsed.ok && !parsed.options.help && !parsed.options.version &&
+        parsed.options.programArgs.size() == 1) {
+        std::string error;
+        if (!CheckEditorFile(parsed.options.programArgs[0], error)) {
+            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return LauncherMain(argc, argv, EditorProgram());
+}
+
+} // namespace host

@@ -1,0 +1,185 @@
+// The editor's files: a file that is not one icon refused and untouched, a missing file
+// created on the first save, a name of the editor's own without FILE, Esc's question, and
+// the save's failures told and costing nothing.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/editor/editor_runs.h"
+#include "tests/support/golden.h"
+
+namespace editortest
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using reliability::FileFaults;
+using reliability::Names;
+using reliability::ReadBytes;
+using reliability::WriteBytes;
+
+TEST(EditorFiles, AFileThatIsNotOneIconIsRefusedAndUntouched)
+{
+    Bytes icon = PaddedIcon(1);
+    Bytes header2 = icon;
+    header2[0] = 2;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"one byte short", icon.substr(0, 199)},
+        {"one byte long", icon + "x"},
+        {"another header", header2},
+        {"empty", ""},
+        {"an APPMGR.DAT", reliability::AppmgrBytes({{"Memo", -1}}, {icon})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), c.bytes);
+        auto outcome = RunEditor(drives, "Space F10 Esc");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.stdErr.find("Fatal error: Not an icon file (200 bytes, 44 x 32): "
+                                      "D:\\ICON.ICN"),
+                  std::string::npos)
+            << outcome.stdErr;
+        EXPECT_EQ(outcome.keysRead, 0) << "refused before the first key";
+        EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), c.bytes);
+        EXPECT_EQ(Names(drives.d.root), (std::set<std::string>{"ICON.ICN", "_DAT"}));
+    }
+}
+
+TEST(EditorFiles, AMissingFileIsCreatedOnTheFirstSaveOnly)
+{
+    EditorDrives drives;
+    auto outcome = RunEditor(drives, "Space Esc Alt+L", "D:\\NEW\\..\\dice.icn");
+    EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+    EXPECT_EQ(Names(drives.d.root), (std::set<std::string>{"_DAT"})) << "left without saving";
+
+    outcome = RunEditor(drives, "Space F10 Esc", "D:\\NEW\\..\\dice.icn");
+    EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+    IconModel expected{BlankIcon()};
+    expected.Set(0, 0, true);
+    EXPECT_EQ(ReadBytes(drives.File("DICE.ICN")), expected.bytes);
+    EXPECT_EQ(Names(drives.d.root), (std::set<std::string>{"DICE.ICN", "_DAT"}));
+}
+
+TEST(EditorFiles, WithoutAFileTheEditorNamesANewOneInDat)
+{
+    EditorDrives drives;
+    WriteBytes(drives.c.dat() / "ICON01.ICN", PaddedIcon(2));
+    auto outcome = RunEditor(drives, "Space F10", nullptr);
+    EXPECT_EQ(outcome.status, 3) << "the script ends while the editor waits";
+    IconModel expected{BlankIcon()};
+    expected.Set(0, 0, true);
+    EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON02.ICN"), expected.bytes);
+    EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON01.ICN"), PaddedIcon(2)) << "the taken name kept";
+    EXPECT_EQ(Names(drives.c.dat()), (std::set<std::string>{"ICON01.ICN", "ICON02.ICN"}));
+    EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, "editor_saved_new_name"));
+}
+
+// Esc leaves at once when nothing changed since the last save (also after a change undone
+// by hand); else it asks: save, leave without saving, or go back.
+TEST(EditorFiles, EscapeAsksOnlyAboutChanges)
+{
+    const Bytes start = PaddedIcon(4);
+    IconModel changed{start};
+    changed.Set(0, 0, !changed.Get(0, 0));
+    const struct {
+        const char* script;
+        int keysRead;
+        Bytes saved;
+    } cases[] = {
+        {"Esc", 1, start},
+        {"Space Space Esc", 3, start},
+        {"Space F10 Esc", 3, changed.bytes},
+        {"Space Esc Enter", 3, changed.bytes},   // the question's default: save
+        {"Space Esc F10", 3, changed.bytes},     // F10 saves there too
+        {"Space Esc Alt+L", 3, start},           // leave without saving
+        {"Space Esc Alt+B Space Esc", 5, start}, // back, undone by hand: nothing to ask
+        {"Space Esc Esc F10 Esc", 5, changed.bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), start);
+        auto outcome = RunEditor(drives, c.script);
+        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_EQ(outcome.keysRead, c.keysRead);
+        EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), c.saved);
+    }
+    EditorDrives drives;
+    WriteBytes(drives.File("ICON.ICN"), start);
+    auto outcome = RunEditor(drives, "Space Esc");
+    EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, "editor_leave_question"));
+}
+
+FileFaults Faults(void (*set)(FileFaults&))
+{
+    FileFaults faults;
+    set(faults);
+    return faults;
+}
+
+// A save that fails says why in a message box, keeps the file and the folder as they were,
+// lets the user go on, and ends the run with status 5 when no later save worked.
+TEST(EditorFiles, AFailedSaveSaysWhyAndLosesNothing)
+{
+    const Bytes start = PaddedIcon(6);
+    const struct {
+        const char* name;
+        FileFaults faults;
+        bool readOnly;
+        const char* golden; // the message box, with the reason in it
+    } cases[] = {
+        {"read-only file", {}, true, "editor_save_failed_read_only"},
+        {"full disk", Faults([](FileFaults& f) { f.writeStopsAfter = 100; }), false,
+         "editor_save_failed_full_disk"},
+        {"unwritable folder", Faults([](FileFaults& f) { f.refuseWrites = true; }), false,
+         "editor_save_failed_folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorDrives drives;
+        fs::path file = drives.File("ICON.ICN");
+        WriteBytes(file, start);
+        if (c.readOnly)
+            fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+        auto shown = RunEditor(drives, "Space F10", "D:\\ICON.ICN", c.faults);
+        EXPECT_EQ(shown.status, 3);
+        auto outcome = RunEditor(drives, "Space F10 Enter Esc Alt+L", "D:\\ICON.ICN", c.faults);
+        EXPECT_EQ(outcome.status, 5) << outcome.stdErr;
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_EQ(ReadBytes(file), start);
+        EXPECT_EQ(Names(drives.d.root), (std::set<std::string>{"ICON.ICN", "_DAT"}))
+            << "no temporary left";
+        EXPECT_TRUE(testsupport::MatchesGolden(shown.screen, c.golden));
+    }
+}
+
+// The editor's other screens, each at the key wait after its script: a stroke of the pen
+// over a real-looking icon, the help, the question of F9.
+TEST(EditorScreens, DrawingHelpAndStartFrom)
+{
+    const struct {
+        const char* golden;
+        const char* script;
+    } cases[] = {
+        {"editor_pen_stroke", "F2 Right Right Down Down Right F2"},
+        {"editor_help", "F1"},
+        {"editor_start_from", "F9 r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), reliability::IconBytes(12));
+        auto outcome = RunEditor(drives, c.script);
+        EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
+        EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, c.golden));
+    }
+}
+
+} // namespace
+} // namespace editortest
