@@ -54,7 +54,23 @@ const made = await page.evaluate(() => {
   const time = (make) => { const t = performance.now(); make(); return performance.now() - t; };
   return { read: window.glyfkeepWorkshop.readMs, zip: time(iconsZip), sheet: time(sheetPng) };
 });
+// The editor's keys: a new icon, the cursor moved Right and Left.
+await page.click("#editor-toggle");
+await page.waitForFunction(() => window.glyfkeepPage.program.mode === "editor" && window.glyfkeepPage.wake);
+await page.focus("#screen");
+const editorKeys = [];
+for (let i = 0; i < keys; ++i) {
+  const frames = await page.evaluate(() => window.glyfkeepPage.frames);
+  await page.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+  await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
+  editorKeys.push(await page.evaluate(() => {
+    const p = window.glyfkeepPage;
+    return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
+  }));
+}
 await browser.close();
+console.log(`editor, key event to the next frame (${keys} keys Right/Left): ` +
+            `median ${median(editorKeys).toFixed(2)} ms, p95 ${p95(editorKeys).toFixed(2)} ms`);
 console.log(`workshop: the file read and listed in ${made.read.toFixed(1)} ms; ` +
             `the zip of all icons made in ${made.zip.toFixed(1)} ms, the contact sheet in ${made.sheet.toFixed(1)} ms`);
 console.log(`page, key event to the next frame on the canvas (${keys} keys Down/Up): ` +
