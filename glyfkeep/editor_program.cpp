@@ -60,13 +60,8 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
 
 RunVerdict EditorVerdict(const RunEnding& ending)
 {
-    RunVerdict verdict;
-    verdict.line = EditorOutcome(ending.machine, ending.end, ending.screenshot);
-    if (EditorSaveFailed())
-        verdict.status = EXIT_SAVE_FAILED;
-    verdict.always = ending.machine.dosRecord.unsyncedRename.has_value();
-    verdict.notes = EditorNotes(ending.machine);
-    return verdict;
+    return SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
+                       EditorSaveFailed(), EditorNotes(ending.machine));
 }
 
 } // namespace

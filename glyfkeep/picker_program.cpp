@@ -47,14 +47,8 @@ int PickerEntry(int, char**)
 
 RunVerdict PickerVerdict(const RunEnding& ending)
 {
-    RunVerdict verdict;
-    verdict.line = RunOutcome(ending.machine, ending.end, ending.screenshot);
-    if (SaveFailed())
-        verdict.status = EXIT_SAVE_FAILED;
-    // A save whose folder would not sync ends with status 0, so only the line tells.
-    verdict.always = ending.machine.dosRecord.unsyncedRename.has_value();
-    verdict.notes = RunNotes(ending.machine);
-    return verdict;
+    return SaveVerdict(ending.machine, RunOutcome(ending.machine, ending.end, ending.screenshot),
+                       SaveFailed(), RunNotes(ending.machine));
 }
 
 // Once the save is made (the message box is up), the title says where it went.

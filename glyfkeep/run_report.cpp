@@ -68,6 +68,18 @@ std::string UnsyncedClause(const lxsim::Machine& machine)
            "): a power loss may yet lose the new icon";
 }
 
+RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
+                       std::vector<std::string> notes)
+{
+    RunVerdict verdict;
+    verdict.line = std::move(line);
+    if (saveFailed)
+        verdict.status = EXIT_SAVE_FAILED;
+    verdict.always = machine.dosRecord.unsyncedRename.has_value();
+    verdict.notes = std::move(notes);
+    return verdict;
+}
+
 bool SaveFailed()
 {
     return vor::PickerLastRun.saveResult == 0;

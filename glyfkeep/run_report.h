@@ -30,6 +30,11 @@ std::vector<std::string> RunNotes(const lxsim::Machine& machine);
 // ", but its folder ... could not be synced ...", for a saved line whose folder would not
 // sync after the rename; empty when it did.
 std::string UnsyncedClause(const lxsim::Machine& machine);
+// The verdict of a program that saves a file: its line and notes, status EXIT_SAVE_FAILED
+// after a failed save, and the line printed even under --quiet when the saved file's folder
+// would not sync (the status is 0 then, so only the line tells).
+RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
+                       std::vector<std::string> notes);
 // True when the program asked for a save that failed.
 bool SaveFailed();
 
