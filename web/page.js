@@ -393,8 +393,8 @@ drop.addEventListener("drop", (event) => {
     say(files.length + " files were dropped: drop one APPMGR.DAT file.");
   else if (items[0] && items[0].webkitGetAsEntry && items[0].webkitGetAsEntry()?.isDirectory)
     say(files[0].name + " is a folder: drop the APPMGR.DAT file itself.");
-  else if (page.program.mode === "editor")
-    editFile(files[0]);
+  else if (page.program.mode === "editor" || /\.icn$/i.test(files[0].name))
+    editFile(files[0]); // an icon file goes to the editor, in either program
   else
     open(files[0]);
 });

@@ -64,33 +64,39 @@ test("the icon editor in the page", { skip }, async (t) => {
   const { page, problems } = await openPage(browser);
   await page.click("#editor-toggle");
 
-  const cases = [
-    { what: "an icon file chosen, keys on the keyboard", file: "DICE.ICN", bytes: dice, how: "keyboard",
-      keys: "Right Right Space Down F2 Down Down F2 F3 F10 Ctrl+Left Ctrl+Down F7" },
-    { what: "a new icon, keys from the buttons", how: "buttons", keys: "Space Right Space Down F2 Right Right F5 F10 F6" },
-  ];
-  for (const c of cases) {
-    await t.test(c.what, async () => {
-      const root = drive("editor_" + c.what.split(",")[0].replaceAll(" ", "_"), { bytes: fs.readFileSync(
-        path.resolve(import.meta.dirname, "../../sample/drive-c/_DAT/APPMGR.DAT")) });
-      const file = c.file && path.join(root, c.file);
-      if (file) fs.writeFileSync(file, c.bytes);
-      const expected = editNatively(root, file, c.keys);
-      assert.ok(expected.saved, "the native run saved: " + expected.stderr);
-      if (file) {
-        fs.writeFileSync(path.join(work, c.file), c.bytes);
-        await startEditor(page, () => page.setInputFiles("#editor-file", path.join(work, c.file)));
-      } else {
-        await startEditor(page, () => page.click("#editor-new"));
-      }
-      await type(page, c.keys, c.how);
-      assert.ok((await screenBits(page)).equals(expected.bits), "the screen");
-      const state = await editorState(page);
-      assert.equal(state.offered, true);
-      assert.equal(state.download, c.file || "ICON01.ICN");
-      assert.deepEqual(state.saved, Array.from(expected.saved));
-    });
-  }
+  // How the editor is opened: on a file chosen, on a new icon, or on a file dropped on the
+  // page while the picker runs (an .ICN goes to the editor whatever runs).
+  const opens = {
+    chosen: (file) => page.setInputFiles("#editor-file", file),
+    new: () => page.click("#editor-new"),
+    dropped: (file) => page.evaluate(([name, bytes]) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, [path.basename(file), Array.from(fs.readFileSync(file))]),
+  };
+  const editCase = (c) => t.test(c.what, async () => {
+    const root = drive("editor_" + c.what.split(",")[0].replaceAll(" ", "_"), { bytes: fs.readFileSync(
+      path.resolve(import.meta.dirname, "../../sample/drive-c/_DAT/APPMGR.DAT")) });
+    const file = c.file && path.join(root, c.file);
+    if (file) fs.writeFileSync(file, c.bytes);
+    const expected = editNatively(root, file, c.keys);
+    assert.ok(expected.saved, "the native run saved: " + expected.stderr);
+    if (file)
+      fs.writeFileSync(path.join(work, c.file), c.bytes);
+    await startEditor(page, () => opens[c.open](file && path.join(work, c.file)));
+    await type(page, c.keys, c.how);
+    assert.ok((await screenBits(page)).equals(expected.bits), "the screen");
+    const state = await editorState(page);
+    assert.equal(state.offered, true);
+    assert.equal(state.download, c.file || "ICON01.ICN");
+    assert.deepEqual(state.saved, Array.from(expected.saved));
+  });
+
+  await editCase({ what: "an icon file chosen, keys on the keyboard", open: "chosen", file: "DICE.ICN",
+                   bytes: dice, how: "keyboard", keys: "Right Right Space Down F2 Down Down F2 F3 F10 Ctrl+Left Ctrl+Down F7" });
+  await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons",
+                   keys: "Space Right Space Down F2 Right Right F5 F10 F6" });
 
   await t.test("the converted picture", async () => {
     // The dice as a picture: black on white, 44 x 32, so that the icon is the dice's own.
@@ -145,5 +151,8 @@ test("the icon editor in the page", { skip }, async (t) => {
     }));
     assert.deepEqual(shown, { pressed: "false", pickerKeys: true, editorKeys: false });
   });
+  await editCase({ what: "an icon file dropped while the picker runs", open: "dropped", file: "STARS.ICN",
+                   bytes: fs.readFileSync(path.resolve(import.meta.dirname, "../../sample/icons/stars.icn")),
+                   how: "buttons", keys: "Down Space F4 F7 F10" });
   assert.deepEqual(problems, []);
 });
