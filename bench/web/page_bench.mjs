@@ -1,5 +1,6 @@
-// The page's weight, its load and its keys, measured in Debian's chromium, beside the native
-// launcher's figures for the same keys (its --stats host time per key).
+// The page's weight, its load, its keys (the picker's and the editor's) and its workshop,
+// measured in Debian's chromium, beside the native launcher's figures for the picker's keys
+// (its --stats host time per key).
 //   node bench/web/page_bench.mjs [PAGE] [NATIVE]
 //   (defaults: build-web/web/glyfkeep.html, build/glyfkeep; run from the repository)
 import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
