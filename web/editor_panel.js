@@ -49,7 +49,10 @@ function editorFrame(instance) {
   if (version === page.program.version)
     return;
   page.program.version = version;
-  offerIcon(instance.FS.readFile(file), file.slice(file.lastIndexOf("/") + 1));
+  const bytes = instance.FS.readFile(file);
+  if (page.program.name)
+    page.program.bytes = bytes; // "Run again" goes on from the file as saved
+  offerIcon(bytes, file.slice(file.lastIndexOf("/") + 1));
 }
 
 // The page's controls for the program now on the screen.
