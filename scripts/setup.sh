@@ -74,8 +74,10 @@ fuzzer_runtime() {
   echo "libclang-rt-${version#clang-}-dev"
 }
 
-# The page, in build-web: emscripten's link needs node's modules found where Debian has them.
+# The page, in build-web: emscripten's link needs node's modules found where Debian has them;
+# the library the page bundles (fflate) is installed in web/ as its lock pins it.
 build_web() {
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
   NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs"
 }
@@ -129,6 +131,7 @@ if [ "$action" = test ] || [ "$action" = build ]; then
 fi
 if [ "$action" = test ] || [ "$action" = web ]; then
   install_missing "${web_packages[@]}"
+  command -v npm >/dev/null || install_missing npm
 fi
 if [ "$action" = test ]; then
   install_missing "${web_test_packages[@]}"

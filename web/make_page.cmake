@@ -1,6 +1,6 @@
 # Makes the single-file page: the template with the page's scripts (SCRIPTS, joined in their
-# order), the program (emscripten's script with the WebAssembly inlined) and the sample
-# APPMGR.DAT (base64) in their places.
+# order), the library they use (LIBRARY, a script of its own), the program (emscripten's
+# script with the WebAssembly inlined) and the sample APPMGR.DAT (base64) in their places.
 file(READ ${TEMPLATE} html)
 string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
 set(script "")
@@ -9,6 +9,11 @@ foreach(part ${SCRIPTS})
   string(APPEND script "${text}")
 endforeach()
 file(READ ${PROGRAM} program)
+if(LIBRARY)
+  file(READ ${LIBRARY} library)
+else()
+  set(library "") # a page whose scripts need no library
+endif()
 if(SAMPLE)
   file(READ ${SAMPLE} sample HEX)
 else()
@@ -44,6 +49,7 @@ elseif(remaining EQUAL 2)
   string(REGEX REPLACE ".$" "=" base64 "${base64}")
 endif()
 string(REPLACE "/*PROGRAM*/" "${program}" html "${html}")
+string(REPLACE "/*LIBRARY*/" "${library}" html "${html}")
 string(REPLACE "/*PAGE*/" "${script}" html "${html}")
 string(REPLACE "SAMPLE_APPMGR_BASE64" "${base64}" html "${html}")
 file(WRITE ${OUT} "${html}")

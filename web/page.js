@@ -25,6 +25,7 @@ const page = {
   frameTimes: [],
   given: [],        // the BIOS codes of the keys given, in order
   codes: new Map(), // key-script names to BIOS codes
+  program: { mode: "picker" }, // or { mode: "editor", name, bytes }: see editor_panel.js
 };
 window.glyfkeepPage = page; // for the page's tests
 
@@ -87,6 +88,8 @@ function present(bits) {
     context.putImageData(picture, 0, 0, 0, top, WIDTH, bottom - top + 1);
   page.frames++;
   page.frameTimes.push(performance.now());
+  if (page.program.mode === "editor")
+    editorFrame(page.module);
 }
 
 // The screen in words for screen readers (a live region beside the canvas), as the program
@@ -139,16 +142,24 @@ function ended(status, outcome, saved) {
   const shown = outcome.replaceAll("/drive/_DAT/APPMGR.DAT", "APPMGR.DAT")
                        .replaceAll("/drive/_DAT/SAVED.ICN", "SAVED.ICN");
   const lines = page.errors.concat(shown ? [shown] : []);
-  if (saved) {
-    const bytes = page.module.FS.readFile("/drive/_DAT/SAVED.ICN");
-    const link = $("download");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    drawIcon(bytes);
-    $("result").classList.remove("hidden");
-    page.saved = bytes;
-  }
+  if (saved && page.program.mode === "editor")
+    editorFrame(page.module);
+  else if (saved)
+    offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
   say(lines.join("\n") || (status === 0 ? "The run ended." : "The run ended with status " + status + "."));
+}
+
+// The icon a run saved, offered as a download of this name with the icon beside it.
+function offerIcon(bytes, name) {
+  const link = $("download");
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  link.textContent = "Download " + name;
+  drawIcon(bytes);
+  $("result").classList.remove("hidden");
+  page.saved = bytes;
 }
 
 async function start() {
@@ -181,6 +192,7 @@ async function start() {
   });
   if (run !== page.run)
     return; // a newer run began while this one was made
+  page.instanceAt = performance.now(); // for the page's benchmark
   page.module = instance;
   drawnOnce = false; // a new instance's first frame is drawn whole
   const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
@@ -193,7 +205,8 @@ async function start() {
   // The codes of every key the page can give, from the key scripts' own table, taken before
   // the run: while the program waits for a key it cannot be called into.
   page.codes = new Map();
-  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab"];
+  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab",
+                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow)];
   for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
   for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c), "Ctrl+" + String.fromCharCode(c));
   for (const name of names)
@@ -201,15 +214,25 @@ async function start() {
   instance.FS.mkdir("/drive");
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
+  const editing = page.program.mode === "editor";
+  if (editing)
+    prepareEditorRun(instance);
   page.running = true;
   page.starting = false;
   for (const name of page.early.splice(0))
     give(name);
-  say("Running on " + page.name + ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
+  say((editing ? "Editing " + (page.program.name || "a new icon") : "Running on " + page.name) +
+      ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
   const model = Number($("model").value);
-  instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true })
-          .catch(() => {}); // a fatal end leaves through exit; ended() has said what happened
+  // A fatal end leaves through exit; ended() has said what happened.
+  if (editing) {
+    instance.ccall("glyfkeep_edit", "number", ["number", "string"], [model, page.program.name],
+                   { async: true }).catch(() => {});
+    return;
+  }
+  instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true }).catch(() => {});
+  refreshWorkshop(page.bytes, page.bytes === SAMPLE.bytes ? "APPMGR.DAT" : page.name, model, [PAPER, INK]);
 }
 
 // The last file opened and the model, remembered for the next visit in this browser's own
@@ -270,6 +293,7 @@ async function open(file) {
   }
   page.bytes = new Uint8Array(await file.arrayBuffer());
   page.name = file.name;
+  showProgram({ mode: "picker" });
   showSource();
   remember();
   start();
@@ -282,18 +306,28 @@ const KEY_NAMES = {
   Backspace: "Backspace", Insert: "Ins", Delete: "Del", F1: "F1", F2: "F2", F3: "F3",
   F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
 };
-// The keys the picker reads; every other key stays the browser's (F5 reloads, Ctrl+F finds,
-// Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are its hot keys, plain
-// or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste.
-const PROGRAM_KEYS = new Set(["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
-  "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"]);
+// The keys each program reads; every other key stays the browser's (F5 reloads, Ctrl+F
+// finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are the
+// picker's hot keys, plain or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut,
+// copy and paste. The editor reads its function keys, its arrows plain and with Ctrl, and
+// what its dialogs take (text, Enter, Esc, Tab, Backspace, Alt with a button's letter).
+const PICKER_KEYS = ["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
+  "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"];
+const PROGRAM_KEYS = {
+  picker: new Set(PICKER_KEYS),
+  editor: new Set(["Up", "Down", "Left", "Right", "Ctrl+Left", "Ctrl+Right", "Ctrl+Up",
+    "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Home", "End",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+};
 
 // The key-script name of a key the program takes, or null for one the browser keeps.
 function programKey(event) {
   if (event.metaKey || (event.ctrlKey && event.altKey))
     return null;
   let name = null;
-  if (event.ctrlKey)
+  if (event.ctrlKey && /^Arrow/.test(event.key))
+    name = event.shiftKey ? null : "Ctrl+" + KEY_NAMES[event.key];
+  else if (event.ctrlKey)
     name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Ctrl+" + event.code.slice(3) : null;
   else if (event.altKey)
     name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Alt+" + event.code.slice(3) : null;
@@ -303,7 +337,7 @@ function programKey(event) {
     name = KEY_NAMES[event.key];
   else if (event.key.length === 1 && event.key > " " && event.key <= "~")
     return event.key;
-  if (!name || !(PROGRAM_KEYS.has(name) || name.startsWith("Alt+")))
+  if (!name || !(PROGRAM_KEYS[page.program.mode].has(name) || name.startsWith("Alt+")))
     return null;
   return name;
 }
@@ -333,7 +367,7 @@ screen.addEventListener("keydown", (event) => {
   give(name);
 });
 screen.addEventListener("mousedown", () => screen.focus());
-for (const button of document.querySelectorAll("#keys button"))
+for (const button of document.querySelectorAll("#keys button, #editor-keys button"))
   button.addEventListener("click", () => { give(button.dataset.key); screen.focus(); });
 
 $("file").addEventListener("change", () => {
@@ -359,6 +393,8 @@ drop.addEventListener("drop", (event) => {
     say(files.length + " files were dropped: drop one APPMGR.DAT file.");
   else if (items[0] && items[0].webkitGetAsEntry && items[0].webkitGetAsEntry()?.isDirectory)
     say(files[0].name + " is a folder: drop the APPMGR.DAT file itself.");
+  else if (page.program.mode === "editor" || /\.icn$/i.test(files[0].name))
+    editFile(files[0]); // an icon file goes to the editor, in either program
   else
     open(files[0]);
 });

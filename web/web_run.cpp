@@ -81,6 +81,7 @@ int WebRun(const WebProgram& run, int model)
     lxsim::MachineConfig config;
     config.model = model;
     config.driveC = "/drive";
+    config.otherDrives = run.drives;
     machine = new lxsim::Machine(config);
     vor::SetOutcomeHandler(TakeReportedLine);
     lxsim::Keyboard& keyboard = machine->keyboard;
@@ -101,9 +102,13 @@ int WebRun(const WebProgram& run, int model)
         Report(host::RunEnd::Exited, status);
         PageHalt();
     };
-    std::string name = run.name;
-    char* argv[] = {name.data(), nullptr};
-    int status = run.entry(1, argv);
+    std::vector<std::string> words{run.name};
+    words.insert(words.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int status = run.entry((int)words.size(), argv.data());
     Report(host::RunEnd::Returned, status);
     return status;
 }

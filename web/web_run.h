@@ -4,8 +4,11 @@
 // what came of it) handed to the page. A program's page is built by glyfkeep_web_page()
 // (web/CMakeLists.txt) from its sources and a page of its own.
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "host/launcher.h"
 #include "lxsim/machine.h"
@@ -22,6 +25,8 @@ struct WebEnding {
 struct WebProgram {
     std::string name; // argv[0]
     int (*entry)(int argc, char** argv) = nullptr;
+    std::vector<std::string> args;                // argv[1] on
+    std::map<char, std::filesystem::path> drives; // drives besides C:, by letter
     // The screen in words for the page's screen readers, at every wait for a key; null: none.
     std::function<std::string()> describe;
     // Words the end of the run; null: the program's reported line, else its status.

@@ -267,22 +267,6 @@ BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
 
 } // namespace
 
-int BitmapWidthOf(const BitmapBytes& bitmap)
-{
-    return bitmap.size() >= 8 ? vor::GetWord(&bitmap[4]) : 0;
-}
-
-int BitmapHeightOf(const BitmapBytes& bitmap)
-{
-    return bitmap.size() >= 8 ? vor::GetWord(&bitmap[6]) : 0;
-}
-
-bool IsIcon(const BitmapBytes& bitmap)
-{
-    return bitmap.size() >= 8 &&
-           vor::IsIconBitmap(reinterpret_cast<const vor::Bitmap*>(bitmap.data()));
-}
-
 std::optional<IconFormat> IconFormatOf(const fs::path& file)
 {
     std::string extension = file.extension().string();

@@ -7,32 +7,13 @@
 
 #include "common/dos_text.h"
 #include "workshop/workshop.h"
+#include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
 namespace host
 {
 
 namespace fs = std::filesystem;
-
-// A file name from a slot and an application's name: letters, digits, '-' and '_' only (a
-// blank as '_', the '&' marker dropped, anything else left out), never a name that DOS or
-// Windows keep for a device, never empty.
-std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension)
-{
-    std::string base;
-    for (unsigned char c : shownName)
-        if (std::isalnum(c) || c == '-' || c == '_')
-            base += (char)c;
-        else if (c == ' ' && !base.empty() && base.back() != '_')
-            base += '_';
-    while (!base.empty() && base.back() == '_')
-        base.pop_back();
-    if (base.empty())
-        base = "app";
-    char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%02d-", slot);
-    return prefix + base + "." + extension;
-}
 
 int MakeOutputFolder(const char* command, const fs::path& folder)
 {
@@ -62,15 +43,6 @@ bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& fil
         return false;
     }
     return true;
-}
-
-// Where an entry's icon goes: a loose file's under its own name, an application's under its
-// slot and name.
-std::string ExportName(const WorkshopApp& app, const std::string& format)
-{
-    if (!app.looseFile.empty())
-        return fs::path(app.rawName).stem().string() + "." + format;
-    return SafeFileName(app.slot, app.Shown(), format);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/dos_text.h"
 #include "workshop/workshop.h"
+#include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
 namespace host
@@ -24,41 +25,6 @@ std::string JsonField(const char* key, const std::string& dos)
 std::string JsonOrNull(const std::string& dos)
 {
     return dos.empty() ? "null" : JsonDosText(dos);
-}
-
-std::string Marked(const WorkshopApp& app)
-{
-    std::string shown = app.Shown(), letter = app.HotLetter();
-    size_t at = app.rawName.find('&');
-    if (letter.empty())
-        return TerminalText(shown);
-    return TerminalText(shown.substr(0, at)) + "[" + TerminalText(letter) + "]" +
-           TerminalText(shown.substr(at + 1));
-}
-
-// The text and blanks up to width characters (UTF-8 characters, not bytes, as printf counts).
-std::string Padded(std::string text, size_t width)
-{
-    size_t characters = 0;
-    for (unsigned char c : text)
-        characters += (c & 0xC0) != 0x80;
-    return text + std::string(characters < width ? width - characters : 0, ' ');
-}
-
-std::string Source(const WorkshopApp& app)
-{
-    switch (app.source) {
-    case IconSource::Record:
-        return "record " + std::to_string(app.number);
-    case IconSource::Builtin:
-        return "built-in " + std::to_string(app.number) +
-               (app.shownAs >= 0
-                    ? " (shown as built-in " + std::to_string(app.shownAs) + " on the 100LX)"
-                    : "");
-    case IconSource::None:
-        break;
-    }
-    return "none: " + app.whyNone;
 }
 
 const char* SourceKind(IconSource source)
@@ -103,23 +69,6 @@ void PrintJson(const WorkshopTable& table)
     std::printf("\n]}");
 }
 
-void PrintLines(const WorkshopTable& table)
-{
-    if (table.loose) {
-        std::printf("loose icon files: %d\n", table.count);
-        for (const WorkshopApp& app : table.apps)
-            std::printf("%2d  %s  %s\n", app.slot,
-                        Padded(TerminalUtf8(app.looseFile.string()), 46).c_str(),
-                        app.icon.empty() ? TerminalUtf8("none: " + app.whyNone).c_str() : "icon");
-        return;
-    }
-    std::printf("%s: %d applications, %d icon records\n", TerminalUtf8(table.file.string()).c_str(),
-                table.count, table.records);
-    for (const WorkshopApp& app : table.apps)
-        std::printf("%2d  %s  %s  %s\n", app.slot, Padded(Marked(app), 17).c_str(),
-                    Padded(TerminalText(app.text25), 26).c_str(), Source(app).c_str());
-}
-
 } // namespace
 
 int RunList(const ListRequest& request)
@@ -142,7 +91,7 @@ int RunList(const ListRequest& request)
             PrintJson((*tables)[i]);
         } else {
             std::printf(i ? "\n" : "");
-            PrintLines((*tables)[i]);
+            std::fputs(ListingText((*tables)[i]).c_str(), stdout);
         }
     }
     if (request.json)

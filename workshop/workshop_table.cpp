@@ -6,11 +6,6 @@
 #include "appdata/builtin_icons.h"
 #include "common/dos_text.h"
 #include "workshop/host_dos.h"
-#include "common/appmgr_problem.h"
-#include "common/user_drive.h"
-#include "common/input_file.h"
-#include "workshop/temporary_copy.h"
-#include "lxsim/drive.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 
@@ -24,55 +19,10 @@ namespace
 
 int workshopModel = 200;
 
-// More than any APPMGR.DAT the loader takes: the rest of a longer one is not read.
-constexpr size_t kMaxPipedTable = 1 << 20;
-
 // AppIcon's source of built-in icons, for the model the workshop was asked for.
 const vor::Bitmap* BuiltinForModel(int16_t number, int16_t)
 {
     return vor::BuiltinIcon(number, (int16_t)workshopModel);
-}
-
-std::optional<fs::path> DefaultFile(const std::optional<fs::path>& drive, std::string& error)
-{
-    fs::path root;
-    if (drive) {
-        root = *drive;
-    } else {
-        DriveResult user = PrepareUserDrive(SampleDrive());
-        if (!user.folder) {
-            error = user.error;
-            return std::nullopt;
-        }
-        root = *user.folder;
-    }
-    // Found as the palmtop finds it: DOS names are case-blind.
-    std::optional<fs::path> file = lxsim::Drive(root).Map("C:\\_DAT\\APPMGR.DAT");
-    if (!file)
-        error = "C:\\_DAT\\APPMGR.DAT leads outside the drive " + root.string();
-    return file;
-}
-
-// A loose icon file as an entry of the loose table: named by its file name.
-WorkshopApp LooseIcon(int index, const fs::path& file)
-{
-    WorkshopApp app;
-    app.slot = index;
-    app.rawName = file.filename().string();
-    app.looseFile = file;
-    std::string error;
-    std::optional<BitmapBytes> bitmap = LoadBitmapFile(file, std::nullopt, error);
-    const std::string named = file.string() + ": ";
-    if (!bitmap) {
-        app.whyNone = error.rfind(named, 0) == 0 ? error.substr(named.size()) : error;
-    } else if (!IsIcon(*bitmap)) {
-        app.whyNone = "a bitmap of " + std::to_string(BitmapWidthOf(*bitmap)) + " x " +
-                      std::to_string(BitmapHeightOf(*bitmap)) + ", not an icon (44 x 32)";
-    } else {
-        app.source = IconSource::Record;
-        app.icon = *bitmap;
-    }
-    return app;
 }
 
 } // namespace
@@ -101,41 +51,16 @@ BitmapBytes BuiltinIconBytes(int number, int model)
     return BitmapBytes(bytes, bytes + vor::ICON_SIZE);
 }
 
-std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
-                                               const std::optional<fs::path>& drive, int model,
-                                               std::string& error)
+std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::path& loadFrom,
+                                               int model)
 {
-    fs::path file = given;
-    if (file.empty()) {
-        std::optional<fs::path> found = DefaultFile(drive, error);
-        if (!found)
-            return std::nullopt;
-        file = *found;
-    }
-    // The standard input through a file of its own: the toolkit's loader reads by name.
-    std::optional<std::string> piped;
-    std::optional<TemporaryCopy> copy;
-    if (IsStandardInput(file)) {
-        piped = ReadInputFile(file, kMaxPipedTable, error);
-        if (piped)
-            copy.emplace(*piped, error);
-        if (!piped || copy->path().empty()) {
-            error = InputName(file) + ": " + error;
-            return std::nullopt;
-        }
-    }
     vor::AppTable* table = nullptr;
     {
         HostPathDos dos;
-        table = vor::AppTableLoad(copy ? copy->path().c_str() : file.c_str());
+        table = vor::AppTableLoad(loadFrom.c_str());
     }
-    if (!table) {
-        std::string length = piped ? AppmgrLengthProblem(piped->size()) : "";
-        error = !piped           ? AppmgrProblemAt(file)
-                : length.empty() ? InputName(file) + ": it cannot be loaded"
-                                 : InputName(file) + ": " + length;
+    if (!table)
         return std::nullopt;
-    }
     workshopModel = model;
     WorkshopTable out;
     out.file = file;
@@ -183,45 +108,6 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
     }
     vor::MemFree(table);
     return out;
-}
-
-std::optional<std::vector<WorkshopTable>> LoadWorkshopInputs(const std::vector<fs::path>& files,
-                                                             const std::optional<fs::path>& drive,
-                                                             int model, std::string& error)
-{
-    std::vector<WorkshopTable> tables;
-    if (files.empty()) {
-        std::optional<WorkshopTable> table = LoadWorkshopTable({}, drive, model, error);
-        if (!table)
-            return std::nullopt;
-        tables.push_back(*table);
-        return tables;
-    }
-    size_t looseAt = files.size(); // the loose table's place among the tables
-    WorkshopTable loose;
-    loose.loose = true;
-    for (const fs::path& file : files) {
-        if (!IconFormatOf(file)) {
-            std::optional<WorkshopTable> table = LoadWorkshopTable(file, drive, model, error);
-            if (!table)
-                return std::nullopt;
-            tables.push_back(*table);
-            continue;
-        }
-        std::string problem = InputProblem(file);
-        if (!problem.empty()) {
-            error = file.string() + ": " + problem;
-            return std::nullopt;
-        }
-        if (loose.apps.empty())
-            looseAt = tables.size();
-        loose.apps.push_back(LooseIcon((int)loose.apps.size(), file));
-    }
-    if (!loose.apps.empty()) {
-        loose.count = loose.records = (int)loose.apps.size();
-        tables.insert(tables.begin() + (long)looseAt, loose);
-    }
-    return tables;
 }
 
 } // namespace host

@@ -43,6 +43,11 @@ struct WorkshopTable {
     std::vector<WorkshopApp> apps;
 };
 
+// The table of the APPMGR.DAT at loadFrom (file is what it is called, the path given), by
+// the toolkit's loader; null when the loader refuses it, for the caller to say why.
+std::optional<WorkshopTable> ReadWorkshopTable(const std::filesystem::path& file,
+                                               const std::filesystem::path& loadFrom, int model);
+
 // Loads the file (the drive's C:\_DAT\APPMGR.DAT when file is empty: drive given, else
 // the user's copy of the sample drive). Null with the reason: the path tried, and why.
 std::optional<WorkshopTable> LoadWorkshopTable(const std::filesystem::path& file,

@@ -1,5 +1,6 @@
-// The page's weight, its load and its keys, measured in Debian's chromium, beside the native
-// launcher's figures for the same keys (its --stats host time per key).
+// The page's weight, its load, its keys (the picker's and the editor's) and its workshop,
+// measured in Debian's chromium, beside the native launcher's figures for the picker's keys
+// (its --stats host time per key).
 //   node bench/web/page_bench.mjs [PAGE] [NATIVE]
 //   (defaults: build-web/web/glyfkeep.html, build/glyfkeep; run from the repository)
 import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
@@ -47,7 +48,32 @@ for (let i = 0; i < keys; ++i) {
     return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
   }));
 }
+// The workshop: its reading of the file (the list, the icons, the sheet, from an instance of
+// its own once the picker's first screen is up), and the downloads' making, on the sample
+// drive.
+const made = await page.evaluate(() => {
+  const time = (make) => { const t = performance.now(); make(); return performance.now() - t; };
+  return { read: window.glyfkeepWorkshop.readMs, zip: time(iconsZip), sheet: time(sheetPng) };
+});
+// The editor's keys: a new icon, the cursor moved Right and Left.
+await page.click("#editor-toggle");
+await page.waitForFunction(() => window.glyfkeepPage.program.mode === "editor" && window.glyfkeepPage.wake);
+await page.focus("#screen");
+const editorKeys = [];
+for (let i = 0; i < keys; ++i) {
+  const frames = await page.evaluate(() => window.glyfkeepPage.frames);
+  await page.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
+  await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
+  editorKeys.push(await page.evaluate(() => {
+    const p = window.glyfkeepPage;
+    return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
+  }));
+}
 await browser.close();
+console.log(`editor, key event to the next frame (${keys} keys Right/Left): ` +
+            `median ${median(editorKeys).toFixed(2)} ms, p95 ${p95(editorKeys).toFixed(2)} ms`);
+console.log(`workshop: the file read and listed in ${made.read.toFixed(1)} ms; ` +
+            `the zip of all icons made in ${made.zip.toFixed(1)} ms, the contact sheet in ${made.sheet.toFixed(1)} ms`);
 console.log(`page, key event to the next frame on the canvas (${keys} keys Down/Up): ` +
             `median ${median(perKey).toFixed(2)} ms, p95 ${p95(perKey).toFixed(2)} ms`);
 

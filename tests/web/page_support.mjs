@@ -115,9 +115,10 @@ export function launch(options = {}) {
   return chromium.launch({ executablePath: browserPath, args, ...options });
 }
 
-// A PNG that chromium wrote (8-bit RGB or RGBA, not interlaced), as rows of RGBA bytes.
+// A PNG as chromium and the workshop write them (8-bit RGB or RGBA, or a palette of 1 to 8
+// bits a pixel; not interlaced), as rows of RGBA bytes.
 export function decodePng(buffer) {
-  let at = 8, width = 0, height = 0, channels = 0;
+  let at = 8, width = 0, height = 0, channels = 0, depth = 8, palette = null;
   const idat = [];
   while (at < buffer.length) {
     const length = buffer.readUInt32BE(at), type = buffer.toString("latin1", at + 4, at + 8);
@@ -125,27 +126,39 @@ export function decodePng(buffer) {
     if (type === "IHDR") {
       width = data.readUInt32BE(0);
       height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6))
+      depth = data[8];
+      const kind = data[9];
+      if (data[12] !== 0 || !((kind === 2 || kind === 6) && depth === 8 || kind === 3 && depth <= 8))
         throw new Error("a PNG of a kind this reader does not take");
-      channels = data[9] === 6 ? 4 : 3;
+      channels = kind === 6 ? 4 : kind === 2 ? 3 : 1;
+    } else if (type === "PLTE") {
+      palette = data;
     } else if (type === "IDAT") {
       idat.push(data);
     }
     at += 12 + length;
   }
-  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = Math.ceil(width * channels * depth / 8), step = Math.max(1, channels * depth / 8);
   const rgba = Buffer.alloc(width * height * 4), line = Buffer.alloc(stride), last = Buffer.alloc(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0, b = last[i], c = i >= channels ? last[i - channels] : 0;
+      const a = i >= step ? line[i - step] : 0, b = last[i], c = i >= step ? last[i - step] : 0;
       const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
       line[i] = (row[i] + predictor) & 0xFF;
     }
     for (let x = 0; x < width; ++x) {
-      line.copy(rgba, (y * width + x) * 4, x * channels, x * channels + 3);
-      rgba[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+      const out = (y * width + x) * 4;
+      if (palette) {
+        const bit = x * depth, index = (line[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        palette.copy(rgba, out, index * 3, index * 3 + 3);
+        rgba[out + 3] = 255;
+      } else {
+        line.copy(rgba, out, x * channels, x * channels + 3);
+        rgba[out + 3] = channels === 4 ? line[x * channels + 3] : 255;
+      }
     }
     line.copy(last);
   }

@@ -1,0 +1,100 @@
+// The page's icon editor: "Icon editor" switches the screen between the picker and the
+// editor program (the same sources as `glyfkeep edit`), opened on a chosen or dropped .ICN,
+// on the picture just converted, or on a new icon; its keys on the keyboard and as buttons;
+// after each F10 the file it saved is offered as "Download NAME.ICN".
+"use strict";
+
+const EDIT_FOLDER = "/edit"; // drive D:, as FILE's folder is for `glyfkeep edit FILE`
+
+// A name the editor can be given as D:\NAME: DOS's 8.3, in upper case, of the file's own name
+// where it fits ("memo.icn" is MEMO.ICN), else ICON.ICN.
+function dosIconName(name) {
+  const stem = (name || "").replace(/\.[^.]*$/, "").toUpperCase().replace(/[^A-Z0-9_-]/g, "");
+  return (stem.slice(0, 8) || "ICON") + ".ICN";
+}
+
+// The host path of the icon file the editor saves: D:\NAME's, or for a new icon the one
+// .ICN file the editor made in C:\_DAT (where the page wrote nothing but APPMGR.DAT).
+function editorFile(instance) {
+  if (page.program.name)
+    return EDIT_FOLDER + "/" + page.program.name;
+  const made = instance.FS.readdir("/drive/_DAT").find((name) => /\.ICN$/i.test(name));
+  return made ? "/drive/_DAT/" + made : null;
+}
+
+// A file's version in the page's copy of the drive: a save writes a new file and renames it
+// over the old one (a new node), or writes it in place (a new time).
+function fileVersion(instance, file) {
+  const stat = instance.FS.stat(file);
+  return stat.ino + ":" + stat.mtime.getTime();
+}
+
+function prepareEditorRun(instance) {
+  instance.FS.mkdir(EDIT_FOLDER);
+  page.program.version = null;
+  if (page.program.name && page.program.bytes) {
+    const file = EDIT_FOLDER + "/" + page.program.name;
+    instance.FS.writeFile(file, page.program.bytes);
+    page.program.version = fileVersion(instance, file); // given, not saved yet
+  }
+}
+
+// At each frame and at the end: a file saved since the last look is offered. Only the page's
+// copy of the drive is read (the program is not called into while it waits for a key).
+function editorFrame(instance) {
+  const file = instance && editorFile(instance);
+  if (!file || !instance.FS.analyzePath(file).exists)
+    return;
+  const version = fileVersion(instance, file);
+  if (version === page.program.version)
+    return;
+  page.program.version = version;
+  const bytes = instance.FS.readFile(file);
+  if (page.program.name)
+    page.program.bytes = bytes; // "Run again" goes on from the file as saved
+  offerIcon(bytes, file.slice(file.lastIndexOf("/") + 1));
+}
+
+// The page's controls for the program now on the screen.
+function showProgram(program) {
+  page.program = program;
+  const editing = program.mode === "editor";
+  document.getElementById("editor-toggle").setAttribute("aria-pressed", String(editing));
+  document.getElementById("editor-panel").classList.toggle("hidden", !editing);
+  document.getElementById("keys").classList.toggle("hidden", editing);
+  document.getElementById("editor-keys").classList.toggle("hidden", !editing);
+  document.getElementById("editor-picture").disabled = !window.glyfkeepPicture?.icon;
+}
+
+function edit(name, bytes) {
+  showProgram({ mode: "editor", name, bytes });
+  start();
+}
+
+async function editFile(file) {
+  if (file.size > MAX_FILE) {
+    say(file.name + " is refused: " + file.size + " bytes, and an icon file is 200.");
+    return;
+  }
+  edit(dosIconName(file.name), new Uint8Array(await file.arrayBuffer()));
+}
+
+document.getElementById("editor-toggle").addEventListener("click", () => {
+  if (page.program.mode === "editor")
+    showProgram({ mode: "picker" });
+  else
+    showProgram({ mode: "editor", name: "", bytes: null });
+  start();
+});
+document.getElementById("editor-file").addEventListener("change", (event) => {
+  const input = event.target;
+  if (input.files.length === 1)
+    editFile(input.files[0]);
+  input.value = ""; // the same file chosen again is read anew
+});
+document.getElementById("editor-picture").addEventListener("click", () =>
+  edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon));
+document.getElementById("editor-new").addEventListener("click", () => edit("", null));
+// A picture converted meanwhile can be edited from then on.
+new MutationObserver(() => showProgram(page.program))
+  .observe(document.getElementById("picture-result"), { attributes: true });
