@@ -1,5 +1,6 @@
 // Reading an input file whole: opened without blocking and checked to be a regular file (or
-// a pipe, when one is taken) before a byte is read, or the standard input read to its end.
+// a pipe, when one is taken) before a byte is read, or the standard input read to its end
+// once and kept for every later read.
 #include "common/input_file.h"
 
 #include <fcntl.h>
@@ -59,6 +60,30 @@ std::optional<std::string> ReadToEnd(int fd, size_t limit, std::string& error)
     }
 }
 
+// The standard input as the run first read it. It can be read only once, and "-" names one
+// file however often a command looks at it (list - -, unpack's loader and then its bytes).
+struct StandardInputRead {
+    bool done = false;
+    std::optional<std::string> bytes;
+    std::string error; // when bytes is null
+};
+
+std::optional<std::string> ReadStandardInput(size_t limit, std::string& error)
+{
+    static StandardInputRead input;
+    if (!input.done) {
+        input.bytes = ReadToEnd(STDIN_FILENO, limit, input.error);
+        input.done = true;
+    }
+    if (input.bytes && input.bytes->size() > limit) {
+        error = TooLarge(limit);
+        return std::nullopt;
+    }
+    if (!input.bytes)
+        error = input.error;
+    return input.bytes;
+}
+
 } // namespace
 
 bool IsStandardInput(const std::filesystem::path& file)
@@ -85,7 +110,7 @@ std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size
                                          std::string& error, Pipes pipes)
 {
     if (IsStandardInput(file))
-        return ReadToEnd(STDIN_FILENO, limit, error);
+        return ReadStandardInput(limit, error);
     // Not blocking: opening a FIFO would otherwise wait for a writer. A FIFO that is to be
     // read is opened blocking, so that its writer is waited for: a read before it has opened
     // the FIFO would see an empty file.

@@ -24,6 +24,8 @@ enum class Pipes { Refused, Read };
 
 // The whole file (or the standard input), at most limit bytes. Null with the reason in
 // error, without the file's name: one of InputProblem's, or "it is larger than N bytes".
+// The standard input is read once: every later read of "-" gives the same bytes (or the
+// same reason).
 std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size_t limit,
                                          std::string& error, Pipes pipes = Pipes::Refused);
 

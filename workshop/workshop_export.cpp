@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dos_text.h"
+#include "common/input_file.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
@@ -59,7 +60,7 @@ int RunExport(const ExportRequest& request)
     if (int status = MakeOutputFolder("export", request.folder); status != WORKSHOP_DONE)
         return status;
     // Several APPMGR.DAT files share slots and names: each writes into a folder of its own,
-    // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT").
+    // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT", "3-stdin" for "-").
     const long appTables = std::count_if(tables->begin(), tables->end(),
                                          [](const WorkshopTable& table) { return !table.loose; });
     int chosen = 0, number = 0;
@@ -68,7 +69,8 @@ int RunExport(const ExportRequest& request)
     for (const WorkshopTable& table : *tables) {
         fs::path folder = request.folder;
         if (!table.loose && appTables > 1) {
-            folder /= std::to_string(++number) + "-" + table.file.filename().string();
+            folder /= std::to_string(++number) + "-" +
+                      (IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
             if (MakeOutputFolder("export", folder) != WORKSHOP_DONE) {
                 ok = false;
                 continue;

@@ -1,7 +1,7 @@
 // The workshop's command line as a user meets it: output that cannot be written, --quiet and
 // which stream gets what, -h, one wording for a missing or device file, the help's commands,
-// several files at once (loose icon files among APPMGR.DAT files), convert's statuses, and
-// --builtin, --scale, --mono.
+// several files at once (loose icon files among APPMGR.DAT files), the standard input read
+// once however often it is named, convert's statuses, and --builtin, --scale, --mono.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -218,6 +218,37 @@ TEST_F(WorkshopCommands, SeveralFilesAtOnceLooseIconsAmongThem)
               testsupport::ReadFileBytes(kDice));
     EXPECT_EQ(testsupport::ReadFileBytes(root / "icons" / "s.icn"),
               testsupport::ReadFileBytes(kStars));
+}
+
+TEST_F(WorkshopCommands, TheStandardInputIsReadOnceHoweverOftenItIsLookedAt)
+{
+    // unpack loads the table and then compares the bytes it read; list, export and sheet
+    // take "-" twice. Each look at the standard input sees the whole file.
+    const struct {
+        std::string command;
+        const char* says; // on stderr, or on stdout for list
+        const char* made; // a file the run leaves
+    } cases[] = {
+        {"\"$G\" unpack - -o " + In("u"), "wrote", "u/apps.manifest"},
+        {"\"$G\" list - -", "15 applications, 4 icon records\n", nullptr},
+        {"\"$G\" export - - --format icn -o " + In("e"), "30 files",
+         "e/2-stdin/11-Dice_Roller.icn"},
+        {"\"$G\" sheet - - -o " + In("s.png"), "(30 icons)", "s.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ChildResult run = Shell(c.command + " < " + kSampleDat);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        const std::string& told = c.made ? run.stdErr : run.stdOut;
+        EXPECT_NE(told.find(c.says), std::string::npos) << told;
+        if (c.made)
+            EXPECT_TRUE(fs::exists(root / c.made));
+        else
+            EXPECT_NE(told.find(c.says), told.rfind(c.says)) << "the table twice: " << told;
+    }
+    // What unpack made of the standard input packs back into the same bytes.
+    ASSERT_EQ(Run({"pack", In("u/apps.manifest"), "-o", In("U.DAT")}).status, 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "U.DAT"), testsupport::ReadFileBytes(kSampleDat));
 }
 
 TEST_F(WorkshopCommands, ConvertsStatusesAndTheOptionsThatShapeWhatIsWritten)
