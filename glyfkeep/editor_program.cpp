@@ -16,9 +16,8 @@ namespace
 {
 
 const char kDescription[] =
-    R"(glyfkeep edit [OPTIONS] [FILE]: the icon editor of Glyfkeep on an emulated HP
-95LX/100LX/200LX palmtop: one 44 x 32 icon drawn large with a cursor cell, and beside it at
-its own size.
+    R"(The icon editor of Glyfkeep on an emulated HP 95LX/100LX/200LX palmtop: one 44 x 32 icon
+drawn large with a cursor cell, and beside it at its own size.
 FILE is an icon file (200 bytes, as the picker saves it); its folder becomes drive D: of the
 palmtop. A FILE that does not exist is made on the first save, named in upper case as DOS
 names files; without FILE the icon is new as C:\_DAT\ICON01.ICN (the first free of ICON01
@@ -72,6 +71,7 @@ Program EditorProgram()
     program.name = "glyfkeep";
     program.entry = vor::EditorMain;
     program.version = GLYFKEEP_VERSION;
+    program.usage = "glyfkeep edit [OPTIONS] [FILE]";
     program.description = kDescription;
     program.footer = kFooter;
     program.sampleDrive = SampleDrive();

@@ -81,12 +81,25 @@ std::string DefaultDriveWords(const Program& program)
 std::string DefaultDescription(const Program& program)
 {
     return program.name +
-           ", a program on the Glyfkeep toolkit, on an emulated HP 95LX/100LX/200LX.\n"
-           "Usage: " +
-           program.name +
-           " [OPTIONS] [-- ARGUMENTS], its own ARGUMENTS after \"--\".\n"
+           ", a program on the Glyfkeep toolkit, on an emulated HP 95LX/100LX/200LX.\n" +
+           (!program.takesArguments     ? ""
+            : program.wordsAreArguments ? "Its own ARGUMENTS are the words that are no options.\n"
+                                        : "Its own ARGUMENTS follow \"--\".\n") +
            "Without a key script it opens a window (a display is needed); with one it runs "
            "headless.";
+}
+
+// The usage line of --help: the program's own, else its name, [OPTIONS], the launcher's FILE
+// unless the program's words are its own, and its ARGUMENTS where they go.
+std::string UsageOf(const Program& program)
+{
+    if (!program.usage.empty())
+        return program.usage;
+    if (!program.takesArguments)
+        return program.name + " [OPTIONS] [FILE]";
+    if (program.wordsAreArguments)
+        return program.name + " [OPTIONS] [ARGUMENTS]";
+    return program.name + " [OPTIONS] [FILE] [-- ARGUMENTS]";
 }
 
 const char kDefaultFooter[] =
@@ -371,10 +384,13 @@ int LauncherMain(int argc, char** argv, const Program& program)
         return EXIT_USAGE;
     }
     if (parsed.options.help) {
-        HelpWords words{
-            program.name,
-            program.description.empty() ? DefaultDescription(program) : program.description,
-            program.footer.empty() ? kDefaultFooter : program.footer, DefaultDriveWords(program)};
+        HelpWords words{program.name,
+                        UsageOf(program),
+                        program.description.empty() ? DefaultDescription(program)
+                                                    : program.description,
+                        program.footer.empty() ? kDefaultFooter : program.footer,
+                        DefaultDriveWords(program),
+                        !(program.takesArguments && program.wordsAreArguments)};
         std::fputs(HelpText(words).c_str(), stdout);
         return 0;
     }

@@ -62,6 +62,9 @@ struct Program {
     std::string version;             // --version; empty: the launcher's own version
     std::string title;               // the window's; empty: the name
     std::string description, footer; // --help, before and after the options
+    // --help's usage line after "Usage: " ("glyfkeep edit [OPTIONS] [FILE]"); empty: the name
+    // and what the launcher takes for a program of this kind.
+    std::string usage;
     // The drive C: without --drive-c: a copy of this folder made once in the user's data
     // folder ($XDG_DATA_HOME/NAME/drive-c); unset: an empty folder there.
     std::optional<std::filesystem::path> sampleDrive;

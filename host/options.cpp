@@ -294,13 +294,33 @@ std::string Wrapped(const std::string& text, size_t width)
     return out + line;
 }
 
+// CLI11's help with the program's own usage line in place of the one CLI11 makes of the
+// launcher's options, which would name the launcher, not the program.
+class ProgramUsage : public CLI::Formatter
+{
+  public:
+    explicit ProgramUsage(std::string usage) : usage_(std::move(usage)) {}
+    std::string make_usage(const CLI::App*, std::string) const override
+    {
+        return "Usage: " + usage_ + "\n";
+    }
+
+  private:
+    std::string usage_;
+};
+
 void Define(CLI::App& app, const HelpWords& words)
 {
     app.description(words.description);
     app.footer(words.footer);
     app.set_help_flag("-h,--help", "print this help and exit");
+    if (!words.usage.empty())
+        app.formatter(std::make_shared<ProgramUsage>(words.usage));
     app.get_formatter()->column_width(24);
-    app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
+    CLI::Option* file =
+        app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
+    if (!words.fileArgument)
+        file->group(""); // parsed still, but not in the help
     for (const OptionText& option : kOptions) {
         std::string help = option.help;
         if (size_t at = help.find("DEFAULT_DRIVE"); at != std::string::npos)

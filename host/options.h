@@ -61,10 +61,12 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args, bool wordsAreArguments = false,
                          bool programArguments = true);
 
-// What --help says for one program: its name, the text before the options and after them,
-// and what its drive C: is without --drive-c.
+// What --help says for one program: its name, its usage line (after "Usage: "), the text
+// before the options and after them, and what its drive C: is without --drive-c. Without
+// fileArgument the launcher's FILE is left out of the list (the program's words are its own).
 struct HelpWords {
-    std::string name, description, footer, defaultDrive;
+    std::string name, usage, description, footer, defaultDrive;
+    bool fileArgument = true;
 };
 std::string HelpText(const HelpWords& words);
 

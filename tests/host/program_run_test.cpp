@@ -109,5 +109,32 @@ TEST_F(ProgramRun, HelpAndVersionNameTheProgram)
               std::string("launcher_probe (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")\n");
 }
 
+TEST_F(ProgramRun, EachProgramsHelpHasItsOwnUsageLine)
+{
+    const struct {
+        std::string program;
+        std::vector<std::string> args;
+        std::string usage;
+        bool listsFile; // the launcher's FILE (a drive or APPMGR.DAT to open)
+    } cases[] = {
+        {Binary(), {"--help"}, "Usage: glyfkeep [OPTIONS] [FILE]\n", true},
+        {Binary(), {"edit", "--help"}, "Usage: glyfkeep edit [OPTIONS] [FILE]\n", false},
+        {GLYFKEEP_LAUNCHER_PROBE,
+         {"--help"},
+         "Usage: launcher_probe [OPTIONS] [FILE] [-- ARGUMENTS]\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.usage);
+        RunResult help = RunProgram(c.program, c.args);
+        ASSERT_EQ(help.status, 0) << help.stdErr;
+        size_t at = help.stdOut.find(c.usage);
+        EXPECT_NE(at, std::string::npos) << help.stdOut;
+        EXPECT_EQ(help.stdOut.rfind("Usage:"), at) << "one usage line: " << help.stdOut;
+        EXPECT_EQ(help.stdOut.find("\nPositionals:\n  FILE ") != std::string::npos, c.listsFile)
+            << help.stdOut;
+    }
+}
+
 } // namespace
 } // namespace e2e
