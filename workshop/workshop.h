@@ -90,10 +90,6 @@ int RunUnpack(const UnpackRequest& request);
 // "NN-Name.ext" of letters, digits, '-' and '_'.
 std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension);
 
-// The folder that export and convert write into, made when missing: WORKSHOP_DONE, or the
-// status with the reason told ("-" names no folder).
-int MakeOutputFolder(const char* command, const std::filesystem::path& folder);
-
 // A line on stderr, "glyfkeep COMMAND: TEXT".
 void WorkshopError(const char* command, const std::string& text);
 // The same for what a command did (the files it wrote), which --quiet leaves out. Data, such

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "workshop/icon_files.h"
+#include "workshop/made_folders.h"
 #include "workshop/workshop.h"
 #include "common/input_file.h"
 
@@ -46,14 +47,18 @@ int RunConvert(const ConvertRequest& request)
         return ConvertOne(request, request.files[0], request.files[1]) ? WORKSHOP_DONE
                                                                        : WORKSHOP_REFUSED;
     }
-    if (int status = MakeOutputFolder("convert", *request.folder); status != WORKSHOP_DONE)
+    MadeFolders folders;
+    if (int status = MakeOutputFolder("convert", *request.folder, folders); status != WORKSHOP_DONE)
         return status;
-    bool ok = true;
+    // Each input on its own: the folder stays when any of them is written into it.
+    int written = 0;
     for (const fs::path& in : request.files) {
         std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
-        ok = ConvertOne(request, in, *request.folder / (stem + "." + request.format)) && ok;
+        written += ConvertOne(request, in, *request.folder / (stem + "." + request.format));
     }
-    return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
+    if (written > 0)
+        folders.Keep();
+    return written == (int)request.files.size() ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 
 } // namespace host

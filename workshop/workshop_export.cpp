@@ -7,6 +7,7 @@
 
 #include "common/dos_text.h"
 #include "common/input_file.h"
+#include "workshop/made_folders.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
@@ -15,22 +16,6 @@ namespace host
 {
 
 namespace fs = std::filesystem;
-
-int MakeOutputFolder(const char* command, const fs::path& folder)
-{
-    if (folder == "-") {
-        WorkshopError(command, "-o names a folder for the files; the standard output holds one "
-                               "file (sheet and pack write one to -o -)");
-        return WORKSHOP_USAGE;
-    }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        WorkshopError(command, folder.string() + " is not a folder that can be made");
-        return WORKSHOP_REFUSED;
-    }
-    return WORKSHOP_DONE;
-}
 
 namespace
 {
@@ -57,7 +42,9 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", error);
         return WORKSHOP_REFUSED;
     }
-    if (int status = MakeOutputFolder("export", request.folder); status != WORKSHOP_DONE)
+    // Declared before the writer, so that its temporaries are gone when the folders go.
+    MadeFolders folders;
+    if (int status = MakeOutputFolder("export", request.folder, folders); status != WORKSHOP_DONE)
         return status;
     // Several APPMGR.DAT files share slots and names: each writes into a folder of its own,
     // numbered in the order given ("1-APPMGR.DAT", "2-APPMGR.ALT", "3-stdin" for "-").
@@ -71,7 +58,7 @@ int RunExport(const ExportRequest& request)
         if (!table.loose && appTables > 1) {
             folder /= std::to_string(++number) + "-" +
                       (IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
-            if (MakeOutputFolder("export", folder) != WORKSHOP_DONE) {
+            if (MakeOutputFolder("export", folder, folders) != WORKSHOP_DONE) {
                 ok = false;
                 continue;
             }
@@ -111,10 +98,18 @@ int RunExport(const ExportRequest& request)
                  ok;
         }
     }
+    // A refusal writes nothing: the temporaries and the folders made go with the writer and
+    // the record of folders.
+    if (!ok) {
+        WorkshopError("export", "nothing was written into " + request.folder.string());
+        return WORKSHOP_REFUSED;
+    }
     // All the files synced at once, then named, then the folder synced once: a file is
     // written only when it has its name.
     std::vector<std::string> errors;
-    if (!writer.Finish(errors))
+    if (writer.Finish(errors))
+        folders.Keep();
+    else
         ok = false;
     for (const std::string& line : errors)
         WorkshopError("export", line);

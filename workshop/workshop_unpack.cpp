@@ -10,6 +10,7 @@
 #include "common/dos_text.h"
 #include "common/input_file.h"
 #include "workshop/icon_files.h"
+#include "workshop/made_folders.h"
 #include "workshop/manifest.h"
 #include "common/appmgr_problem.h"
 #include "workshop/workshop.h"
@@ -158,44 +159,6 @@ std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path
     std::optional<appmgr::Description> description = ParseManifest(manifest, path, icons, error);
     return description ? appmgr::Build(*description, error) : std::nullopt;
 }
-
-// The folders a run makes for its files, removed again (deepest first, each only while
-// empty) unless the run keeps them: a refused unpack leaves the file system as it was.
-class MadeFolders
-{
-  public:
-    MadeFolders() = default;
-    MadeFolders(const MadeFolders&) = delete;
-    MadeFolders& operator=(const MadeFolders&) = delete;
-    ~MadeFolders()
-    {
-        std::error_code ec;
-        for (auto folder = made_.rbegin(); !kept_ && folder != made_.rend(); ++folder)
-            fs::remove(*folder, ec);
-    }
-
-    // The folder and the parents it lacks; false with "FOLDER: reason" in error.
-    bool Make(const fs::path& folder, std::string& error)
-    {
-        std::error_code ec;
-        fs::path at;
-        for (const fs::path& part : folder) {
-            at /= part;
-            if (fs::create_directory(at, ec))
-                made_.push_back(at);
-            if (ec) {
-                error = at.string() + ": " + ec.message();
-                return false;
-            }
-        }
-        return true;
-    }
-    void Keep() { kept_ = true; }
-
-  private:
-    std::vector<fs::path> made_;
-    bool kept_ = false;
-};
 
 } // namespace
 

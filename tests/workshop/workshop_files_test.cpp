@@ -185,6 +185,50 @@ TEST_F(WorkshopFiles, DashIsTheStandardOutput)
     EXPECT_FALSE(fs::exists(root / "-"));
 }
 
+// A refused export writes none of its files and removes the folders it made; convert keeps
+// its folder only for a file it wrote.
+TEST_F(WorkshopFiles, ARefusalLeavesTheFileSystemAsItWas)
+{
+    const std::string sample = kSampleDrive + "/_DAT/APPMGR.DAT";
+    fs::copy_file(sample, root / "B.DAT");
+    fs::create_directories(root / "out" / "1-APPMGR.DAT");
+    std::ofstream(root / "out" / "1-APPMGR.DAT" / "05-Lotus_1-2-3.png") << "mine";
+    fs::create_directories(root / "forced" / "1-APPMGR.DAT" / "05-Lotus_1-2-3.png");
+    const std::set<std::string> before = Names(root);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"export", sample, "--slot", "99", "-o", "new/deep"}, "no application in slot 99"},
+        {{"export", sample, "B.DAT", "-o", "out"}, "05-Lotus_1-2-3.png: it exists already"},
+        {{"export", sample, "B.DAT", "-o", "forced", "--force"}, "05-Lotus_1-2-3.png: it is a"},
+        {{"export", sample, "-o", "B.DAT/icons"}, "B.DAT: it is not a folder"},
+        {{"convert", "none.png", "gone.icn", "-o", "new"}, "none.png: there is no such file"},
+    };
+    for (const auto& c : cases) {
+        std::string command;
+        for (const std::string& arg : c.args)
+            command += arg + " ";
+        SCOPED_TRACE(command);
+        ChildResult run = RunIn(root, c.args);
+        EXPECT_EQ(run.status, 1) << run.stdErr;
+        EXPECT_NE(run.stdErr.find(c.says), std::string::npos) << run.stdErr;
+        EXPECT_EQ(Names(root), before);
+        EXPECT_EQ(Names(root / "out"), std::set<std::string>{"1-APPMGR.DAT"});
+        EXPECT_EQ(Names(root / "out" / "1-APPMGR.DAT"),
+                  std::set<std::string>{"05-Lotus_1-2-3.png"});
+        EXPECT_EQ(Names(root / "forced"), std::set<std::string>{"1-APPMGR.DAT"});
+        EXPECT_EQ(Names(root / "forced" / "1-APPMGR.DAT"),
+                  std::set<std::string>{"05-Lotus_1-2-3.png"});
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "1-APPMGR.DAT" / "05-Lotus_1-2-3.png"),
+              "mine");
+    // One input of two converted: the folder stays, with that file.
+    ChildResult half = RunIn(root, {"convert", kDice.string(), "none.png", "-o", "half"});
+    EXPECT_EQ(half.status, 1);
+    EXPECT_EQ(Names(root / "half"), std::set<std::string>{"dice.png"});
+}
+
 // Writes that fail and runs that are killed, at a chosen system call of the write.
 class WorkshopFaults : public WorkshopFiles
 {
@@ -239,10 +283,11 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
         std::string inject;
         bool force;
         std::string says;
+        bool writesNone = false; // refused before any file takes its name
     };
     const Case cases[] = {
         {"the disk full", "write:error=ENOSPC:when=FIRST", false,
-         "cannot be written: No space left on device"},
+         "cannot be written: No space left on device", true},
         {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
          "cannot be written: Input/output error"},
         {"the rename refused", "rename:error=EXDEV:when=1", true,
@@ -282,6 +327,9 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
                 EXPECT_EQ(testsupport::ReadFileBytes(first), old);
             } else {
                 EXPECT_FALSE(fs::exists(first));
+            }
+            if (c.writesNone) {
+                EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
             }
             for (const std::string& name : Names(root / "out"))
                 EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;

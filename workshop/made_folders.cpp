@@ -1,0 +1,54 @@
+// Making the workshop's output folders part by part, each one made recorded, and removing
+// them again for a run that wrote nothing into them.
+#include "workshop/made_folders.h"
+
+#include "workshop/workshop.h"
+
+namespace host
+{
+
+namespace fs = std::filesystem;
+
+MadeFolders::~MadeFolders()
+{
+    std::error_code ec;
+    for (auto folder = made_.rbegin(); !kept_ && folder != made_.rend(); ++folder)
+        fs::remove(*folder, ec);
+}
+
+bool MadeFolders::Make(const fs::path& folder, std::string& error)
+{
+    std::error_code ec;
+    fs::path at;
+    for (const fs::path& part : folder) {
+        at /= part;
+        if (fs::create_directory(at, ec))
+            made_.push_back(at);
+        if (ec) {
+            std::error_code kind;
+            error = at.string() + ": " +
+                    (fs::exists(at, kind) && !fs::is_directory(at, kind) ? "it is not a folder"
+                                                                         : ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+int MakeOutputFolder(const char* command, const fs::path& folder, MadeFolders& made)
+{
+    if (folder == "-") {
+        WorkshopError(command, "-o names a folder for the files; the standard output holds one "
+                               "file (sheet and pack write one to -o -)");
+        return WORKSHOP_USAGE;
+    }
+    std::string error;
+    if (!made.Make(folder, error)) {
+        WorkshopError(command,
+                      folder.string() + " is not a folder that can be made (" + error + ")");
+        return WORKSHOP_REFUSED;
+    }
+    return WORKSHOP_DONE;
+}
+
+} // namespace host

@@ -1,0 +1,36 @@
+// The folders a workshop command makes for its files, recorded so that a refused command
+// removes them again and leaves the file system as it was.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace host
+{
+
+// The folders a run makes, removed again when the object goes (deepest first, each only
+// while empty) unless the run keeps them. Declared before the command's WholeFileWriter, so
+// that the writer's temporaries are gone when the folders are removed.
+class MadeFolders
+{
+  public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders();
+
+    // The folder and the parents it lacks; false with "FOLDER: reason" in error.
+    bool Make(const std::filesystem::path& folder, std::string& error);
+    // The folders made stay: the run wrote into them.
+    void Keep() { kept_ = true; }
+
+  private:
+    std::vector<std::filesystem::path> made_;
+    bool kept_ = false;
+};
+
+// The folder that export and convert write into, made when missing and recorded in made:
+// WORKSHOP_DONE, or the status with the reason told ("-" names no folder).
+int MakeOutputFolder(const char* command, const std::filesystem::path& folder, MadeFolders& made);
+
+} // namespace host
