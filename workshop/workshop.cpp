@@ -148,9 +148,8 @@ int Dispatch(const std::vector<std::string>& args)
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.get_subcommands().empty() ? app.help().c_str()
-                                                 : app.get_subcommands()[0]->help().c_str(),
-                   stdout);
+        // The command's own help when one was given, its usage line "glyfkeep NAME ...".
+        std::fputs(app.help().c_str(), stdout);
         return WORKSHOP_DONE;
     } catch (const CLI::ParseError& error) {
         std::string text = error.what();

@@ -156,7 +156,12 @@ TEST_F(WorkshopCommands, TheHelpListsEveryCommandOfTheWorkshopsTable)
         SCOPED_TRACE(command.name);
         const std::string line = "\n  glyfkeep " + std::string(command.name) + " " + command.usage;
         EXPECT_NE(help.stdOut.find(line), std::string::npos) << help.stdOut;
-        EXPECT_EQ(Run({command.name, "--help"}).status, 0) << "the table names no such command";
+        // Its own help, not the workshop's: the table names a command that is there.
+        ChildResult own = Run({command.name, "--help"});
+        EXPECT_EQ(own.status, 0);
+        EXPECT_NE(own.stdOut.find("\nUsage: glyfkeep " + std::string(command.name) + " [OPTIONS]"),
+                  std::string::npos)
+            << own.stdOut;
     }
 }
 
