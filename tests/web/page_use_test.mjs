@@ -183,6 +183,10 @@ test("a page that works for everyone", { skip }, async (t) => {
   await page.click('#keys button[data-key="Down"]');
   await page.click('#keys button[data-key="Down"]');
   await waitIdle(page);
+  // The picker's run on the sample, not an error nor the editor: its list at Memo.
+  assert.equal(await page.evaluate(() => window.glyfkeepPage.program.mode), "picker");
+  assert.match(await page.textContent("#screen-text"), /^Select icon to save\. Applications: Memo, 3 of 15\./);
+  assert.match(await page.textContent("#status"), /^Running on the sample drive's APPMGR\.DAT\./);
   await page.screenshot({ path: path.join(path.dirname(pagePath), "page.png") });
 });
 
