@@ -8,9 +8,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { native, skip, work, drive, openPage, launch, waitIdle, screenBits } from "./page_support.mjs";
+import { native, skip, work, drive, openPage, launch, waitIdle, screenBits, axeSeriousFindings } from "./page_support.mjs";
 
 const dice = fs.readFileSync(path.resolve(import.meta.dirname, "../../sample/icons/dice.icn"));
 
@@ -151,12 +150,7 @@ test("the icon editor in the page", { skip }, async (t) => {
       await type(page, keys, "buttons");
       assert.match(await told(), expected, keys);
     }
-    const axe = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
-    await page.addScriptTag({ content: fs.readFileSync(axe, "utf8") });
-    const found = await page.evaluate(async () => (await window.axe.run()).violations
-      .filter((v) => v.impact === "serious" || v.impact === "critical")
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-    assert.deepEqual(found, [], "axe-core's serious findings in editor mode");
+    assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings in editor mode");
   });
 
   await t.test("a file that is no icon is refused as the editor refuses it", async () => {
