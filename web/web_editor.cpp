@@ -4,6 +4,9 @@
 // as the launcher words it.
 #include <emscripten.h>
 
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
 
 #include "appdata/bitmap.h"
@@ -17,40 +20,44 @@
 namespace
 {
 
-// The open message box: its title, its lines as sentences, its buttons and the focus.
+// The open message box: its title, its lines as sentences (runs of blanks made one), its
+// buttons and the focus.
 std::string BoxText(const vor::EditorScreen& screen)
 {
-    std::string text = screen.boxTitle ? std::string(screen.boxTitle) + ":" : "";
-    std::string line;
+    std::string text = screen.boxTitle ? screen.boxTitle : "";
+    text += ':';
+    size_t lineStart = text.size();
     for (const char* p = screen.boxText;; ++p) {
         if (*p && *p != '|') {
-            if (*p != ' ' || (!line.empty() && line.back() != ' '))
-                line += *p;
+            if (*p != ' ' || text.back() != ' ')
+                text += *p;
             continue;
         }
-        while (!line.empty() && line.back() == ' ')
-            line.pop_back();
-        if (!line.empty())
-            text += " " + line +
-                    (std::string(".:,?!").find(line.back()) == std::string::npos ? "." : "");
-        line.clear();
+        while (text.back() == ' ')
+            text.pop_back();
+        if (text.size() > lineStart && !strchr(".:,?!", text.back()))
+            text += '.';
         if (!*p)
             break;
+        text += ' ';
+        lineStart = text.size();
     }
     const vor::Dialog& box = vor::MessageDialog;
-    std::string buttons, focus;
+    const char* separator = " Buttons: ";
+    std::string focus = "the input line";
     for (int16_t i = 0; box.window && i < box.itemCount; ++i) {
         const vor::DialogItem& item = box.items[i];
         if (item.handler == vor::IhEdit)
             continue;
         std::string label = web::SpokenLabel(item.label);
-        buttons += (buttons.empty() ? "" : ", ") + label;
+        text += separator;
+        text += label;
+        separator = ", ";
         if (i == vor::DialogCurrentItem(&box))
             focus = label;
     }
-    if (!buttons.empty())
-        text +=
-            " Buttons: " + buttons + ". Focus: " + (focus.empty() ? "the input line" : focus) + ".";
+    if (*separator == ',')
+        text += ". Focus: " + focus + ".";
     return host::Utf8FromDos(text);
 }
 
@@ -64,10 +71,11 @@ std::string EditorScreenText()
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
-    return "Pixel " + std::to_string(screen.cursorX + 1) + ", " +
-           std::to_string(screen.cursorY + 1) + " of " + std::to_string(vor::ICON_WIDTH) + " x " +
-           std::to_string(vor::ICON_HEIGHT) + ": " + (screen.ink ? "ink" : "paper") + ". Pen " +
-           kPens[screen.pen] + ". " + (screen.changed ? "Unsaved changes." : "No unsaved change.");
+    char text[80];
+    snprintf(text, sizeof text, "Pixel %d, %d of %d x %d: %s. Pen %s. %s", screen.cursorX + 1,
+             screen.cursorY + 1, vor::ICON_WIDTH, vor::ICON_HEIGHT, screen.ink ? "ink" : "paper",
+             kPens[screen.pen], screen.changed ? "Unsaved changes." : "No unsaved change.");
+    return text;
 }
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
