@@ -85,6 +85,10 @@ int16_t fileExisted = 0;
 int16_t strokeOpen = 0; // the last change was a pen stroke's that the next move carries on
 const char* shownSaveState = nullptr; // the text of the status line last drawn
 char fatalText[EDITOR_PATH_ROOM + 32];
+// The open message box's title and text, for EditorScreenNow; null while none is up.
+const char* boxTitle = nullptr;
+const char* boxText = nullptr;
+char boxFormatted[MSG_TEXT_SIZE]; // the text of a box made from a format
 
 // The picture item copies the pointer held here at creation: the preview starts empty and
 // gets the icon once the dialog is made.
@@ -253,6 +257,16 @@ void Sync(bool gridDrewIt, bool historyMoved, bool penMove = false)
     ShowSaveState();
 }
 
+// A message box whose title and text stay known while it is up.
+int16_t Ask(const char* title, const char* text, char* input, const char* buttons)
+{
+    boxTitle = title;
+    boxText = text;
+    int16_t answer = MessageBox(title, "%s", input, buttons, text);
+    boxTitle = boxText = nullptr;
+    return answer;
+}
+
 const char* SaveFailureText(int16_t step)
 {
     switch (step) {
@@ -282,8 +296,9 @@ int Save()
     }
     char path[BOX_PATH_CHARS + 1]; // a longer one would make the box wider than the screen
     PathTail(path, sizeof path);
-    MessageBox("Glyfkeep", "|Could not save %s:|%s.|", nullptr, "  OK  ", path,
-               SaveFailureText(step));
+    snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
+             SaveFailureText(step));
+    Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
     return 0;
 }
 
@@ -293,8 +308,8 @@ int Leave()
 {
     if (!Changed())
         return 1;
-    int16_t answer = MessageBox("Glyfkeep", "|The icon has changed since it was saved.|", nullptr,
-                                "!&Save|&Leave|&Back");
+    int16_t answer = Ask("Glyfkeep", "|The icon has changed since it was saved.|", nullptr,
+                         "!&Save|&Leave|&Back");
     if (answer == 0 || answer == DR_OK)
         return Save();
     return answer == 1;
@@ -302,14 +317,14 @@ int Leave()
 
 void Help()
 {
-    MessageBox("Icon editor keys",
-               "Arrows   move the cursor   Space  toggle the pixel|"
-               "F2  pen: draws, erases, off    F3  invert|"
-               "F4  clear   F5  mirror   F6  flip upside down|"
-               "Ctrl+arrows  shift the picture by a pixel|"
-               "F7  undo   F8  redo   F9  start from an icon|"
-               "F10  save   Esc  leave (asks when changed)",
-               nullptr, "  OK  ");
+    Ask("Icon editor keys",
+        "Arrows   move the cursor   Space  toggle the pixel|"
+        "F2  pen: draws, erases, off    F3  invert|"
+        "F4  clear   F5  mirror   F6  flip upside down|"
+        "Ctrl+arrows  shift the picture by a pixel|"
+        "F7  undo   F8  redo   F9  start from an icon|"
+        "F10  save   Esc  leave (asks when changed)",
+        nullptr, "  OK  ");
 }
 
 // "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT; -1 when neither.
@@ -331,10 +346,9 @@ int16_t ParseNumber(const char* text)
 void StartFrom()
 {
     char input[80] = "";
-    int16_t answer = MessageBox("Start from an icon",
-                                "Built-in icon: 0 to 20|Icon record of APPMGR.DAT: R0, R1, ...|"
-                                "Icon:|",
-                                input, "!&OK|&Cancel");
+    int16_t answer = Ask("Start from an icon",
+                         "Built-in icon: 0 to 20|Icon record of APPMGR.DAT: R0, R1, ...|Icon:|",
+                         input, "!&OK|&Cancel");
     if (answer != 0 && answer != DR_OK)
         return;
     for (size_t end = strlen(input); end > 0 && input[end - 1] == ' '; end--)
@@ -349,7 +363,7 @@ void StartFrom()
     if (record && number >= 0) {
         table = AppTableLoad(nullptr);
         if (!table) {
-            MessageBox("Glyfkeep", "|Could not load C:\\_DAT\\APPMGR.DAT.|", nullptr, "  OK  ");
+            Ask("Glyfkeep", "|Could not load C:\\_DAT\\APPMGR.DAT.|", nullptr, "  OK  ");
             return;
         }
         source = AppIcon(table, number, nullptr);
@@ -358,8 +372,10 @@ void StartFrom()
     }
     if (source)
         memcpy(iconBytes, source, ICON_SIZE);
-    else
-        MessageBox("Glyfkeep", "|There is no icon \"%s\".|", nullptr, "  OK  ", text);
+    else {
+        snprintf(boxFormatted, sizeof boxFormatted, "|There is no icon \"%s\".|", text);
+        Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
+    }
     MemFree(table);
 }
 
@@ -496,10 +512,27 @@ void EditorReset()
     fileExisted = 0;
     strokeOpen = 0;
     shownSaveState = nullptr;
+    boxTitle = boxText = nullptr;
     EditorDialog.window = nullptr;
     EditorDialog.currentItem = ITEM_GRID;
     for (DialogItem& item : EditorItems)
         item.privateData = nullptr;
+}
+
+int16_t EditorScreenNow(EditorScreen* screen)
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
+        return 0;
+    BitmapPoint cursor = {0, 0};
+    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    screen->cursorX = cursor.x;
+    screen->cursorY = cursor.y;
+    screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);
+    screen->pen = pen;
+    screen->changed = (int16_t)Changed();
+    screen->boxTitle = boxTitle;
+    screen->boxText = boxText;
+    return 1;
 }
 
 int EditorMain(int argc, char** argv)

@@ -25,6 +25,22 @@ struct EditorReport {
 };
 extern EditorReport EditorLastRun;
 
+// What the editor's screen shows at a wait for a key, for a host that puts it in words (a
+// screen reader's text): the cursor's pixel, the pen, the save state and an open message box.
+struct EditorScreen {
+    int16_t cursorX;      // the cursor's pixel, 0-based, of ICON_WIDTH
+    int16_t cursorY;      // and of ICON_HEIGHT
+    int16_t ink;          // 1 when that pixel is ink, 0 when paper
+    int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE
+    int16_t changed;      // 1 when the icon differs from the file as last read or saved
+    const char* boxTitle; // the open message box's title, null while none is up
+    const char* boxText;  // and its text, its lines cut at '|'
+};
+
+// Fills screen and answers 1 while the editor edits (its message boxes included); 0 before
+// its screen is up and after it closed.
+int16_t EditorScreenNow(EditorScreen* screen);
+
 // The status of a run whose last save failed: the user was told, and so is the front end.
 enum { EDITOR_SAVE_FAILED_STATUS = 5 };
 

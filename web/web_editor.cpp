@@ -1,16 +1,82 @@
 // The icon editor's page side: the editor run by the web host (web/web_run.h) on the icon
 // file the page wrote to /edit (drive D:, as `glyfkeep edit FILE` makes FILE's folder), or
-// on a new icon in C:\_DAT; the line after the run as the launcher words it.
+// on a new icon in C:\_DAT; its screen in words for screen readers; the line after the run
+// as the launcher words it.
 #include <emscripten.h>
+
+#include <stdio.h>
+#include <string.h>
 
 #include <string>
 
+#include "appdata/bitmap.h"
+#include "common/dos_text.h"
+#include "dialog/edit.h"
+#include "dialog/msgbox.h"
 #include "editor/editor.h"
 #include "glyfkeep/editor_launch.h"
 #include "web/web_run.h"
 
 namespace
 {
+
+// The open message box: its title, its lines as sentences (runs of blanks made one), its
+// buttons and the focus.
+std::string BoxText(const vor::EditorScreen& screen)
+{
+    std::string text = screen.boxTitle ? screen.boxTitle : "";
+    text += ':';
+    size_t lineStart = text.size();
+    for (const char* p = screen.boxText;; ++p) {
+        if (*p && *p != '|') {
+            if (*p != ' ' || text.back() != ' ')
+                text += *p;
+            continue;
+        }
+        while (text.back() == ' ')
+            text.pop_back();
+        if (text.size() > lineStart && !strchr(".:,?!", text.back()))
+            text += '.';
+        if (!*p)
+            break;
+        text += ' ';
+        lineStart = text.size();
+    }
+    const vor::Dialog& box = vor::MessageDialog;
+    const char* separator = " Buttons: ";
+    std::string focus = "the input line";
+    for (int16_t i = 0; box.window && i < box.itemCount; ++i) {
+        const vor::DialogItem& item = box.items[i];
+        if (item.handler == vor::IhEdit)
+            continue;
+        std::string label = web::SpokenLabel(item.label);
+        text += separator;
+        text += label;
+        separator = ", ";
+        if (i == vor::DialogCurrentItem(&box))
+            focus = label;
+    }
+    if (*separator == ',')
+        text += ". Focus: " + focus + ".";
+    return host::Utf8FromDos(text);
+}
+
+// What the editor's screen says, in words: the cursor's pixel, the pen and the save state
+// while it edits; an open message box instead of them.
+std::string EditorScreenText()
+{
+    vor::EditorScreen screen;
+    if (!vor::EditorScreenNow(&screen))
+        return "";
+    if (screen.boxText)
+        return BoxText(screen);
+    static const char* const kPens[] = {"off", "draws", "erases"};
+    char text[80];
+    snprintf(text, sizeof text, "Pixel %d, %d of %d x %d: %s. Pen %s. %s", screen.cursorX + 1,
+             screen.cursorY + 1, vor::ICON_WIDTH, vor::ICON_HEIGHT, screen.ink ? "ink" : "paper",
+             kPens[screen.pen], screen.changed ? "Unsaved changes." : "No unsaved change.");
+    return text;
+}
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
@@ -30,6 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
         editor.drives[host::kEditorFileDrive] = "/edit";
         editor.args.push_back(std::string(1, host::kEditorFileDrive) + ":\\" + name);
     }
+    editor.describe = EditorScreenText;
     editor.outcome = EditorEnding;
     return web::WebRun(editor, model);
 }

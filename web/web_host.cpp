@@ -35,10 +35,7 @@ std::string PickerScreenText()
     std::string shown = host::Utf8FromDos(host::ShownName(name));
     bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
     const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
-    std::string focus;
-    for (const char* p = focused.label; p && *p; ++p)
-        if (*p != '&')
-            focus += *p;
+    std::string focus = web::SpokenLabel(focused.label);
     return "Select icon to save. Applications: " + shown + ", " + std::to_string(selected + 1) +
            " of " + std::to_string(count) +
            ". Preview: " + (hasIcon ? "the icon of " + shown : std::string("no icon")) +

@@ -75,6 +75,18 @@ void Feed()
 
 } // namespace
 
+std::string SpokenLabel(const char* label)
+{
+    std::string spoken;
+    for (const char* p = label; p && *p; ++p)
+        if (*p != '&')
+            spoken += *p;
+    size_t first = spoken.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return spoken.substr(first, spoken.find_last_not_of(' ') - first + 1);
+}
+
 int WebRun(const WebProgram& run, int model)
 {
     program = &run;

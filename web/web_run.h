@@ -33,6 +33,9 @@ struct WebProgram {
     std::function<WebEnding(const lxsim::Machine& machine, host::RunEnd end, int status)> outcome;
 };
 
+// A dialog item's label as a screen reader should say it: no hot-key '&', no padding blanks.
+std::string SpokenLabel(const char* label);
+
 // Runs the program once on a machine of this model; its status. A run that ends through
 // DOS's exit never returns: the page starts a new instance for the next run.
 int WebRun(const WebProgram& program, int model);

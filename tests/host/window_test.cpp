@@ -87,15 +87,29 @@ class VirtualDisplay
 // with text/uri-list, a position in the window, the drop once the window accepts, and the
 // file's URI handed over when the window asks for the selection, until the window says it
 // has finished. Empty then, else what went wrong.
-std::string DropFileOnWindow(const std::string& displayName, unsigned long target,
+// The file manager's side of a drop: its connection and the window it drags from, which stay
+// until the test ends, as a file manager's window does (the target may still write to it).
+struct DropSource {
+    Display* x = nullptr;
+    Window window = 0;
+    ~DropSource()
+    {
+        if (x) {
+            XDestroyWindow(x, window);
+            XCloseDisplay(x);
+        }
+    }
+};
+
+std::string DropFileOnWindow(DropSource& from, const std::string& displayName, unsigned long target,
                              const std::string& path)
 {
-    Display* x = XOpenDisplay(displayName.c_str());
+    Display* x = from.x = XOpenDisplay(displayName.c_str());
     if (!x)
         return "cannot open the display";
     auto atom = [&](const char* name) { return XInternAtom(x, name, False); };
     Window root = DefaultRootWindow(x);
-    Window source = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+    Window source = from.window = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
     Atom selection = atom("XdndSelection"), uriList = atom("text/uri-list");
     XSetSelectionOwner(x, selection, source, CurrentTime);
     auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
@@ -161,8 +175,6 @@ std::string DropFileOnWindow(const std::string& displayName, unsigned long targe
             problem = "";
         }
     }
-    XDestroyWindow(x, source);
-    XCloseDisplay(x);
     return problem;
 }
 
@@ -306,8 +318,9 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     ASSERT_GT(program.pid, 0);
     std::string first = WaitForWindow();
     ASSERT_FALSE(first.empty()) << "the window did not appear";
-    std::string problem =
-        DropFileOnWindow(display.name(), std::stoul(first), (other / "APPMGR.DAT").string());
+    DropSource source;
+    std::string problem = DropFileOnWindow(source, display.name(), std::stoul(first),
+                                           (other / "APPMGR.DAT").string());
     // The window of the new run names the file it shows.
     std::string second =
         problem.empty() ? WaitForWindow("^Glyfkeep - .*/other/_DAT/APPMGR.DAT$") : "";
@@ -317,6 +330,9 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
         FAIL() << (problem.empty() ? "no window on the dropped file" : problem) << "\n"
                << run.stdErr;
     }
+    // The first run's window went with it.
+    RunResult windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv());
+    EXPECT_EQ(windows.stdOut, second + "\n") << "windows: " << windows.stdOut;
     RunProgram(xdotool, {"key", "--window", second, "--delay", "150", "Down", "Return", "Return"},
                DisplayEnv());
     RunResult run = WaitProgram(program, 30);

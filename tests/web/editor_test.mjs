@@ -2,14 +2,14 @@
 // screen pixel for pixel at the last wait for a key and the saved file byte for byte, on an
 // icon file chosen (keys typed on the keyboard), on a new icon and on a converted picture
 // (keys from the buttons); a file that is no icon refused as the editor refuses it; and
-// "Icon editor" switching back to the picker.
+// "Icon editor" switching back to the picker; the screen in words for screen readers.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { native, skip, work, drive, openPage, launch, waitIdle, screenBits } from "./page_support.mjs";
+import { native, skip, work, drive, openPage, launch, waitIdle, screenBits, axeSeriousFindings } from "./page_support.mjs";
 
 const dice = fs.readFileSync(path.resolve(import.meta.dirname, "../../sample/icons/dice.icn"));
 
@@ -129,6 +129,28 @@ test("the icon editor in the page", { skip }, async (t) => {
     const state = await editorState(page);
     assert.equal(state.download, "DICE.ICN");
     assert.deepEqual(state.saved, Array.from(expected.saved));
+  });
+
+  await t.test("a screen reader is told the cursor's pixel, the pen, the changes and the box", async () => {
+    await startEditor(page, () => page.click("#editor-new"));
+    const told = () => page.textContent("#screen-text");
+    assert.equal(await told(), "Pixel 1, 1 of 44 x 32: paper. Pen off. No unsaved change.");
+    const steps = [
+      ["Right Right Down", /^Pixel 3, 2 of 44 x 32: paper\. Pen off\. No unsaved change\.$/],
+      ["Space", /^Pixel 3, 2 of 44 x 32: ink\. Pen off\. Unsaved changes\.$/],
+      ["F2 Left", /^Pixel 2, 2 of 44 x 32: ink\. Pen draws\./],
+      ["Up Up Left Left", /^Pixel 1, 1 of 44 x 32: ink\./], // the cursor stops at the edges
+      // Undone: the toggle, the pen's stroke, then the first toggle, back to the icon as saved.
+      ["F2 F2 Space F7 F7", /^Pixel 1, 1 of 44 x 32: paper\. Pen off\. Unsaved changes\.$/],
+      ["F7", /^Pixel 1, 1 of 44 x 32: paper\. Pen off\. No unsaved change\.$/],
+      ["Space Esc", /^Glyfkeep: The icon has changed since it was saved\. Buttons: Save, Leave, Back\. Focus: Save\.$/],
+      ["Tab", /Focus: Leave\.$/],
+    ];
+    for (const [keys, expected] of steps) {
+      await type(page, keys, "buttons");
+      assert.match(await told(), expected, keys);
+    }
+    assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings in editor mode");
   });
 
   await t.test("a file that is no icon is refused as the editor refuses it", async () => {

@@ -3,6 +3,7 @@
 // native runs, and the page's own state read back.
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -163,4 +164,13 @@ export function decodePng(buffer) {
     line.copy(last);
   }
   return { width, height, rgba };
+}
+
+// What axe-core finds serious or critical on the page as it is now: "rule: elements" each.
+export async function axeSeriousFindings(page) {
+  const axe = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+  await page.addScriptTag({ content: fs.readFileSync(axe, "utf8") });
+  return page.evaluate(async () => (await window.axe.run()).violations
+    .filter((v) => v.impact === "serious" || v.impact === "critical")
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
 }

@@ -8,9 +8,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { pagePath, skip, work, drive, runNative, openPage, waitIdle, screenBits, runInPage,
-         launch, decodePng } from "./page_support.mjs";
+         launch, decodePng, axeSeriousFindings } from "./page_support.mjs";
 
 const state = (page) => page.evaluate(() => ({
   saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
@@ -151,12 +150,7 @@ test("a page that works for everyone", { skip }, async (t) => {
     assert.match(await told(), /Focus: OK/);
     assert.equal(await page.getAttribute("#status", "role"), "status", "the outcome is a live region");
     assert.equal(await page.locator("main").count(), 1, "a main landmark");
-    const axe = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
-    await page.addScriptTag({ content: fs.readFileSync(axe, "utf8") });
-    const found = await page.evaluate(async () => (await window.axe.run()).violations
-      .filter((v) => v.impact === "serious" || v.impact === "critical")
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-    assert.deepEqual(found, [], "axe-core's serious findings");
+    assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings");
   });
 
   await t.test("the file and the model are remembered for the next visit, until forgotten", async () => {
@@ -183,6 +177,10 @@ test("a page that works for everyone", { skip }, async (t) => {
   await page.click('#keys button[data-key="Down"]');
   await page.click('#keys button[data-key="Down"]');
   await waitIdle(page);
+  // The picker's run on the sample, not an error nor the editor: its list at Memo.
+  assert.equal(await page.evaluate(() => window.glyfkeepPage.program.mode), "picker");
+  assert.match(await page.textContent("#screen-text"), /^Select icon to save\. Applications: Memo, 3 of 15\./);
+  assert.match(await page.textContent("#status"), /^Running on the sample drive's APPMGR\.DAT\./);
   await page.screenshot({ path: path.join(path.dirname(pagePath), "page.png") });
 });
 
