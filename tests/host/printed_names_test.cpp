@@ -149,7 +149,7 @@ TEST_F(PrintedNames, ExportEscapesSkippedNamesAndMatchesNamesAsTyped)
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.stdErr.find("no application named \"Nobody\\x1B\""), std::string::npos)
         << none.stdErr;
-    EXPECT_TRUE(fs::is_empty(root / "none"));
+    EXPECT_FALSE(fs::exists(root / "none")) << "a refused export leaves no folder it made";
 }
 
 TEST_F(PrintedNames, TheOutcomeLineNamesTheApplicationEscaped)
