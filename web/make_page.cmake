@@ -1,6 +1,7 @@
 # Makes the single-file page: the template with the page's scripts (SCRIPTS, joined in their
 # order), the library they use (LIBRARY, a script of its own), the program (emscripten's
-# script with the WebAssembly inlined) and the sample APPMGR.DAT (base64) in their places.
+# script with the WebAssembly inlined), the sample APPMGR.DAT (base64), and the program's
+# NAME and the KEYS its page gives buttons for (blank-separated) in their places.
 file(READ ${TEMPLATE} html)
 string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
 set(script "")
@@ -52,4 +53,6 @@ string(REPLACE "/*PROGRAM*/" "${program}" html "${html}")
 string(REPLACE "/*LIBRARY*/" "${library}" html "${html}")
 string(REPLACE "/*PAGE*/" "${script}" html "${html}")
 string(REPLACE "SAMPLE_APPMGR_BASE64" "${base64}" html "${html}")
+string(REPLACE "PROGRAM_NAME" "${NAME}" html "${html}")
+string(REPLACE "PROGRAM_KEYS" "${KEYS}" html "${html}")
 file(WRITE ${OUT} "${html}")

@@ -1,0 +1,71 @@
+// A program on the generic page (the example greeter) against the same program on the
+// launcher: the same keys, typed on the keyboard or given by the page's buttons, leave the
+// same screen pixel for pixel and the same outcome line; "Run again" starts afresh; the page
+// asks the network for nothing.
+//   GLYFKEEP_PAGE=build-web/web/greeter.html GLYFKEEP_NATIVE=build/tests/greeter node --test
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { native, skip, work, openPage, launch, waitIdle, screenBits } from "./page_support.mjs";
+
+// The native run of a key script: the screen of its last wait (or of its end) and its line.
+function runNative(keys) {
+  const root = fs.mkdtempSync(path.join(work, "drive-"));
+  const shot = path.join(root, "native.pbm");
+  spawnSync(native, ["--drive-c", root, "--keys", keys, "--screenshot", shot, "--quiet"]);
+  const pbm = fs.readFileSync(shot);
+  const run = spawnSync(native, ["--drive-c", root, "--keys", keys]);
+  return { bits: pbm.subarray(pbm.length - 16000), line: run.stderr.toString().trim() };
+}
+
+// Each case: the key script, and the same keys for the page, each "type:TEXT" on the
+// keyboard, "press:KEY" (playwright's name) on the keyboard, or "button:KEY" on the page.
+const CASES = [
+  { name: "a name and Enter greets", keys: '"Ada" Enter Enter',
+    page: ["type:Ada", "press:Enter", "button:Enter"], line: "greeter: greeted Ada" },
+  { name: "waiting on the greeting box", keys: '"Ada" Enter', page: ["type:Ada", "press:Enter"] },
+  { name: "Esc quits without a greeting", keys: "Esc", page: ["press:Escape"],
+    line: "greeter: no greeting from the palmtop" },
+  { name: "a name edited, Tab to Greet and Enter", keys: '"Bo" Backspace Tab Enter Enter',
+    page: ["type:Bo", "button:Backspace", "button:Tab", "press:Enter", "button:Enter"],
+    line: "greeter: greeted B" },
+];
+
+test("the greeter's page against the native greeter", { skip }, async (t) => {
+  const browser = await launch();
+  try {
+    const { page, problems } = await openPage(browser);
+    for (const each of CASES) {
+      await t.test(each.name, async () => {
+        await page.click("#again");
+        await page.waitForFunction(() => window.glyfkeepPage.running && window.glyfkeepPage.wake);
+        await waitIdle(page);
+        for (const step of each.page) {
+          const [how, what] = step.split(":");
+          if (how === "button") {
+            await page.click(`#keys button[data-key="${what}"]`);
+          } else {
+            await page.focus("#screen");
+            await (how === "type" ? page.keyboard.type(what) : page.keyboard.press(what));
+          }
+          await waitIdle(page);
+        }
+        const expected = runNative(each.keys);
+        if (each.line)
+          assert.equal(expected.line, each.line); // the native run ended as the case says
+        assert.ok(Buffer.from(await screenBits(page)).equals(expected.bits), "the screens differ");
+        const status = await page.evaluate(() => document.getElementById("status").textContent);
+        assert.equal(status, each.line || "");
+      });
+    }
+    // Shift+Esc leaves the screen for the page's own controls.
+    await page.focus("#screen");
+    await page.keyboard.press("Shift+Escape");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "again");
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
