@@ -3,6 +3,9 @@
 # script with the WebAssembly inlined), the sample APPMGR.DAT (base64), and the program's
 # NAME and the KEYS its page gives buttons for (blank-separated) in their places.
 file(READ ${TEMPLATE} html)
+# In the template alone, before the scripts come in: no script's own words are replaced.
+string(REPLACE "PAGE_PROGRAM_NAME" "${NAME}" html "${html}")
+string(REPLACE "PAGE_PROGRAM_KEYS" "${KEYS}" html "${html}")
 string(REPLACE "," ";" SCRIPTS "${SCRIPTS}")
 set(script "")
 foreach(part ${SCRIPTS})
@@ -53,6 +56,4 @@ string(REPLACE "/*PROGRAM*/" "${program}" html "${html}")
 string(REPLACE "/*LIBRARY*/" "${library}" html "${html}")
 string(REPLACE "/*PAGE*/" "${script}" html "${html}")
 string(REPLACE "SAMPLE_APPMGR_BASE64" "${base64}" html "${html}")
-string(REPLACE "PROGRAM_NAME" "${NAME}" html "${html}")
-string(REPLACE "PROGRAM_KEYS" "${KEYS}" html "${html}")
 file(WRITE ${OUT} "${html}")

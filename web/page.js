@@ -5,7 +5,6 @@
 
 let PAPER = null, INK = null;       // the LCD's colours, the native window's, from the program
 const MAX_FILE = 1024 * 1024;      // anything larger is refused before it is read
-const WIDTH = 640, HEIGHT = 200;
 
 const $ = (id) => document.getElementById(id);
 const screen = $("screen"), status = $("status");
@@ -33,27 +32,9 @@ function say(text) { status.textContent = text; }
 // A hint about the page's own use, apart from the outcome line, which stays until the next run.
 function hint(text) { $("hint").textContent = text; }
 
-// The screen at a whole number of device pixels per LCD pixel (so that it stays crisp at any
-// devicePixelRatio, a phone's 2 or 3 as a desktop zoom's 1.25), as large as the window lets
-// it be, and placed on a whole device pixel. Only a window narrower than 640 device pixels
-// gets a screen scaled by a fraction.
+// The screen as large as the window lets it be, at whole device pixels (web/lcd_screen.js).
 function fit() {
-  const ratio = window.devicePixelRatio || 1;
-  const frame = 2 * (6 + 2); // the screen's frame and rim, both sides
-  const wide = (document.documentElement.clientWidth - 2 * 12 - frame) * ratio / WIDTH;
-  const tall = Math.max(1, (window.innerHeight - 300) * ratio / HEIGHT);
-  let scale = Math.min(Math.floor(wide), Math.floor(tall), Math.round(4 * ratio));
-  if (scale < 1)
-    scale = Math.max(0.25, wide);
-  screen.style.width = WIDTH * scale / ratio + "px";
-  screen.style.height = HEIGHT * scale / ratio + "px";
-  screen.style.transform = "";
-  const box = screen.getBoundingClientRect();
-  const snap = (at) => Math.round(at * ratio) / ratio - at;
-  const dx = snap(box.left), dy = snap(box.top + window.scrollY);
-  if (dx || dy)
-    screen.style.transform = `translate(${dx}px, ${dy}px)`;
-  page.scale = scale;
+  page.scale = fitScreen(screen, 300);
 }
 
 // The canvas's picture and the frame it shows, kept between frames so that a frame costs
@@ -195,9 +176,7 @@ async function start() {
   page.instanceAt = performance.now(); // for the page's benchmark
   page.module = instance;
   drawnOnce = false; // a new instance's first frame is drawn whole
-  const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
-  PAPER = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [0]));
-  INK = rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [1]));
+  [PAPER, INK] = lcdColours(instance);
   page.colours = [PAPER, INK];
   $("lcd").style.background = `rgb(${PAPER.join(",")})`;
   PAPER32 = packed(PAPER);
@@ -299,13 +278,6 @@ async function open(file) {
   start();
 }
 
-// The computer's keys, by the names of the launcher's key scripts.
-const KEY_NAMES = {
-  ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right", PageUp: "PgUp",
-  PageDown: "PgDn", Home: "Home", End: "End", Enter: "Enter", Escape: "Esc", " ": "Space",
-  Backspace: "Backspace", Insert: "Ins", Delete: "Del", F1: "F1", F2: "F2", F3: "F3",
-  F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
-};
 // The keys each program reads; every other key stays the browser's (F5 reloads, Ctrl+F
 // finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are the
 // picker's hot keys, plain or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut,

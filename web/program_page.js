@@ -3,32 +3,11 @@
 // names), its outcome line, and "Run again", which starts a fresh instance.
 "use strict";
 
-const WIDTH = 640, HEIGHT = 200;
 const $ = (id) => document.getElementById(id);
 const screen = $("screen");
 const page = { module: null, run: 0, running: false, keys: [], wake: null, errors: [],
                frames: 0, status: undefined, codes: new Map(), colours: null };
 window.glyfkeepPage = page; // for the page's tests
-
-// The screen at a whole number of device pixels per LCD pixel, placed on a whole device
-// pixel, as the picker's page draws it; a window too narrow for 640 device pixels scales it.
-function fit() {
-  const ratio = window.devicePixelRatio || 1;
-  const frame = 2 * (6 + 2);
-  const wide = (document.documentElement.clientWidth - 2 * 12 - frame) * ratio / WIDTH;
-  const tall = Math.max(1, (window.innerHeight - 240) * ratio / HEIGHT);
-  let scale = Math.min(Math.floor(wide), Math.floor(tall), Math.round(4 * ratio));
-  if (scale < 1)
-    scale = Math.max(0.25, wide);
-  screen.style.width = WIDTH * scale / ratio + "px";
-  screen.style.height = HEIGHT * scale / ratio + "px";
-  screen.style.transform = "";
-  const box = screen.getBoundingClientRect();
-  const snap = (at) => Math.round(at * ratio) / ratio - at;
-  const dx = snap(box.left), dy = snap(box.top + window.scrollY);
-  if (dx || dy)
-    screen.style.transform = `translate(${dx}px, ${dy}px)`;
-}
 
 function present(bits) {
   const context = screen.getContext("2d");
@@ -62,15 +41,8 @@ function ended(status, outcome) {
   $("status").textContent = lines.join("\n");
 }
 
-// The computer's keys by the launcher's key-script names; letters, digits and signs are
-// typed as themselves. Ctrl, Alt and the keys not named here stay the browser's.
-const KEY_NAMES = {
-  ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right", PageUp: "PgUp",
-  PageDown: "PgDn", Home: "Home", End: "End", Enter: "Enter", Escape: "Esc", " ": "Space",
-  Backspace: "Backspace", Delete: "Del", F1: "F1", F2: "F2", F3: "F3", F4: "F4", F5: "F5",
-  F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
-};
-
+// Letters, digits and signs are typed as themselves, the keys of KEY_NAMES by their names;
+// Ctrl, Alt and every other key stay the browser's.
 function programKey(event) {
   if (event.metaKey || event.ctrlKey || event.altKey)
     return null;
@@ -101,8 +73,7 @@ async function start() {
   if (run !== page.run)
     return;
   page.module = instance;
-  const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];
-  page.colours = [0, 1].map((which) => rgb(instance.ccall("glyfkeep_lcd_colour", "number", ["number"], [which])));
+  page.colours = lcdColours(instance);
   $("lcd").style.background = `rgb(${page.colours[0].join(",")})`;
   // Every code is looked up before the run: while the program waits it cannot be called into.
   page.codes = new Map();
@@ -140,6 +111,7 @@ screen.addEventListener("keydown", (event) => {
 screen.addEventListener("mousedown", () => screen.focus());
 $("again").addEventListener("click", () => start());
 $("model").addEventListener("change", () => start());
+const fit = () => fitScreen(screen, 240);
 window.addEventListener("resize", fit);
 fit();
 start();
