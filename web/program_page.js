@@ -102,6 +102,8 @@ screen.addEventListener("keydown", (event) => {
     $("again").focus(); // out of the screen: Tab is the program's there
     return;
   }
+  if (event.key === "Tab" && !page.running)
+    return; // the run has ended: Tab leaves the screen as from any other control
   const name = programKey(event);
   if (!name)
     return;
