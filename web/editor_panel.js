@@ -1,7 +1,9 @@
 // The page's icon editor: "Icon editor" switches the screen between the picker and the
 // editor program (the same sources as `glyfkeep edit`), opened on a chosen or dropped .ICN,
 // on the picture just converted, or on a new icon; its keys on the keyboard and as buttons;
-// after each F10 the file it saved is offered as "Download NAME.ICN".
+// after each F10 the file it saved is offered as "Download NAME.ICN". Every way out of an
+// editor that holds unsaved changes asks first, as its Esc does: save (the page then
+// downloads the file), leave without saving, or go back to the editor.
 "use strict";
 
 const EDIT_FOLDER = "/edit"; // drive D:, as FILE's folder is for `glyfkeep edit FILE`
@@ -79,22 +81,112 @@ async function editFile(file) {
   edit(dosIconName(file.name), new Uint8Array(await file.arrayBuffer()));
 }
 
-document.getElementById("editor-toggle").addEventListener("click", () => {
+// At each wait for a key: whether the editor holds unsaved changes and shows a message box.
+function editorState(changed, box) {
+  page.unsaved = !!changed;
+  page.boxUp = !!box;
+  const saving = page.saving;
+  if (saving)
+    saving.step(changed, box);
+}
+
+function editorHoldsChanges() {
+  return page.program.mode === "editor" && page.running && page.unsaved;
+}
+
+// The editor's own save, asked for by the page: its message box closed first when one is up
+// (Esc closes each of them without an answer), then F10. Resolves true once the icon is saved,
+// false when the save failed (the editor says why in its box and keeps the change).
+function saveInEditor() {
+  return new Promise((resolve) => {
+    const done = (saved) => { page.saving = null; resolve(saved); };
+    let sent = page.boxUp ? "Esc" : "F10";
+    page.saving = {
+      step(changed, box) {
+        if (!changed)
+          done(true);
+        else if (box || sent === "F10")
+          done(false);
+        else
+          give(sent = "F10");
+      },
+      ended: () => done(!page.unsaved),
+    };
+    give(sent);
+  });
+}
+
+// The file saved, downloaded at once: a link of its own, whose address outlives the next run's
+// start (which drops the offered one).
+function downloadNow(bytes, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The question before a way out of the editor; action runs once the user lets it (at once when
+// there is nothing to lose).
+function leaveEditor(action) {
+  if (!editorHoldsChanges()) {
+    action();
+    return;
+  }
+  const ask = document.getElementById("ask");
+  const back = document.activeElement;
+  const name = page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
+  document.getElementById("ask-text").textContent =
+    "The icon has changed since it was saved. Save it first (the page then downloads " +
+    (name.endsWith(".ICN") ? name : "it") + "), leave without saving, or go back to the editor?";
+  ask.returnValue = "";
+  ask.onclose = async () => {
+    ask.onclose = null;
+    const answer = ask.returnValue;
+    if (answer === "leave") {
+      action();
+    } else if (answer === "save") {
+      screen.focus();
+      if (!await saveInEditor()) {
+        hint("The save failed: the editor keeps your changes (its box says why).");
+        return;
+      }
+      downloadNow(page.saved, document.getElementById("download").download);
+      action();
+    } else {
+      back?.focus?.();
+    }
+  };
+  ask.showModal();
+  document.getElementById("ask-save").focus();
+}
+
+// A reload or a closed tab with unsaved changes: the browser asks (in its own words).
+window.addEventListener("beforeunload", (event) => {
+  if (editorHoldsChanges()) {
+    event.preventDefault();
+    event.returnValue = "";
+  }
+});
+
+document.getElementById("editor-toggle").addEventListener("click", () => leaveEditor(() => {
   if (page.program.mode === "editor")
     showProgram({ mode: "picker" });
   else
     showProgram({ mode: "editor", name: "", bytes: null });
   start();
-});
+}));
 document.getElementById("editor-file").addEventListener("change", (event) => {
   const input = event.target;
-  if (input.files.length === 1)
-    editFile(input.files[0]);
+  if (input.files.length === 1) {
+    const file = input.files[0];
+    leaveEditor(() => editFile(file));
+  }
   input.value = ""; // the same file chosen again is read anew
 });
-document.getElementById("editor-picture").addEventListener("click", () =>
-  edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon));
-document.getElementById("editor-new").addEventListener("click", () => edit("", null));
+document.getElementById("editor-picture").addEventListener("click", () => leaveEditor(() =>
+  edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon)));
+document.getElementById("editor-new").addEventListener("click", () => leaveEditor(() => edit("", null)));
 // A picture converted meanwhile can be edited from then on.
 new MutationObserver(() => showProgram(page.program))
   .observe(document.getElementById("picture-result"), { attributes: true });

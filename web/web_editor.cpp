@@ -20,6 +20,15 @@
 namespace
 {
 
+// The page is told at each wait for a key whether the icon holds unsaved changes and a message
+// box is up: it asks before any way out that would lose them.
+// clang-format off
+EM_JS(void, PageEditorState, (int changed, int box), {
+    if (Module.glyfkeepEditorState)
+        Module.glyfkeepEditorState(changed, box);
+});
+// clang-format on
+
 // The open message box: its title, its lines as sentences (runs of blanks made one), its
 // buttons and the focus.
 std::string BoxText(const vor::EditorScreen& screen)
@@ -62,12 +71,15 @@ std::string BoxText(const vor::EditorScreen& screen)
 }
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
-// while it edits; an open message box instead of them.
+// while it edits; an open message box instead of them. The page's state is told on the way.
 std::string EditorScreenText()
 {
     vor::EditorScreen screen;
-    if (!vor::EditorScreenNow(&screen))
+    if (!vor::EditorScreenNow(&screen)) {
+        PageEditorState(0, 0);
         return "";
+    }
+    PageEditorState(screen.changed, screen.boxText != nullptr);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
