@@ -165,7 +165,7 @@ function leaveEditor(action) {
 window.addEventListener("beforeunload", (event) => {
   if (editorHoldsChanges()) {
     event.preventDefault();
-    event.returnValue = "";
+    event.returnValue = "unsaved changes"; // older browsers ask only for a text of some length
   }
 });
 

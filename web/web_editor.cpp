@@ -34,7 +34,7 @@ EM_JS(void, PageEditorState, (int changed, int box), {
 std::string BoxText(const vor::EditorScreen& screen)
 {
     std::string text = screen.boxTitle ? screen.boxTitle : "";
-    text += ':';
+    text += ": "; // taken back by an empty first line, which the next line's blank replaces
     size_t lineStart = text.size();
     for (const char* p = screen.boxText;; ++p) {
         if (*p && *p != '|') {
