@@ -110,7 +110,7 @@ function saveInEditor() {
         else
           give(sent = "F10");
       },
-      ended: () => done(!page.unsaved),
+      ended: (saved) => done(saved), // the run's end came first: gone on only if it saved
     };
     give(sent);
   });
@@ -134,6 +134,8 @@ function leaveEditor(action) {
     return;
   }
   const ask = document.getElementById("ask");
+  if (ask.open)
+    return; // one question at a time: the way out asked about first is the one answered
   const back = document.activeElement;
   const name = page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
   document.getElementById("ask-text").textContent =

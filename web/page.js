@@ -137,7 +137,7 @@ function ended(status, outcome, saved) {
   page.unsaved = false;
   if (status === 0)
     accepted();
-  page.saving?.ended();
+  page.saving?.ended(saved);
   const lines = page.errors.concat(outcome ? [outcome] : []).map(userWords);
   if (saved && page.program.mode === "editor")
     editorFrame(page.module);
