@@ -24,33 +24,20 @@ function editorFile(instance) {
   return made ? "/drive/_DAT/" + made : null;
 }
 
-// A file's version in the page's copy of the drive: a save writes a new file and renames it
-// over the old one (a new node), or writes it in place (a new time).
-function fileVersion(instance, file) {
-  const stat = instance.FS.stat(file);
-  return stat.ino + ":" + stat.mtime.getTime();
-}
-
 function prepareEditorRun(instance) {
   instance.FS.mkdir(EDIT_FOLDER);
-  page.program.version = null;
-  if (page.program.name && page.program.bytes) {
-    const file = EDIT_FOLDER + "/" + page.program.name;
-    instance.FS.writeFile(file, page.program.bytes);
-    page.program.version = fileVersion(instance, file); // given, not saved yet
-  }
+  page.program.saves = 0;
+  if (page.program.name && page.program.bytes)
+    instance.FS.writeFile(EDIT_FOLDER + "/" + page.program.name, page.program.bytes);
 }
 
-// At each frame and at the end: a file saved since the last look is offered. Only the page's
-// copy of the drive is read (the program is not called into while it waits for a key).
-function editorFrame(instance) {
+// The file the editor saved, offered: at the first wait for a key after each save the editor
+// counts, and at the end of a run that saved. (The editor's count, not the file's times: the
+// drive may touch a file it does not write.) Only the page's copy of the drive is read.
+function offerSaved(instance) {
   const file = instance && editorFile(instance);
   if (!file || !instance.FS.analyzePath(file).exists)
     return;
-  const version = fileVersion(instance, file);
-  if (version === page.program.version)
-    return;
-  page.program.version = version;
   const bytes = instance.FS.readFile(file);
   if (page.program.name)
     page.program.bytes = bytes; // "Run again" goes on from the file as saved
@@ -81,8 +68,13 @@ async function editFile(file) {
   edit(dosIconName(file.name), new Uint8Array(await file.arrayBuffer()));
 }
 
-// At each wait for a key: whether the editor holds unsaved changes and shows a message box.
-function editorState(changed, box) {
+// At each wait for a key: whether the editor holds unsaved changes and shows a message box,
+// and how many saves it made.
+function editorState(changed, box, saves) {
+  if (saves > page.program.saves) {
+    page.program.saves = saves;
+    offerSaved(page.module);
+  }
   page.unsaved = !!changed;
   page.boxUp = !!box;
   const saving = page.saving;

@@ -73,8 +73,6 @@ function present(bits) {
     context.putImageData(picture, 0, 0, 0, top, WIDTH, bottom - top + 1);
   page.frames++;
   page.frameTimes.push(performance.now());
-  if (page.program.mode === "editor")
-    editorFrame(page.module);
 }
 
 // The screen in words for screen readers (a live region beside the canvas), as the program
@@ -140,7 +138,7 @@ function ended(status, outcome, saved) {
   page.saving?.ended(saved);
   const lines = page.errors.concat(outcome ? [outcome] : []).map(userWords);
   if (saved && page.program.mode === "editor")
-    editorFrame(page.module);
+    offerSaved(page.module);
   else if (saved)
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
@@ -185,7 +183,7 @@ async function start() {
     printErr: (line) => { if (run === page.run) page.errors.push(line); },
     glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
     glyfkeepDescribe: (text) => { if (run === page.run) { describe(text); accepted(); } },
-    glyfkeepEditorState: (changed, box) => { if (run === page.run) editorState(changed, box); },
+    glyfkeepEditorState: (changed, box, saves) => { if (run === page.run) editorState(changed, box, saves); },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,

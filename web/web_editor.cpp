@@ -21,11 +21,12 @@ namespace
 {
 
 // The page is told at each wait for a key whether the icon holds unsaved changes and a message
-// box is up: it asks before any way out that would lose them.
+// box is up (it asks before any way out that would lose them), and how many saves were made
+// (it offers the file saved).
 // clang-format off
-EM_JS(void, PageEditorState, (int changed, int box), {
+EM_JS(void, PageEditorState, (int changed, int box, int saves), {
     if (Module.glyfkeepEditorState)
-        Module.glyfkeepEditorState(changed, box);
+        Module.glyfkeepEditorState(changed, box, saves);
 });
 // clang-format on
 
@@ -76,10 +77,10 @@ std::string EditorScreenText()
 {
     vor::EditorScreen screen;
     if (!vor::EditorScreenNow(&screen)) {
-        PageEditorState(0, 0);
+        PageEditorState(0, 0, 0);
         return "";
     }
-    PageEditorState(screen.changed, screen.boxText != nullptr);
+    PageEditorState(screen.changed, screen.boxText != nullptr, vor::EditorLastRun.saves);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
