@@ -8,7 +8,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { skip, work, openPage, launch, waitIdle } from "./page_support.mjs";
+import { skip, work, openPage, launch, waitIdle, axeSeriousFindings } from "./page_support.mjs";
 
 const sample = path.resolve(import.meta.dirname, "../../sample");
 const dice = fs.readFileSync(path.join(sample, "icons/dice.icn"));
@@ -104,6 +104,10 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
       await page.waitForSelector("#ask[open]", { timeout: 5000 }).catch(() => {});
       let after = await now(page);
       assert.equal(after.asking, true, `${what}: no question`);
+      if (what === "New icon") {
+        assert.equal(await page.evaluate(() => document.activeElement.id), "ask-save", "the question's focus");
+        assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings with the question up");
+      }
       assert.deepEqual([after.run, after.running, after.mode, after.unsaved, after.model],
                        [before.run, true, "editor", true, "200"], `${what}: the editor left before the answer`);
       await page.click("#ask-back");
