@@ -311,10 +311,11 @@ async function open(file) {
 // else (an APPMGR.DAT, or anything the picker will judge).
 async function kindOf(file) {
   const head = new Uint8Array(await file.slice(0, 12).arrayBuffer());
-  const starts = (...bytes) => bytes.every((byte, i) => byte === null || head[i] === byte);
+  const starts = (...bytes) => bytes.every((byte, i) => head[i] === byte);
   const text = (at, word) => [...word].every((c, i) => head[at + i] === c.charCodeAt(0));
-  if (starts(0x89, 0x50, 0x4E, 0x47) || text(0, "GIF8") || starts(0xFF, 0xD8, 0xFF) ||
-      text(0, "BM") || (text(0, "RIFF") && text(8, "WEBP")))
+  const bmp = head.length >= 6 && text(0, "BM") && new DataView(head.buffer).getUint32(2, true) === file.size;
+  if (starts(0x89, 0x50, 0x4E, 0x47) || text(0, "GIF8") || starts(0xFF, 0xD8, 0xFF) || bmp ||
+      (text(0, "RIFF") && text(8, "WEBP")))
     return "picture";
   if (file.size === ICON_FILE_BYTES && starts(1, 0, 1, 0, ICON_WIDTH, 0, ICON_HEIGHT, 0))
     return "icon";

@@ -54,6 +54,22 @@ async function picture(page, type) {
   }, type), "base64");
 }
 
+// A BMP of 2 x 2 pixels, 24 bits, one of them black: the header says its length.
+function bmp() {
+  const file = Buffer.alloc(54 + 16);
+  file.write("BM", 0, "latin1");
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(2, 18);
+  file.writeInt32LE(2, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  file.fill(0xFF, 54);
+  file.fill(0, 54, 57);
+  return file;
+}
+
 // The program on the screen: the picker on the sample, or the editor on a new icon.
 async function show(page, mode) {
   if ((await now(page)).mode !== mode)
@@ -81,6 +97,8 @@ test("where the page puts a file and what it calls it", { skip }, async (t) => {
       ["picker", "logo.png", png, "picture"],
       ["editor", "photo.jpg", jpeg, "picture"],
       ["editor", "logo", png, "picture"],
+      ["picker", "tiny.bmp", bmp(), "picture"],
+      ["picker", "BM", Buffer.from("BM"), "picker"], // too short for a picture: the picker judges it
     ];
     for (const [shown, name, bytes, goes] of cases) {
       const what = `${name} dropped on the ${shown}`;
@@ -99,6 +117,10 @@ test("where the page puts a file and what it calls it", { skip }, async (t) => {
       await settled(page);
       const after = await now(page);
       assert.equal(after.mode, goes, what);
+      if (bytes.length < 100) { // no APPMGR.DAT: the picker refuses it
+        assert.match(after.status, /Fatal error: Could not load APPMGR\.DAT/, what);
+        continue;
+      }
       assert.ok(after.running, `${what}: ${after.status}`);
       if (goes === "picker") {
         assert.match(after.told, /^Select icon to save\. Applications: /, what);
