@@ -33,7 +33,8 @@ int16_t SplitFields(char** fields, char* string, int16_t max);
 /// MSG_TEXT_SIZE - 1 bytes) and cut into lines at '|'. With input not null the last two
 /// lines are the input line's prompt and initial text (trailing blanks dropped), shown
 /// as an edit field that starts with the focus; its final text is copied into input,
-/// which needs 64 bytes.
+/// which needs 64 bytes. The line holds one character less than it shows, so on a box cut
+/// to the screen's width a longer initial text is cut to what it holds.
 ///
 /// buttons is a '|'-separated list of at most MSG_MAX_BUTTONS faces, each
 /// `[!]face[[Fn[:bar label]]]`: '!' makes the button the default (else the first is), an

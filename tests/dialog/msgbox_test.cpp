@@ -202,6 +202,41 @@ TEST_F(MessageBoxTest, InputLineTakesTheLastFieldsAsInitialTextAndPrompt)
     EXPECT_STREQ(buffer, "10");
 }
 
+// The input line sizes the box: its prompt, its initial text and 48 pixels of room. Up to
+// the widest box that fits the screen nothing is cut; one character more and the box is cut
+// to the screen's width, the line with it. Either way the line lies inside the window, and
+// it holds one character less than it shows: on a cut box a longer initial text is cut.
+TEST_F(MessageBoxTest, AnInputLineAtTheWidestBoxThatFitsAndOneCharacterMore)
+{
+    const struct {
+        int chars;     // of the initial text; the prompt "Name:" is 50 pixels
+        int16_t width; // of the box
+        int held;      // characters of the text the line holds
+    } cases[] = {{51, 620, 51}, {52, 630, 52}, {53, 639, 53}, {58, 639, 56}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chars);
+        const std::string initial(c.chars, 'x');
+        char buffer[64] = "";
+        Run(
+            {kEnter},
+            [&] { return MessageBox(nullptr, "Name:|%s", buffer, "OK", initial.c_str()); },
+            [&] {
+                EXPECT_EQ(MessageDialog.width, c.width);
+                const DialogItem& line = MessageItems[0];
+                EXPECT_EQ(line.w, c.width - 12);
+                const Window* w = MessageDialog.window;
+                ASSERT_NE(w, nullptr);
+                EXPECT_GE(w->left, 0);
+                EXPECT_LE(w->right, 639);
+                EXPECT_LE(line.x + line.w, w->innerWidth) << "the line ends inside the window";
+                const EditState* field = (const EditState*)line.privateData;
+                EXPECT_EQ(field->firstChar, 0);
+                EXPECT_EQ(field->visibleChars, (c.width - 12 - 50) / 10);
+            });
+        EXPECT_EQ(std::string(buffer), initial.substr(0, (size_t)c.held));
+    }
+}
+
 TEST_F(MessageBoxTest, ButtonMarkupFacesDefaultAndFunctionKeyBar)
 {
     const char* buttons = "!&Yes|&No[F9:No]|Help[F1]|Go[F2: &Run ]|A[G1]";
