@@ -8,6 +8,8 @@
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "platform/gfx.h"
+#include "platform/mem.h"
+#include "seam/heap.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/golden.h"
@@ -284,6 +286,47 @@ TEST_F(MessageBoxTest, ButtonFaceTooLongToDrawIsCutAndTheScreenComesBack)
                       EXPECT_EQ(MessageItems[1].w, vor::LABEL_MAX * 10 + 4);
                   }),
               0);
+}
+
+// A heap over the installed one that refuses every request of one size.
+struct SizeRefusingHeap {
+    static inline const HeapOps* below = nullptr;
+    static inline size_t refused = 0;
+    static void* Alloc(size_t size) { return size == refused ? nullptr : below->alloc(size); }
+    static void* Realloc(void* block, size_t size)
+    {
+        return size == refused ? nullptr : below->realloc(block, size);
+    }
+    static void Free(void* block) { below->free(block); }
+};
+
+int GiveUp(uint16_t)
+{
+    return 0;
+}
+
+// Without memory for the band under the function-key bar, the bar is not drawn (nothing
+// could put that band back); its keys still press their buttons.
+TEST_F(MessageBoxTest, WithoutMemoryForTheBandTheBarIsLeftOutAndItsKeysStillWork)
+{
+    SizeRefusingHeap::below = GetHeapOps();
+    SizeRefusingHeap::refused = (size_t)BitmapBytes(640, FKEY_BAR_BOTTOM - FKEY_BAR_TOP + 1);
+    static const HeapOps refusing = {SizeRefusingHeap::Alloc, SizeRefusingHeap::Realloc,
+                                     SizeRefusingHeap::Free};
+    SetHeapOps(&refusing);
+    MemFailHook hook = SetMemFailHook(GiveUp);
+    bool barDrawn = false;
+    int16_t answer = Run(
+        {kF1}, [] { return MessageBox("Q", "Help?", nullptr, "&Go|&Stop[F1:Help]"); },
+        [&] {
+            for (int x = 0; x < 640; ++x)
+                for (int y = FKEY_BAR_TOP; y <= FKEY_BAR_BOTTOM; ++y)
+                    barDrawn |= shown.Get(x, y) != before.Get(x, y);
+        });
+    SetMemFailHook(hook);
+    SetHeapOps(SizeRefusingHeap::below);
+    EXPECT_FALSE(barDrawn);
+    EXPECT_EQ(answer, 1);
 }
 
 TEST_F(MessageBoxTest, LongF1LabelLeftOfTheBarIsPutBackToo)
