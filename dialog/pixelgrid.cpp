@@ -30,9 +30,10 @@ enum : int16_t {
 struct GridPlace {
     int16_t cell;
     int16_t left, top;
-    int16_t columns, rows;                            // the bitmap's
-    int16_t shownColumns, shownRows;                  // those whose cells begin inside the box
-    bool cut;                                         // the grid runs past the box
+    int16_t columns, rows;           // the bitmap's
+    int16_t shownColumns, shownRows; // those whose cells begin inside the box
+    bool cut;    // the grid runs past the box, or the box past the screen: drawing is clipped
+    bool hidden; // no part of the box is on the screen: nothing is drawn
     int16_t clipLeft, clipTop, clipRight, clipBottom; // the box on the screen
 };
 
@@ -76,23 +77,30 @@ GridPlace PlaceOf(const Dialog* dialog, const DialogItem* item, const PixelGridS
 {
     GridPlace place;
     place.cell = CellFor(item, state);
-    place.columns = BitmapWidth(state->bitmap);
-    place.rows = BitmapHeight(state->bitmap);
+    place.columns = state->bitmap ? BitmapWidth(state->bitmap) : (int16_t)0;
+    place.rows = state->bitmap ? BitmapHeight(state->bitmap) : (int16_t)0;
     long width = TICK_ROOM + (long)place.columns * place.cell + 1 + 2 * GRID_FRAME;
     long height = TICK_ROOM + (long)place.rows * place.cell + 1 + 2 * GRID_FRAME;
     long boxLeft = (long)dialog->window->innerLeft + item->x;
     long boxTop = (long)dialog->window->innerTop + item->y;
     long left = boxLeft + Larger((item->w - width) / 2, 0) + TICK_ROOM + GRID_FRAME;
     long top = boxTop + Larger((item->h - height) / 2, 0) + TICK_ROOM + GRID_FRAME;
-    long clipRight = Smaller(boxLeft + item->w - 1, GFX_SCREEN_WIDTH - 1);
-    long clipBottom = Smaller(boxTop + item->h - 1, GFX_SCREEN_HEIGHT - 1);
-    place.left = (int16_t)Smaller(left, GFX_SCREEN_WIDTH);
-    place.top = (int16_t)Smaller(top, GFX_SCREEN_HEIGHT);
-    place.shownColumns = CellsBeginningBy(place.left, place.cell, clipRight, place.columns);
-    place.shownRows = CellsBeginningBy(place.top, place.cell, clipBottom, place.rows);
-    place.cut = width > item->w || height > item->h;
-    place.clipLeft = (int16_t)Larger(boxLeft, 0);
-    place.clipTop = (int16_t)Larger(boxTop, 0);
+    long boxRight = boxLeft + item->w - 1, boxBottom = boxTop + item->h - 1;
+    long clipLeft = Larger(boxLeft, 0), clipTop = Larger(boxTop, 0);
+    long clipRight = Smaller(boxRight, GFX_SCREEN_WIDTH - 1);
+    long clipBottom = Smaller(boxBottom, GFX_SCREEN_HEIGHT - 1);
+    place.hidden = clipLeft > clipRight || clipTop > clipBottom;
+    place.cut = width > item->w || height > item->h || clipLeft != boxLeft || clipTop != boxTop ||
+                clipRight != boxRight || clipBottom != boxBottom;
+    // Kept within 16 bits; a corner moved so lies far off the screen, where the clip holds.
+    place.left = (int16_t)Larger(Smaller(left, GFX_SCREEN_WIDTH), -32768L);
+    place.top = (int16_t)Larger(Smaller(top, GFX_SCREEN_HEIGHT), -32768L);
+    place.shownColumns =
+        place.hidden ? 0 : CellsBeginningBy(place.left, place.cell, clipRight, place.columns);
+    place.shownRows =
+        place.hidden ? 0 : CellsBeginningBy(place.top, place.cell, clipBottom, place.rows);
+    place.clipLeft = (int16_t)clipLeft;
+    place.clipTop = (int16_t)clipTop;
     place.clipRight = (int16_t)clipRight;
     place.clipBottom = (int16_t)clipBottom;
     return place;
@@ -473,19 +481,17 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         GfxBegin();
         // A grid larger than its box is cut there: nothing may land on other items, or
         // outside the window that puts the screen back.
-        bool cut = false;
-        if (state->bitmap) {
-            GridPlace place = PlaceOf(dialog, item, state);
-            cut = place.cut;
-            if (cut)
+        GridPlace place = PlaceOf(dialog, item, state);
+        if (!place.hidden) { // else the whole box is off the screen
+            if (place.cut)
                 GfxSetClip(place.clipLeft, place.clipTop, place.clipRight, place.clipBottom);
+            if (state->onlyChanges && state->bitmap)
+                DrawChanges(dialog, item, state);
+            else
+                DrawWhole(dialog, item, state);
+            if (place.cut)
+                GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
         }
-        if (state->onlyChanges && state->bitmap)
-            DrawChanges(dialog, item, state);
-        else
-            DrawWhole(dialog, item, state);
-        if (cut)
-            GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
         state->onlyChanges = 0; // a draw from outside (the dialog shown again) is a whole one
         GfxEnd();
         return 1;
