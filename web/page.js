@@ -336,10 +336,11 @@ async function openDropped(file) {
 }
 
 // The keys each program reads; every other key stays the browser's (F5 reloads, Ctrl+F
-// finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are the
-// picker's hot keys, plain or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut,
-// copy and paste. The editor reads its function keys, its arrows plain and with Ctrl, and
-// what its dialogs take (text, Enter, Esc, Tab, Backspace, Alt with a button's letter).
+// finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Plain letters and digits find a
+// line of the picker's list, Alt with a letter presses a dialog's item (PROGRAM_ALT_KEYS);
+// Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste. The editor reads its
+// function keys, its arrows plain and with Ctrl, and what its dialogs take (text, Enter,
+// Esc, Tab, Backspace).
 const PICKER_KEYS = ["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
   "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"];
 const PROGRAM_KEYS = {
