@@ -127,22 +127,29 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
   });
 
   await t.test("Save downloads the icon and then goes, a box open or not", async () => {
-    for (const [what, change] of [["at the grid", "Space"], ["with the help box up", "Space F1"]]) {
-      await editor(page, "dice");
+    const saves = [
+      // [what, the icon opened, keys, the file downloaded]
+      ["at the grid", "dice", "Space", "DICE.ICN"],
+      ["with the help box up", "dice", "Space F1", "DICE.ICN"],
+      ["a new icon", "new", "Space", "ICON01.ICN"],
+    ];
+    for (const [what, open, change, name] of saves) {
+      await editor(page, open);
       await keys(page, change);
       const { run } = await now(page);
       await page.click("#again");
       await page.waitForSelector("#ask[open]");
       const [download] = await Promise.all([page.waitForEvent("download"), page.click("#ask-save")]);
-      const expected = Buffer.from(dice);
+      const expected = open === "dice" ? Buffer.from(dice) : Buffer.concat([dice.subarray(0, 8), Buffer.alloc(192)]);
       expected[8] ^= 0x80; // Space toggled the top left pixel
-      assert.equal(download.suggestedFilename(), "DICE.ICN", what);
+      assert.equal(download.suggestedFilename(), name, what);
       assert.deepEqual(fs.readFileSync(await download.path()), expected, what);
       await nextRun(page, run);
       const after = await now(page);
       assert.deepEqual([after.mode, after.unsaved], ["editor", false], what);
-      assert.deepEqual(await page.evaluate(() => Array.from(window.glyfkeepPage.program.bytes)),
-                       Array.from(expected), `${what}: Run again goes on from the file as saved`);
+      if (open === "dice")
+        assert.deepEqual(await page.evaluate(() => Array.from(window.glyfkeepPage.program.bytes)),
+                         Array.from(expected), `${what}: Run again goes on from the file as saved`);
     }
   });
 
