@@ -72,6 +72,8 @@ Program EditorProgram()
     program.entry = vor::EditorMain;
     program.version = GLYFKEEP_VERSION;
     program.usage = "glyfkeep edit [OPTIONS] [FILE]";
+    // A look at the icon that saves nothing: the script ends at a key wait.
+    program.headlessExample = "glyfkeep edit --keys \"Right Down\" --screenshot shot.png";
     program.description = kDescription;
     program.footer = kFooter;
     program.sampleDrive = SampleDrive();

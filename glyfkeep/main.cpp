@@ -1,7 +1,9 @@
 // glyfkeep: the icon workshop's commands, the icon editor (edit), else the icon picker on the
 // launcher, in a window or headless.
+#include <cstdio>
 #include <string>
 
+#include "glyfkeep/command_words.h"
 #include "glyfkeep/editor_program.h"
 #include "glyfkeep/picker_program.h"
 #include "workshop/workshop.h"
@@ -12,5 +14,12 @@ int main(int argc, char** argv)
         return host::EditorCommand(argc - 1, argv + 1);
     if (argc > 1 && host::IsWorkshopCommand(argv[1]))
         return host::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
+    // The picker's FILE, unless it is no file and looks like a command mistyped.
+    if (argc > 1) {
+        if (std::string error = host::MistypedCommandError(argv[1]); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return host::EXIT_USAGE;
+        }
+    }
     return host::LauncherMain(argc, argv, host::PickerProgram());
 }

@@ -66,6 +66,7 @@ Program PickerProgram()
     program.entry = PickerEntry;
     program.version = GLYFKEEP_VERSION;
     program.description = kDescription;
+    program.headlessExample = "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png";
     // The workshop's commands from its own table, so that the help lists every one.
     program.footer = kFooterHead + WorkshopCommandLines() + kFooterTail;
     program.sampleDrive = SampleDrive();

@@ -266,10 +266,12 @@ int Run::Go()
     headless_ = options_.frontEnd == FrontEnd::Headless ||
                 (options_.frontEnd == FrontEnd::Auto && options_.hasScript);
     if (!headless_ && !HasDisplay()) {
-        std::fprintf(stderr,
-                     "%s: no display for the window; run headless instead, e.g. %s --keys "
-                     "\"Down Enter Enter\" --screenshot shot.png\n",
-                     program_.name.c_str(), program_.name.c_str());
+        // The example starts the program that was asked for, not another one of the name.
+        std::string example = program_.headlessExample.empty()
+                                  ? program_.name + " --keys \"Enter\" --screenshot shot.png"
+                                  : program_.headlessExample;
+        std::fprintf(stderr, "%s: no display for the window; run headless instead, e.g. %s\n",
+                     program_.name.c_str(), example.c_str());
         return EXIT_USAGE;
     }
 

@@ -74,7 +74,9 @@ int Dispatch(const std::vector<std::string>& args)
     CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
                                                        "per line, and where each icon comes from");
     TableOptions(*listCommand, list.table);
-    listCommand->add_flag("--json", list.json, "one JSON document with every field of each entry");
+    listCommand->add_flag(
+        "--json", list.json,
+        "a JSON array: one document with every field for each file (one for the loose icon files)");
 
     CLI::App* exportCommand = app.add_subcommand("export", "the icons of an APPMGR.DAT as files");
     TableOptions(*exportCommand, exporting.table);
@@ -106,14 +108,16 @@ int Dispatch(const std::vector<std::string>& args)
                    "padding bits: ICN to PNG to ICN gives the same bytes but for them");
     convertCommand
         ->add_option("FILES", convert.files,
-                     "IN OUT: the file to read ('-' the standard input) and the file to write; "
+                     "IN OUT: the file to read ('-' the standard input) and the file to write ('-' "
+                     "the standard output); "
                      "with -o, every one a file to read")
         ->required();
     convertCommand->add_option("-o,--output", convert.folder,
                                "the folder to write into, each file named from its input");
     convertCommand
         ->add_option("--format", convert.format,
-                     "of the files written with -o: icn, png or pbm (default png)")
+                     "of the files written with -o, or of OUT '-' (the standard output): icn, png "
+                     "or pbm (default png)")
         ->check(CLI::IsMember({"icn", "png", "pbm"}));
     convertCommand
         ->add_option("--threshold", convert.threshold,
@@ -141,8 +145,11 @@ int Dispatch(const std::vector<std::string>& args)
     unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
 
     for (CLI::App* command :
-         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand})
+         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand}) {
         command->add_flag("--quiet", quiet, "no lines on what was done: only errors");
+        command->set_version_flag("--version", std::string("glyfkeep ") + GLYFKEEP_VERSION,
+                                  "print the version and exit");
+    }
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -150,6 +157,10 @@ int Dispatch(const std::vector<std::string>& args)
     } catch (const CLI::CallForHelp&) {
         // The command's own help when one was given, its usage line "glyfkeep NAME ...".
         std::fputs(app.help().c_str(), stdout);
+        return WORKSHOP_DONE;
+    } catch (const CLI::CallForVersion& version) {
+        // As the picker's and the editor's --version: whatever else the line holds.
+        std::printf("%s\n", version.what());
         return WORKSHOP_DONE;
     } catch (const CLI::ParseError& error) {
         std::string text = error.what();
