@@ -254,10 +254,11 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
     }
     for (const Patch& patch : d.patches) {
         if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
-            error = At(patch.line, host::Counted((long long)patch.bytes.size(), "byte") +
-                                       " at offset " + std::to_string(patch.offset) +
-                                       " run past the file's " + std::to_string(bytes.size()) +
-                                       " bytes");
+            error =
+                At(patch.line, host::Counted((long long)patch.bytes.size(), "byte") +
+                                   " at offset " + std::to_string(patch.offset) +
+                                   (patch.bytes.size() == 1 ? " runs" : " run") +
+                                   " past the file's " + std::to_string(bytes.size()) + " bytes");
             return std::nullopt;
         }
         std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + (long)patch.offset);
