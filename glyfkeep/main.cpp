@@ -1,7 +1,9 @@
 // glyfkeep: the icon workshop's commands, the icon editor (edit), else the icon picker on the
-// launcher, in a window or headless.
+// launcher, in a window or headless; a first word that is no file but a command mistyped is
+// answered with the command it looks like.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "glyfkeep/command_words.h"
 #include "glyfkeep/editor_program.h"
