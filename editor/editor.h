@@ -50,8 +50,8 @@ void EditorReset();
 
 // The entry routine. argv[1], when given, is the DOS path of the icon file: read when it
 // exists (refused with FatalError, status 1, when it is not one icon or cannot be read), else
-// created on the first save. Without it the icon starts blank under a new name in C:\_DAT. The result is
-// the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
+// created on the first save. Without it the icon starts blank under a new name in C:\_DAT. The
+// result is the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
 int EditorMain(int argc, char** argv);
 
 } // namespace vor

@@ -9,9 +9,9 @@ namespace vor
 {
 
 enum : int16_t {
-    ICONFILE_READ = 0,     // the file's 200 bytes are in the icon
-    ICONFILE_MISSING = 1,  // no file to open: a new icon
-    ICONFILE_NOT_ICON = 2, // a file that is not one icon (another length or header); untouched
+    ICONFILE_READ = 0,       // the file's 200 bytes are in the icon
+    ICONFILE_MISSING = 1,    // no file to open: a new icon
+    ICONFILE_NOT_ICON = 2,   // a file that is not one icon (another length or header); untouched
     ICONFILE_UNREADABLE = 3, // something has the name but cannot be opened or read; untouched
 };
 

@@ -78,10 +78,9 @@ std::string FailedLine(const lxsim::Machine& machine)
         reason = "no new file can be made in its folder " + folder + ": " + reason;
     else if (failure && failure->error == EACCES &&
              vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE) {
-        bool readOnly =
-            exists && ((fs::status(path, ec).permissions() & fs::perms::owner_write) ==
-                           fs::perms::none ||
-                       access(path.c_str(), W_OK) != 0);
+        bool readOnly = exists && ((fs::status(path, ec).permissions() & fs::perms::owner_write) ==
+                                       fs::perms::none ||
+                                   access(path.c_str(), W_OK) != 0);
         reason = readOnly ? "the file is read-only"
                           : "its folder " + folder + " does not let it be replaced: " + reason;
     }
