@@ -209,7 +209,8 @@ int MakeTemporary(const fs::path& folder, fs::path& temporary)
 
 // The temporary's bytes into a new temporary beside target (a rename cannot cross folders
 // or file systems), synced; the new one's path, or empty with the failure recorded. The first
-// is removed either way.
+// stays until the new one has taken the target's place, so that a failed save removes it as
+// it made it.
 fs::path MoveBeside(const fs::path& temporary, const fs::path& target)
 {
     fs::path moved;
@@ -243,8 +244,6 @@ fs::path MoveBeside(const fs::path& temporary, const fs::path& target)
         ::unlink(moved.c_str());
         Forget(moved);
     }
-    ::unlink(temporary.c_str());
-    Forget(temporary);
     return ok ? moved : fs::path();
 }
 
@@ -470,6 +469,10 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         return -1;
     }
     Forget(source);
+    if (source != *from) {
+        ::unlink(from->c_str());
+        Forget(*from);
+    }
     // The rename is done and cannot be undone; a folder that will not sync is recorded for
     // the report, which must not call the save durable.
     int syncError = SyncFolder(target);

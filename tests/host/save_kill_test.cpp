@@ -12,6 +12,7 @@
 
 #include "tests/host/launcher_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/drive_files.h"
 
 namespace e2e
 {
@@ -314,6 +315,34 @@ TEST_F(SaveKill, AnEditedFileThatCannotBeOpenedIsRefusedNotStartedBlank)
             << run.stdErr;
         EXPECT_EQ(testsupport::ReadFileBytes(IconFile()), oldIcon);
     }
+}
+
+// Through a symbolic link the temporary is made again beside the file the link names; when the
+// rename there fails, neither temporary stays and the line gives the rename's reason.
+TEST_F(SaveKill, AFailedRenameThroughALinkLeavesNoTemporary)
+{
+    ResetDrive();
+    fs::remove(IconFile());
+    fs::create_directories(drive / "ICONS");
+    std::ofstream(drive / "ICONS" / "MINE.ICN", std::ios::binary) << oldIcon;
+    fs::create_symlink("../ICONS/MINE.ICN", IconFile());
+    std::vector<std::string> args{"-qq",
+                                  "-o",
+                                  "/dev/null",
+                                  "-e",
+                                  "trace=rename,renameat,renameat2",
+                                  "-e",
+                                  "inject=rename,renameat,renameat2:error=EIO:when=1"};
+    for (const std::string& arg : PickerArgs())
+        args.push_back(arg);
+    args.pop_back(); // without --quiet: the line is what is checked
+    RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+    EXPECT_EQ(run.status, 5) << run.stdErr;
+    EXPECT_NE(run.stdErr.find(": Input/output error"), std::string::npos) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(drive / "ICONS" / "MINE.ICN"), oldIcon);
+    EXPECT_EQ(reliability::Names(drive / "ICONS"), (std::set<std::string>{"MINE.ICN"}));
+    EXPECT_EQ(reliability::Names(drive / "_DAT"),
+              (std::set<std::string>{"APPMGR.DAT", "SAVED.ICN"}));
 }
 
 } // namespace

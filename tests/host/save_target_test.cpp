@@ -92,6 +92,17 @@ TEST_F(SaveTarget, ASaveThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink)
     EXPECT_EQ(reliability::Names(drive / "ICONS"), (std::set<std::string>{"MINE.ICN"}))
         << "no temporary left beside the target";
 
+    // A read-only file through the link is not replaced, and nothing is left anywhere.
+    chmod(mine.c_str(), 0400);
+    run = Pick();
+    EXPECT_EQ(run.status, 5) << run.stdErr;
+    EXPECT_NE(run.stdErr.find(": Permission denied"), std::string::npos) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(mine), chosen);
+    EXPECT_TRUE(fs::is_symlink(Saved()));
+    EXPECT_EQ(reliability::Names(drive / "_DAT"),
+              (std::set<std::string>{"APPMGR.DAT", "SAVED.ICN"}));
+    EXPECT_EQ(reliability::Names(drive / "ICONS"), (std::set<std::string>{"MINE.ICN"}));
+
     // The editor's FILE a link into another folder: that folder is where the save happens.
     fs::path real = root / "icons" / "REAL.ICN", link = root / "links" / "EDIT.ICN";
     WriteWithMode(real, old, 0600);
