@@ -449,7 +449,12 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         return -1;
     }
     fs::path source = *from;
-    if (source.parent_path() != target.parent_path()) {
+    std::error_code ec;
+    fs::path fromFolder = source.parent_path(), toFolder = target.parent_path();
+    bool besideTarget =
+        fromFolder == toFolder || fs::equivalent(fromFolder.empty() ? "." : fromFolder,
+                                                 toFolder.empty() ? "." : toFolder, ec);
+    if (!besideTarget) {
         source = MoveBeside(*from, target);
         if (source.empty())
             return -1;
