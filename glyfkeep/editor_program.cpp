@@ -64,8 +64,12 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
 
 RunVerdict EditorVerdict(const RunEnding& ending)
 {
-    return SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
-                       EditorSaveFailed(), EditorNotes(ending.machine));
+    RunVerdict verdict =
+        SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
+                    EditorSaveFailed(), EditorNotes(ending.machine));
+    // Why a FILE that is there was refused is the error's own words: said under --quiet too.
+    verdict.always = verdict.always || vor::EditorLastRun.unreadable;
+    return verdict;
 }
 
 } // namespace

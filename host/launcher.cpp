@@ -41,13 +41,16 @@ bool HasDisplay()
 }
 
 // A file dropped on the window: the drive it stands for is made, and the launcher starts
-// again on it in place of this run. Returns only when that could not be done, with why.
+// again on it in place of this run, whose copy of an opened file goes (unless it holds a
+// saved icon). Returns only when that could not be done, with why.
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
-                               const std::string& path)
+                               const std::string& path, const DriveResult& current)
 {
     DriveResult drive = DriveForFile(path);
     if (!drive.folder)
         return drive.error;
+    RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), program.name);
     std::vector<char*> argv;
@@ -115,6 +118,7 @@ class Run
 {
   public:
     Run(const Program& program, LaunchOptions& options) : program_(program), options_(options) {}
+    ~Run() { RemoveOpenedCopy(opened_); } // unless the icon was saved beside it
     int Go();
 
   private:
@@ -136,6 +140,7 @@ class Run
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed_;
+    DriveResult opened_;  // the drive of an opened FILE, a copy of this run's own or not
     bool closed_ = false; // the window was closed
     bool titled_ = false; // the window's title says what came of the run
 };
@@ -165,7 +170,7 @@ bool Run::OpenWindowIfAsked()
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
     window_->onClose = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
-        std::string error = StartOnDroppedFile(program_, options_, path);
+        std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
     };
@@ -279,12 +284,12 @@ int Run::Go()
     if (options_.driveC) {
         driveC = *options_.driveC;
     } else if (options_.openFile) {
-        DriveResult drive = DriveForFile(*options_.openFile);
-        if (!drive.folder) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
+        opened_ = DriveForFile(*options_.openFile);
+        if (!opened_.folder) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), opened_.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
-        driveC = *drive.folder;
+        driveC = *opened_.folder;
     } else {
         DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {

@@ -272,7 +272,8 @@ const OptionText kOptions[] = {
 const char kFileHelp[] =
     "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
     "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
-    "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
+    "is copied to a folder of the run's own in $XDG_DATA_HOME/glyfkeep/opened/ and the icon "
+    "saved there";
 
 // CLI11's help with the program's own usage line in place of the one CLI11 makes of the
 // launcher's options, which would name the launcher, not the program.
