@@ -41,15 +41,12 @@ target_link_options(glyfkeep_launcher INTERFACE
 set_target_properties(glyfkeep_toolkit PROPERTIES EXPORT_NAME toolkit)
 set_target_properties(glyfkeep_launcher PROPERTIES EXPORT_NAME launcher)
 
-# The headers a program includes: the toolkit's, and of the seam only what they include.
-# The seam's dispatch, the emulator and the launcher's insides stay out.
-foreach(folder platform appdata ui dialog)
-  file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/${folder}
-          COMPONENT dev)
+# The headers a program includes (cmake/public_headers.cmake), each under its folder.
+foreach(header ${GLYFKEEP_PUBLIC_HEADERS})
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+  get_filename_component(folder ${relative} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/${folder} COMPONENT dev)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/seam/sysgate.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/seam COMPONENT dev)
 
 set(cmake_dir ${dev_libdir}/cmake/Glyfkeep)
 install(TARGETS ${toolkit_libraries} ${launcher_libraries} glyfkeep_toolkit glyfkeep_launcher
@@ -73,6 +70,10 @@ foreach(pc glyfkeep-toolkit glyfkeep-launcher)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pkgconfig_dir} COMPONENT dev)
 endforeach()
 
-# Debian's copyright file and changelog for the package too (packaging/ makes them).
+# Debian's copyright file and changelog for the package too (packaging/ makes them), and
+# beside the guide and the reference (docs/) the example programs with their CMake files,
+# which build from there against the installed package.
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev COMPONENT dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev/examples
+        COMPONENT dev)
