@@ -77,3 +77,23 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/pa
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev COMPONENT dev)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev/examples
         COMPONENT dev)
+
+# The page for programs: the WebAssembly build's part of the package (cmake/web_package.cmake),
+# taken from its build folder when the install runs, so that a build there after this one's
+# configuration counts. Without one the package has no page for programs, and says so.
+set(GLYFKEEP_WEB_BUILD_DIR ${PROJECT_SOURCE_DIR}/build-web CACHE PATH
+    "The emscripten build (emcmake cmake -B ...) whose libraries and page files glyfkeep-dev installs")
+install(CODE "
+  set(web_build \"${GLYFKEEP_WEB_BUILD_DIR}\")
+  if(EXISTS \"\${web_build}/web/cmake_install.cmake\")
+    # Its own build type, which names the files of its imported targets.
+    file(STRINGS \"\${web_build}/CMakeCache.txt\" web_type REGEX \"^CMAKE_BUILD_TYPE:\")
+    string(REGEX REPLACE \"^[^=]*=\" \"\" web_type \"\${web_type}\")
+    set(native_config \"\${CMAKE_INSTALL_CONFIG_NAME}\")
+    set(CMAKE_INSTALL_CONFIG_NAME \"\${web_type}\")
+    include(\"\${web_build}/web/cmake_install.cmake\")
+    set(CMAKE_INSTALL_CONFIG_NAME \"\${native_config}\")
+  else()
+    message(WARNING \"no WebAssembly build in \${web_build} (emcmake cmake -S . -B build-web, \"
+                    \"or -DGLYFKEEP_WEB_BUILD_DIR=...): the package for programs has no page for programs\")
+  endif()" COMPONENT dev)
