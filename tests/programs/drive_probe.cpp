@@ -1,0 +1,46 @@
+// drive_probe: a program that reads a file of drive C: and writes one, for the tests of a
+// program's page against the same program on the launcher. It shows the first line of
+// C:\IN.TXT in a message box (Write, Cancel: hot keys Alt+W, Alt+C) and on Write saves it in
+// upper case as C:\OUT.TXT; its outcome line says which.
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "dialog/msgbox.h"
+#include "platform/program.h"
+#include "platform/vor.h"
+#include "seam/dos.h"
+
+int PalmtopMain(int, char**)
+{
+    if (!vor::VorInit(1))
+        vor::FatalError("VorInit failed", 1);
+    char text[64] = "";
+    size_t length = 0;
+    if (vor::DosFile* in = vor::DosOpen("C:\\IN.TXT", "rb")) {
+        length = vor::DosRead(text, 1, sizeof text - 1, in);
+        vor::DosClose(in);
+    }
+    text[length] = 0;
+    text[strcspn(text, "\r\n")] = 0;
+    length = strlen(text);
+    int16_t answer = vor::MessageBox("Drive probe", "C:\\IN.TXT holds:|%s", nullptr,
+                                     "&Write|&Cancel", length ? text : "(nothing)");
+    char line[96];
+    if (answer == 0 || answer == vor::DR_OK) {
+        for (size_t i = 0; i < length; ++i)
+            text[i] = (char)toupper((unsigned char)text[i]);
+        vor::DosFile* out = vor::DosOpen("C:\\OUT.TXT", "wb");
+        bool written = out && vor::DosWrite(text, 1, length, out) == length;
+        if (out && vor::DosClose(out) != 0)
+            written = false;
+        snprintf(line, sizeof line,
+                 written ? "wrote C:\\OUT.TXT (%u bytes)" : "could not write C:\\OUT.TXT",
+                 (unsigned)length);
+    } else {
+        snprintf(line, sizeof line, "cancelled");
+    }
+    vor::VorReportOutcome(line);
+    vor::VorShutdown(1);
+    return 0;
+}
