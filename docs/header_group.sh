@@ -20,6 +20,8 @@ awk -v id="$id" '
   { print }
 ' "$file"
 printf '/** @defgroup %s %s\n' "$id" "$name"
+# The include first, for the entries that say none of their own (inline functions).
+printf '`#include <%s>`\n\n' "$name"
 # The head comment: the leading // lines, without their slashes.
 sed -n '/^\/\//!q; s|^// \{0,1\}||p' "$file"
 printf '*/\n'
