@@ -85,8 +85,8 @@ std::string DefaultDescription(const Program& program)
            (!program.takesArguments     ? ""
             : program.wordsAreArguments ? "Its own ARGUMENTS are the words that are no options.\n"
                                         : "Its own ARGUMENTS follow \"--\".\n") +
-           "Without a key script it opens a window (a display is needed); with one it runs "
-           "headless.";
+           "Without a key script it opens a window (a display is needed); with one it\n"
+           "runs headless.";
 }
 
 // The usage line of --help: the program's own, else its name, [OPTIONS], the launcher's FILE
@@ -105,10 +105,10 @@ std::string UsageOf(const Program& program)
 const char kDefaultFooter[] =
     R"(After the run one line on stderr says what came of it.
 
-Exit status: the program's own after its run; 2 on a usage error, without a display for the
-window, or when a --screenshot, --shots or --stats file could not be written; 3 when the
-key script ran out while the program waits for a key (the normal end of a run that takes a
---screenshot); 4 when the window was closed.)";
+Exit status: the program's own after its run; 2 on a usage error, without a
+display for the window, or when a --screenshot, --shots or --stats file could not
+be written; 3 when the key script ran out while the program waits for a key (the
+normal end of a run that takes a --screenshot); 4 when the window was closed.)";
 
 // The run itself, once the command line has been taken.
 class Run
@@ -266,10 +266,12 @@ int Run::Go()
     headless_ = options_.frontEnd == FrontEnd::Headless ||
                 (options_.frontEnd == FrontEnd::Auto && options_.hasScript);
     if (!headless_ && !HasDisplay()) {
-        std::fprintf(stderr,
-                     "%s: no display for the window; run headless instead, e.g. %s --keys "
-                     "\"Down Enter Enter\" --screenshot shot.png\n",
-                     program_.name.c_str(), program_.name.c_str());
+        // The example starts the program that was asked for, not another one of the name.
+        std::string example = program_.headlessExample.empty()
+                                  ? program_.name + " --keys \"Enter\" --screenshot shot.png"
+                                  : program_.headlessExample;
+        std::fprintf(stderr, "%s: no display for the window; run headless instead, e.g. %s\n",
+                     program_.name.c_str(), example.c_str());
         return EXIT_USAGE;
     }
 

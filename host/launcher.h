@@ -65,6 +65,9 @@ struct Program {
     // --help's usage line after "Usage: " ("glyfkeep edit [OPTIONS] [FILE]"); empty: the name
     // and what the launcher takes for a program of this kind.
     std::string usage;
+    // The command line the launcher offers when the window is asked for without a display
+    // ("glyfkeep edit --keys ..."); empty: the name with a key script and a screenshot.
+    std::string headlessExample;
     // The drive C: without --drive-c: a copy of this folder made once in the user's data
     // folder ($XDG_DATA_HOME/NAME/drive-c); unset: an empty folder there.
     std::optional<std::filesystem::path> sampleDrive;

@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/help_text.h"
 #include "common/input_file.h"
 #include "lxsim/keyscript.h"
 
@@ -231,9 +232,8 @@ struct OptionText {
 };
 const OptionText kOptions[] = {
     {"--drive-c", "DIR", "the host folder that stands for drive C:; default: DEFAULT_DRIVE"},
-    {"--model", "M",
-     "the palmtop model identification reports: 0 (a PC), 95, 100 or 200 "
-     "(default 200)"},
+    {"--model", "0|95|100|200",
+     "the palmtop model identification reports (0 is a PC; default 200)"},
     {"--keys", "SCRIPT",
      "run headless and type these keys: blank-separated names (Enter, Esc, "
      "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
@@ -245,7 +245,7 @@ const OptionText kOptions[] = {
     {"--shots", "DIR",
      "write the screen each time the program waits for a key, as "
      "DIR/000.png, DIR/001.png, ..."},
-    {"--shot-format", "FMT", "png (default) or pbm (binary P4) for --shots"},
+    {"--shot-format", "png|pbm", "of the --shots files: png (default) or pbm (binary P4)"},
     {"--screenshot", "FILE",
      "write the screen at the last wait for a key (PBM when FILE ends "
      "in .pbm, else PNG)"},
@@ -274,26 +274,6 @@ const char kFileHelp[] =
     "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
     "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
 
-// A help text cut into lines of at most width characters, at blanks; CLI11 indents the
-// lines after the first under the column of the descriptions.
-std::string Wrapped(const std::string& text, size_t width)
-{
-    std::string out, line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        std::string word =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line;
-}
-
 // CLI11's help with the program's own usage line in place of the one CLI11 makes of the
 // launcher's options, which would name the launcher, not the program.
 class ProgramUsage : public CLI::Formatter
@@ -311,14 +291,15 @@ class ProgramUsage : public CLI::Formatter
 
 void Define(CLI::App& app, const HelpWords& words)
 {
-    app.description(words.description);
-    app.footer(words.footer);
+    // A program's own texts too stay within the terminal's columns.
+    app.description(WrappedLines(words.description));
+    app.footer(WrappedLines(words.footer));
     app.set_help_flag("-h,--help", "print this help and exit");
     if (!words.usage.empty())
         app.formatter(std::make_shared<ProgramUsage>(words.usage));
-    app.get_formatter()->column_width(24);
+    app.get_formatter()->column_width(kHelpColumn);
     CLI::Option* file =
-        app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
+        app.add_option(kFileArgument)->description(OptionHelp(kFileHelp))->allow_extra_args(false);
     if (!words.fileArgument)
         file->group(""); // parsed still, but not in the help
     for (const OptionText& option : kOptions) {
@@ -327,13 +308,13 @@ void Define(CLI::App& app, const HelpWords& words)
             help.replace(at, 13, words.defaultDrive);
         if (option.value)
             app.add_option(option.name)
-                ->description(Wrapped(help, 66))
+                ->description(OptionHelp(help))
                 ->type_name(option.value)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                 ->allow_extra_args(false);
         else
             app.add_flag(option.name)
-                ->description(Wrapped(help, 66))
+                ->description(OptionHelp(help))
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 }
