@@ -135,8 +135,7 @@ void SaveKill::KillAtEachCall()
             args.push_back(arg);
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         bool wasKilled = run.status == 128 + 9 || run.status == -1;
-        EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": "
-                               << run.stdErr;
+        EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": " << run.stdErr;
         killed += wasKilled;
 
         std::string saved = testsupport::ReadFileBytes(IconFile());
