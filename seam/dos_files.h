@@ -27,7 +27,7 @@ enum {
 /// path above the drive's root.
 DosFile* DosOpen(const char* dosPath, const char* mode);
 /// A new file for writing in dosFolder ("" or "C:\\" the root), under a name that no entry
-/// there has (`~PPPPPNN.$$$`), as DOS's "create unique file" makes one: it never opens an
+/// there has (~PPPPPNN.$$$), as DOS's "create unique file" makes one: it never opens an
 /// existing entry. Its DOS path goes to path (room bytes with the terminator). Null when the
 /// file cannot be made or its path does not fit.
 DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room);
