@@ -82,8 +82,9 @@ TEST_F(HeapTest, TheMachinesHeapIsThePalmtops640KiBUnlessConfigured)
     // Without a hook that gives up, a runaway program meets the toolkit's own end.
     EXPECT_EXIT(
         {
-            for (;;)
-                vor::MemAlloc(60000);
+            static void* kept[64]; // reachable: the leak checker sees nothing lost
+            for (void*& block : kept)
+                block = vor::MemAlloc(60000);
         },
         ::testing::ExitedWithCode(99), "VorMemFail: Out of memory");
 }

@@ -10,6 +10,7 @@
 //                 the number of the first request and "+" or "-" for each ("7:++-+")
 //   fill SIZE     ask for blocks of SIZE bytes until one is refused; report how many were had
 //   runaway       ask for blocks until the heap is exhausted, under the toolkit's own hook
+//   (the blocks of these three steps are kept to the run's end)
 //   busy          loop for ever without waiting for a key
 //   fopen NAME    open the host file NAME for reading with the C library, by fopen then open
 #include <fcntl.h>
@@ -30,6 +31,17 @@ namespace
 int GiveUp(uint16_t)
 {
     return 0;
+}
+
+// The blocks the heap steps were given stay reachable to the end, as a program's data would
+// be, so that a leak checker sees none lost. Answers whether block is one.
+void* kept[4096];
+int keptCount = 0;
+bool Keep(void* block)
+{
+    if (block && keptCount < (int)(sizeof kept / sizeof kept[0]))
+        kept[keptCount++] = block;
+    return block != nullptr;
 }
 
 } // namespace
@@ -62,8 +74,11 @@ int PalmtopMain(int argc, char** argv)
             vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
             char line[80];
             int at = snprintf(line, sizeof line, "%lu:", (unsigned long)vor::MemRequestCount() + 1);
-            for (int k = 0; k < atoi(value) && at < (int)sizeof line - 1; ++k)
-                line[at++] = vor::MemAlloc(16) ? '+' : '-';
+            for (int k = 0; k < atoi(value) && at < (int)sizeof line - 1; ++k) {
+                void* block = vor::MemAlloc(16);
+                line[at++] = block ? '+' : '-';
+                Keep(block);
+            }
             line[at] = '\0';
             vor::SetMemFailHook(previous);
             vor::VorReportOutcome(line);
@@ -71,7 +86,7 @@ int PalmtopMain(int argc, char** argv)
         } else if (strcmp(step, "fill") == 0) {
             vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
             long blocks = 0;
-            while (vor::MemAlloc((uint16_t)atoi(value)))
+            while (Keep(vor::MemAlloc((uint16_t)atoi(value))))
                 ++blocks;
             vor::SetMemFailHook(previous);
             char line[40];
@@ -79,8 +94,8 @@ int PalmtopMain(int argc, char** argv)
             vor::VorReportOutcome(line);
             ++i;
         } else if (strcmp(step, "runaway") == 0) {
-            for (;;)
-                vor::MemAlloc(4096);
+            while (Keep(vor::MemAlloc(4096))) {
+            }
         } else if (strcmp(step, "busy") == 0) {
             volatile unsigned long spin = 0;
             for (;;)
