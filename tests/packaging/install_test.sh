@@ -4,8 +4,9 @@
 # program of examples/ built against it with find_package and with the pkg-config flags
 # alone; each build run headless against its golden screen and its own statuses, and once
 # in a window under Xvfb. A program with files of its own on drive C: builds and runs on the
-# installed DOS file calls, and one that defines main instead of PalmtopMain fails to link
-# both ways, the linker naming PalmtopMain.
+# installed DOS file calls, one that defines main instead of PalmtopMain fails to link
+# both ways, the linker naming PalmtopMain, and the heap's requests are refused through the
+# launcher's option and, in a test on the toolkit alone, through the installed call.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
@@ -73,6 +74,28 @@ fi
 grep -q "PalmtopMain" "$work/own-main-build.log" ||
   { cat "$work/own-main-build.log"; fail "the CMake link error does not name PalmtopMain"; }
 
+# A test linked with the toolkit alone, with a main of its own, refuses the heap's requests
+# through the installed call and reaches the program's out-of-memory path.
+cat >"$work/refusal_test.cpp" <<'EOF'
+#include <stdio.h>
+#include "platform/mem.h"
+static int GiveUp(uint16_t) { return 0; }
+int main()
+{
+    vor::SetMemFailHook(GiveUp);
+    vor::MemRefuseRequests(2, 0);
+    void* first = vor::MemAlloc(8);
+    void* second = vor::MemAlloc(8);
+    printf("%d%d %u\n", first != nullptr, second != nullptr, (unsigned)vor::MemRequestCount());
+    vor::MemFree(first);
+    return 0;
+}
+EOF
+# shellcheck disable=SC2086
+c++ -std=c++17 -o "$work/refusal-test" "$work/refusal_test.cpp" $(pkg-config --cflags --libs glyfkeep-toolkit) ||
+  fail "a test on the toolkit alone does not build"
+[[ "$("$work/refusal-test")" == "10 2" ]] || fail "MemRefuseRequests did not refuse the second request"
+
 # The DOS file calls from the installed header: a folder made, a file renamed into place
 # over the one before, the folder listed.
 # shellcheck disable=SC2086
@@ -113,6 +136,8 @@ for greeter in "$work/cmake-build/greeter" "$work/greeter-pc"; do
   expect 10 "$name: no greeting from Bob" -- "${run[@]}" --keys Esc -- Bob
   expect 0 "" -- "${run[@]}" --quiet --keys '"Ada" Enter Enter'
   expect 2 "$name: The following argument was not expected: --frobnicate (see --help)" -- "${run[@]}" --frobnicate
+  expect 99 "Fatal error: VorMemFail: Out of memory !
+$name: ended with status 99" -- "${run[@]}" --fail-alloc 1 --keys Esc
 done
 
 # The window: the module found through the installed prefix, the script typed into it.
