@@ -246,23 +246,24 @@ int Run::Finish(RunEnd end, int status)
         verdict = program_.outcome(ending);
     else
         verdict.line = RunOutcomeLine(ending);
-    // --quiet leaves the line out, the exit status telling each end apart, unless the
-    // program's verdict says only the line tells (a save that may not last).
-    bool ownStatus = end == RunEnd::Returned || end == RunEnd::Exited;
+    // A fatal error's status, else the program's own verdict, else the launcher's 2 for an
+    // output that could not be written, else the program's status.
     int result = status == 1 && end == RunEnd::Exited ? status
                  : verdict.status                     ? *verdict.status
                  : !outputsWritten                    ? EXIT_USAGE
                                                       : status;
-    if (ownStatus && result == status && result >= EXIT_USAGE && result <= EXIT_WINDOW_CLOSED)
+    bool programsStatus =
+        (end == RunEnd::Returned || end == RunEnd::Exited) && !verdict.status && outputsWritten;
+    if (programsStatus && result >= EXIT_USAGE && result <= EXIT_WINDOW_CLOSED)
         verdict.line = ProgramsOwnStatus(verdict.line, status);
+    // --quiet leaves the line out, the exit status telling each end apart, unless the
+    // program's verdict says only the line tells (a save that may not last).
     if (!verdict.line.empty() && (verdict.always || !options_.quiet))
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), verdict.line.c_str());
     if (!options_.quiet)
         for (const std::string& note : verdict.notes)
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
     std::fflush(stderr);
-    // A fatal error's status, else the program's own verdict, else the launcher's 2 for an
-    // output that could not be written, else the program's status.
     return result;
 }
 
