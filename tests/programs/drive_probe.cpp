@@ -9,7 +9,7 @@
 #include "dialog/msgbox.h"
 #include "platform/program.h"
 #include "platform/vor.h"
-#include "seam/dos.h"
+#include "seam/dos_files.h"
 
 int PalmtopMain(int, char**)
 {
