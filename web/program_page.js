@@ -77,17 +77,19 @@ function programKey(event) {
   return KEY_NAMES[event.key] || null;
 }
 
-// The files under a folder of an instance's drive, by their DOS paths.
-function driveFiles(instance, folder = "", into = new Map()) {
+// The files under a folder of an instance's drive, by their DOS paths: each one's size and
+// time, and its bytes when asked for (a list made at every wait for a key reads none).
+function driveFiles(instance, withBytes = true, folder = "", into = new Map()) {
   for (const name of instance.FS.readdir(DRIVE + "/" + folder)) {
     if (name === "." || name === "..")
       continue;
     const path = folder ? folder + "/" + name : name;
-    const mode = instance.FS.stat(DRIVE + "/" + path).mode;
-    if (instance.FS.isDir(mode))
-      driveFiles(instance, path, into);
-    else if (instance.FS.isFile(mode))
-      into.set(path, instance.FS.readFile(DRIVE + "/" + path));
+    const stat = instance.FS.stat(DRIVE + "/" + path);
+    if (instance.FS.isDir(stat.mode))
+      driveFiles(instance, withBytes, path, into);
+    else if (instance.FS.isFile(stat.mode))
+      into.set(path, withBytes ? instance.FS.readFile(DRIVE + "/" + path)
+                               : { length: stat.size, time: +stat.mtime });
   }
   return into;
 }
@@ -110,12 +112,16 @@ function writeFile(instance, path, bytes) {
 
 // The list of drive C:'s files, each offered for download under its DOS name.
 function showDrive() {
-  const files = page.module && page.running && !page.emptyNext ? driveFiles(page.module) : page.drive;
+  const live = page.module && page.running && !page.emptyNext;
+  let files = live ? driveFiles(page.module, false) : page.drive;
   const list = $("files");
-  const shown = [...files].map(([path, bytes]) => path + ":" + bytes.length).join("|");
+  const shown = (live ? "live|" : "kept|") + [...files].map(([path, file]) =>
+    path + ":" + file.length + ":" + (file.time || 0)).join("|");
   if (list.dataset.shown === shown)
     return; // unchanged: the links stay as they are
   list.dataset.shown = shown;
+  if (live)
+    files = driveFiles(page.module);
   for (const link of list.querySelectorAll("a"))
     URL.revokeObjectURL(link.href);
   list.replaceChildren();
@@ -153,6 +159,13 @@ async function putFiles(files) {
     }
     if (file.size > MAX_FILE) {
       said.push(file.name + " is refused: " + file.size + " bytes, more than a drive of the page holds.");
+      continue;
+    }
+    const there = page.module && page.running && !page.emptyNext ? driveFiles(page.module, false) : page.drive;
+    if (there.has(name) &&
+        !confirm("C:\\" + name + " is on drive C: already (" + there.get(name).length +
+                 " bytes). Replace it with " + file.name + "?")) {
+      said.push("C:\\" + name + " is kept as it was; " + file.name + " was not put.");
       continue;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());

@@ -2,7 +2,8 @@
 // program on the launcher (tests/programs/drive_probe.cpp, which reads C:\IN.TXT and writes
 // C:\OUT.TXT): a file put on the page's drive is the program's to read, the file it writes is
 // offered for download with the native run's bytes, the drive is kept by "Run again" and
-// emptied for the next run on request; Alt with the open box's hot key presses its button
+// emptied for the next run on request, a file of a name the drive has replaces it only when
+// the user says so; Alt with the open box's hot key presses its button
 // and another Alt key stays the browser's; the screen is told in words.
 //   GLYFKEEP_PAGE=build-web/web/drive_probe.html GLYFKEEP_NATIVE=build/tests/drive_probe node --test
 import { test } from "node:test";
@@ -91,6 +92,27 @@ test("a program's page: its drive C:, its Alt keys and its screen in words", { s
     await runAgain(page);
     assert.match((await state(page)).words, /\(nothing\)/);
     assert.equal(await page.textContent("#files"), "Drive C: is empty.");
+
+    // A file put over one of the same DOS name replaces it only when the question is answered yes.
+    const put = async (text, answer) => {
+      const asked = [];
+      const reply = (dialog) => { asked.push(dialog.message()); answer ? dialog.accept() : dialog.dismiss(); };
+      page.on("dialog", reply);
+      await page.evaluate(() => { document.getElementById("drive-status").textContent = ""; });
+      await page.setInputFiles("#put", { name: "In.Txt", mimeType: "text/plain", buffer: Buffer.from(text) });
+      await page.waitForFunction(() => document.getElementById("drive-status").textContent.includes("In.Txt"));
+      page.off("dialog", reply);
+      return asked;
+    };
+    const driveText = () => page.evaluate(() => new TextDecoder().decode(window.glyfkeepPage.module.FS.readFile("/drive/IN.TXT")));
+    assert.deepEqual(await put("first", true), []); // nothing there yet: nothing asked
+    assert.match(await page.textContent("#drive-status"), /In\.Txt is on drive C: as C:\\IN\.TXT/);
+    const asked = await put("second", false);
+    assert.match(asked[0] || "", /C:\\IN\.TXT is on drive C: already \(5 bytes\)/);
+    assert.match(await page.textContent("#drive-status"), /C:\\IN\.TXT is kept as it was/);
+    assert.equal(await driveText(), "first");
+    await put("second", true);
+    assert.equal(await driveText(), "second");
 
     // A name with nothing DOS can keep is refused, saying so.
     await page.setInputFiles("#put", { name: "...", mimeType: "text/plain", buffer: Buffer.from("x") });
