@@ -223,10 +223,11 @@ TEST_F(WorkshopFiles, ARefusalLeavesTheFileSystemAsItWas)
     }
     EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "1-APPMGR.DAT" / "05-Lotus_1-2-3.png"),
               "mine");
-    // One input of two converted: the folder stays, with that file.
+    // One input of two refused: neither is written, and no folder is made.
     ChildResult half = RunIn(root, {"convert", kDice.string(), "none.png", "-o", "half"});
     EXPECT_EQ(half.status, 1);
-    EXPECT_EQ(Names(root / "half"), std::set<std::string>{"dice.png"});
+    EXPECT_NE(half.stdErr.find("nothing was written into half"), std::string::npos) << half.stdErr;
+    EXPECT_FALSE(fs::exists(root / "half"));
 }
 
 // Writes that fail and runs that are killed, at a chosen system call of the write.
@@ -285,15 +286,25 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
         std::string says;
         bool writesNone = false; // refused before any file takes its name
     };
+    // A failure at the third file's sync or name comes after two files were synced or named:
+    // their names are taken back (the replaced file comes back), so none of the run's files
+    // is placed.
+    const std::string third = "02-Memo"; // the sample's third file
     const Case cases[] = {
         {"the disk full", "write:error=ENOSPC:when=FIRST", false,
          "cannot be written: No space left on device", true},
         {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
-         "cannot be written: Input/output error"},
-        {"the rename refused", "rename:error=EXDEV:when=1", true,
-         "cannot take its name: Invalid cross-device link"},
+         "cannot be written: Input/output error", true},
+        {"the disk failing at the third file's sync", "fsync:error=EIO:when=3", true,
+         "cannot be written: Input/output error", true},
+        {"the rename refused", "renameat2:error=EXDEV:when=1", true,
+         "cannot take its name: Invalid cross-device link", true},
         {"the rename refused, no --force", "renameat2:error=EXDEV:when=1", false,
-         "cannot take its name: Invalid cross-device link"},
+         "cannot take its name: Invalid cross-device link", true},
+        {"the third rename refused", "renameat2:error=EXDEV:when=3", true,
+         "cannot take its name: Invalid cross-device link", true},
+        {"the third rename refused, no --force", "renameat2:error=EACCES:when=3", false,
+         "cannot take its name: Permission denied", true},
     };
     for (const char* format : {"icn", "png"}) {
         for (const Case& c : cases) {
@@ -321,15 +332,19 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
             }
             ChildResult run = Injected(inject, args);
             EXPECT_EQ(run.status, 1) << run.stdErr;
-            EXPECT_NE(run.stdErr.find(first.string() + ": " + c.says), std::string::npos)
+            const bool atThird = inject.find("when=3") != std::string::npos;
+            fs::path named = atThird ? root / "out" / (third + "." + format) : first;
+            EXPECT_NE(run.stdErr.find(named.string() + ": " + c.says), std::string::npos)
                 << run.stdErr;
+            EXPECT_EQ(run.stdErr.find(": wrote "), std::string::npos) << run.stdErr;
             if (c.force) {
                 EXPECT_EQ(testsupport::ReadFileBytes(first), old);
             } else {
                 EXPECT_FALSE(fs::exists(first));
             }
             if (c.writesNone) {
-                EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
+                EXPECT_EQ(Names(root / "out"), c.force ? std::set<std::string>{first.filename()}
+                                                       : std::set<std::string>{});
             }
             for (const std::string& name : Names(root / "out"))
                 EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
