@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <stdio_ext.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,8 +184,13 @@ bool WriteStandardOutput(std::string& error, const std::function<bool(FILE*)>& w
         written = false;
         cause = errno;
     }
-    if (!written)
+    if (!written) {
         error = "the standard output cannot be written: " + Reason(cause, "the write failed");
+        // What stays in the stream's buffer would fail again when the stream is closed, a
+        // second line for the one failure: it is dropped.
+        __fpurge(stdout);
+        std::clearerr(stdout);
+    }
     return written;
 }
 

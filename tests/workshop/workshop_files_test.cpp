@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -183,6 +184,39 @@ TEST_F(WorkshopFiles, DashIsTheStandardOutput)
     EXPECT_EQ(many.status, 2);
     EXPECT_NE(many.stdErr.find("-o names a folder"), std::string::npos) << many.stdErr;
     EXPECT_FALSE(fs::exists(root / "-"));
+}
+
+// A standard output that cannot take the data (a full disk) is one failure and one line,
+// status 1, whatever writes it: the file's writer, libpng under it, the help's text.
+TEST_F(WorkshopFiles, AFullStandardOutputIsOneLineAndStatusOne)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    std::ofstream(root / "apps.manifest") << "Dice | C:\\DICE.EXE | " << kDice.string() << "\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"pack", "apps.manifest", "-o", "-"},
+        {"sheet", "--drive-c", kSampleDrive, "-o", "-"},
+        {"list", "--drive-c", kSampleDrive},
+        {"list", "--json", "--drive-c", kSampleDrive},
+        {"--help"},
+        {"edit", "--help"},
+        {"export", "--help"},
+        {"unpack", "--help"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        std::string command;
+        for (const std::string& arg : args)
+            command += arg + " ";
+        SCOPED_TRACE(command);
+        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\" > /dev/full", root.string(),
+                                     kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        ChildResult run = testsupport::RunProgram(testsupport::FindInPath("sh"), all);
+        EXPECT_EQ(run.status, 1) << run.stdErr;
+        EXPECT_EQ(std::count(run.stdErr.begin(), run.stdErr.end(), '\n'), 1) << run.stdErr;
+        EXPECT_NE(run.stdErr.find("No space left on device"), std::string::npos) << run.stdErr;
+        EXPECT_EQ(run.stdErr.find("libpng"), std::string::npos) << run.stdErr;
+    }
 }
 
 // A refused export writes none of its files and removes the folders it made; convert keeps
