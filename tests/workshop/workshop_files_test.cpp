@@ -366,7 +366,7 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
             }
             ChildResult run = Injected(inject, args);
             EXPECT_EQ(run.status, 1) << run.stdErr;
-            const bool atThird = inject.find("when=3") != std::string::npos;
+            const bool atThird = c.inject.find("when=3") != std::string::npos;
             fs::path named = atThird ? root / "out" / (third + "." + format) : first;
             EXPECT_NE(run.stdErr.find(named.string() + ": " + c.says), std::string::npos)
                 << run.stdErr;
