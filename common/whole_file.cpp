@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <stdio_ext.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,8 +32,10 @@ namespace fs = std::filesystem;
 // the file is this process's own.
 struct TemporarySlot {
     volatile sig_atomic_t made;
-    int folder; // the descriptor of the temporary's folder
+    volatile int folder; // the descriptor of the temporary's folder; -1 while it is closed
     char name[NAME_MAX + 1];
+    char* path = nullptr; // the temporary's whole path, for while the folder is closed
+    size_t room = 0;
     TemporarySlot* next;     // every slot, for the handler
     TemporarySlot* nextFree; // never read by the handler
 };
@@ -47,8 +50,13 @@ unsigned long temporariesNamed = 0; // the next temporary's number: names in con
 void RemoveTemporariesAndDie(int signal)
 {
     for (TemporarySlot* slot = temporaries; slot; slot = slot->next)
-        if (slot->made)
-            ::unlinkat(slot->folder, slot->name, 0);
+        if (slot->made) {
+            int folder = slot->folder;
+            if (folder >= 0)
+                ::unlinkat(folder, slot->name, 0);
+            else
+                ::unlink(slot->path);
+        }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -148,12 +156,19 @@ template <typename Change> int InFolder(int folder, Change change)
 // A new file of this process's own in the folder, its name in the slot; -1 with errno when
 // none can be made. Each name is new to this process, so only a leftover of a process of the
 // same number that died can be in the way.
-int MakeTemporary(int folder, TemporarySlot& slot)
+int MakeTemporary(int folder, const fs::path& folderPath, TemporarySlot& slot)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::snprintf(slot.name, sizeof slot.name, ".glyfkeep-%ld-%lu.tmp", (long)getpid(),
                       temporariesNamed++);
         slot.folder = folder;
+        const std::string path = (folderPath / slot.name).string();
+        if (path.size() >= slot.room) { // the slot is not made: the handler reads no path
+            delete[] slot.path;
+            slot.room = path.size() + 64;
+            slot.path = new char[slot.room];
+        }
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
         int fd =
             ::openat(folder, slot.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -194,6 +209,25 @@ bool WriteStandardOutput(std::string& error, const std::function<bool(FILE*)>& w
     return written;
 }
 
+// How many temporaries and folders a writer holds open at most: 64 and 32, fewer under a
+// small limit of descriptors (an eighth and a sixteenth of it), leaving the most of them to
+// the rest of the process.
+struct OpenLimits {
+    size_t temporaries, folders;
+};
+OpenLimits OpenAtMost()
+{
+    static const OpenLimits limits = [] {
+        struct rlimit limit;
+        size_t most = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                          ? (size_t)limit.rlim_cur
+                          : 1024;
+        return OpenLimits{std::clamp<size_t>(most / 8, 1, WholeFileWriter::kOpenAtMost),
+                          std::clamp<size_t>(most / 16, 1, WholeFileWriter::kFoldersOpenAtMost)};
+    }();
+    return limits;
+}
+
 std::string Joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -204,6 +238,38 @@ std::string Joined(const std::vector<std::string>& lines)
 
 } // namespace
 
+int WholeFileWriter::FolderFd(size_t folder)
+{
+    Folder& f = folders_[folder];
+    f.used = ++uses_;
+    if (f.fd >= 0)
+        return f.fd;
+    // Descriptors stay bounded: the folder used least lately is closed, its temporaries
+    // found by their paths meanwhile.
+    size_t open = 0, oldest = folders_.size();
+    for (size_t i = 0; i < folders_.size(); ++i)
+        if (folders_[i].fd >= 0 &&
+            (++open, oldest == folders_.size() || folders_[i].used < folders_[oldest].used))
+            oldest = i;
+    if (open >= OpenAtMost().folders && oldest < folders_.size()) {
+        for (Pending& p : pending_)
+            if (p.folder == oldest)
+                p.slot->folder = -1;
+        ::close(folders_[oldest].fd);
+        folders_[oldest].fd = -1;
+    }
+    f.fd = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed is held by its path alone (it then cannot
+    // be locked or synced, which Finish says).
+    if (f.fd < 0 && errno == EACCES)
+        f.fd = ::open(f.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (f.fd >= 0)
+        for (Pending& p : pending_)
+            if (p.folder == folder)
+                p.slot->folder = f.fd;
+    return f.fd;
+}
+
 int WholeFileWriter::FolderOf(const fs::path& file, std::string& error)
 {
     fs::path folder = file.parent_path();
@@ -212,26 +278,26 @@ int WholeFileWriter::FolderOf(const fs::path& file, std::string& error)
     for (size_t i = 0; i < folders_.size(); ++i)
         if (folders_[i].path == folder)
             return (int)i;
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that may be written but not listed is held by its path alone (it then cannot
-    // be locked or synced, which Finish says).
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    folders_.push_back({folder, -1, 0, 0, 0});
+    int fd = FolderFd(folders_.size() - 1);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
         error = file.string() + ": cannot be written: no temporary file can be made in " +
                 folder.string() + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        folders_.pop_back();
         return -1;
     }
     // One folder by two paths ("out", "./out") is one folder: locked once, synced once.
-    struct stat info, other;
-    if (fstat(fd, &info) == 0)
-        for (size_t i = 0; i < folders_.size(); ++i)
-            if (fstat(folders_[i].fd, &other) == 0 && other.st_dev == info.st_dev &&
-                other.st_ino == info.st_ino) {
-                ::close(fd);
-                return (int)i;
-            }
-    folders_.push_back({folder, fd});
+    for (size_t i = 0; i + 1 < folders_.size(); ++i)
+        if (folders_[i].device == info.st_dev && folders_[i].inode == info.st_ino) {
+            ::close(fd);
+            folders_.pop_back();
+            return (int)i;
+        }
+    folders_.back().device = info.st_dev;
+    folders_.back().inode = info.st_ino;
     return (int)folders_.size() - 1;
 }
 
@@ -248,7 +314,7 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     int folder = FolderOf(file, error);
     if (folder < 0)
         return false;
-    const int folderFd = folders_[(size_t)folder].fd;
+    const int folderFd = FolderFd((size_t)folder);
     mode_t replacedMode = 0;
     std::string refusal = TargetRefusal(folderFd, leaf, replace, replacedMode);
     if (!refusal.empty()) {
@@ -257,7 +323,7 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     }
     CatchEndingSignals();
     TemporarySlot* slot = TakeSlot();
-    int fd = MakeTemporary(folderFd, *slot);
+    int fd = MakeTemporary(folderFd, folders_[(size_t)folder].path, *slot);
     if (fd < 0) {
         error = file.string() + ": cannot be written: no temporary file can be made in " +
                 folders_[(size_t)folder].path.string() + ": " + std::strerror(errno);
@@ -273,9 +339,10 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     // The stream writes through a copy of the descriptor; the file's own stays for the sync.
     int streamFd = dup(fd);
     FILE* out = streamFd < 0 ? nullptr : fdopen(streamFd, "wb");
+    int cause = out ? 0 : errno;
     errno = 0;
     bool written = out && write(out);
-    int cause = errno;
+    cause = out ? errno : cause;
     if (written && std::fflush(out) != 0) {
         written = false;
         cause = errno;
@@ -295,7 +362,7 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     // Descriptors stay bounded: the temporaries open so far are synced together and closed,
     // unnamed still (a run of many files syncs once a batch, not once a file).
     std::vector<std::string> errors;
-    if (open_ >= kOpenAtMost && !SyncOpen(errors)) {
+    if (open_ >= OpenAtMost().temporaries && !SyncOpen(errors)) {
         error = Joined(errors);
         Abandon();
         return false;
@@ -325,7 +392,7 @@ void WholeFileWriter::Abandon()
     for (Pending& p : pending_) {
         if (p.fd >= 0)
             ::close(p.fd);
-        const int folder = folders_[p.folder].fd;
+        const int folder = FolderFd(p.folder);
         if (IsTheFile(folder, p.slot->name, p.device, p.inode))
             InFolder(folder, [&] { return ::unlinkat(folder, p.slot->name, 0); });
         FreeSlot(p.slot);
@@ -341,7 +408,7 @@ bool WholeFileWriter::GiveNames(std::vector<std::string>& errors)
     std::vector<How> given;
     std::string refused;
     for (Pending& p : pending_) {
-        const int folder = folders_[p.folder].fd;
+        const int folder = FolderFd(p.folder);
         const char* temporary = p.slot->name;
         const char* name = p.leaf.c_str();
         int cause = 0;
@@ -389,7 +456,7 @@ bool WholeFileWriter::GiveNames(std::vector<std::string>& errors)
         bool unsettled = false;
         for (size_t i = given.size(); i-- > 0;) {
             Pending& p = pending_[i];
-            const int folder = folders_[p.folder].fd;
+            const int folder = FolderFd(p.folder);
             const char* name = p.leaf.c_str();
             if (given[i] == Exchanged) {
                 if (InFolder(folder, [&] {
@@ -412,7 +479,7 @@ bool WholeFileWriter::GiveNames(std::vector<std::string>& errors)
     // Every name is given: the files replaced go, and no temporary is left.
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
-        const int folder = folders_[p.folder].fd;
+        const int folder = FolderFd(p.folder);
         if (given[i] == Exchanged)
             InFolder(folder, [&] { return ::unlinkat(folder, p.slot->name, 0); });
         FreeSlot(p.slot);
@@ -436,23 +503,24 @@ bool WholeFileWriter::Finish(std::vector<std::string>& errors)
             used.push_back(p.folder);
     // The folders locked in one order (by device and inode), so that two writers wait for
     // each other instead of for ever.
+    // (A command of more folders than it holds open names its files unlocked.)
     auto identity = [&](size_t folder) {
-        struct stat info = {};
-        fstat(folders_[folder].fd, &info);
-        return std::pair(info.st_dev, info.st_ino);
+        return std::pair(folders_[folder].device, folders_[folder].inode);
     };
     std::sort(used.begin(), used.end(),
               [&](size_t a, size_t b) { return identity(a) < identity(b); });
+    const bool locked = used.size() <= OpenAtMost().folders;
     for (size_t folder : used)
-        while (flock(folders_[folder].fd, LOCK_EX) != 0 && errno == EINTR) {
+        while (locked && flock(FolderFd(folder), LOCK_EX) != 0 && errno == EINTR) {
         }
     bool named = GiveNames(errors);
     for (size_t folder : used)
-        flock(folders_[folder].fd, LOCK_UN);
+        if (locked)
+            flock(FolderFd(folder), LOCK_UN);
     if (!named)
         return false;
     for (size_t folder : used)
-        if (fsync(folders_[folder].fd) != 0)
+        if (fsync(FolderFd(folder)) != 0)
             errors.push_back(folders_[folder].path.string() +
                              ": the folder cannot be synced to the disk (" + std::strerror(errno) +
                              "); the files written into it may not survive a power loss");
@@ -472,7 +540,8 @@ WholeFileWriter::~WholeFileWriter()
 {
     Abandon();
     for (const Folder& folder : folders_)
-        ::close(folder.fd);
+        if (folder.fd >= 0)
+            ::close(folder.fd);
 }
 
 std::string OutputName(const fs::path& file)

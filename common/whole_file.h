@@ -24,8 +24,8 @@ struct TemporarySlot;
 // named is removed when SIGINT, SIGTERM or SIGHUP ends the process, or when the writer goes
 // unfinished; its folder is held open, so that a folder moved meanwhile is still the one
 // written, and one made read-only meanwhile is briefly made writable again to remove it. A
-// replaced file's permissions go to the file that takes its place. However many files, the
-// writer holds a bounded number of descriptors open.
+// replaced file's permissions go to the file that takes its place. However many files and
+// folders, the writer holds a bounded number of descriptors open.
 class WholeFileWriter
 {
   public:
@@ -51,14 +51,22 @@ class WholeFileWriter
     // The files that took their names, in the order they were written.
     const std::vector<std::filesystem::path>& Placed() const { return placed_; }
 
-    // The most temporaries held open at once: past it, those open are synced and closed.
+    // The most temporaries held open at once (fewer under a small limit of descriptors):
+    // past it, those open are synced and closed.
     static constexpr size_t kOpenAtMost = 64;
+    // The most folders held open at once (fewer under a small limit of descriptors); a
+    // command of more folders names its files without locking them.
+    static constexpr size_t kFoldersOpenAtMost = 32;
 
   private:
     struct Folder {
         std::filesystem::path path;
-        int fd; // open for the writer's life: every call on its entries goes through it
+        int fd;      // every call on its entries goes through it; -1 while it is closed
+        size_t used; // when it was used last, to close the one used least lately
+        dev_t device;
+        ino_t inode;
     };
+    int FolderFd(size_t folder); // the folder's descriptor, opened again when it was closed
     struct Pending {
         std::filesystem::path file;
         std::string leaf; // the file's name in its folder
@@ -76,6 +84,7 @@ class WholeFileWriter
     std::vector<Folder> folders_;
     std::vector<Pending> pending_;
     size_t open_ = 0; // pending temporaries still open
+    size_t uses_ = 0; // the count behind Folder::used
     std::vector<std::filesystem::path> placed_;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -109,24 +110,43 @@ class WorkshopBatch : public ::testing::Test
     std::string strace;
 };
 
-// Each temporary's name is found at once and only a bounded number is open, however many
-// files: an export of 30 APPMGR.DAT files (1,140 icons) under `ulimit -n 128`, and 10,000
-// icons converted into one folder under `ulimit -n 256`.
-TEST_F(WorkshopBatch, ThousandsOfFilesUnderASmallDescriptorLimit)
+// Each temporary's name is found at once and only a bounded number of temporaries and
+// folders is open, however many files: an export of 100 APPMGR.DAT files (1,500 icons in 100
+// folders) under `ulimit -n 64`, and (the next test) 10,000 icons converted into one folder
+// under `ulimit -n 256`.
+TEST_F(WorkshopBatch, HundredsOfFoldersUnderASmallDescriptorLimit)
 {
-    fs::path table = FullTable("FULL.DAT", 0, false);
     std::vector<std::string> exporting{"export", "--format", "icn", "-o", "out", "--quiet"};
-    for (int i = 0; i < 30; ++i)
-        exporting.push_back(table.string());
-    ChildResult exported = Run(exporting, 128);
-    ASSERT_EQ(exported.status, 0) << exported.stdErr;
+    for (int i = 0; i < 100; ++i)
+        exporting.push_back(kSampleDat);
+    ChildResult exported = Run(exporting, 64);
+    ASSERT_EQ(exported.status, 0) << exported.stdErr.substr(0, 500);
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root / "out"))
         files += entry.is_regular_file();
-    EXPECT_EQ(files, 30u * 38u);
+    EXPECT_EQ(files, 100u * 15u);
+    EXPECT_EQ(Names(root / "out" / "100-APPMGR.DAT").size(), 15u);
     EXPECT_FALSE(HasTemporary(root / "out"));
     fs::remove_all(root / "out");
+    // Killed at its hundredth sync (the seventh table's), with the folders of most of its
+    // temporaries closed (at most 4 are open under this limit): those are found by their
+    // paths, and none is left.
+    if (NeedStrace()) {
+        exporting.resize(6 + 20);
+        ChildResult killed = Run(
+            exporting, 64,
+            {strace, "-qq", "-f", "-o", "/dev/null", "-e", "inject=fsync:signal=SIGTERM:when=100"});
+        EXPECT_EQ(killed.signal, SIGTERM) << killed.status << " " << killed.stdErr;
+        EXPECT_FALSE(HasTemporary(root / "out"));
+        size_t left = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root / "out"))
+            left += entry.is_regular_file();
+        EXPECT_EQ(left, 0u);
+    }
+}
 
+TEST_F(WorkshopBatch, TenThousandFilesIntoOneFolderUnderASmallDescriptorLimit)
+{
     fs::create_directory(root / "in");
     std::vector<std::string> converting{"convert", "-o", "out", "--format", "icn", "--quiet"};
     for (int i = 0; i < 10000; ++i) {
@@ -156,10 +176,10 @@ TEST_F(WorkshopBatch, ConcurrentUnpacksIntoOneFolderNeverMix)
         SCOPED_TRACE(round);
         // The slow run names its 23 files 30 ms apart; the other starts while it does.
         ASSERT_EQ(fs::file_size(a), 4374u + 22u * 200u) << "an icon record for each";
-        testsupport::Child slow = Start(
-            {strace, "-qq", "-f", "-o", "/dev/null", "-e", "inject=rename,renameat2:delay_enter=30000"},
-            {"unpack", (round % 2 ? b : a).string(), "-o", (root / "out").string(), "--force",
-             "--quiet"});
+        testsupport::Child slow = Start({strace, "-qq", "-f", "-o", "/dev/null", "-e",
+                                         "inject=rename,renameat2:delay_enter=30000"},
+                                        {"unpack", (round % 2 ? b : a).string(), "-o",
+                                         (root / "out").string(), "--force", "--quiet"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         testsupport::Child fast = Start({"/bin/sh", "-c", "exec \"$@\"", "sh"},
                                         {"unpack", (round % 2 ? a : b).string(), "-o",
