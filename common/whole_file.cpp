@@ -359,28 +359,44 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     }
     // On its way to the disk while the next file is written; the sync waits for it.
     sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    // Descriptors stay bounded: the temporaries open so far are synced together and closed,
-    // unnamed still (a run of many files syncs once a batch, not once a file).
-    std::vector<std::string> errors;
-    if (open_ >= OpenAtMost().temporaries && !SyncOpen(errors)) {
-        error = Joined(errors);
-        Abandon();
-        return false;
-    }
+    // Descriptors stay bounded: the temporaries open so far are closed, their writeback on
+    // its way; Finish opens each again for its sync.
+    if (open_ >= OpenAtMost().temporaries)
+        for (Pending& p : pending_)
+            if (p.fd >= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open_;
+            }
     return true;
 }
 
-bool WholeFileWriter::SyncOpen(std::vector<std::string>& errors)
+bool WholeFileWriter::SyncAll(std::vector<std::string>& errors)
 {
+    // One after the other: the first sync commits the disk's journal for all of them, the
+    // others find their data written (a sync a batch would commit it once a batch).
     bool synced = true;
     for (Pending& p : pending_) {
-        if (p.fd < 0)
-            continue;
-        if (fsync(p.fd) != 0) {
+        int fd = p.fd;
+        if (fd < 0) { // closed to keep the descriptors few: the temporary opened again
+            const int folder = FolderFd(p.folder);
+            fd = ::openat(folder, p.slot->name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES) // a replaced file's permissions that deny reading
+                fd = ::openat(folder, p.slot->name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat info;
+            if (fd >= 0 &&
+                (fstat(fd, &info) != 0 || info.st_dev != p.device || info.st_ino != p.inode)) {
+                ::close(fd);
+                fd = -1;
+                errno = ESTALE; // not the temporary written: something replaced it
+            }
+        }
+        if (fd < 0 || fsync(fd) != 0) {
             errors.push_back(p.file.string() + ": cannot be written: " + std::strerror(errno));
             synced = false;
         }
-        ::close(p.fd);
+        if (fd >= 0)
+            ::close(fd);
         p.fd = -1;
     }
     open_ = 0;
@@ -493,7 +509,7 @@ bool WholeFileWriter::Finish(std::vector<std::string>& errors)
 {
     size_t errorsBefore = errors.size();
     // Every file on the disk before any takes its name.
-    if (!SyncOpen(errors)) {
+    if (!SyncAll(errors)) {
         Abandon();
         return false;
     }

@@ -52,7 +52,7 @@ class WholeFileWriter
     const std::vector<std::filesystem::path>& Placed() const { return placed_; }
 
     // The most temporaries held open at once (fewer under a small limit of descriptors):
-    // past it, those open are synced and closed.
+    // past it, those open are closed, to be opened again for their sync.
     static constexpr size_t kOpenAtMost = 64;
     // The most folders held open at once (fewer under a small limit of descriptors); a
     // command of more folders names its files without locking them.
@@ -72,13 +72,13 @@ class WholeFileWriter
         std::string leaf; // the file's name in its folder
         size_t folder;    // in folders_
         bool replace;
-        int fd;       // the temporary's, open until it is synced; -1 after
+        int fd;       // the temporary's while it is open; -1 once closed
         dev_t device; // the temporary's identity, so that only it is removed
         ino_t inode;
         struct TemporarySlot* slot; // the temporary's name, for the signal handler
     };
     int FolderOf(const std::filesystem::path& file, std::string& error);
-    bool SyncOpen(std::vector<std::string>& errors);
+    bool SyncAll(std::vector<std::string>& errors);
     bool GiveNames(std::vector<std::string>& errors);
     void Abandon();
     std::vector<Folder> folders_;

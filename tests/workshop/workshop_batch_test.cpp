@@ -23,6 +23,13 @@ using testsupport::ChildResult;
 const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
 const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
 const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
+// The sanitizer build reads each icon some ten times slower: a third as many files there,
+// still twelve times the descriptors allowed, keeps the test inside its time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kManyFiles = 3000;
+#else
+constexpr int kManyFiles = 10000;
+#endif
 const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
 std::set<std::string> Names(const fs::path& folder)
@@ -149,16 +156,16 @@ TEST_F(WorkshopBatch, TenThousandFilesIntoOneFolderUnderASmallDescriptorLimit)
 {
     fs::create_directory(root / "in");
     std::vector<std::string> converting{"convert", "-o", "out", "--format", "icn", "--quiet"};
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < kManyFiles; ++i) {
         std::string name = "in/" + std::to_string(i) + ".icn";
         fs::create_hard_link(kDice, root / name);
         converting.push_back(name);
     }
     ChildResult converted = Run(converting, 256);
     ASSERT_EQ(converted.status, 0) << converted.stdErr.substr(0, 500);
-    EXPECT_EQ(Names(root / "out").size(), 10000u);
+    EXPECT_EQ(Names(root / "out").size(), (size_t)kManyFiles);
     EXPECT_FALSE(HasTemporary(root / "out"));
-    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "9999.icn"),
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / (std::to_string(kManyFiles - 1) + ".icn")),
               testsupport::ReadFileBytes(kDice));
 }
 
