@@ -40,9 +40,3 @@ function iconInk(bytes) {
       ink[y * ICON_WIDTH + x] = (bytes[8 + y * ICON_ROW_BYTES + (x >> 3)] >> (7 - (x & 7))) & 1;
   return ink;
 }
-
-// The download's name: the picture's name without its extension, in upper case, as .ICN.
-function iconFileName(pictureName) {
-  const stem = pictureName.replace(/\.[^.]*$/, "") || "ICON";
-  return stem.toUpperCase() + ".ICN";
-}

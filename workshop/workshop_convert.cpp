@@ -21,6 +21,7 @@ namespace
 
 struct Converted {
     fs::path out;
+    std::optional<IconFormat> format; // of out, when its name does not say it ("-")
     BitmapBytes bitmap;
     std::string fittedFrom; // "64 x 64" when the picture was fitted into the icon
 };
@@ -33,15 +34,17 @@ std::string SizeText(int width, int height)
 // The bitmap that out gets of in: an .ICN's or a PBM's bits as they are (but fitted into an
 // icon for an .ICN out), a picture's colours by the rule of two colours or the method.
 std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& in,
-                                 const fs::path& out, std::string& error)
+                                 const fs::path& out, std::optional<IconFormat> format,
+                                 std::string& error)
 {
     std::optional<ColourPicture> picture = LoadColourPicture(in, error);
     if (!picture)
         return std::nullopt;
     const std::string inName = IsStandardInput(in) ? "the standard input" : in.string();
-    const bool icn = IconFormatOf(out) == IconFormat::Icn;
+    const bool icn =
+        format.value_or(IconFormatOf(out).value_or(IconFormat::Png)) == IconFormat::Icn;
     if (picture->bitmap && (!icn || IsIcon(*picture->bitmap)))
-        return Converted{out, *picture->bitmap, ""};
+        return Converted{out, format, *picture->bitmap, ""};
     // --threshold alone chooses the threshold; neither refuses a picture of many colours.
     const bool chosen = request.method || request.threshold;
     const InkMethod method = request.method
@@ -73,14 +76,14 @@ std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& 
         error = inName + ": " + error;
         return std::nullopt;
     }
-    return Converted{out, *bitmap, fittedFrom};
+    return Converted{out, format, *bitmap, fittedFrom};
 }
 
 void Report(const Converted& file)
 {
     const BitmapBytes& bitmap = file.bitmap;
     WorkshopReport("convert",
-                   "wrote " + file.out.string() + " (" +
+                   "wrote " + OutputName(file.out) + " (" +
                        SizeText(BitmapWidthOf(bitmap), BitmapHeightOf(bitmap)) +
                        (IsIcon(bitmap) ? ", an icon" : "") +
                        (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
@@ -94,18 +97,27 @@ int RunConvert(const ConvertRequest& request)
         WorkshopError("convert", "--method is threshold, ordered or diffusion");
         return WORKSHOP_USAGE;
     }
-    std::vector<std::pair<fs::path, fs::path>> jobs; // input, output
+    struct Job {
+        fs::path in, out;
+        std::optional<IconFormat> format;
+    };
+    std::vector<Job> jobs;
     if (!request.folder) {
         if (request.files.size() != 2) {
             WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
                                      "convert --help)");
             return WORKSHOP_USAGE;
         }
-        if (!IconFormatOf(request.files[1])) {
+        // "-" is the standard output, in the format --format names, as a pipe has no
+        // extension to go by.
+        std::optional<IconFormat> format = request.files[1] == "-"
+                                               ? IconFormatOf("-." + request.format)
+                                               : IconFormatOf(request.files[1]);
+        if (!format) {
             WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
             return WORKSHOP_USAGE;
         }
-        jobs.emplace_back(request.files[0], request.files[1]);
+        jobs.push_back({request.files[0], request.files[1], format});
     } else {
         std::set<fs::path> outs;
         for (const fs::path& in : request.files) {
@@ -116,16 +128,16 @@ int RunConvert(const ConvertRequest& request)
                                              "; nothing was written");
                 return WORKSHOP_USAGE;
             }
-            jobs.emplace_back(in, out);
+            jobs.push_back({in, out, std::nullopt});
         }
     }
     // Every input read and converted before anything is written: one that is refused leaves
     // every file as it was.
     std::vector<Converted> converted;
     bool ok = true;
-    for (const auto& [in, out] : jobs) {
+    for (const Job& job : jobs) {
         std::string error;
-        std::optional<Converted> one = Convert(request, in, out, error);
+        std::optional<Converted> one = Convert(request, job.in, job.out, job.format, error);
         if (one)
             converted.push_back(std::move(*one));
         else
@@ -148,7 +160,7 @@ int RunConvert(const ConvertRequest& request)
     for (const Converted& file : converted) {
         std::string error;
         if (!SaveBitmapFile(writer, file.bitmap, file.out, request.scale, false, request.force,
-                            error)) {
+                            error, file.format)) {
             WorkshopError("convert", error);
             return WORKSHOP_REFUSED;
         }
