@@ -383,7 +383,7 @@ TEST_F(Manifest, PackHonoursLineEndsAndTheCountAndRefusesWhatRunsPastAFile)
         std::string says;
     } refused[] = {
         {"A | | 2\nbytes 4373 0000\n", "2 bytes at offset 4373 run past the file's 4374 bytes"},
-        {"A | | 2\nbytes 4374 00\n", "1 bytes at offset 4374 run past the file's 4374 bytes"},
+        {"A | | 2\nbytes 4374 00\n", "1 byte at offset 4374 runs past the file's 4374 bytes"},
         {"record short.icn\nA | | 2\n", "short.icn is not the 200 bytes of an icon record"},
     };
     for (const auto& c : refused) {
