@@ -81,7 +81,15 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_KEY:
         if (KeyReduce((KeyCode)argument) != KEY_SPACE)
             return IK_IGNORED;
-        CheckBoxSet(dialog, item, state, state->on ? 0 : 1);
+        if ((item->flags & DI_GROUP) && state->on) {
+            // The group turns the box on again at once (IK_SELECT): it is drawn off, then
+            // on, but its value never changes.
+            state->on = 0;
+            ItemRedraw(dialog, item);
+            state->on = 1;
+        } else {
+            CheckBoxSet(dialog, item, state, state->on ? 0 : 1);
+        }
         return IK_SELECT;
     case IM_GET:
         if (argument != CHECK_GET_STATE || !pointer)
