@@ -50,9 +50,6 @@ DialogItem FileItems[ITEM_COUNT] = {
 };
 // clang-format on
 
-Dialog FileDialogRecord = {DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_LIST, ITEM_COUNT,
-                           FileItems,    DialogProc,    nullptr, nullptr,   ITEM_LIST};
-
 bool IsRoot(const char* path)
 {
     return path[0] && path[1] == ':' && path[2] == '\\' && !path[3];
@@ -140,8 +137,20 @@ void ShowLabel()
              tail);
 }
 
-// The list filled again from the folder: its subfolders, its files, the drives.
-void FillList()
+// The line that shows name, else the first.
+int16_t LineOf(const char* name)
+{
+    for (int16_t line = 0; line < LineCount(); line++) {
+        const char* text = ListText(&FileDialogRecord, ITEM_LIST, line);
+        if (text && strcmp(text, name) == 0)
+            return line;
+    }
+    return 0;
+}
+
+// The list filled again from the folder: its subfolders, its files, the drives; the line of
+// selectName selected, when there is one.
+void FillList(const char* selectName)
 {
     ListSetRedraw(&FileDialogRecord, ITEM_LIST, 0);
     ListClear(&FileDialogRecord, ITEM_LIST);
@@ -170,8 +179,7 @@ void FillList()
         }
     }
     ShowLabel();
-    int16_t first = 0;
-    ListSelect(&FileDialogRecord, ITEM_LIST, first);
+    ListSelect(&FileDialogRecord, ITEM_LIST, LineOf(selectName));
     ListSetRedraw(&FileDialogRecord, ITEM_LIST, 1);
 }
 
@@ -206,7 +214,9 @@ void NameOf(const char* path, char* name, size_t room)
     snprintf(name, room, "%s", start);
 }
 
-void GoTo(int16_t mode, const char* newFolder)
+// The list shows newFolder, its line selectLine selected (null: the field's name's line);
+// the field shows the folder with the name kept (save-as) or the pattern (open).
+void GoTo(int16_t mode, const char* newFolder, const char* selectLine = nullptr)
 {
     ReadField();
     char name[FILE_DIALOG_PATH_MAX];
@@ -214,7 +224,7 @@ void GoTo(int16_t mode, const char* newFolder)
     if (HasWildcards(name))
         name[0] = 0;
     snprintf(folder, sizeof folder, "%s", newFolder);
-    FillList();
+    FillList(selectLine ? selectLine : name);
     ShowFolderInField(mode, name);
 }
 
@@ -343,8 +353,14 @@ int16_t TakeLine(int16_t mode, char* out, uint16_t room)
     }
     if (line[0] == '[') {
         if (strcmp(line, "[..]") == 0) {
+            // Up a folder, with the folder just left selected there.
             snprintf(whole, sizeof whole, "%s", folder);
             Parent(whole);
+            char left[16];
+            const char* last = strrchr(folder, '\\');
+            snprintf(left, sizeof left, "[%.12s]", last ? last + 1 : "");
+            GoTo(mode, whole, left);
+            return STAY;
         } else {
             char name[16];
             snprintf(name, sizeof name, "%.*s", (int)(length - 2), line + 1);
@@ -395,6 +411,9 @@ void Start(int16_t mode, const char* pattern, const char* path)
 
 } // namespace
 
+Dialog FileDialogRecord = {DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_LIST, ITEM_COUNT,
+                           FileItems,    DialogProc,    nullptr, nullptr,   ITEM_LIST};
+
 void FileDialogReset()
 {
     folder[0] = filePattern[0] = listLabel[0] = pathText[0] = 0;
@@ -419,9 +438,9 @@ int16_t FileDialog(int16_t mode, const char* title, const char* pattern, char* p
         DialogClose(&FileDialogRecord);
         return FILE_DIALOG_NO_MEMORY;
     }
-    FillList();
-    if (!saving)
-        FollowSelection();
+    char name[FILE_DIALOG_PATH_MAX];
+    NameOf(pathText, name, sizeof name);
+    FillList(name);
     int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
     int16_t y = (int16_t)(((int16_t)GFX_SCREEN_HEIGHT - DIALOG_HEIGHT) / 2 - 6);
     if (!DialogShow(&FileDialogRecord, x, y, title ? title : saving ? "Save as" : "Open")) {

@@ -27,6 +27,9 @@ enum : int16_t {
 /// files and drives its list shows at the most (the rest of a larger folder is left out).
 enum { FILE_DIALOG_PATH_MAX = 80, FILE_DIALOG_MAX_LINES = 400 };
 
+/// The file dialog's own dialog record, filled before every run; not for programs (tests
+/// read its list while it runs: item 1).
+extern Dialog FileDialogRecord;
 /// The file dialog's records back at their load-time values (for tests).
 void FileDialogReset();
 
