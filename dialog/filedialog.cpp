@@ -238,6 +238,10 @@ bool Resolve(const char* typed, char* out, size_t room)
     snprintf(text, sizeof text, "%s", typed);
     for (size_t end = strlen(text); end > 0 && text[end - 1] == ' '; end--)
         text[end - 1] = 0;
+    // A folder typed with its closing '\' is the folder ("C:\" stays the root).
+    size_t length = strlen(text);
+    if (length > 1 && text[length - 1] == '\\' && text[length - 2] != ':')
+        text[length - 1] = 0;
     Upper(text);
     int written;
     if (text[0] && text[1] == ':')
