@@ -24,6 +24,8 @@ void ForgetChanges(Dialog* dialog)
 
 int16_t DialogCreate(Dialog* dialog)
 {
+    // Records shown again start with no news from their last run.
+    ForgetChanges(dialog);
     return dialog->proc(DM_CREATE, 0, nullptr, dialog);
 }
 

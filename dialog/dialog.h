@@ -164,7 +164,8 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut);
 /// neither do the program's own DialogSetItem calls. When one step changes several items
 /// (an exclusive group: one member turned on, another off), the answer is the focused
 /// item if it changed, else the first that changed; each item's DI_CHANGED flag tells them
-/// all apart. Answers -1 before the first step and after a step that changed nothing.
+/// all apart. Answers -1 from DialogCreate to the first step and after a step that changed
+/// nothing.
 /// Reads only the items' flags: valid whenever the records are.
 int16_t DialogChanged(const Dialog* dialog);
 /// Sends IM_GET with kind and out to item index, without a drawing bracket, and answers

@@ -120,6 +120,12 @@ TEST_F(ChangeNoticeTest, TheProgramsOwnSetsAndAStepWithoutAKeyAreNoNews)
     char text[16] = "";
     DialogGetItem(&dialog, EDIT, EDIT_GET_COPY, text);
     EXPECT_STREQ(text, "z");
+
+    // The same records created and shown again bring no news from their last run.
+    EXPECT_EQ(ChangedBy(CHECK, kSpace), CHECK);
+    EXPECT_EQ(Close(dialog), 1);
+    ASSERT_EQ(DialogCreate(&dialog), 1);
+    EXPECT_EQ(DialogChanged(&dialog), -1);
     EXPECT_EQ(Close(dialog), 1);
 }
 
