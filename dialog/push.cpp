@@ -76,7 +76,8 @@ void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 } // namespace
 
 // Fields used: x, y, w, h, flags (DI_DEFAULT read, DI_HOTPRESS set), label, initData (null
-// or a FontId), privateData. IM_SET kind 0: a label string the button copies; no IM_GET.
+// or a FontId), privateSize, privateData. IM_SET kind 0: a label string the button copies; no
+// IM_GET.
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     PushState* state = (PushState*)item->privateData;

@@ -22,7 +22,8 @@ enum : int16_t {
 /// @brief The push button's item handler.
 ///
 /// Fields used: x, y, w, h, flags (DI_DEFAULT read for the heavier frame, DI_HOTPRESS set
-/// at IM_CREATE), label, initData (null or the address of a FontId), privateData, handler.
+/// at IM_CREATE), label, initData (null or the address of a FontId), privateSize,
+/// privateData, handler.
 /// The button is drawn 2 pixels wider and 3 taller than w and h, for its frame and shadow.
 ///
 /// Keys: Enter and space answer IK_PRESS, so DialogRun answers the button's index; every
