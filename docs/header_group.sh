@@ -20,8 +20,8 @@ awk -v id="$id" '
   { print }
 ' "$file"
 printf '/** @defgroup %s %s\n' "$id" "$name"
-# The include first, for the entries that say none of their own (inline functions).
-printf '`#include <%s>`\n\n' "$name"
-# The head comment: the leading // lines, without their slashes.
+# The head comment (the leading // lines, without their slashes), the brief of the header's
+# line in the list of pages; then the include, for the entries that say none of their own
+# (inline functions).
 sed -n '/^\/\//!q; s|^// \{0,1\}||p' "$file"
-printf '*/\n'
+printf '\n`#include <%s>`\n*/\n' "$name"
