@@ -74,10 +74,12 @@ void Watch(vor::Regs& regs)
             Erase(std::min(penX, cx), std::min(penY, dx), std::max(penX, cx), std::max(penY, dx));
         break;
     case vor::GFX_FN_GET_IMAGE: {
+        // Every text the image meets: one that reaches past it is taken away whole by what
+        // covers the image's place, and comes back whole with it.
         std::vector<Run>& under = saved[regs.esdi];
         under.clear();
         for (const Run& run : runs)
-            if (Inside(run, cx, dx, (int16_t)regs.si, (int16_t)regs.bp))
+            if (Overlaps(run, cx, dx, (int16_t)regs.si, (int16_t)regs.bp))
                 under.push_back(run);
         break;
     }
@@ -85,9 +87,9 @@ void Watch(vor::Regs& regs)
         const uint8_t* bitmap = static_cast<const uint8_t*>(regs.esdi);
         if (!bitmap)
             break;
-        // The bitmap's header: its width and height in pixels, two little-endian words.
-        const int width = bitmap[2] | bitmap[3] << 8, height = bitmap[4] | bitmap[5] << 8;
-        if (rule == kXor)
+        // The bitmap's header: two words, then its width and height in pixels (little-endian).
+        const int width = bitmap[4] | bitmap[5] << 8, height = bitmap[6] | bitmap[7] << 8;
+        if (value == kXor) // the picture's own rule, in AL
             break;
         Erase(cx, dx, cx + width - 1, dx + height - 1);
         auto back = saved.find(regs.esdi);

@@ -1,8 +1,9 @@
 // The screen in words for a page's screen readers, for any program: the texts the program
 // has drawn through the graphics service and that are still on the screen, read line by
 // line from the top. The service's calls are watched on their way to the emulated palmtop:
-// a text over a text, a box filled over it or a picture put on it takes it off the screen;
-// a window's saved background put back brings back the texts it held; a scroll moves them.
+// a text over a text, a box filled over it or a picture put on it takes it off the screen
+// (all of it: a text partly covered is not read in pieces); a window's saved background put
+// back brings back the texts it held; a scroll moves them.
 #pragma once
 #include <string>
 

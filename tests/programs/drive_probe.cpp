@@ -1,12 +1,15 @@
 // drive_probe: a program that reads a file of drive C: and writes one, for the tests of a
-// program's page against the same program on the launcher. It shows the first line of
-// C:\IN.TXT in a message box (Write, Cancel: hot keys Alt+W, Alt+C) and on Write saves it in
-// upper case as C:\OUT.TXT; its outcome line says which.
+// program's page against the same program on the launcher. On a screen with a line of its
+// own across the middle, it shows the first line of C:\IN.TXT in a message box (Write,
+// Cancel: hot keys Alt+W, Alt+C) and on Write saves it in upper case as C:\OUT.TXT; then it
+// waits for a key on its own screen again, and its outcome line says what it did.
 #include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "dialog/msgbox.h"
+#include "platform/gfx.h"
+#include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/vor.h"
 #include "seam/dos_files.h"
@@ -24,6 +27,8 @@ int PalmtopMain(int, char**)
     text[length] = 0;
     text[strcspn(text, "\r\n")] = 0;
     length = strlen(text);
+    // Wider than the box that covers it: the box's window takes it away and gives it back.
+    vor::GfxText(0, 96, "The probe reads C:\\IN.TXT and writes C:\\OUT.TXT, in capitals.");
     int16_t answer = vor::MessageBox("Drive probe", "C:\\IN.TXT holds:|%s", nullptr,
                                      "&Write|&Cancel", length ? text : "(nothing)");
     char line[96];
@@ -40,6 +45,8 @@ int PalmtopMain(int, char**)
     } else {
         snprintf(line, sizeof line, "cancelled");
     }
+    vor::GfxText(0, 180, "Press a key to end.");
+    vor::ReadKey();
     vor::VorReportOutcome(line);
     vor::VorShutdown(1);
     return 0;

@@ -69,11 +69,18 @@ test("a program's page: its drive C:, its Alt keys and its screen in words", { s
     assert.ok((await state(page)).running, "Alt+D ended the program");
     assert.ok(Buffer.from(await screenBits(page)).equals(waiting.bits), "Alt+D changed the screen");
 
-    // Alt+W presses Write: the program writes OUT.TXT, offered with the native run's bytes.
+    // Alt+W presses Write; the box's window gives back the line it covered, which is read again.
     await page.keyboard.press("Alt+KeyW");
-    await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);
+    await waitIdle(page);
     assert.equal(await page.evaluate(() => window.lastKeyTaken), true, "the page left Alt+W to the browser");
-    const wrote = runNative("Alt+W");
+    assert.ok(Buffer.from(await screenBits(page)).equals(runNative("Alt+W").bits), "the screens after the box differ");
+    assert.equal((await state(page)).words,
+                 "The probe reads C:\\IN.TXT and writes C:\\OUT.TXT, in capitals. | Press a key to end.");
+
+    // The program wrote OUT.TXT, offered with the native run's bytes.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);
+    const wrote = runNative("Alt+W Enter");
     assert.equal(wrote.line, "drive_probe: wrote C:\\OUT.TXT (10 bytes)");
     const ended = await state(page);
     assert.equal(ended.status, wrote.line);
