@@ -11,7 +11,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -454,6 +456,153 @@ TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
     kill(program.pid, SIGINT);
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 4) << run.stdErr;
+}
+
+// True once the child has ended, which is left for WaitProgram to collect.
+bool Ended(const Child& child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, (id_t)child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child.pid;
+}
+
+// Where the window shows the LCD scaled down: the box of pixels that are not the grey ground.
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+std::optional<Box> DrawnBox(const WindowPixels& shown)
+{
+    int x1 = shown.width, y1 = shown.height, x2 = -1, y2 = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.rgb[(size_t)y * shown.width + x] != 0x404040) {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    if (x2 < 0)
+        return std::nullopt;
+    return Box{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+// Empty when a window smaller than the LCD shows it whole, scaled down: centred, as large
+// as the window allows with the LCD's shape, every pixel in it ink or paper, and each one
+// what the LCD has near the place it stands for (a pixel of ink where the LCD has ink there,
+// of paper where it has paper).
+std::string ShrunkMismatch(const WindowPixels& shown, const lxsim::Lcd& lcd)
+{
+    const int lcdWidth = lxsim::Lcd::kWidth, lcdHeight = lxsim::Lcd::kHeight;
+    std::optional<Box> box = DrawnBox(shown);
+    if (!box)
+        return "nothing but the ground";
+    const int rightGap = shown.width - box->left - box->width;
+    const int bottomGap = shown.height - box->top - box->height;
+    if (std::abs(box->left - rightGap) > 1 || std::abs(box->top - bottomGap) > 1)
+        return "not centred: " + std::to_string(box->left) + "," + std::to_string(box->top) + " " +
+               std::to_string(box->width) + " x " + std::to_string(box->height);
+    // The shape kept to a pixel, and one side filled.
+    if (std::abs(box->width * lcdHeight - box->height * lcdWidth) > lcdWidth ||
+        (box->width != shown.width && box->height != shown.height))
+        return "not the LCD's shape at its largest: " + std::to_string(box->width) + " x " +
+               std::to_string(box->height);
+    const uint32_t ink = Rgb(host::kLcdInk), paper = Rgb(host::kLcdPaper);
+    for (int y = 0; y < box->height; ++y)
+        for (int x = 0; x < box->width; ++x) {
+            const uint32_t pixel = shown.rgb[(size_t)(box->top + y) * shown.width + box->left + x];
+            if (pixel != ink && pixel != paper)
+                return "a pixel neither ink nor paper at " + std::to_string(x) + "," +
+                       std::to_string(y);
+            // The LCD pixels this one stands for, a pixel more each way.
+            const int lx1 = std::max(0, x * lcdWidth / box->width - 1);
+            const int lx2 = std::min(lcdWidth - 1, (x + 1) * lcdWidth / box->width + 1);
+            const int ly1 = std::max(0, y * lcdHeight / box->height - 1);
+            const int ly2 = std::min(lcdHeight - 1, (y + 1) * lcdHeight / box->height + 1);
+            const int inks = InkCount(lcd, lx1, ly1, lx2, ly2);
+            const int all = (lx2 - lx1 + 1) * (ly2 - ly1 + 1);
+            if ((pixel == ink && inks == 0) || (pixel == paper && inks == all))
+                return std::string(pixel == ink ? "ink" : "paper") + " at " + std::to_string(x) +
+                       "," + std::to_string(y) + " where the LCD has none";
+        }
+    return {};
+}
+
+// A window made smaller than the LCD (a drag of its corner, a tiling window manager) shows
+// the screen scaled down, to 1 x 1, and larger again at whole scales; the run goes on through
+// every size and saves what the keys chose.
+TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
+{
+    const std::string xwd = FindInPath("xwd");
+    if (xwd.empty())
+        GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+    RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
+                              (root / "down.pbm").string()});
+    std::optional<lxsim::Lcd> expected = Screen("down.pbm");
+    ASSERT_TRUE(expected.has_value()) << headless.stdErr;
+
+    Child program = StartProgram(
+        Binary(), {"--window", "--scale", "1", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
+    // At the display's corner, so that the largest size is on the display whole (xwd reads
+    // only what is on it).
+    RunProgram(xdotool, {"windowmove", "--sync", window, "0", "0"}, DisplayEnv());
+
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1},     {2, 1},      {1, 200},    {640, 1},   {80, 25},
+                          {320, 100}, {639, 200},  {640, 199},  {100, 300}, {640, 200},
+                          {641, 201}, {1300, 420}, {1000, 150}, {5, 5}};
+    for (const Size& size : sizes) {
+        const std::string name = std::to_string(size.width) + " x " + std::to_string(size.height);
+        RunProgram(xdotool,
+                   {"windowsize", "--sync", window, std::to_string(size.width),
+                    std::to_string(size.height)},
+                   DisplayEnv());
+        const bool whole = size.width >= lxsim::Lcd::kWidth && size.height >= lxsim::Lcd::kHeight;
+        const int scale =
+            std::min(size.width / lxsim::Lcd::kWidth, size.height / lxsim::Lcd::kHeight);
+        // The window is drawn a frame after the resize: read it until it matches.
+        std::string last = "no picture read";
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline && !Ended(program)) {
+            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
+            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
+            if (!shown)
+                last = "xwd gave no picture: " + shot.stdErr;
+            else if (shown->width != size.width || shown->height != size.height)
+                last = "the window is " + std::to_string(shown->width) + " x " +
+                       std::to_string(shown->height);
+            else if ((last = whole ? Mismatch(*shown, *expected, scale,
+                                              (size.width - lxsim::Lcd::kWidth * scale) / 2,
+                                              (size.height - lxsim::Lcd::kHeight * scale) / 2)
+                                   : ShrunkMismatch(*shown, *expected))
+                         .empty())
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_EQ(last, "") << "at " << name;
+        if (Ended(program)) {
+            RunResult run = WaitProgram(program);
+            FAIL() << "the program ended at " << name << ": status " << run.status << ", signal "
+                   << run.signal << "\n"
+                   << run.stdErr;
+        }
+    }
+    // Bravo, chosen before the resizes, is saved: the run went on through all of them.
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Return", "Return"},
+               DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(SavedIcon(), Bytes(records[1]));
 }
 
 } // namespace
