@@ -59,6 +59,9 @@ class SdlWindow final : public HostWindow
         // The window's surface straight from the display (X11: shared memory), not through
         // a renderer's texture, which on a display without a GPU is a software OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A press of the close button is one close (SDL_WINDOWEVENT_CLOSE), not a second one
+        // by SDL_QUIT as well: a program that asks first must be asked once.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -113,8 +116,8 @@ class SdlWindow final : public HostWindow
         while (wait && !keyCame) {
             if (!SDL_WaitEvent(&event)) {
                 // The event queue is gone: nothing will ever type a key again.
-                if (onClose)
-                    onClose();
+                if (onLost)
+                    onLost();
                 return;
             }
             keyCame = Handle(event);

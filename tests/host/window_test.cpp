@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -408,6 +409,25 @@ std::string Mismatch(const WindowPixels& shown, const lxsim::Lcd& lcd, int scale
     return {};
 }
 
+// Empty once the window shows the LCD as Mismatch wants it; else, after 10 s, what differs.
+// The window is drawn a frame after the program's drawing, so it is read until it matches.
+std::string Shows(const std::string& xwd, const EnvChanges& env, const std::string& window,
+                  const lxsim::Lcd& lcd, int scale = 1, int left = 0, int top = 0)
+{
+    std::string last = "no picture read";
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, env);
+        std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
+        if (!shown)
+            last = "xwd gave no picture: " + shot.stdErr;
+        else if ((last = Mismatch(*shown, lcd, scale, left, top)).empty())
+            return last;
+        std::this_thread::sleep_for(50ms);
+    }
+    return last;
+}
+
 TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
 {
     const std::string xwd = FindInPath("xwd");
@@ -427,20 +447,8 @@ TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
         WaitProgram(program);
         FAIL() << "the window did not appear";
     }
-    // The window is drawn a frame after the program's drawing: read it until it matches.
     auto showsWithin = [&](int scale, int left, int top) {
-        std::string last = "no picture read";
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
-            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
-            if (!shown)
-                last = "xwd gave no picture: " + shot.stdErr;
-            else if ((last = Mismatch(*shown, *expected, scale, left, top)).empty())
-                return last;
-            std::this_thread::sleep_for(50ms);
-        }
-        return last;
+        return Shows(xwd, DisplayEnv(), window, *expected, scale, left, top);
     };
     RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
     EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the key";
@@ -603,6 +611,189 @@ TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     EXPECT_EQ(SavedIcon(), Bytes(records[1]));
+}
+
+// A press of the window's close button, as a window manager reports it: WM_DELETE_WINDOW.
+void PressCloseButton(const std::string& displayName, const std::string& window)
+{
+    Display* x = XOpenDisplay(displayName.c_str());
+    ASSERT_NE(x, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(x);
+}
+
+// The editor in the window on an icon file of the test's own, and the screens and bytes of
+// the same keys typed headless on a copy.
+class EditorWindow : public WindowRun
+{
+  protected:
+    void SetUp() override
+    {
+        WindowRun::SetUp();
+        if (IsSkipped())
+            return;
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+        fs::create_directories(root / "icons");
+        file = root / "icons" / "EDIT.ICN";
+        std::ofstream(file, std::ios::binary) << Bytes(MakeIcon(5));
+    }
+
+    // A copy of FILE of the same name (the status line shows it), for headless runs.
+    fs::path Copy()
+    {
+        fs::create_directories(root / "copy");
+        fs::copy_file(file, root / "copy" / file.filename(), fs::copy_options::overwrite_existing);
+        return root / "copy" / file.filename();
+    }
+    // The screen at the last wait of these keys, headless on a copy of FILE.
+    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    {
+        Run({"edit", "--drive-c", drive.string(), "--keys", keys, "--screenshot",
+             (root / "shot.pbm").string(), Copy().string()});
+        std::optional<lxsim::Lcd> screen = Screen("shot.pbm");
+        EXPECT_TRUE(screen.has_value());
+        return screen.value_or(lxsim::Lcd{});
+    }
+    // FILE's bytes after a Space and a save.
+    std::string ChangedBytes()
+    {
+        fs::path copy = Copy();
+        Run({"edit", "--drive-c", drive.string(), "--keys", "Space F10 Esc", copy.string()});
+        return testsupport::ReadFileBytes(copy);
+    }
+    // The editor in the window, once it shows its screen; pid -1 (and a failure) otherwise.
+    Child StartEditor()
+    {
+        Child program = StartProgram(Binary(), {"edit", "--window", "--scale", "1", file.string()},
+                                     DisplayEnv());
+        window = WaitForWindow();
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear";
+            return {};
+        }
+        return program;
+    }
+    void Type(const std::string& keys)
+    {
+        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
+    }
+    // Waits until the window shows what the keys show headless.
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string xwd, window;
+    fs::path file; // FILE, in a folder of its own (drive D:)
+};
+
+// The close button on a changed icon asks as Esc does, and each answer does what it says:
+// Save saves and leaves, Leave leaves the file as it was, Back goes on editing (and a close
+// of the icon once saved ends at once).
+TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
+{
+    struct Case {
+        const char* answer; // the key typed in the question
+        bool saved;         // FILE holds the change at the end
+        int status;
+        const char* line; // the end of the outcome line
+    };
+    const Case cases[] = {
+        {"alt+s", true, 0, "(200 bytes)\n"},
+        {"alt+l", false, 0, "nothing saved: left without saving the changes\n"},
+        {"alt+b", true, 4, "(200 bytes)\n"},
+    };
+    const std::string original = Bytes(MakeIcon(5)), changed = ChangedBytes();
+    ASSERT_NE(original, changed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        Child program = StartEditor();
+        ASSERT_GT(program.pid, 0);
+        Type("space");
+        ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
+        PressCloseButton(display.name(), window);
+        EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
+        Type(c.answer);
+        if (std::string(c.answer) == "alt+b") {
+            // Back: the editing goes on; once saved, the close ends the run at once.
+            EXPECT_EQ(ShowsAsHeadless("Space"), "") << "back at the editor";
+            Type("F10");
+            auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (testsupport::ReadFileBytes(file) != changed &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(20ms);
+            PressCloseButton(display.name(), window);
+        }
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, c.status) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), c.saved ? changed : original);
+        EXPECT_TRUE(run.stdErr.ends_with(c.line)) << run.stdErr;
+    }
+}
+
+TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)
+{
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    ASSERT_EQ(ShowsAsHeadless("Space Space"), "");
+    PressCloseButton(display.name(), window);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 4) << run.stdErr;
+    EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; nothing was saved\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(file), Bytes(MakeIcon(5)));
+}
+
+// SIGTERM and SIGHUP cannot ask: the unsaved icon is kept beside FILE under a name nothing
+// has (a FILE.save of the user's stays as it was), FILE is as it was, the line says where,
+// and the signal ends the process as it would have.
+TEST_F(EditorWindow, ASignalThatCannotAskKeepsARecoveryCopy)
+{
+    const std::string original = Bytes(MakeIcon(5)), changed = ChangedBytes();
+    const fs::path theirs = file.string() + ".save", copy = file.string() + ".save.1";
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(theirs) << "the user's own file";
+        fs::remove(copy);
+        Child program = StartEditor();
+        ASSERT_GT(program.pid, 0);
+        Type("space");
+        ASSERT_EQ(ShowsAsHeadless("Space"), "");
+        kill(program.pid, signal);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.signal, signal) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+        EXPECT_EQ(testsupport::ReadFileBytes(theirs), "the user's own file");
+        EXPECT_EQ(testsupport::ReadFileBytes(copy), changed);
+        struct stat info {
+        };
+        EXPECT_EQ(stat(copy.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_NE(run.stdErr.find("the unsaved icon is kept in " + copy.string()),
+                  std::string::npos)
+            << run.stdErr;
+    }
+    // Nothing unsaved: nothing kept.
+    fs::remove(copy);
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    ASSERT_EQ(ShowsAsHeadless("Space Space"), "");
+    kill(program.pid, SIGTERM);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(run.stdErr, "");
 }
 
 } // namespace
