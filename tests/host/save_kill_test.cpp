@@ -191,22 +191,27 @@ TEST_F(SaveKill, AFailedSyncIsReported)
 {
     struct Case {
         int fsync;        // which fsync of the run fails
+        bool quiet;       // run with --quiet
         int status;       // of the run
         std::string icon; // SAVED.ICN after it
-        std::string says; // on the outcome line
+        std::string says; // the outcome line, empty for none
     };
-    // The second case runs with --quiet: a save that may not last is said all the same.
+    const std::string unsynced = "glyfkeep: saved the icon of Alpha to " +
+                                 (drive / "_DAT" / "SAVED.ICN").string() +
+                                 " (200 bytes), but its folder " + (drive / "_DAT").string() +
+                                 " could not be synced to the disk (Input/output error)";
+    // --quiet leaves out the line of a failed save (its status tells), never the one that
+    // says a save may not last: only the line tells that.
     const Case cases[] = {
-        {1, 5, oldIcon,
+        {1, false, 5, oldIcon,
          "glyfkeep: the save failed: " + (drive / "_DAT" / "SAVED.ICN").string() +
              ": Input/output error"},
-        {2, 0, newIcon,
-         "glyfkeep: saved the icon of Alpha to " + (drive / "_DAT" / "SAVED.ICN").string() +
-             " (200 bytes), but its folder " + (drive / "_DAT").string() +
-             " could not be synced to the disk (Input/output error)"},
+        {1, true, 5, oldIcon, ""},
+        {2, false, 0, newIcon, unsynced},
+        {2, true, 0, newIcon, unsynced},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("fsync #" + std::to_string(c.fsync));
+        SCOPED_TRACE("fsync #" + std::to_string(c.fsync) + (c.quiet ? " --quiet" : ""));
         ResetDrive();
         std::vector<std::string> args{"-qq",
                                       "-o",
@@ -218,9 +223,14 @@ TEST_F(SaveKill, AFailedSyncIsReported)
                                       drive.string(),
                                       "--keys",
                                       "Enter Enter"};
+        if (c.quiet)
+            args.push_back("--quiet");
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         EXPECT_EQ(run.status, c.status) << run.stdErr;
-        EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
+        if (c.says.empty())
+            EXPECT_EQ(run.stdErr, "");
+        else
+            EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
         EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN"), c.icon);
     }
 }

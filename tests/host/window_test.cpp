@@ -343,8 +343,11 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     std::ifstream saved(other / "SAVED.ICN", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), Bytes(others[1]));
     EXPECT_FALSE(SavedIcon().has_value()) << "the first drive got a save";
-    EXPECT_NE(run.stdErr.find("dropped on the window; starting on it"), std::string::npos)
-        << run.stdErr;
+    // The first run ends in the start of the second: only the second run's outcome is said.
+    EXPECT_EQ(run.stdErr, "glyfkeep: " + (other / "APPMGR.DAT").string() +
+                              " dropped on the window; starting on it\n"
+                              "glyfkeep: saved the icon of Delta to " +
+                              (other / "SAVED.ICN").string() + " (200 bytes)\n");
 }
 
 // The window's own pixels, read back from the X server with xwd and set against the headless
@@ -464,6 +467,89 @@ TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
     kill(program.pid, SIGINT);
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 4) << run.stdErr;
+}
+
+// The window's size: whole scales of the LCD, a --scale larger than the display cut to the
+// largest that fits (the virtual display is 1400 x 500: scale 2) with a notice that says so.
+TEST_F(WindowRun, AScaleThatDoesNotFitIsCutToTheDisplayWithANotice)
+{
+    struct Case {
+        int scale, width, height;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {1, 640, 200, ""},
+        {2, 1280, 400, ""},
+        {3, 1280, 400, "glyfkeep: --scale 3 does not fit the display; the window uses 2\n"},
+        {8, 1280, 400, "glyfkeep: --scale 8 does not fit the display; the window uses 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Child program = StartProgram(
+            Binary(), {"--drive-c", drive.string(), "--scale", std::to_string(c.scale)},
+            DisplayEnv());
+        ASSERT_GT(program.pid, 0);
+        std::string window = WaitForWindow();
+        ASSERT_FALSE(window.empty()) << "the window did not appear";
+        RunResult geometry =
+            RunProgram(xdotool, {"getwindowgeometry", "--shell", window}, DisplayEnv());
+        EXPECT_NE(geometry.stdOut.find("WIDTH=" + std::to_string(c.width) +
+                                       "\nHEIGHT=" + std::to_string(c.height) + "\n"),
+                  std::string::npos)
+            << geometry.stdOut;
+        kill(program.pid, SIGINT);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.stdErr, c.notice + "glyfkeep: the window was closed; nothing was saved\n");
+    }
+}
+
+// The window's icon (the floppy disk, built-in icon 20) in the LCD's colours, ink as ink:
+// read back from the property a window manager shows it from.
+TEST_F(WindowRun, TheWindowsIconIsTheFloppyDiskInTheLcdsColours)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    Display* x = XOpenDisplay(display.name().c_str());
+    ASSERT_NE(x, nullptr);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The icon is set once the window is made: wait for it.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (;;) {
+        XGetWindowProperty(x, std::stoul(window), XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 16,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data);
+        if (count > 0 || std::chrono::steady_clock::now() > deadline)
+            break;
+        XFree(data);
+        data = nullptr;
+        std::this_thread::sleep_for(20ms);
+    }
+    // Format 32 comes as longs: width, height, then a pixel (ARGB) a long.
+    const long* words = reinterpret_cast<const long*>(data);
+    const Icon floppy = BuiltinIconBytes(20, 200);
+    ASSERT_GE(count, 2u);
+    ASSERT_EQ(words[0], 44);
+    ASSERT_EQ(words[1], 32);
+    ASSERT_EQ(count, 2u + 44 * 32);
+    int inks = 0, wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int px = 0; px < 44; ++px) {
+            const bool ink = floppy[8 + y * 6 + px / 8] & (0x80 >> (px % 8));
+            inks += ink;
+            const unsigned long pixel = (unsigned long)words[2 + y * 44 + px] & 0xFFFFFFFFul;
+            wrong += pixel != (0xFF000000ul | Rgb(ink ? host::kLcdInk : host::kLcdPaper));
+        }
+    XFree(data);
+    XCloseDisplay(x);
+    EXPECT_GT(inks, 0);
+    EXPECT_EQ(wrong, 0);
+    kill(program.pid, SIGINT);
+    WaitProgram(program, 30);
 }
 
 // True once the child has ended, which is left for WaitProgram to collect.
