@@ -40,7 +40,8 @@ class HostWindow
     std::function<void(const std::string& path)> onDrop;
 };
 
-// Loads the window module and opens the window; null, with the reason in error, when the
+// Loads the window module and opens the window (hidden when the HostWindow is destroyed, and
+// gone with the process); null, with the reason in error, when the
 // module is missing or there is no display. notice: a line for the user (a scale cut to
 // fit the display), or empty.
 std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string& error,

@@ -47,11 +47,16 @@ int FittingScale(int asked)
 class SdlWindow final : public HostWindow
 {
   public:
+    // The window is hidden, not destroyed, and SDL not shut down: the process ends right
+    // after, and the display removes the window with the connection. SDL wakes its own wait
+    // by an event sent to the window over a second connection; when the display takes the
+    // window's destruction from the first connection before that event (the two race under
+    // load), SDL_Quit's close of the second one reads a BadWindow error, and Xlib ends the
+    // process with status 1 after a run that went well.
     ~SdlWindow() override
     {
         if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_Quit();
+            SDL_HideWindow(window_);
     }
 
     bool Open(const WindowRequest& request, std::string& error, std::string& notice)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "common/lcd_colors.h"
@@ -208,16 +209,26 @@ class WindowRun : public LauncherTest
     }
 
     // The id of the program's window, once it is mapped with a title that matches; empty
-    // after 20 s.
+    // after 20 s. Mapped, not only made: until then keys and a drop may find no window.
     std::string WaitForWindow(const std::string& title = "^Glyfkeep$")
     {
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            RunResult search = RunProgram(xdotool, {"search", "--name", title}, DisplayEnv());
+            RunResult search =
+                RunProgram(xdotool, {"search", "--onlyvisible", "--name", title}, DisplayEnv());
             if (search.status == 0 && !search.stdOut.empty())
                 return search.stdOut.substr(0, search.stdOut.find('\n'));
             std::this_thread::sleep_for(50ms);
         }
+        // What the display has instead, for the failure that follows.
+        RunResult all = RunProgram(xdotool, {"search", "--name", ""}, DisplayEnv());
+        std::string names;
+        std::istringstream ids(all.stdOut);
+        for (std::string id; std::getline(ids, id);)
+            names += " " + id + " \"" +
+                     RunProgram(xdotool, {"getwindowname", id}, DisplayEnv()).stdOut + "\"";
+        ADD_FAILURE() << "no mapped window named " << title << "; the display has:" << names << " ("
+                      << all.stdErr << ")";
         return {};
     }
 
@@ -333,9 +344,14 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
         FAIL() << (problem.empty() ? "no window on the dropped file" : problem) << "\n"
                << run.stdErr;
     }
-    // The first run's window went with it.
-    RunResult windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv());
-    EXPECT_EQ(windows.stdOut, second + "\n") << "windows: " << windows.stdOut;
+    // The first run's window goes with it, once the display has seen its connection close.
+    std::string windows;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (windows != second + "\n" && std::chrono::steady_clock::now() < deadline) {
+        windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv()).stdOut;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(windows, second + "\n");
     RunProgram(xdotool, {"key", "--window", second, "--delay", "150", "Down", "Return", "Return"},
                DisplayEnv());
     RunResult run = WaitProgram(program, 30);
@@ -490,7 +506,13 @@ TEST_F(WindowRun, AScaleThatDoesNotFitIsCutToTheDisplayWithANotice)
             DisplayEnv());
         ASSERT_GT(program.pid, 0);
         std::string window = WaitForWindow();
-        ASSERT_FALSE(window.empty()) << "the window did not appear";
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            FAIL() << "the window did not appear: status " << run.status << ", signal "
+                   << run.signal << "\n"
+                   << run.stdErr;
+        }
         RunResult geometry =
             RunProgram(xdotool, {"getwindowgeometry", "--shell", window}, DisplayEnv());
         EXPECT_NE(geometry.stdOut.find("WIDTH=" + std::to_string(c.width) +
@@ -764,8 +786,10 @@ class EditorWindow : public WindowRun
         window = WaitForWindow();
         if (window.empty()) {
             kill(program.pid, SIGKILL);
-            WaitProgram(program);
-            ADD_FAILURE() << "the window did not appear";
+            RunResult run = WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear: status " << run.status << ", signal "
+                          << run.signal << "\n"
+                          << run.stdErr;
             return {};
         }
         return program;
