@@ -43,6 +43,17 @@ int FolderOf(const char* path, char* folder)
     return 1;
 }
 
+// Whether path opens as a file for reading. DOS opens no folder or device so, which tells a
+// rename refused because the target is a folder from one refused because it is read-only.
+int TargetIsAFile(const char* path)
+{
+    DosFile* file = DosOpen(path, "rb");
+    if (!file)
+        return 0;
+    DosClose(file);
+    return 1;
+}
+
 } // namespace
 
 int16_t BitmapWidth(const Bitmap* bitmap)
@@ -138,7 +149,7 @@ int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path)
     if (ok) {
         if (DosRename(temp, path) == 0)
             return BITMAP_SAVED;
-        step = BITMAP_SAVE_REPLACE;
+        step = TargetIsAFile(path) ? BITMAP_SAVE_REPLACE : BITMAP_SAVE_REFUSED;
     }
     DosRemove(temp);
     return step;

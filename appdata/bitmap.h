@@ -62,7 +62,8 @@ int BitmapSave(const Bitmap* bitmap, const char* path);
 /// The steps of a save that BitmapSaveStep names, for a program that tells its user why.
 enum : int16_t {
     BITMAP_SAVED = 0,        ///< written whole and in the target's place
-    BITMAP_SAVE_REFUSED = 1, ///< no bitmap, a header no file can hold, or a path naming a folder
+    BITMAP_SAVE_REFUSED = 1, ///< no bitmap, a header no file can hold, or a path naming a
+                             ///< folder or another entry that does not open as a file
     BITMAP_SAVE_NO_FILE = 2, ///< no new file could be made in the target's folder
     BITMAP_SAVE_WRITE = 3,   ///< the new file could not be written whole (a full disk)
     BITMAP_SAVE_REPLACE = 4, ///< the new file could not take the target's place (read-only)

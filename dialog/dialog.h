@@ -135,7 +135,9 @@ int16_t DialogCreate(Dialog* dialog);
 int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* value);
 /// Opens the dialog's window with its top-left at (x, y) and title (null: no title bar),
 /// unless it is open already, and sends DM_DRAW. Answers the DM_DRAW result (1: every
-/// item drawn), or 0 with nothing drawn when the window could not be opened.
+/// item drawn), or 0 with nothing drawn when the memory calls gave up on the window's
+/// record. The window saves the screen under it; without memory for that copy the program
+/// ends, as WindowOpen says.
 int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title);
 /// Moves the focus to item index (DM_FOCUS): the current item is blurred and index
 /// focused. Answers index's IM_FOCUS answer; 0 when either refused, and then the focus

@@ -255,13 +255,16 @@ void Layout(const MessageText& mt, const MessageButtons& mb, const char* title, 
 }
 
 // The function-key bar, drawn over a saved band when a button binds a key; null otherwise.
+// Without memory for the band the bar is left out, since nothing could put the band back;
+// the bound keys work all the same.
 Bitmap* ShowKeyBar(const MessageButtons& mb)
 {
     if (!mb.barNeeded)
         return nullptr;
     Bitmap* band =
         GfxGetImage(MSG_BAR_LEFT, FKEY_BAR_TOP, GFX_SCREEN_WIDTH - 1, FKEY_BAR_BOTTOM, nullptr);
-    DrawKeyLabels(mb.barLabel);
+    if (band)
+        DrawKeyLabels(mb.barLabel);
     return band;
 }
 

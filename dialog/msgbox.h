@@ -33,13 +33,15 @@ int16_t SplitFields(char** fields, char* string, int16_t max);
 /// MSG_TEXT_SIZE - 1 bytes) and cut into lines at '|'. With input not null the last two
 /// lines are the input line's prompt and initial text (trailing blanks dropped), shown
 /// as an edit field that starts with the focus; its final text is copied into input,
-/// which needs 64 bytes.
+/// which needs 64 bytes. The line holds one character less than it shows, so on a box cut
+/// to the screen's width a longer initial text is cut to what it holds.
 ///
 /// buttons is a '|'-separated list of at most MSG_MAX_BUTTONS faces, each
 /// `[!]face[[Fn[:bar label]]]`: '!' makes the button the default (else the first is), an
 /// '&' in the face marks its hot key, and "[Fn]" or "[Fn:label]" binds function key n
 /// (1..10) to the button and shows the function-key bar (F9 "Cancel" and F10 "OK" unless
-/// bound) under the box while it runs. A bound key presses its button whatever the dialog
+/// bound) under the box while it runs (left out when the memory calls give up on the band
+/// it covers; the keys still work). A bound key presses its button whatever the dialog
 /// made of it. null or "" gives a box without buttons, ended by Enter, Esc, F9 or F10.
 /// title null gives no title bar. A box larger than the screen is cut to it.
 ///

@@ -23,11 +23,18 @@ enum : int16_t {
     TICK_EVERY = 4,    // a tick at every fourth column and row, to count pixels by
 };
 
-// Where the grid lies on the screen: the top-left of cell (0, 0)'s gap lines.
+// Where the grid lies on the screen: the top-left of cell (0, 0)'s gap lines. A grid larger
+// than its box is cut at the box's edges (and the screen's): only the cells that begin inside
+// are drawn, so no coordinate passes 16 bits, and a clip keeps the cut cells and the frame
+// inside the box.
 struct GridPlace {
     int16_t cell;
     int16_t left, top;
-    int16_t columns, rows;
+    int16_t columns, rows;           // the bitmap's
+    int16_t shownColumns, shownRows; // those whose cells begin inside the box
+    bool cut;    // the grid runs past the box, or the box past the screen: drawing is clipped
+    bool hidden; // no part of the box is on the screen: nothing is drawn
+    int16_t clipLeft, clipTop, clipRight, clipBottom; // the box on the screen
 };
 
 int16_t FittingCell(const DialogItem* item, int16_t columns, int16_t rows)
@@ -44,26 +51,64 @@ int16_t CellFor(const DialogItem* item, const PixelGridState* state)
     int16_t cell = state->cellWanted;
     if (cell <= 0)
         cell = FittingCell(item, BitmapWidth(state->bitmap), BitmapHeight(state->bitmap));
+    if (cell > GFX_SCREEN_WIDTH)
+        cell = GFX_SCREEN_WIDTH; // a larger cell shows nothing more, and would pass 16 bits
     return cell < GRID_MIN_CELL ? (int16_t)GRID_MIN_CELL : cell;
 }
 
+long Smaller(long a, long b)
+{
+    return a < b ? a : b;
+}
+long Larger(long a, long b)
+{
+    return a > b ? a : b;
+}
+
+// How many of count cells of side cell, the first at first, begin at or before last.
+int16_t CellsBeginningBy(long first, long cell, long last, int16_t count)
+{
+    return last < first ? (int16_t)0 : (int16_t)Smaller(count, (last - first) / cell + 1);
+}
+
 // Centred in the box like the picture item's bitmap; one larger than the box starts at its
-// edge and runs past it.
+// top-left and is cut at its edges. Wide arithmetic: the whole grid may pass 16 bits.
 GridPlace PlaceOf(const Dialog* dialog, const DialogItem* item, const PixelGridState* state)
 {
     GridPlace place;
     place.cell = CellFor(item, state);
-    place.columns = BitmapWidth(state->bitmap);
-    place.rows = BitmapHeight(state->bitmap);
-    int16_t width = (int16_t)(TICK_ROOM + place.columns * place.cell + 1 + 2 * GRID_FRAME);
-    int16_t height = (int16_t)(TICK_ROOM + place.rows * place.cell + 1 + 2 * GRID_FRAME);
-    int16_t dx = (int16_t)((item->w - width) / 2);
-    int16_t dy = (int16_t)((item->h - height) / 2);
-    place.left =
-        (int16_t)(dialog->window->innerLeft + item->x + (dx > 0 ? dx : 0) + TICK_ROOM + GRID_FRAME);
-    place.top =
-        (int16_t)(dialog->window->innerTop + item->y + (dy > 0 ? dy : 0) + TICK_ROOM + GRID_FRAME);
+    place.columns = state->bitmap ? BitmapWidth(state->bitmap) : (int16_t)0;
+    place.rows = state->bitmap ? BitmapHeight(state->bitmap) : (int16_t)0;
+    long width = TICK_ROOM + (long)place.columns * place.cell + 1 + 2 * GRID_FRAME;
+    long height = TICK_ROOM + (long)place.rows * place.cell + 1 + 2 * GRID_FRAME;
+    long boxLeft = (long)dialog->window->innerLeft + item->x;
+    long boxTop = (long)dialog->window->innerTop + item->y;
+    long left = boxLeft + Larger((item->w - width) / 2, 0) + TICK_ROOM + GRID_FRAME;
+    long top = boxTop + Larger((item->h - height) / 2, 0) + TICK_ROOM + GRID_FRAME;
+    long boxRight = boxLeft + item->w - 1, boxBottom = boxTop + item->h - 1;
+    long clipLeft = Larger(boxLeft, 0), clipTop = Larger(boxTop, 0);
+    long clipRight = Smaller(boxRight, GFX_SCREEN_WIDTH - 1);
+    long clipBottom = Smaller(boxBottom, GFX_SCREEN_HEIGHT - 1);
+    place.hidden = clipLeft > clipRight || clipTop > clipBottom;
+    place.cut = width > item->w || height > item->h || clipLeft != boxLeft || clipTop != boxTop ||
+                clipRight != boxRight || clipBottom != boxBottom;
+    // Kept within 16 bits; a corner moved so lies far off the screen, where the clip holds.
+    place.left = (int16_t)Larger(Smaller(left, GFX_SCREEN_WIDTH), -32768L);
+    place.top = (int16_t)Larger(Smaller(top, GFX_SCREEN_HEIGHT), -32768L);
+    place.shownColumns =
+        place.hidden ? 0 : CellsBeginningBy(place.left, place.cell, clipRight, place.columns);
+    place.shownRows =
+        place.hidden ? 0 : CellsBeginningBy(place.top, place.cell, clipBottom, place.rows);
+    place.clipLeft = (int16_t)clipLeft;
+    place.clipTop = (int16_t)clipTop;
+    place.clipRight = (int16_t)clipRight;
+    place.clipBottom = (int16_t)clipBottom;
     return place;
+}
+
+bool CellShown(const GridPlace& place, int16_t column, int16_t row)
+{
+    return column < place.shownColumns && row < place.shownRows;
 }
 
 int16_t CellLeft(const GridPlace& place, int16_t column)
@@ -89,6 +134,8 @@ void UseColor(uint16_t color)
 
 void DrawSquare(const GridPlace& place, int16_t column, int16_t row, int on)
 {
+    if (!CellShown(place, column, row))
+        return;
     int16_t x = CellLeft(place, column), y = CellTop(place, row);
     UseColor(on ? GFX_INK : GFX_BACKGROUND);
     GfxBox((int16_t)(x + 1), (int16_t)(y + 1), (int16_t)(x + place.cell - 1),
@@ -98,6 +145,8 @@ void DrawSquare(const GridPlace& place, int16_t column, int16_t row, int on)
 // The cursor's look: its gap lines in ink, and a mark of the other colour in its square.
 void DrawRing(const GridPlace& place, int16_t column, int16_t row, uint16_t color)
 {
+    if (!CellShown(place, column, row))
+        return;
     int16_t x = CellLeft(place, column), y = CellTop(place, row);
     UseColor(color);
     GfxBox(x, y, (int16_t)(x + place.cell), (int16_t)(y + place.cell), GFX_OUTLINE);
@@ -107,7 +156,7 @@ void DrawMark(const GridPlace& place, int16_t column, int16_t row, int on)
 {
     int16_t side = (int16_t)(place.cell - 1);
     int16_t inset = (int16_t)(side / 3);
-    if (inset == 0)
+    if (inset == 0 || !CellShown(place, column, row))
         return; // too small a square for a mark: the ring alone shows the cursor
     int16_t x = (int16_t)(CellLeft(place, column) + 1 + inset);
     int16_t y = (int16_t)(CellTop(place, row) + 1 + inset);
@@ -147,10 +196,11 @@ void RememberShown(PixelGridState* state, int16_t column, int16_t row)
         *byte = (uint8_t)(*byte & ~bit);
 }
 
-// A column's gap line needs drawing again after the runs when a run crossed it.
-bool RunCrosses(const Bitmap* bitmap, int16_t column)
+// A column's gap line needs drawing again after the runs when a run crossed it in one of the
+// rows shown.
+bool RunCrosses(const Bitmap* bitmap, int16_t column, int16_t rows)
 {
-    for (int16_t row = 0; row < BitmapHeight(bitmap); row++)
+    for (int16_t row = 0; row < rows; row++)
         if (BitmapPixel(bitmap, (int16_t)(column - 1), row) && BitmapPixel(bitmap, column, row))
             return true;
     return false;
@@ -168,26 +218,27 @@ void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
         return;
     GridPlace place = PlaceOf(dialog, item, state);
     UseColor(GFX_INK);
+    // Where cells go on past the box, the frame's side lies past it too, and the clip hides it.
     GfxBox((int16_t)(place.left - GRID_FRAME), (int16_t)(place.top - GRID_FRAME),
-           (int16_t)(CellLeft(place, place.columns) + GRID_FRAME),
-           (int16_t)(CellTop(place, place.rows) + GRID_FRAME), GFX_OUTLINE);
+           (int16_t)(CellLeft(place, place.shownColumns) + GRID_FRAME),
+           (int16_t)(CellTop(place, place.shownRows) + GRID_FRAME), GFX_OUTLINE);
     int16_t tickEnd = (int16_t)(GRID_FRAME + TICK_ROOM);
-    for (int16_t column = TICK_EVERY; column < place.columns;
+    for (int16_t column = TICK_EVERY; column < place.shownColumns;
          column = (int16_t)(column + TICK_EVERY))
         GfxLine(CellLeft(place, column), (int16_t)(place.top - tickEnd), CellLeft(place, column),
                 (int16_t)(place.top - GRID_FRAME - 2));
-    for (int16_t row = TICK_EVERY; row < place.rows; row = (int16_t)(row + TICK_EVERY))
+    for (int16_t row = TICK_EVERY; row < place.shownRows; row = (int16_t)(row + TICK_EVERY))
         GfxLine((int16_t)(place.left - tickEnd), CellTop(place, row),
                 (int16_t)(place.left - GRID_FRAME - 2), CellTop(place, row));
-    for (int16_t row = 0; row < place.rows; row++) {
+    for (int16_t row = 0; row < place.shownRows; row++) {
         int16_t column = 0;
-        while (column < place.columns) {
+        while (column < place.shownColumns) {
             if (!BitmapPixel(state->bitmap, column, row)) {
                 column++;
                 continue;
             }
             int16_t first = column;
-            while (column < place.columns && BitmapPixel(state->bitmap, column, row))
+            while (column < place.shownColumns && BitmapPixel(state->bitmap, column, row))
                 column++;
             int16_t y = CellTop(place, row);
             GfxBox((int16_t)(CellLeft(place, first) + 1), (int16_t)(y + 1),
@@ -196,10 +247,10 @@ void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
         }
     }
     UseColor(GFX_BACKGROUND);
-    for (int16_t column = 1; column < place.columns; column++)
-        if (RunCrosses(state->bitmap, column))
+    for (int16_t column = 1; column < place.shownColumns; column++)
+        if (RunCrosses(state->bitmap, column, place.shownRows))
             GfxLine(CellLeft(place, column), place.top, CellLeft(place, column),
-                    CellTop(place, place.rows));
+                    CellTop(place, place.shownRows));
     if (state->shown)
         memcpy(state->shown, BitmapRows(state->bitmap), state->shownSize);
     if (state->focused)
@@ -426,15 +477,25 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         item->privateData = state;
         return 1;
     }
-    case IM_DRAW:
+    case IM_DRAW: {
         GfxBegin();
-        if (state->onlyChanges && state->bitmap)
-            DrawChanges(dialog, item, state);
-        else
-            DrawWhole(dialog, item, state);
+        // A grid larger than its box is cut there: nothing may land on other items, or
+        // outside the window that puts the screen back.
+        GridPlace place = PlaceOf(dialog, item, state);
+        if (!place.hidden) { // else the whole box is off the screen
+            if (place.cut)
+                GfxSetClip(place.clipLeft, place.clipTop, place.clipRight, place.clipBottom);
+            if (state->onlyChanges && state->bitmap)
+                DrawChanges(dialog, item, state);
+            else
+                DrawWhole(dialog, item, state);
+            if (place.cut)
+                GfxSetClip(0, 0, GFX_SCREEN_WIDTH - 1, GFX_SCREEN_HEIGHT - 1);
+        }
         state->onlyChanges = 0; // a draw from outside (the dialog shown again) is a whole one
         GfxEnd();
         return 1;
+    }
     case IM_SET:
         return Set(dialog, item, state, argument, pointer);
     case IM_GET:

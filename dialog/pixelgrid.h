@@ -14,7 +14,11 @@ namespace vor
 /// the cells of `cell` pixels each way: a gap line (background) and a square of
 /// `cell` - 1 pixels in the pixel's colour. The cursor cell, shown while the item has the
 /// focus, has its gap lines drawn in ink around it and a small mark of the other colour in
-/// the middle of its square, so that it shows on set and clear pixels alike.
+/// the middle of its square (none in squares of 1 or 2 pixels), so that it shows on set and
+/// clear pixels alike. A grid larger than the box (a picture too large for cells of 2, a
+/// cell the caller set too large; a cell is at most GFX_SCREEN_WIDTH) starts at the box's
+/// top-left and is cut at its edges: nothing is drawn outside the box, and the cells past
+/// it are not shown, though the cursor may move onto them.
 
 /// initData of a pixel grid item: null, or the address of one of these.
 struct PixelGridSetup {

@@ -492,17 +492,22 @@ void OpenIcon(int argc, char** argv)
     int16_t read = IconFileRead(path, Icon());
     if (read == ICONFILE_NOT_ICON)
         Refuse("Not an icon file (200 bytes, 44 x 32): %s", path);
+    // A file that is there but cannot be read is never edited as a new one, which a save
+    // would put in its place.
+    EditorLastRun.unreadable = (int16_t)(read == ICONFILE_UNREADABLE);
+    if (read == ICONFILE_UNREADABLE)
+        Refuse("Cannot read the icon file: %s", path);
     fileExisted = read == ICONFILE_READ;
     memcpy(savedBytes, iconBytes, ICON_SIZE);
 }
 
 } // namespace
 
-EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, ""};
+EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
 
 void EditorReset()
 {
-    EditorReport fresh = {EDITOR_STARTING, 0, -1, 0, ""};
+    EditorReport fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
     EditorLastRun = fresh;
     memset(iconBytes, 0, sizeof iconBytes);
     memset(savedBytes, 0, sizeof savedBytes);

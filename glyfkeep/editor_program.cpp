@@ -17,32 +17,38 @@ namespace
 {
 
 const char kDescription[] =
-    R"(The icon editor of Glyfkeep on an emulated HP 95LX/100LX/200LX palmtop: one 44 x 32 icon
-drawn large with a cursor cell, and beside it at its own size.
-FILE is an icon file (200 bytes, as the picker saves it); its folder becomes drive D: of the
-palmtop. A FILE that does not exist is made on the first save, named in upper case as DOS
-names files; without FILE the icon is new as C:\_DAT\ICON01.ICN (the first free of ICON01
-to ICON99) on drive C:.
-Without a key script it opens a window (a display is needed); with one it runs headless.)";
+    R"(The icon editor of Glyfkeep on an emulated HP 95LX/100LX/200LX palmtop: one
+44 x 32 icon drawn large with a cursor cell, and beside it at its own size.
+FILE is an icon file (200 bytes, as the picker saves it); its folder becomes
+drive D: of the palmtop. A FILE that does not exist is made on the first save,
+named in upper case as DOS names files; without FILE the icon is new as
+C:\_DAT\ICON01.ICN (the first free of ICON01 to ICON99) on drive C:.
+Without a key script it opens a window (a display is needed); with one it runs
+headless.)";
 
 const char kFooter[] = R"(Keys:
   Up, Down, Left, Right   move the cursor a pixel (it stops at the edges)
   Space                   toggle the pixel under the cursor
   F1 help   F2 pen (off, draws, erases: each move paints the pixel it reaches)
-  F3 invert   F4 clear   F5 mirror   F6 flip   Ctrl+arrows shift the picture a pixel
+  F3 invert   F4 clear   F5 mirror   F6 flip
+  Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down   shift the picture a pixel
   F7 undo   F8 redo (the last 64 changes; a pen stroke is one)
-  F9 start from a built-in icon (0 to 20) or an icon record of C:\_DAT\APPMGR.DAT (R0, ...)
-  F10 save into FILE   Esc leave (asks first when the icon changed since the last save)
+  F9 start from a built-in icon (0 to 20) or an icon record of
+     C:\_DAT\APPMGR.DAT (R0, R1, ...)
+  F10 save into FILE
+  Esc leave (it asks first when the icon changed since the last save)
   The window's close button is Esc. SIGTERM and SIGHUP keep a changed icon in
   FILE.save (else FILE.save.1, ...: a new file, never one replaced) and say where.
 
-After the run one line on stderr says what was saved where, or why a save failed.
+After the run one line on stderr says what was saved where, or why a save
+failed.
 
-Exit status: 0 after a normal run, saved or not; 1 when FILE is not an icon file (it is left
-as it was) or on a fatal error; 2 on a usage error, without a display for the window, or
-when a --screenshot, --shots or --stats file could not be written; 3 when the key script
-ran out while the editor waits for a key; 4 when the window was closed; 5 when the last save
-failed.)";
+Exit status: 0 after a normal run, saved or not; 1 when FILE is not an icon file
+(it is left as it was) or on a fatal error; 2 on a usage error, without a
+display for the window, or when a --screenshot, --shots or --stats file could
+not be written; 3 when the key script ran out while the editor waits for a key;
+4 when the window was closed; 5 when the last save failed; 6 when --timeout
+ended the run; 99 when the emulated heap ran out.)";
 
 bool PrepareEditor(RunSetup& setup, std::string& error)
 {
@@ -62,8 +68,12 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
 
 RunVerdict EditorVerdict(const RunEnding& ending)
 {
-    return SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
-                       EditorSaveFailed(), EditorNotes(ending.machine));
+    RunVerdict verdict =
+        SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
+                    EditorSaveFailed(), EditorNotes(ending.machine));
+    // Why a FILE that is there was refused is the error's own words: said under --quiet too.
+    verdict.always = verdict.always || vor::EditorLastRun.unreadable;
+    return verdict;
 }
 
 // The close button with unsaved changes is the Esc that asks (Save, Leave without saving,
@@ -89,6 +99,8 @@ Program EditorProgram()
     program.entry = vor::EditorMain;
     program.version = GLYFKEEP_VERSION;
     program.usage = "glyfkeep edit [OPTIONS] [FILE]";
+    // A look at the icon that saves nothing: the script ends at a key wait.
+    program.headlessExample = "glyfkeep edit --keys \"Right Down\" --screenshot shot.png";
     program.description = kDescription;
     program.footer = kFooter;
     program.sampleDrive = SampleDrive();

@@ -1,7 +1,11 @@
 // glyfkeep: the icon workshop's commands, the icon editor (edit), else the icon picker on the
-// launcher, in a window or headless.
+// launcher, in a window or headless; a first word that is no file but a command mistyped is
+// answered with the command it looks like.
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "glyfkeep/command_words.h"
 #include "glyfkeep/editor_program.h"
 #include "glyfkeep/picker_program.h"
 #include "workshop/workshop.h"
@@ -12,5 +16,12 @@ int main(int argc, char** argv)
         return host::EditorCommand(argc - 1, argv + 1);
     if (argc > 1 && host::IsWorkshopCommand(argv[1]))
         return host::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
+    // The picker's FILE, unless it is no file and looks like a command mistyped.
+    if (argc > 1) {
+        if (std::string error = host::MistypedCommandError(argv[1]); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return host::EXIT_USAGE;
+        }
+    }
     return host::LauncherMain(argc, argv, host::PickerProgram());
 }

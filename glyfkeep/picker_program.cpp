@@ -15,28 +15,32 @@ namespace
 {
 
 const char kDescription[] =
-    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated palmtop.
-Pick an application, press Enter, and its icon is saved as C:\_DAT\SAVED.ICN.
-Without a key script it opens a window (a display is needed); with one it runs headless.)";
+    R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated
+palmtop. Pick an application, press Enter, and its icon is saved as
+C:\_DAT\SAVED.ICN. Without a key script it opens a window (a display is needed);
+with one it runs headless.)";
 
 const char kFooterHead[] = R"(The icon editor, on the launcher with these options:
-  glyfkeep edit [FILE]                  one icon file drawn large, edited by keys and saved
+  glyfkeep edit [FILE]                  an icon drawn large, edited and saved
 
 The icon workshop, on the same files (glyfkeep COMMAND --help for each):
 )";
 
 const char kFooterTail[] =
-    R"(A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm); '-' is stdin.
+    R"(A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm), for list,
+export and sheet a folder of icon files too; '-' is stdin.
 
-After the run one line on stderr says what came of it: the icon saved (whose, where),
-nothing saved (and why), or the save failed (and why); after a fatal error, why.
---quiet leaves it out.
+After the run one line on stderr says what came of it: the icon saved (whose,
+where), nothing saved (and why), or the save failed (and why); after a fatal
+error, why. --quiet leaves it out.
 
-Exit status: the program's own (0 after a normal run, saved or not); 1 on a fatal error
-(such as a missing APPMGR.DAT); 2 on a usage error, without a display for the window, or
-when a --screenshot, --shots or --stats file could not be written; 3 when the key script
-ran out while the program waits for a key (the normal end of a run that takes a
---screenshot); 4 when the window was closed; 5 when the save was asked for and failed.)";
+Exit status: the program's own (0 after a normal run, saved or not); 1 on a
+fatal error (such as a missing APPMGR.DAT); 2 on a usage error, without a
+display for the window, or when a --screenshot, --shots or --stats file could
+not be written; 3 when the key script ran out while the program waits for a key
+(the normal end of a run that takes a --screenshot); 4 when the window was
+closed; 5 when the save was asked for and failed; 6 when --timeout ended the
+run; 99 when the emulated heap ran out.)";
 
 int PickerEntry(int, char**)
 {
@@ -66,6 +70,7 @@ Program PickerProgram()
     program.entry = PickerEntry;
     program.version = GLYFKEEP_VERSION;
     program.description = kDescription;
+    program.headlessExample = "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png";
     // The workshop's commands from its own table, so that the help lists every one.
     program.footer = kFooterHead + WorkshopCommandLines() + kFooterTail;
     program.sampleDrive = SampleDrive();

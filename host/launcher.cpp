@@ -20,8 +20,10 @@
 #include "common/user_drive.h"
 #include "host/ending_signals.h"
 #include "host/host_window.h"
+#include "host/host_file_watch.h"
 #include "host/keymap.h"
 #include "host/program_fiber.h"
+#include "host/run_timeout.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/outcome.h"
@@ -42,13 +44,16 @@ bool HasDisplay()
 }
 
 // A file dropped on the window: the drive it stands for is made, and the launcher starts
-// again on it in place of this run. Returns only when that could not be done, with why.
+// again on it in place of this run, whose copy of an opened file goes (unless it holds a
+// saved icon). Returns only when that could not be done, with why.
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
-                               const std::string& path)
+                               const std::string& path, const DriveResult& current)
 {
     DriveResult drive = DriveForFile(path);
     if (!drive.folder)
         return drive.error;
+    RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), program.name);
     std::vector<char*> argv;
@@ -86,8 +91,8 @@ std::string DefaultDescription(const Program& program)
            (!program.takesArguments     ? ""
             : program.wordsAreArguments ? "Its own ARGUMENTS are the words that are no options.\n"
                                         : "Its own ARGUMENTS follow \"--\".\n") +
-           "Without a key script it opens a window (a display is needed); with one it runs "
-           "headless.";
+           "Without a key script it opens a window (a display is needed); with one it\n"
+           "runs headless.";
 }
 
 // The usage line of --help: the program's own, else its name, [OPTIONS], the launcher's FILE
@@ -106,16 +111,29 @@ std::string UsageOf(const Program& program)
 const char kDefaultFooter[] =
     R"(After the run one line on stderr says what came of it.
 
-Exit status: the program's own after its run; 2 on a usage error, without a display for the
-window, or when a --screenshot, --shots or --stats file could not be written; 3 when the
-key script ran out while the program waits for a key (the normal end of a run that takes a
---screenshot); 4 when the window was closed.)";
+Exit status: the program's own after its run; 2 on a usage error, without a
+display for the window, or when a --screenshot, --shots or --stats file could not
+be written; 3 when the key script ran out while the program waits for a key (the
+normal end of a run that takes a --screenshot); 4 when the window was closed; 6
+when --timeout ended the run. When the program's own status is 2, 3 or 4, the
+line after the run says so.)";
+
+// The line after a run that ended with the program's own status 2, 3 or 4, which the
+// launcher also gives for its own ends: it says whose the status is.
+std::string ProgramsOwnStatus(const std::string& line, int status)
+{
+    std::string number = std::to_string(status);
+    if (line.empty() || line == "ended with status " + number)
+        return "ended with status " + number + ", the program's own (not the launcher's)";
+    return line + " (status " + number + ": the program's own, not the launcher's)";
+}
 
 // The run itself, once the command line has been taken.
 class Run
 {
   public:
     Run(const Program& program, LaunchOptions& options) : program_(program), options_(options) {}
+    ~Run() { RemoveOpenedCopy(opened_); } // unless the icon was saved beside it
     int Go();
 
   private:
@@ -137,6 +155,7 @@ class Run
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed_;
+    DriveResult opened_;  // the drive of an opened FILE, a copy of this run's own or not
     bool closed_ = false; // the window was closed
     bool titled_ = false; // the window's title says what came of the run
 };
@@ -176,7 +195,7 @@ bool Run::OpenWindowIfAsked()
     };
     window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
-        std::string error = StartOnDroppedFile(program_, options_, path);
+        std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
     };
@@ -246,6 +265,16 @@ int Run::Finish(RunEnd end, int status)
         verdict = program_.outcome(ending);
     else
         verdict.line = RunOutcomeLine(ending);
+    // A fatal error's status, else the program's own verdict, else the launcher's 2 for an
+    // output that could not be written, else the program's status.
+    int result = status == 1 && end == RunEnd::Exited ? status
+                 : verdict.status                     ? *verdict.status
+                 : !outputsWritten                    ? EXIT_USAGE
+                                                      : status;
+    bool programsStatus =
+        (end == RunEnd::Returned || end == RunEnd::Exited) && !verdict.status && outputsWritten;
+    if (programsStatus && result >= EXIT_USAGE && result <= EXIT_WINDOW_CLOSED)
+        verdict.line = ProgramsOwnStatus(verdict.line, status);
     // --quiet leaves the line out, the exit status telling each end apart, unless the
     // program's verdict says only the line tells (a save that may not last).
     if (!verdict.line.empty() && (verdict.always || !options_.quiet))
@@ -254,13 +283,7 @@ int Run::Finish(RunEnd end, int status)
         for (const std::string& note : verdict.notes)
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
     std::fflush(stderr);
-    if (status == 1 && end == RunEnd::Exited)
-        return status; // a fatal error
-    if (verdict.status)
-        return *verdict.status;
-    if (!outputsWritten)
-        return EXIT_USAGE;
-    return status;
+    return result;
 }
 
 int Run::Go()
@@ -279,10 +302,12 @@ int Run::Go()
     headless_ = options_.frontEnd == FrontEnd::Headless ||
                 (options_.frontEnd == FrontEnd::Auto && options_.hasScript);
     if (!headless_ && !HasDisplay()) {
-        std::fprintf(stderr,
-                     "%s: no display for the window; run headless instead, e.g. %s --keys "
-                     "\"Down Enter Enter\" --screenshot shot.png\n",
-                     program_.name.c_str(), program_.name.c_str());
+        // The example starts the program that was asked for, not another one of the name.
+        std::string example = program_.headlessExample.empty()
+                                  ? program_.name + " --keys \"Enter\" --screenshot shot.png"
+                                  : program_.headlessExample;
+        std::fprintf(stderr, "%s: no display for the window; run headless instead, e.g. %s\n",
+                     program_.name.c_str(), example.c_str());
         return EXIT_USAGE;
     }
 
@@ -290,12 +315,12 @@ int Run::Go()
     if (options_.driveC) {
         driveC = *options_.driveC;
     } else if (options_.openFile) {
-        DriveResult drive = DriveForFile(*options_.openFile);
-        if (!drive.folder) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
+        opened_ = DriveForFile(*options_.openFile);
+        if (!opened_.folder) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), opened_.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
-        driveC = *drive.folder;
+        driveC = *opened_.folder;
     } else {
         DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {
@@ -340,8 +365,13 @@ int Run::Go()
 
     int status = 0;
     RunEnd end = RunEnd::Returned;
+    if (options_.timeoutSeconds)
+        ArmRunTimeout(program_.name, *options_.timeoutSeconds);
     for (;;) {
+        // Only the program's own opens are looked at, not the launcher's between its turns.
+        WatchHostFileNames(true, program_.name);
         ProgramFiber::Report report = fiber->Resume();
+        WatchHostFileNames(false);
         if (report.stop == ProgramFiber::Stop::Returned ||
             report.stop == ProgramFiber::Stop::Exited) {
             end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
@@ -355,6 +385,8 @@ int Run::Go()
             break;
         }
     }
+    if (options_.timeoutSeconds)
+        DisarmRunTimeout();
     int result = Finish(end, status);
     vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so

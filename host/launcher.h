@@ -20,6 +20,7 @@ enum : int {
     EXIT_USAGE = 2,         // bad command line, no display for the window, no drive
     EXIT_SCRIPT_ENDED = 3,  // the key script ran out while the program waits for a key
     EXIT_WINDOW_CLOSED = 4, // the window was closed: the run ends where the program was
+    EXIT_TIMED_OUT = 6,     // --timeout ended the run
 };
 
 // How the run ended, as the launcher saw it.
@@ -65,6 +66,9 @@ struct Program {
     // --help's usage line after "Usage: " ("glyfkeep edit [OPTIONS] [FILE]"); empty: the name
     // and what the launcher takes for a program of this kind.
     std::string usage;
+    // The command line the launcher offers when the window is asked for without a display
+    // ("glyfkeep edit --keys ..."); empty: the name with a key script and a screenshot.
+    std::string headlessExample;
     // The drive C: without --drive-c: a copy of this folder made once in the user's data
     // folder ($XDG_DATA_HOME/NAME/drive-c); unset: an empty folder there.
     std::optional<std::filesystem::path> sampleDrive;

@@ -3,12 +3,14 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include <CLI/CLI.hpp>
 
+#include "common/help_text.h"
 #include "common/input_file.h"
 #include "lxsim/keyscript.h"
 
@@ -210,6 +212,40 @@ bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& 
         o.clipboardText = v;
         return true;
     }
+    if (arg == "--fail-alloc" || arg == "--fail-alloc-once") {
+        if (!value(v))
+            return false;
+        uint64_t n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 ||
+            n > (uint64_t)INT64_MAX)
+            return p.Fail(arg + ": " + v + " is not a request number (1 is the first)");
+        if (o.failAlloc)
+            return p.Fail("--fail-alloc and --fail-alloc-once are given once, one of them");
+        o.failAlloc = n;
+        o.failAllocOnce = arg == "--fail-alloc-once";
+        return true;
+    }
+    if (arg == "--heap") {
+        if (!value(v))
+            return false;
+        std::optional<int> kib = ParseInt(v);
+        if (!kib || *kib < 1 || *kib > 1 << 20)
+            return p.Fail("--heap: " + v + " is not a size in KiB from 1 to 1048576");
+        o.heapKiB = (size_t)*kib;
+        return true;
+    }
+    if (arg == "--timeout") {
+        if (!value(v))
+            return false;
+        double seconds = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) ||
+            seconds > 86400 * 7)
+            return p.Fail("--timeout: " + v + " is not a number of seconds above 0");
+        o.timeoutSeconds = seconds;
+        return true;
+    }
     if (arg == "--scale") {
         if (!value(v))
             return false;
@@ -231,9 +267,8 @@ struct OptionText {
 };
 const OptionText kOptions[] = {
     {"--drive-c", "DIR", "the host folder that stands for drive C:; default: DEFAULT_DRIVE"},
-    {"--model", "M",
-     "the palmtop model identification reports: 0 (a PC), 95, 100 or 200 "
-     "(default 200)"},
+    {"--model", "0|95|100|200",
+     "the palmtop model identification reports (0 is a PC; default 200)"},
     {"--keys", "SCRIPT",
      "run headless and type these keys: blank-separated names (Enter, Esc, "
      "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
@@ -245,7 +280,7 @@ const OptionText kOptions[] = {
     {"--shots", "DIR",
      "write the screen each time the program waits for a key, as "
      "DIR/000.png, DIR/001.png, ..."},
-    {"--shot-format", "FMT", "png (default) or pbm (binary P4) for --shots"},
+    {"--shot-format", "png|pbm", "of the --shots files: png (default) or pbm (binary P4)"},
     {"--screenshot", "FILE",
      "write the screen at the last wait for a key (PBM when FILE ends "
      "in .pbm, else PNG)"},
@@ -263,6 +298,16 @@ const OptionText kOptions[] = {
     {"--window", nullptr, "open the window (keys of a script are typed first)"},
     {"--headless", nullptr, "run without a window"},
     {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
+    {"--heap", "KIB",
+     "the emulated heap's size in KiB (default 640, the palmtop's memory): a request that "
+     "would pass it is refused, and the toolkit's out-of-memory end follows"},
+    {"--fail-alloc", "N",
+     "refuse the program's Nth heap request (1 is the first) and every later one, to reach "
+     "its out-of-memory paths"},
+    {"--fail-alloc-once", "N", "refuse the program's Nth heap request only"},
+    {"--timeout", "SECONDS",
+     "end the run after SECONDS (a decimal number) with status 6, for a headless run whose "
+     "program never waits for a key"},
     {"--quiet", nullptr,
      "leave out the line that says what came of the run (the exit status tells the end), all but a "
      "save whose folder would not sync"},
@@ -272,27 +317,8 @@ const OptionText kOptions[] = {
 const char kFileHelp[] =
     "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
     "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
-    "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
-
-// A help text cut into lines of at most width characters, at blanks; CLI11 indents the
-// lines after the first under the column of the descriptions.
-std::string Wrapped(const std::string& text, size_t width)
-{
-    std::string out, line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        std::string word =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return out + line;
-}
+    "is copied to a folder of the run's own in $XDG_DATA_HOME/glyfkeep/opened/ and the icon "
+    "saved there";
 
 // CLI11's help with the program's own usage line in place of the one CLI11 makes of the
 // launcher's options, which would name the launcher, not the program.
@@ -311,14 +337,15 @@ class ProgramUsage : public CLI::Formatter
 
 void Define(CLI::App& app, const HelpWords& words)
 {
-    app.description(words.description);
-    app.footer(words.footer);
+    // A program's own texts too stay within the terminal's columns.
+    app.description(WrappedLines(words.description));
+    app.footer(WrappedLines(words.footer));
     app.set_help_flag("-h,--help", "print this help and exit");
     if (!words.usage.empty())
         app.formatter(std::make_shared<ProgramUsage>(words.usage));
-    app.get_formatter()->column_width(24);
+    app.get_formatter()->column_width(kHelpColumn);
     CLI::Option* file =
-        app.add_option(kFileArgument)->description(Wrapped(kFileHelp, 66))->allow_extra_args(false);
+        app.add_option(kFileArgument)->description(OptionHelp(kFileHelp))->allow_extra_args(false);
     if (!words.fileArgument)
         file->group(""); // parsed still, but not in the help
     for (const OptionText& option : kOptions) {
@@ -327,13 +354,13 @@ void Define(CLI::App& app, const HelpWords& words)
             help.replace(at, 13, words.defaultDrive);
         if (option.value)
             app.add_option(option.name)
-                ->description(Wrapped(help, 66))
+                ->description(OptionHelp(help))
                 ->type_name(option.value)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                 ->allow_extra_args(false);
         else
             app.add_flag(option.name)
-                ->description(Wrapped(help, 66))
+                ->description(OptionHelp(help))
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 }
@@ -461,6 +488,11 @@ lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
         config.tasks.push_back(lxsim::Task{hotKey, 1});
     config.clipboardText = options.clipboardText;
     config.otherDrives = options.otherDrives;
+    config.heapLimit = options.heapKiB * 1024;
+    if (options.failAlloc) {
+        config.heapFailAt = (int64_t)*options.failAlloc;
+        config.heapFailAfter = !options.failAllocOnce;
+    }
     return config;
 }
 

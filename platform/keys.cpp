@@ -34,6 +34,15 @@ Regs KeyboardRegs(uint8_t function)
     return regs;
 }
 
+// Drops the newest entries that have nothing more to deliver: a sequence leaves the stack
+// with the read of its last key, so that a program queueing one sequence for each key it
+// reads never fills it.
+void DropExhausted()
+{
+    while (keyStack.top >= 0 && *keyStack.cursor[keyStack.top] == 0)
+        keyStack.top = (int16_t)(keyStack.top - 1);
+}
+
 } // namespace
 
 void QueueKeys(const KeyCode* sequence)
@@ -48,7 +57,7 @@ void QueueKeys(const KeyCode* sequence)
 
 int KeyReady()
 {
-    // Exhausted entries are only skipped here; ReadKey drops them when it meets them.
+    // An empty sequence queued since the last read is only skipped here; ReadKey drops it.
     for (int16_t i = keyStack.top; i >= 0; --i)
         if (*keyStack.cursor[i] != 0)
             return 1;
@@ -60,14 +69,11 @@ int KeyReady()
 
 KeyCode ReadKey()
 {
-    while (keyStack.top >= 0) {
-        const KeyCode*& cursor = keyStack.cursor[keyStack.top];
-        KeyCode key = *cursor;
-        if (key != 0) {
-            ++cursor;
-            return key;
-        }
-        keyStack.top = (int16_t)(keyStack.top - 1);
+    DropExhausted(); // an empty sequence {0} queued since the last read
+    if (keyStack.top >= 0) {
+        KeyCode key = *keyStack.cursor[keyStack.top]++;
+        DropExhausted();
+        return key;
     }
     Regs regs = KeyboardRegs(KEYBOARD_READ);
     Int16(regs);

@@ -50,10 +50,10 @@ enum { KEY_STACK_SIZE = 10 };
 /// @brief The sequences the program queued, read newest first before the keyboard.
 struct KeyStack {
     /// The next code of each queued sequence, oldest first; the sequences stay the
-    /// program's and must live until read to their 0.
+    /// program's and must live until their last key is read.
     const KeyCode* cursor[KEY_STACK_SIZE];
-    /// The newest entry's index; -1 when empty. An entry read to its 0 is dropped only
-    /// when ReadKey next meets it.
+    /// The newest entry's index; -1 when empty. ReadKey drops an entry with the read of its
+    /// last key; an empty sequence {0} stays until the next ReadKey.
     int16_t top;
 };
 
@@ -63,9 +63,12 @@ extern KeyStack keyStack;
 void KeysReset();
 
 /// Queues sequence, a 0-terminated array of KeyCodes, to be read before anything queued
-/// earlier and before the keyboard. The array is not copied: make it static. An eleventh
-/// sequence that is not yet dropped ends the program at once with exit status 255 (the
-/// screen left as it is): a program queues at most one sequence for each key it reads.
+/// earlier and before the keyboard. The array is not copied: make it static. A sequence
+/// leaves the queue when its last key is read (an empty one at the next ReadKey), and
+/// at most KEY_STACK_SIZE wait at once: an eleventh ends the program at once with exit
+/// status 255 (the screen left as it is). So a program that queues one sequence of a
+/// single key for each key it reads never fills the queue; longer sequences count while
+/// any key of theirs is unread.
 void QueueKeys(const KeyCode* sequence);
 /// 1 when a key can be read without waiting: a queued code, or one the keyboard service
 /// has; else 0.

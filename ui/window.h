@@ -47,8 +47,11 @@ struct Window {
 /// across the top with the title centred in reverse (cut at the window's edges). Leaves
 /// GFX_INK in force and the rule as the title left it.
 /// @return a MemAlloc record, owned by the caller until WindowClose; null, with nothing
-/// drawn, when the memory calls give up. A background that cannot be saved leaves
-/// background null: the window opens, and its close puts nothing back.
+/// drawn, when the memory calls give up on the record. When they give up on the background
+/// of a WIN_SAVEBACK window, the program ends through FatalError("Out of memory", 1): the
+/// window would cover pixels that nothing puts back. A window wholly off the screen, or
+/// one whose area the graphics service cannot capture, opens with background null, and its
+/// close puts nothing back.
 Window* WindowOpen(uint16_t flags, int16_t left, int16_t top, int16_t right, int16_t bottom,
                    const char* title);
 /// Puts the saved background back (WIN_SAVEBACK) and releases the window and the

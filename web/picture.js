@@ -114,9 +114,3 @@ function iconFile(ink) {
         bytes[8 + y * ICON_ROW_BYTES + (x >> 3)] |= 0x80 >> (x & 7);
   return bytes;
 }
-
-// The download's name: the picture's name without its extension, in upper case, as .ICN.
-function iconFileName(pictureName) {
-  const stem = pictureName.replace(/\.[^.]*$/, "") || "ICON";
-  return stem.toUpperCase() + ".ICN";
-}

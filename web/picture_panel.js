@@ -1,5 +1,5 @@
 // The page's "Open a picture" panel: the picture read by the browser, its icon shown 1:1 and
-// zoomed as the choice of method changes, and offered as NAME.ICN.
+// zoomed as the choice of method changes, and offered as NAME.ICN (DOS's 8.3 of its name).
 "use strict";
 
 const MAX_PICTURE = 32 * 1024 * 1024; // larger files are refused before they are read
@@ -44,7 +44,7 @@ function convertPicture() {
     URL.revokeObjectURL(picturePanel.url);
   picturePanel.url = URL.createObjectURL(new Blob([picturePanel.icon], { type: "application/octet-stream" }));
   link.href = picturePanel.url;
-  link.download = iconFileName(picturePanel.name);
+  link.download = dosIconName(picturePanel.name); // as "Edit the converted picture" names it
   link.textContent = "Download " + link.download;
   document.getElementById("picture-result").classList.remove("hidden");
   pictureSay(picturePanel.name + (twoColours ? ": two colours, the darker is ink." :

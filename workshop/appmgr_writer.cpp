@@ -1,5 +1,6 @@
 // Description text -> application manager data bytes. The parser checks every field
 // against its room in the slot, so a description that builds never loses a character.
+#include "common/counted.h"
 #include "workshop/appmgr_writer.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ std::optional<Description> Parse(std::string_view text, std::string& error)
         auto textField = [&](std::string& out, size_t room) {
             if (value.size() > room) {
                 error = At(line, "'" + std::string(key) + "' is longer than " +
-                                     std::to_string(room) + " characters");
+                                     host::Counted((long long)room, "character"));
                 return false;
             }
             out = value;
@@ -253,9 +254,11 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
     }
     for (const Patch& patch : d.patches) {
         if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
-            error = At(patch.line, std::to_string(patch.bytes.size()) + " bytes at offset " +
-                                       std::to_string(patch.offset) + " run past the file's " +
-                                       std::to_string(bytes.size()) + " bytes");
+            error =
+                At(patch.line, host::Counted((long long)patch.bytes.size(), "byte") +
+                                   " at offset " + std::to_string(patch.offset) +
+                                   (patch.bytes.size() == 1 ? " runs" : " run") +
+                                   " past the file's " + std::to_string(bytes.size()) + " bytes");
             return std::nullopt;
         }
         std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + (long)patch.offset);

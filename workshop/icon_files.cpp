@@ -310,9 +310,11 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
 }
 
 bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs::path& file,
-                    int scale, bool mono, bool replace, std::string& error)
+                    int scale, bool mono, bool replace, std::string& error,
+                    std::optional<IconFormat> format)
 {
-    std::optional<IconFormat> format = IconFormatOf(file);
+    if (!format)
+        format = IconFormatOf(file);
     if (!format) {
         error = file.string() + ": not a .icn, .png or .pbm file";
         return false;
@@ -330,10 +332,10 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
 }
 
 bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, bool mono,
-                    bool replace, std::string& error)
+                    bool replace, std::string& error, std::optional<IconFormat> format)
 {
     WholeFileWriter writer;
-    return SaveBitmapFile(writer, bitmap, file, scale, mono, replace, error) &&
+    return SaveBitmapFile(writer, bitmap, file, scale, mono, replace, error, format) &&
            writer.Finish(error);
 }
 

@@ -33,14 +33,16 @@ std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat for
 
 // Writes the bitmap: .ICN byte for byte (padding bits kept), a picture scaled by a whole
 // factor in the LCD's colours or, with mono, black on white, through the writer (whole or
-// not at all; an existing regular file replaced only with replace). False with the file and
-// the reason in error.
+// not at all; an existing regular file replaced only with replace). The format is the
+// file's extension's unless given (as it must be for "-", the standard output). False with
+// the file and the reason in error.
 bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap,
                     const std::filesystem::path& file, int scale, bool mono, bool replace,
-                    std::string& error);
+                    std::string& error, std::optional<IconFormat> format = std::nullopt);
 // The same through a writer of its own, its folder synced before it answers.
 bool SaveBitmapFile(const BitmapBytes& bitmap, const std::filesystem::path& file, int scale,
-                    bool mono, bool replace, std::string& error);
+                    bool mono, bool replace, std::string& error,
+                    std::optional<IconFormat> format = std::nullopt);
 
 int BitmapWidthOf(const BitmapBytes& bitmap);
 int BitmapHeightOf(const BitmapBytes& bitmap);

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "common/dos_text.h"
+#include "common/help_text.h"
 
 namespace host
 {
@@ -18,29 +19,48 @@ namespace
 {
 
 const WorkshopCommand kCommands[] = {
-    {"list", "[FILE...]", "the applications of APPMGR.DAT files and their icons"},
+    {"list", "[FILE...]", "the applications and their icons"},
     {"export", "[FILE...] -o DIR", "the icons as ICN, PNG or PBM files"},
     {"sheet", "[FILE...] -o SHEET.png", "a contact sheet of all icons"},
-    {"convert", "IN OUT", "an icon between ICN, PNG and PBM (or FILE... -o DIR)"},
-    {"pack", "-o APPMGR.DAT MANIFEST", "an APPMGR.DAT from a list of applications"},
-    {"unpack", "[FILE] -o DIR", "a manifest and icon files that pack makes it from"},
+    {"convert", "IN OUT", "between ICN, PNG and PBM (or -o DIR)"},
+    {"pack", "-o APPMGR.DAT MANIFEST", "an APPMGR.DAT from a manifest"},
+    {"unpack", "[FILE] -o DIR", "the manifest and icons pack takes"},
 };
 
 constexpr size_t kUsageColumn = 29; // of the help's lines, after "  glyfkeep "
 
 bool quiet = false; // --quiet: no reports, only errors
 
+// The help's usage line as the command table has it, with what is required ("glyfkeep
+// export [OPTIONS] [FILE...] -o DIR"), and the values in the options' column as the
+// launcher's help shows them ("--format icn|png|pbm").
+class CommandUsage : public CLI::Formatter
+{
+  public:
+    std::string make_usage(const CLI::App* command, std::string name) const override
+    {
+        for (const WorkshopCommand& known : kCommands)
+            if (command->get_name() == known.name)
+                return "Usage: glyfkeep " + command->get_name() + " [OPTIONS] " + known.usage +
+                       "\n";
+        return CLI::Formatter::make_usage(command, name);
+    }
+};
+
 void TableOptions(CLI::App& command, TableChoice& table)
 {
-    command.add_option("FILE", table.files,
-                       "APPMGR.DAT files (or backups such as APPMGR.ALT) and loose icon files "
-                       "(.icn, .png, .pbm), any number; default: the drive's "
-                       "C:\\_DAT\\APPMGR.DAT");
-    command.add_option("--drive-c", table.drive, "the host folder that stands for drive C:")
-        ->check(CLI::ExistingDirectory);
     command
-        .add_option("--model", table.model, "95, 100 or 200 (default 200): which built-in icons")
-        ->check(CLI::IsMember({95, 100, 200}));
+        .add_option("FILE", table.files,
+                    "APPMGR.DAT files (or backups such as APPMGR.ALT), loose icon files "
+                    "(.icn, .png, .pbm) and folders of them, any number; default: the drive's "
+                    "C:\\_DAT\\APPMGR.DAT")
+        ->type_name("");
+    command.add_option("--drive-c", table.drive, "the host folder that stands for drive C:")
+        ->check(CLI::ExistingDirectory)
+        ->option_text("DIR");
+    command.add_option("--model", table.model, "which built-in icons: the model's (default 200)")
+        ->check(CLI::IsMember({95, 100, 200}))
+        ->option_text("95|100|200");
 }
 
 // What was printed must have reached its place: a full disk or a closed pipe under list's
@@ -63,6 +83,8 @@ int OutputChecked(const char* command, int status)
 int Dispatch(const std::vector<std::string>& args)
 {
     CLI::App app("The icon workshop of Glyfkeep.", "glyfkeep");
+    app.formatter(std::make_shared<CommandUsage>()); // shared by the commands made below
+    app.get_formatter()->column_width(kHelpColumn);
     app.require_subcommand(1);
     ListRequest list;
     ExportRequest exporting;
@@ -74,20 +96,27 @@ int Dispatch(const std::vector<std::string>& args)
     CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
                                                        "per line, and where each icon comes from");
     TableOptions(*listCommand, list.table);
-    listCommand->add_flag("--json", list.json, "one JSON document with every field of each entry");
+    listCommand->add_flag(
+        "--json", list.json,
+        "a JSON array: one document with every field for each file (one for the loose icon files)");
 
     CLI::App* exportCommand = app.add_subcommand("export", "the icons of an APPMGR.DAT as files");
     TableOptions(*exportCommand, exporting.table);
     exportCommand->add_option("-o,--output", exporting.folder, "the folder to write into")
-        ->required();
-    exportCommand->add_option("--slot", exporting.slot, "only the application in this slot");
-    exportCommand->add_option("--name", exporting.name, "only the application of this name");
+        ->required()
+        ->option_text("DIR");
+    exportCommand->add_option("--slot", exporting.slot, "only the application in this slot")
+        ->option_text("N");
+    exportCommand->add_option("--name", exporting.name, "only the application of this name")
+        ->option_text("NAME");
     exportCommand
         ->add_option("--format", exporting.format,
                      "icn (the 200 bytes as stored), png or pbm (default png)")
-        ->check(CLI::IsMember({"icn", "png", "pbm"}));
+        ->check(CLI::IsMember({"icn", "png", "pbm"}))
+        ->option_text("icn|png|pbm");
     exportCommand->add_option("--scale", exporting.scale, "whole pixels per icon pixel (PNG)")
-        ->check(CLI::Range(1, 16));
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
     exportCommand->add_flag("--builtin", exporting.builtin,
                             "the built-in icons too (this project's own drawings)");
     exportCommand->add_flag("--force", exporting.force, "replace files that exist");
@@ -95,10 +124,13 @@ int Dispatch(const std::vector<std::string>& args)
     CLI::App* sheetCommand =
         app.add_subcommand("sheet", "a contact sheet: every icon with its slot and name");
     TableOptions(*sheetCommand, sheet.table);
-    sheetCommand->add_option("-o,--output", sheet.out, "the PNG to write")->required();
+    sheetCommand->add_option("-o,--output", sheet.out, "the PNG to write ('-' the standard output)")
+        ->required()
+        ->option_text("SHEET.png");
     sheetCommand->add_flag("--mono", sheet.mono, "black on white instead of the LCD's colours");
     sheetCommand->add_option("--scale", sheet.scale, "whole pixels per icon pixel (default 2)")
-        ->check(CLI::Range(1, 8));
+        ->check(CLI::Range(1, 8))
+        ->option_text("N");
     sheetCommand->add_flag("--force", sheet.force, "replace the file if it exists");
 
     CLI::App* convertCommand = app.add_subcommand(
@@ -106,21 +138,29 @@ int Dispatch(const std::vector<std::string>& args)
                    "padding bits: ICN to PNG to ICN gives the same bytes but for them");
     convertCommand
         ->add_option("FILES", convert.files,
-                     "IN OUT: the file to read ('-' the standard input) and the file to write; "
+                     "IN OUT: the file to read ('-' the standard input) and the file to write ('-' "
+                     "the standard output); "
                      "with -o, every one a file to read")
-        ->required();
-    convertCommand->add_option("-o,--output", convert.folder,
-                               "the folder to write into, each file named from its input");
+        ->required()
+        ->type_name("");
+    convertCommand
+        ->add_option("-o,--output", convert.folder,
+                     "the folder to write into, each file named from its input")
+        ->option_text("DIR");
     convertCommand
         ->add_option("--format", convert.format,
-                     "of the files written with -o: icn, png or pbm (default png)")
-        ->check(CLI::IsMember({"icn", "png", "pbm"}));
+                     "of the files written with -o, or of OUT '-' (the standard output): icn, png "
+                     "or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}))
+        ->option_text("icn|png|pbm");
     convertCommand
         ->add_option("--threshold", convert.threshold,
                      "turn a grey picture into two colours: darker than N (0-255) is ink")
-        ->check(CLI::Range(0, 256));
+        ->check(CLI::Range(0, 256))
+        ->option_text("N");
     convertCommand->add_option("--scale", convert.scale, "whole pixels per icon pixel (PNG, PBM)")
-        ->check(CLI::Range(1, 16));
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
     convertCommand->add_flag("--force", convert.force, "replace OUT if it exists");
 
     CLI::App* packCommand = app.add_subcommand(
@@ -129,20 +169,36 @@ int Dispatch(const std::vector<std::string>& args)
                 "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
                 "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
                 "writes them");
-    packCommand->add_option("MANIFEST", pack.manifest, "the manifest to read")->required();
-    packCommand->add_option("-o,--output", pack.out, "the APPMGR.DAT to write")->required();
+    packCommand
+        ->add_option("MANIFEST", pack.manifest, "the manifest to read ('-' the standard input)")
+        ->required()
+        ->type_name("");
+    packCommand
+        ->add_option("-o,--output", pack.out, "the APPMGR.DAT to write ('-' the standard output)")
+        ->required()
+        ->option_text("APPMGR.DAT");
     packCommand->add_flag("--force", pack.force, "replace the file if it exists");
 
     CLI::App* unpackCommand = app.add_subcommand(
         "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
                   "files (DIR/icons/), from which pack makes the same bytes again");
     TableOptions(*unpackCommand, unpack.table);
-    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")->required();
+    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")
+        ->required()
+        ->option_text("DIR");
     unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
 
     for (CLI::App* command :
-         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand})
+         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand}) {
         command->add_flag("--quiet", quiet, "no lines on what was done: only errors");
+        command->set_version_flag("--version", std::string("glyfkeep ") + GLYFKEEP_VERSION,
+                                  "print the version and exit");
+        // The launcher's layout: within 80 columns, the descriptions in a column of their own.
+        command->set_help_flag("-h,--help", "print this help and exit");
+        command->description(WrappedText(command->get_description(), kHelpWidth));
+        for (CLI::Option* option : command->get_options())
+            option->description(OptionHelp(option->get_description()));
+    }
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -150,6 +206,10 @@ int Dispatch(const std::vector<std::string>& args)
     } catch (const CLI::CallForHelp&) {
         // The command's own help when one was given, its usage line "glyfkeep NAME ...".
         std::fputs(app.help().c_str(), stdout);
+        return WORKSHOP_DONE;
+    } catch (const CLI::CallForVersion& version) {
+        // As the picker's and the editor's --version: whatever else the line holds.
+        std::printf("%s\n", version.what());
         return WORKSHOP_DONE;
     } catch (const CLI::ParseError& error) {
         std::string text = error.what();

@@ -15,15 +15,17 @@ namespace fs = std::filesystem;
 namespace
 {
 
-bool ConvertOne(const ConvertRequest& request, const fs::path& in, const fs::path& out)
+bool ConvertOne(const ConvertRequest& request, const fs::path& in, const fs::path& out,
+                std::optional<IconFormat> format = std::nullopt)
 {
     std::string error;
     std::optional<BitmapBytes> bitmap = LoadBitmapFile(in, request.threshold, error);
-    if (!bitmap || !SaveBitmapFile(*bitmap, out, request.scale, false, request.force, error)) {
+    if (!bitmap ||
+        !SaveBitmapFile(*bitmap, out, request.scale, false, request.force, error, format)) {
         WorkshopError("convert", error);
         return false;
     }
-    WorkshopReport("convert", "wrote " + out.string() + " (" +
+    WorkshopReport("convert", "wrote " + OutputName(out) + " (" +
                                   std::to_string(BitmapWidthOf(*bitmap)) + " x " +
                                   std::to_string(BitmapHeightOf(*bitmap)) +
                                   (IsIcon(*bitmap) ? ", an icon)" : ")"));
@@ -40,12 +42,17 @@ int RunConvert(const ConvertRequest& request)
                                      "convert --help)");
             return WORKSHOP_USAGE;
         }
-        if (!IconFormatOf(request.files[1])) {
+        // "-" is the standard output, in the format --format names, as a pipe has no
+        // extension to go by.
+        std::optional<IconFormat> format = request.files[1] == "-"
+                                               ? IconFormatOf("-." + request.format)
+                                               : IconFormatOf(request.files[1]);
+        if (!format) {
             WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
             return WORKSHOP_USAGE;
         }
-        return ConvertOne(request, request.files[0], request.files[1]) ? WORKSHOP_DONE
-                                                                       : WORKSHOP_REFUSED;
+        return ConvertOne(request, request.files[0], request.files[1], format) ? WORKSHOP_DONE
+                                                                               : WORKSHOP_REFUSED;
     }
     MadeFolders folders;
     if (int status = MakeOutputFolder("convert", *request.folder, folders); status != WORKSHOP_DONE)

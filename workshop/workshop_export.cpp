@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/counted.h"
 #include "common/dos_text.h"
 #include "common/input_file.h"
 #include "workshop/made_folders.h"
@@ -115,8 +116,8 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", line);
     for (const fs::path& file : writer.Placed())
         WorkshopReport("export", "wrote " + file.string());
-    WorkshopReport("export",
-                   std::to_string(writer.Placed().size()) + " files in " + request.folder.string());
+    WorkshopReport("export", Counted((long long)writer.Placed().size(), "file") + " in " +
+                                 request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 

@@ -1,6 +1,8 @@
 // What the workshop's commands are given to work on: an APPMGR.DAT by its path, '-' (the
-// standard input) or none (the drive's), and loose icon files among them, each with the
-// reason when it cannot be loaded.
+// standard input) or none (the drive's), and loose icon files among them (a folder gives its
+// own), each with the reason when it cannot be loaded.
+#include <algorithm>
+
 #include "common/input_file.h"
 #include "common/appmgr_problem.h"
 #include "workshop/temporary_copy.h"
@@ -61,6 +63,55 @@ WorkshopApp LooseIcon(int index, const fs::path& file)
     return app;
 }
 
+// A folder's icon files (.icn, .png, .pbm, any case; no hidden file, no folder) in the byte
+// order of their names, as "ls" in the C locale lists them; null with the reason when it
+// cannot be listed or holds none.
+std::optional<std::vector<fs::path>> FolderIcons(const fs::path& folder, std::string& error)
+{
+    std::vector<fs::path> icons;
+    std::error_code failed;
+    for (fs::directory_iterator it(folder, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        const fs::path& entry = it->path();
+        std::error_code kind;
+        if (entry.filename().string().rfind('.', 0) == 0 || !IconFormatOf(entry) ||
+            it->is_directory(kind))
+            continue;
+        icons.push_back(entry);
+    }
+    if (failed) {
+        error = folder.string() + ": it cannot be listed: " + failed.message();
+        return std::nullopt;
+    }
+    if (icons.empty()) {
+        error = folder.string() + ": the folder holds no .icn, .png or .pbm file";
+        return std::nullopt;
+    }
+    std::sort(icons.begin(), icons.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename().string() < b.filename().string();
+    });
+    return icons;
+}
+
+// The files given, each folder among them in the place of its icon files.
+std::optional<std::vector<fs::path>> WithFoldersOpened(const std::vector<fs::path>& given,
+                                                       std::string& error)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& file : given) {
+        std::error_code failed;
+        if (IsStandardInput(file) || !fs::is_directory(file, failed)) {
+            files.push_back(file);
+            continue;
+        }
+        std::optional<std::vector<fs::path>> icons = FolderIcons(file, error);
+        if (!icons)
+            return std::nullopt;
+        files.insert(files.end(), icons->begin(), icons->end());
+    }
+    return files;
+}
+
 } // namespace
 
 std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
@@ -97,11 +148,15 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
     return table;
 }
 
-std::optional<std::vector<WorkshopTable>> LoadWorkshopInputs(const std::vector<fs::path>& files,
+std::optional<std::vector<WorkshopTable>> LoadWorkshopInputs(const std::vector<fs::path>& given,
                                                              const std::optional<fs::path>& drive,
                                                              int model, std::string& error)
 {
     std::vector<WorkshopTable> tables;
+    std::optional<std::vector<fs::path>> opened = WithFoldersOpened(given, error);
+    if (!opened)
+        return std::nullopt;
+    const std::vector<fs::path>& files = *opened;
     if (files.empty()) {
         std::optional<WorkshopTable> table = LoadWorkshopTable({}, drive, model, error);
         if (!table)

@@ -1,6 +1,7 @@
 // glyfkeep list: the applications of an APPMGR.DAT, one per line (slot, name as shown with
-// the hot letter marked, program, icon source), or one JSON document with every field. Texts
-// are code page 437: shown as UTF-8, in JSON as Unicode with their bytes beside them.
+// the hot letter marked, program, icon source), or a JSON array of documents with every
+// field. Texts are code page 437: shown as UTF-8, in JSON as Unicode with their bytes beside
+// them.
 #include <cstdio>
 #include <string>
 
@@ -80,10 +81,10 @@ int RunList(const ListRequest& request)
         WorkshopError("list", error);
         return WORKSHOP_REFUSED;
     }
-    // Several files: one JSON array of their documents, or their listings one after the
-    // other, each under its own header line.
-    const bool several = request.table.files.size() > 1;
-    if (request.json && several)
+    // One JSON array of the tables' documents, however many files were given (a reader's
+    // code has one shape to take), or the listings one after the other, each under its own
+    // header line.
+    if (request.json)
         std::printf("[");
     for (size_t i = 0; i < tables->size(); ++i) {
         if (request.json) {
@@ -95,7 +96,7 @@ int RunList(const ListRequest& request)
         }
     }
     if (request.json)
-        std::printf(several ? "]\n" : "\n");
+        std::printf("]\n");
     return WORKSHOP_DONE;
 }
 

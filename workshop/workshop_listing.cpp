@@ -3,6 +3,7 @@
 // terminal. The command prints them; the web page shows the same lines.
 #include <string>
 
+#include "common/counted.h"
 #include "common/dos_text.h"
 #include "workshop/workshop_outputs.h"
 
@@ -67,8 +68,8 @@ std::string ListingText(const WorkshopTable& table)
                     "\n";
         return text;
     }
-    text = TerminalUtf8(table.file.string()) + ": " + std::to_string(table.count) +
-           " applications, " + std::to_string(table.records) + " icon records\n";
+    text = TerminalUtf8(table.file.string()) + ": " + Counted(table.count, "application") + ", " +
+           Counted(table.records, "icon record") + "\n";
     for (const WorkshopApp& app : table.apps)
         text += Slot(app.slot) + "  " + Padded(Marked(app), 17) + "  " +
                 Padded(TerminalText(app.text25), 26) + "  " + Source(app) + "\n";

@@ -2,6 +2,7 @@
 // the format. A manifest that cannot be read whole is refused, never taken for an empty one.
 #include <cstdio>
 
+#include "common/counted.h"
 #include "workshop/icon_files.h"
 #include "workshop/workshop.h"
 #include "workshop/manifest.h"
@@ -29,9 +30,9 @@ int RunPack(const PackRequest& request)
         return WORKSHOP_REFUSED;
     }
     WorkshopReport("pack", "wrote " + OutputName(request.out) + " (" +
-                               std::to_string(description->apps.size()) + " applications, " +
-                               std::to_string(description->pictures.size()) + " icon records, " +
-                               std::to_string(bytes->size()) + " bytes)");
+                               Counted((long long)description->apps.size(), "application") + ", " +
+                               Counted((long long)description->pictures.size(), "icon record") +
+                               ", " + std::to_string(bytes->size()) + " bytes)");
     return WORKSHOP_DONE;
 }
 

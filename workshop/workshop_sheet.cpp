@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/counted.h"
 #include "common/image_io.h"
 #include "workshop/workshop.h"
 #include "workshop/workshop_outputs.h"
@@ -32,7 +33,7 @@ int RunSheet(const SheetRequest& request)
         return WORKSHOP_REFUSED;
     }
     WorkshopReport("sheet",
-                   "wrote " + OutputName(request.out) + " (" + std::to_string(icons) + " icons)");
+                   "wrote " + OutputName(request.out) + " (" + Counted(icons, "icon") + ")");
     return WORKSHOP_DONE;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/counted.h"
 #include "workshop/workshop_outputs.h"
 #include "lxsim/fonts.h"
 
@@ -93,8 +94,8 @@ std::string Header(const WorkshopTable& table)
 {
     if (table.loose)
         return "loose icon files: " + std::to_string(table.count);
-    return table.file.filename().string() + ": " + std::to_string(table.count) + " applications, " +
-           std::to_string(table.records) + " icon records";
+    return table.file.filename().string() + ": " + Counted(table.count, "application") + ", " +
+           Counted(table.records, "icon record");
 }
 
 void DrawSection(Canvas& canvas, const Layout& layout, const WorkshopTable& table, int top)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/counted.h"
 #include "common/dos_text.h"
 #include "common/input_file.h"
 #include "workshop/icon_files.h"
@@ -227,10 +228,10 @@ int RunUnpack(const UnpackRequest& request)
         return WORKSHOP_REFUSED;
     }
     folders.Keep();
-    WorkshopReport("unpack",
-                   "wrote " + manifestPath.string() + " (" +
-                       std::to_string(std::clamp<int>(table->count, 0, appmgr::kSlotCount)) +
-                       " applications, " + std::to_string(icons.size()) + " icon files)");
+    WorkshopReport(
+        "unpack", "wrote " + manifestPath.string() + " (" +
+                      Counted(std::clamp<int>(table->count, 0, appmgr::kSlotCount), "application") +
+                      ", " + Counted((long long)icons.size(), "icon file") + ")");
     return WORKSHOP_DONE;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/host_window.h"
@@ -67,6 +68,11 @@ class SdlWindow final : public HostWindow
         // A press of the close button is one close (SDL_WINDOWEVENT_CLOSE), not a second one
         // by SDL_QUIT as well: a program that asks first must be asked once.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Only the drivers that show a window: without it a display that fails to answer
+        // leaves SDL to fall back to its off-screen driver, a window nobody sees while the
+        // program waits for keys. The user's own SDL_VIDEODRIVER is kept.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11,wayland");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;

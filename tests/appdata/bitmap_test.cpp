@@ -267,6 +267,37 @@ TEST_F(BitmapFileTest, SaveIntoMissingFolderOrOntoAFolderChangesNothing)
     EXPECT_EQ(DatFiles(), (std::vector<std::string>{"SAVED.ICN"})); // no temporary left
 }
 
+// The step a failed save names, one cause each, with every file left as it was: a program
+// words its reason by it.
+TEST_F(BitmapFileTest, SaveStepNamesTheCauseOfEachFailure)
+{
+    const std::string icon = PatternIcon(6), before = PatternIcon(8);
+    fs::create_directory(driveDir / "_DAT" / "FOLDER.ICN");
+    WriteFile("_DAT/FOLDER.ICN/KEEP.ICN", before);
+    WriteFile("_DAT/LOCKED.ICN", before);
+    fs::permissions(driveDir / "_DAT" / "LOCKED.ICN", fs::perms::owner_read);
+    const struct {
+        const char* path;
+        int16_t step;
+    } cases[] = {
+        {"C:\\_DAT\\FOLDER.ICN", vor::BITMAP_SAVE_REFUSED}, // names an existing folder
+        {"C:\\_DAT\\", vor::BITMAP_SAVE_REFUSED},           // names no file at all
+        {"C:\\NOWHERE\\SAVED.ICN", vor::BITMAP_SAVE_NO_FILE},
+        {"C:\\_DAT\\LOCKED.ICN", vor::BITMAP_SAVE_REPLACE}, // read-only
+        {"C:\\_DAT\\NEW.ICN", vor::BITMAP_SAVED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(vor::BitmapSaveStep(AsBitmap(icon), c.path), c.step);
+    }
+    EXPECT_EQ(vor::BitmapSaveStep(nullptr, "C:\\_DAT\\NEW.ICN"), vor::BITMAP_SAVE_REFUSED);
+    EXPECT_EQ(ReadFile("_DAT/FOLDER.ICN/KEEP.ICN"), before);
+    EXPECT_EQ(ReadFile("_DAT/LOCKED.ICN"), before);
+    EXPECT_EQ(ReadFile("_DAT/NEW.ICN"), icon);
+    EXPECT_EQ(DatFiles(), (std::vector<std::string>{"FOLDER.ICN", "LOCKED.ICN", "NEW.ICN"}));
+    fs::permissions(driveDir / "_DAT" / "LOCKED.ICN", fs::perms::owner_all);
+}
+
 // A file layer over the machine's that fails one step of a save.
 enum class Fault { WriteHalf, Flush, Close, Rename };
 Fault fault;

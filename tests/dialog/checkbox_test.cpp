@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog/checkbox.h"
+#include "dialog/edit.h"
 #include "dialog/push.h"
 #include "lxsim/heap.h"
 #include "platform/mem.h"
@@ -154,6 +155,62 @@ TEST_F(CheckBoxTest, PixelsOfTheSquareTheCrossAndTheFocusBand)
     ASSERT_EQ(DialogFocusItem(&dialog, 2), 1);
     DialogSetItem(&dialog, 0, CHECK_SET_STATE, nullptr);
     EXPECT_EQ(CopyBlock(lcd(), Left(0), ItemTop(dialog, 0), 14, 15), clear);
+}
+
+// The square's four sides in ink whatever line style was in force before it was drawn: an
+// edit field's dotted frame drawn first, or a dotted style a program left.
+TEST_F(CheckBoxTest, ItsSquareIsSolidWhateverLineStyleWasInForce)
+{
+    static const EditInit name = {"Player", 12, FONT_DEFAULT};
+    const struct {
+        const char* name;
+        bool editFirst;
+    } cases[] = {{"after an edit field", true}, {"after a dotted style", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        items = {
+            DialogItem{10, 4, 150, 17, 0, "&Name: ", &name, IhEdit, sizeof(EditState), nullptr},
+            CheckItem(10, 30, "&Sound")};
+        dialog = testsupport::MakeDialog(items, 0, 230, 70);
+        Show(dialog);
+        if (!c.editFirst) {
+            GfxSetLineStyle(GFX_LINE_DOTS);
+            ASSERT_EQ(DialogSetItem(&dialog, 1, CHECK_SET_STATE, (const void*)1), 1);
+        }
+        int x = Left(1), y = Top(1), r = x + kSide - 1, b = y + kSide - 1;
+        EXPECT_EQ(InkCount(x, y, r, y), kSide) << "top";
+        EXPECT_EQ(InkCount(x, b, r, b), kSide) << "bottom";
+        EXPECT_EQ(InkCount(x, y, x, b), kSide) << "left";
+        EXPECT_EQ(InkCount(r, y, r, b), kSide) << "right";
+        GfxSetLineStyle(GFX_LINE_SOLID);
+        Close(dialog);
+    }
+}
+
+// Only its own kinds are answered: any other kind of IM_SET or IM_GET answers 0 and changes,
+// draws and writes nothing.
+TEST_F(CheckBoxTest, AnswersOnlyTheKindsItKnows)
+{
+    Build();
+    Show(dialog);
+    ASSERT_EQ(DialogSetItem(&dialog, 1, CHECK_SET_STATE, (const void*)1), 1);
+    testsupport::CallRecorder& calls = Record();
+    for (int16_t kind : {0, 2, 9, -1}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(DialogSetItem(&dialog, 1, kind, nullptr), 0);
+        EXPECT_EQ(On(1), 1);
+        EXPECT_EQ(DialogSetItem(&dialog, 0, kind, (const void*)1), 0);
+        EXPECT_EQ(On(0), 0);
+    }
+    for (int16_t kind : {1, 2, 9, -1}) {
+        SCOPED_TRACE(kind);
+        int16_t out = 7;
+        EXPECT_EQ(DialogGetItem(&dialog, 1, kind, &out), 0);
+        EXPECT_EQ(out, 7);
+    }
+    EXPECT_EQ(DialogGetItem(&dialog, 1, CHECK_GET_STATE, nullptr), 0) << "nowhere to write";
+    EXPECT_EQ(calls.Count(0x05) + calls.Count(0x06) + calls.Count(0x0F), 0u) << "nothing drawn";
+    StopRecording();
 }
 
 TEST_F(CheckBoxTest, GoldenScreen)

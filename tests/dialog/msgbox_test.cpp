@@ -8,6 +8,8 @@
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "platform/gfx.h"
+#include "platform/mem.h"
+#include "seam/heap.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/dialog_harness.h"
 #include "tests/support/golden.h"
@@ -202,6 +204,41 @@ TEST_F(MessageBoxTest, InputLineTakesTheLastFieldsAsInitialTextAndPrompt)
     EXPECT_STREQ(buffer, "10");
 }
 
+// The input line sizes the box: its prompt, its initial text and 48 pixels of room. Up to
+// the widest box that fits the screen nothing is cut; one character more and the box is cut
+// to the screen's width, the line with it. Either way the line lies inside the window, and
+// it holds one character less than it shows: on a cut box a longer initial text is cut.
+TEST_F(MessageBoxTest, AnInputLineAtTheWidestBoxThatFitsAndOneCharacterMore)
+{
+    const struct {
+        int chars;     // of the initial text; the prompt "Name:" is 50 pixels
+        int16_t width; // of the box
+        int held;      // characters of the text the line holds
+    } cases[] = {{51, 620, 51}, {52, 630, 52}, {53, 639, 53}, {58, 639, 56}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chars);
+        const std::string initial(c.chars, 'x');
+        char buffer[64] = "";
+        Run(
+            {kEnter},
+            [&] { return MessageBox(nullptr, "Name:|%s", buffer, "OK", initial.c_str()); },
+            [&] {
+                EXPECT_EQ(MessageDialog.width, c.width);
+                const DialogItem& line = MessageItems[0];
+                EXPECT_EQ(line.w, c.width - 12);
+                const Window* w = MessageDialog.window;
+                ASSERT_NE(w, nullptr);
+                EXPECT_GE(w->left, 0);
+                EXPECT_LE(w->right, 639);
+                EXPECT_LE(line.x + line.w, w->innerWidth) << "the line ends inside the window";
+                const EditState* field = (const EditState*)line.privateData;
+                EXPECT_EQ(field->firstChar, 0);
+                EXPECT_EQ(field->visibleChars, (c.width - 12 - 50) / 10);
+            });
+        EXPECT_EQ(std::string(buffer), initial.substr(0, (size_t)c.held));
+    }
+}
+
 TEST_F(MessageBoxTest, ButtonMarkupFacesDefaultAndFunctionKeyBar)
 {
     const char* buttons = "!&Yes|&No[F9:No]|Help[F1]|Go[F2: &Run ]|A[G1]";
@@ -249,6 +286,47 @@ TEST_F(MessageBoxTest, ButtonFaceTooLongToDrawIsCutAndTheScreenComesBack)
                       EXPECT_EQ(MessageItems[1].w, vor::LABEL_MAX * 10 + 4);
                   }),
               0);
+}
+
+// A heap over the installed one that refuses every request of one size.
+struct SizeRefusingHeap {
+    static inline const HeapOps* below = nullptr;
+    static inline size_t refused = 0;
+    static void* Alloc(size_t size) { return size == refused ? nullptr : below->alloc(size); }
+    static void* Realloc(void* block, size_t size)
+    {
+        return size == refused ? nullptr : below->realloc(block, size);
+    }
+    static void Free(void* block) { below->free(block); }
+};
+
+int GiveUp(uint16_t)
+{
+    return 0;
+}
+
+// Without memory for the band under the function-key bar, the bar is not drawn (nothing
+// could put that band back); its keys still press their buttons.
+TEST_F(MessageBoxTest, WithoutMemoryForTheBandTheBarIsLeftOutAndItsKeysStillWork)
+{
+    SizeRefusingHeap::below = GetHeapOps();
+    SizeRefusingHeap::refused = (size_t)BitmapBytes(640, FKEY_BAR_BOTTOM - FKEY_BAR_TOP + 1);
+    static const HeapOps refusing = {SizeRefusingHeap::Alloc, SizeRefusingHeap::Realloc,
+                                     SizeRefusingHeap::Free};
+    SetHeapOps(&refusing);
+    MemFailHook hook = SetMemFailHook(GiveUp);
+    bool barDrawn = false;
+    int16_t answer = Run(
+        {kF1}, [] { return MessageBox("Q", "Help?", nullptr, "&Go|&Stop[F1:Help]"); },
+        [&] {
+            for (int x = 0; x < 640; ++x)
+                for (int y = FKEY_BAR_TOP; y <= FKEY_BAR_BOTTOM; ++y)
+                    barDrawn |= shown.Get(x, y) != before.Get(x, y);
+        });
+    SetMemFailHook(hook);
+    SetHeapOps(SizeRefusingHeap::below);
+    EXPECT_FALSE(barDrawn);
+    EXPECT_EQ(answer, 1);
 }
 
 TEST_F(MessageBoxTest, LongF1LabelLeftOfTheBarIsPutBackToo)

@@ -275,4 +275,178 @@ TEST_F(PixelGridTest, CellsFitTheBoxUnlessTheCallerSetsTheirSize)
     EXPECT_TRUE(Snapshot().bits == Redrawn().bits);
 }
 
+// The pixels of two screens that differ, inside the inclusive rectangle or outside it.
+int Changed(const lxsim::Lcd& a, const lxsim::Lcd& b, int left, int top, int right, int bottom,
+            bool inside)
+{
+    int changed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x)
+            if ((x >= left && x <= right && y >= top && y <= bottom) == inside &&
+                a.Get(x, y) != b.Get(x, y))
+                changed++;
+    return changed;
+}
+
+// A grid larger than its box (a picture too large for the smallest cells, cells the caller
+// made too large, a box too small for the ticks) is cut at the box: no drawing of it, whole
+// or of what a key or the caller changed, touches a pixel outside the box.
+TEST_F(PixelGridTest, AGridLargerThanItsBoxNeverDrawsOutsideIt)
+{
+    static const PixelGridSetup large{12}, huge{30000};
+    const struct {
+        const char* name;
+        int w, h;
+        const PixelGridSetup* setup;
+        int16_t boxW, boxH;
+    } cases[] = {
+        {"a picture too large for cells of 2", 200, 100, nullptr, 100, 80},
+        {"a picture wider than the box", 120, 8, nullptr, 227, 166},
+        {"cells too large for the box", 44, 32, &large, 227, 166},
+        {"a cell larger than the screen", 44, 32, &huge, 227, 166},
+        {"a box smaller than the ticks", 16, 16, nullptr, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels = MakeBitmap(c.w, c.h, false);
+        std::mt19937 random(5);
+        for (size_t i = 8; i < pixels.size(); ++i)
+            pixels[i] = (uint8_t)random();
+        ShowGrid(pixels, c.setup, c.boxW, c.boxH);
+        int left = ItemLeft(dialog, 0), top = ItemTop(dialog, 0);
+        int right = left + c.boxW - 1, bottom = top + c.boxH - 1;
+        // Dots everywhere, so that a pixel drawn outside the box, ink or clear, shows.
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 640; ++x)
+                lcd().Set(x, y, (x + y) % 3 == 0);
+        lxsim::Lcd last = Snapshot();
+        auto check = [&](const char* step) {
+            lxsim::Lcd now = Snapshot();
+            EXPECT_EQ(Changed(last, now, left, top, right, bottom, false), 0) << step;
+            last = now;
+        };
+        IhPixelGrid(IM_DRAW, 0, nullptr, &dialog, &items[0]);
+        EXPECT_GT(Changed(last, Snapshot(), left, top, right, bottom, true), 0) << "drawn inside";
+        check("whole");
+        for (int i = 0; i < c.w + 1; ++i)
+            Key(KEY_RIGHT);
+        check("right to the edge");
+        ASSERT_EQ(
+            DialogSetItem(&dialog, 0, PIXELGRID_SET_PEN, (const void*)(intptr_t)PIXELGRID_PEN_INK),
+            1);
+        for (int i = 0; i < c.h + 1; ++i)
+            Key(KEY_DOWN);
+        check("down with the pen");
+        Key(KEY_SPACE);
+        for (int i = 0; i < c.w + 1; ++i)
+            Key(KEY_LEFT);
+        check("back left");
+        for (int i = 0; i < 5; ++i)
+            Flip((int)(random() % c.w), (int)(random() % c.h));
+        ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_CHANGED, nullptr), 1);
+        check("a caller's change");
+        ASSERT_EQ(IhPixelGrid(IM_BLUR, 0, nullptr, &dialog, &items[0]), 1); // the grid alone
+        check("blurred");
+        Close(dialog);
+    }
+}
+
+// However the picture or the cursor is set, the cursor stays on a pixel of the picture, and
+// Space toggles that pixel of the picture shown now.
+TEST_F(PixelGridTest, TheCursorNeverLeavesItsPicture)
+{
+    ShowGrid(MakeBitmap(44, 32, false));
+    BitmapPoint at{-1, -1};
+    const struct {
+        BitmapPoint set, got;
+    } cursors[] = {{{44, 32}, {43, 31}},
+                   {{43, 31}, {43, 31}},
+                   {{-1, -1}, {0, 0}},
+                   {{44, 0}, {43, 0}},
+                   {{0, 32}, {0, 31}}};
+    for (const auto& c : cursors) {
+        SCOPED_TRACE(::testing::Message() << c.set.x << "," << c.set.y);
+        ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_CURSOR, &c.set), 1);
+        ASSERT_EQ(DialogGetItem(&dialog, 0, PIXELGRID_GET_CURSOR, &at), 1);
+        EXPECT_EQ(at.x, c.got.x);
+        EXPECT_EQ(at.y, c.got.y);
+    }
+
+    // From the large picture's last pixel to a smaller picture: its last pixel.
+    const BitmapPoint corner{43, 31};
+    ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_CURSOR, &corner), 1);
+    std::vector<uint8_t> smaller = MakeBitmap(10, 8, false);
+    ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_BITMAP, smaller.data()), 1);
+    ASSERT_EQ(DialogGetItem(&dialog, 0, PIXELGRID_GET_CURSOR, &at), 1);
+    EXPECT_EQ(at.x, 9);
+    EXPECT_EQ(at.y, 7);
+    EXPECT_EQ(Key(KEY_SPACE), IK_USED);
+    EXPECT_TRUE(BitmapPixel((const Bitmap*)smaller.data(), 9, 7));
+    EXPECT_EQ(bytes, MakeBitmap(44, 32, false)) << "the picture shown before is not touched";
+    EXPECT_EQ(Key(KEY_RIGHT), IK_USED);
+    EXPECT_EQ(Key(KEY_DOWN), IK_USED);
+    ASSERT_EQ(DialogGetItem(&dialog, 0, PIXELGRID_GET_CURSOR, &at), 1);
+    EXPECT_EQ(at.x, 9);
+    EXPECT_EQ(at.y, 7);
+    EXPECT_TRUE(Snapshot().bits == Redrawn().bits);
+}
+
+// The item's copy of the rows it shows is sized for each picture: a new size gives back the
+// old block and takes one of the new size, so that changing pictures keeps no memory and a
+// caller's change is still drawn right.
+TEST_F(PixelGridTest, ItsCopyOfTheRowsFollowsThePicturesSize)
+{
+    ShowGrid(Pattern());
+    const size_t withIcon = HeapInUse();
+    ASSERT_EQ(State()->shownSize, 192u);
+    const struct {
+        int w, h;
+        uint16_t rows; // bytes of the rows
+    } pictures[] = {{10, 8, 16}, {16, 8, 16}, {48, 40, 240}, {8, 1, 1}, {44, 32, 192}};
+    std::vector<std::vector<uint8_t>> kept; // each picture stays valid while the grid shows it
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(::testing::Message() << p.w << " x " << p.h);
+        kept.push_back(MakeBitmap(p.w, p.h, false));
+        Bitmap* picture = (Bitmap*)kept.back().data();
+        ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_BITMAP, picture), 1);
+        ASSERT_NE(State()->shown, nullptr);
+        EXPECT_EQ(State()->shownSize, p.rows);
+        EXPECT_EQ(HeapInUse(), withIcon - 192 + p.rows);
+        BitmapSetPixel(picture, (int16_t)(p.w - 1), (int16_t)(p.h - 1), 1);
+        ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_CHANGED, nullptr), 1);
+        EXPECT_TRUE(Snapshot().bits == Redrawn().bits);
+    }
+    ASSERT_EQ(DialogSetItem(&dialog, 0, PIXELGRID_SET_BITMAP, nullptr), 1);
+    EXPECT_EQ(State()->shown, nullptr);
+    EXPECT_EQ(HeapInUse(), withIcon - 192);
+    Close(dialog);
+    EXPECT_EQ(HeapInUse(), heapBaseline);
+}
+
+// The cursor's mark at the smallest cells: none in squares of 1 and 2 pixels (the ring alone
+// shows the cursor there), a pixel in one of 3, then a third of the square each way.
+TEST_F(PixelGridTest, TheCursorsMarkAtTheSmallestCells)
+{
+    const struct {
+        int16_t cell;
+        int mark; // pixels of the mark
+    } cases[] = {{2, 0}, {3, 0}, {4, 1}, {5, 4}, {7, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        for (bool ink : {true, false}) {
+            SCOPED_TRACE(ink);
+            const PixelGridSetup setup{c.cell};
+            // A box the grid fills exactly: the cells start 4 pixels in.
+            const int16_t side = (int16_t)(8 * c.cell + 6);
+            ShowGrid(MakeBitmap(8, 8, ink), &setup, side, side);
+            int x = ItemLeft(dialog, 0) + 4, y = ItemTop(dialog, 0) + 4;
+            int square = (c.cell - 1) * (c.cell - 1);
+            EXPECT_EQ(InkCount(x + 1, y + 1, x + c.cell - 1, y + c.cell - 1),
+                      ink ? square - c.mark : c.mark);
+            EXPECT_EQ(InkCount(x, y, x + c.cell, y), c.cell + 1) << "the ring's top";
+            Close(dialog);
+        }
+    }
+}
+
 } // namespace

@@ -2,7 +2,8 @@
 # README.md's examples, run as a reader runs them from a fresh clone: the command lines of
 # its code blocks, in order, in a temporary copy of the source tree (build/ there is this
 # build) with a temporary HOME and XDG_DATA_HOME and no display. Each must end with the
-# status its comment names ("status 3"), else 0; none may change a file of the tree.
+# status its comment names ("status 3"), else 0; none may change a file of the tree or
+# leave a new one in it (a clone stays clean).
 # Lines that set up, build or install, and those that open the window, are listed as not
 # run, with why; an example that calls glyfkeep other than as build/glyfkeep fails.
 #   readme_test.sh SOURCE_DIR BUILD_DIR
@@ -19,6 +20,8 @@ tar -C "$source_dir" --exclude=./.git --exclude='./build*' --exclude=node_module
 ln -s "$(cd "$build_dir" && pwd)" "$tree/build"
 (cd "$tree" && find . -path ./build -prune -o -type f -print0 | sort -z |
   xargs -0 sha256sum) >"$work/before"
+# Every entry, folders too, for what `git status` would show as new.
+(cd "$tree" && find . -path ./build -prune -o -print | sort) >"$work/entries-before"
 
 # The lines of the indented code blocks (a blank line, then lines of four spaces).
 examples() {
@@ -72,6 +75,13 @@ changed="$(join -v1 <(sort "$work/before") <(sort "$work/after") | awk '{ print 
 if [[ -n $changed ]]; then
   echo "FAIL: the examples changed files of the tree:"
   echo "$changed" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
+(cd "$tree" && find . -path ./build -prune -o -print | sort) >"$work/entries-after"
+made="$(comm -13 "$work/entries-before" "$work/entries-after")"
+if [[ -n $made ]]; then
+  echo "FAIL: the examples left new files in the tree (a clone is not clean after them):"
+  echo "$made" | sed 's/^/    /'
   failures=$((failures + 1))
 fi
 echo "$ran examples ran, $failures failed"

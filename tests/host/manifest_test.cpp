@@ -158,7 +158,7 @@ TEST_F(Manifest, AMisreadLineIsNamedByLineAndColumnAndNothingWritten)
         {"\"open | | 2\n", "m:1:1: this quote is not closed"},
         {"\"Memo\" x | | 2\n", "m:1:8: text after the closing quote"},
         {"head x\n", "m:1:6: 'head' needs a 16-bit number"},
-        {"bytes 9000 00\n", "line 1: 1 bytes at offset 9000 run past the file's 4374 bytes"},
+        {"bytes 9000 00\n", "line 1: 1 byte at offset 9000 runs past the file's 4374 bytes"},
         {"record missing.icn\n", "missing.icn: there is no such file"},
         {"Memo\n", "m:1: a line is NAME | PROGRAM | ICON [| ARGUMENTS [| WORDS]], or a head"},
     };

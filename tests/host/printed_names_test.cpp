@@ -109,7 +109,10 @@ TEST_F(PrintedNames, ListShowsUtf8AndJsonParsesToTheNamesAndTheirBytes)
     std::ofstream(root / "list.json") << json.stdOut;
     const char* check = R"(
 import json, sys
-d = json.load(open(sys.argv[1], encoding="utf-8"))
+whole = json.load(open(sys.argv[1], encoding="utf-8"))
+if not isinstance(whole, list) or len(whole) != 1:
+    sys.exit("not an array of one document: " + repr(type(whole)))
+d = whole[0]
 a = d["applications"]
 want = [
     (a[0]["name"], "Caf\u00e9 &Bar"), (a[0]["name_bytes"], "436166822026426172"),

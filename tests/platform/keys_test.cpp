@@ -111,15 +111,38 @@ TEST_F(KeysTest, KeyReadyConsumesNothingAndSkipsExhaustedEntries)
     EXPECT_EQ(vor::keyStack.top, 1);
 
     EXPECT_EQ(vor::ReadKey(), vor::KEY_HOME);
-    EXPECT_EQ(vor::keyStack.top, 0); // Home's entry is exhausted but still queued
+    EXPECT_EQ(vor::keyStack.top, -1); // {0} met on the way, Home's gone with its last key
     EXPECT_EQ(vor::KeyReady(), 0);
     EXPECT_EQ(Keyboard::functions, (std::vector<uint8_t>{0x01}));
-    EXPECT_EQ(vor::keyStack.top, 0);
 
     Keyboard::typed = {0x3920};
     EXPECT_EQ(vor::KeyReady(), 1);
     EXPECT_EQ(Keyboard::typed.size(), 1u); // the test leaves the key in the buffer
     EXPECT_EQ(vor::ReadKey(), 0x3920);
+    EXPECT_EQ(vor::keyStack.top, -1);
+}
+
+// The stack holds only sequences with keys still to read: one that queues a single key for
+// every key it reads runs for ever, and a longer sequence keeps its place until its last key.
+TEST_F(KeysTest, ASequenceLeavesTheStackWithItsLastKey)
+{
+    static const vor::KeyCode one[] = {0x0041, 0};
+    for (int i = 0; i < 3 * vor::KEY_STACK_SIZE; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(vor::keyStack.top, -1); // else the queue would fill and end the test program
+        vor::QueueKeys(one);
+        EXPECT_EQ(vor::ReadKey(), 0x0041);
+    }
+    EXPECT_TRUE(Keyboard::functions.empty());
+
+    static const vor::KeyCode two[] = {0x0042, 0x0043, 0};
+    vor::QueueKeys(two);
+    EXPECT_EQ(vor::ReadKey(), 0x0042);
+    EXPECT_EQ(vor::keyStack.top, 0) << "one key of it unread";
+    vor::QueueKeys(one);
+    EXPECT_EQ(vor::ReadKey(), 0x0041);
+    EXPECT_EQ(vor::keyStack.top, 0);
+    EXPECT_EQ(vor::ReadKey(), 0x0043);
     EXPECT_EQ(vor::keyStack.top, -1);
 }
 
