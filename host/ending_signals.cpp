@@ -3,6 +3,8 @@
 
 #include <signal.h>
 
+#include "lxsim/dos.h"
+
 namespace host
 {
 
@@ -24,6 +26,8 @@ void KeepAndEnd(int signal)
 {
     if (void (*keep)(int) = keepWork)
         keep(signal);
+    // The DOS layer's handler is not there under this one: its save temporaries go here.
+    lxsim::RemoveSaveTemporaries();
     // The action that was there before (the default: the process ends by the signal, as its
     // parent expects), taken once this handler returns, the signal being blocked until then.
     sigaction(signal, &before[IndexOf(signal)], nullptr);

@@ -6,10 +6,10 @@
 namespace host
 {
 
-// While it lives, SIGTERM and SIGHUP call keep(signal) and then end the process as the
-// handler that was there before would have. Installed only over the default action: a signal
-// the caller ignores (nohup) stays ignored. keep runs in the signal handler and may make only
-// async-signal-safe calls.
+// While it lives, SIGTERM and SIGHUP call keep(signal), remove the emulated DOS's save
+// temporaries and then end the process as the handler that was there before would have. Installed
+// only over the default action: a signal the caller ignores (nohup) stays ignored. keep runs in the
+// signal handler and may make only async-signal-safe calls.
 class EndingSignals
 {
   public:

@@ -263,7 +263,18 @@ TEST_F(SaveKill, AnEndingSignalRemovesTheSavesTemporary)
             std::set<std::string> names;
             for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
                 names.insert(entry.path().filename().string());
-            EXPECT_EQ(names, (std::set<std::string>{"APPMGR.DAT", IconFile().filename().string()}));
+            // The editor's change, not yet saved, is kept by a signal that cannot ask (not by
+            // Ctrl+C, which a headless run takes as its user's own end).
+            std::set<std::string> wanted{"APPMGR.DAT", IconFile().filename().string()};
+            const bool keeps = editor && std::string(signal) != "SIGINT";
+            const fs::path copy = IconFile().string() + ".save";
+            if (keeps)
+                wanted.insert(copy.filename().string());
+            EXPECT_EQ(names, wanted);
+            if (keeps) {
+                EXPECT_EQ(testsupport::ReadFileBytes(copy).size(), 200u);
+                EXPECT_NE(testsupport::ReadFileBytes(copy), oldIcon);
+            }
         }
     }
 }
