@@ -27,6 +27,7 @@ const page = {
   program: { mode: "picker" }, // or { mode: "editor", name, bytes }: see editor_panel.js
   unsaved: false,   // the editor holds changes it has not saved, as of its last wait for a key
   boxUp: false,     // and shows one of its message boxes
+  undownloaded: null, // { name, bytes } of the icon the editor saved last, until downloaded
   kept: null,       // { name, bytes } of the last file a run accepted, which is remembered
   model: "200",     // the model of the current run, for a change taken back
 };
