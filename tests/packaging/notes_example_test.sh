@@ -25,6 +25,21 @@ cmake --build "$work/notes-build" >"$work/build.log" 2>&1 ||
 notes="$work/notes-build/notes"
 drive="$work/drive"
 
+# The guide points at the example's lines as "`NAME` (notes.cpp lines A-B)": line A names NAME,
+# and the range lies in the file, so that the pointers follow when the example changes.
+guide="$source_dir/docs/toolkit.md"
+[[ -f "$guide" ]] || guide="$(find "$prefix" -name toolkit.md | head -1)"
+source_lines=$(wc -l <"$example/notes.cpp")
+pointers=0
+while read -r name first last; do
+  sed -n "${first}p" "$example/notes.cpp" | grep -q "$name" ||
+    fail "the guide's $name (notes.cpp lines $first-$last) is not at line $first"
+  ((first <= last && last <= source_lines)) || fail "the guide's $name: lines $first-$last"
+  pointers=$((pointers + 1))
+done < <(tr '\n' ' ' <"$guide" | grep -o '`[A-Za-z]*` (notes\.cpp lines [0-9]*-[0-9]*)' |
+         sed -E 's/`([A-Za-z]*)` \(notes\.cpp lines ([0-9]*)-([0-9]*)\)/\1 \2 \3/')
+((pointers >= 10)) || fail "the guide points at only $pointers places of notes.cpp"
+
 # A drive C: with the two notes of the golden screens.
 start_notes=$'[x] Call Ada\r\n[ ] Buy milk\r\n'
 fresh_drive() {
