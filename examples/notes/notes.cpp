@@ -114,8 +114,7 @@ const char* ReadNotes(const char* path, Note* list, int16_t* count)
             continue; // blank lines are no notes
         for (const char* c = line; *c; ++c)
             if ((unsigned char)*c < 0x20) {
-                snprintf(reason, sizeof reason, "line %d holds a control character: no text",
-                         lineNumber);
+                snprintf(reason, sizeof reason, "line %d holds a control character", lineNumber);
                 FreeNotes(list, made);
                 return reason;
             }

@@ -64,10 +64,12 @@ expect() {
     fail "keys $1: stderr was '$(cat "$work/stderr")', not '$want_err'"
 }
 # screen NAME KEYS [ARGUMENTS...]: the screen where the script runs out is the golden one.
+# Arguments after -- are the program's own.
 screen() {
-  local name="$1" shot="$work/$1.pbm"
-  shift
-  expect 3 "notes: the key script ended at a key wait, whose screen is in $shot" "$@" --screenshot "$shot"
+  local name="$1" shot="$work/$1.pbm" keys="$2"
+  shift 2
+  expect 3 "notes: the key script ended at a key wait, whose screen is in $shot" "$keys" \
+    --screenshot "$shot" "$@"
   compare_golden "$name" "$shot"
 }
 compare_golden() {
@@ -131,18 +133,22 @@ long_line="[ ] $(printf 'x%.0s' $(seq 41))"
 printf '%s\r\n' "$long_line" >"$drive/BAD.TXT"
 screen notes_open_refused 'Alt+O B Enter'
 expect 0 'notes: nothing saved: the notes were not changed' 'Alt+O B Enter Enter Esc'
-for bad in "$long_line" $'bell \a here' "$(for i in $(seq 101); do echo "[ ] note $i"; done)"; do
-  printf '%s\r\n' "$bad" >"$drive/BAD.TXT"
+# Each kind of refusal at the start, its reason on its screen; then a note added and saved
+# goes through the file dialog to a new name.
+declare -A bad_files=(
+  [long_line]="$long_line"
+  [control_character]=$'[ ] bell \a here'
+  [too_many]="$(seq -f '[ ] note %g' 101)"
+)
+for kind in long_line control_character too_many; do
+  printf '%s\r\n' "${bad_files[$kind]}" >"$drive/BAD.TXT"
   cp "$drive/BAD.TXT" "$work/bad.copy"
-  expect 3 "notes: the key script ended at a key wait, whose screen is in $work/refused.pbm" \
-    'Enter "Y" Enter F10' --screenshot "$work/refused.pbm" -- 'C:\BAD.TXT'
-  cmp -s "$drive/BAD.TXT" "$work/bad.copy" || fail "the refused C:\\BAD.TXT was changed"
+  screen "notes_start_refused_$kind" '' -- 'C:\BAD.TXT'
   expect 0 'notes: saved 1 note to C:\NEW.TXT' 'Enter "Y" Enter F10 "NEW.TXT" Enter Esc' -- 'C:\BAD.TXT'
-  cmp -s "$drive/BAD.TXT" "$work/bad.copy" || fail "the refused C:\\BAD.TXT was changed"
+  cmp -s "$drive/BAD.TXT" "$work/bad.copy" || fail "the refused C:\\BAD.TXT ($kind) was changed"
   file_is NEW.TXT $'[ ] Y\r\n'
   rm "$drive/NEW.TXT"
 done
-compare_golden notes_start_refused "$work/refused.pbm"
 
 # Out of memory: the heap refuses the note's copy and every request after it (--fail-alloc
 # N). Every N is tried: before the note's copy the toolkit's own request ends the run
