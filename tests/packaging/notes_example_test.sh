@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The note list example (examples/notes) as a developer gets it: built with find_package from
-# the package installed into a DESTDIR and moved, then run headless against its golden
-# screens, the bytes its saves leave on drive C:, its out-of-memory path (reached with
-# --fail-alloc and --fail-alloc-once) and its failed save, each leaving the files as they were.
+# The note list example (examples/notes) as a developer gets it: the copy in the doc folder of
+# the package installed into a DESTDIR and moved, built with find_package, then run headless
+# against its golden screens, the bytes its saves leave on drive C:, its out-of-memory path
+# (reached with --fail-alloc and --fail-alloc-once) and its failed save, each leaving the files
+# as they were; and the guide's pointers into its lines.
 #   notes_example_test.sh SOURCE_DIR BUILD_DIR
 # GLYFKEEP_UPDATE_GOLDEN=1 rewrites the golden screens (look at them first).
 set -euo pipefail
@@ -16,7 +17,20 @@ DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component
   >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 mv "$work/dest/opt/glyfkeep" "$work/moved"
 prefix="$work/moved"
-example="$source_dir/examples/notes"
+# The example as the package installs it, beside the guide in the doc folder, built from a
+# copy of its own (a doc folder need not be writable); the tree's own where the package does
+# not install its examples.
+docdir="$prefix/share/doc/glyfkeep-dev"
+if [[ -d "$docdir/examples/notes" ]]; then
+  cp -r "$docdir/examples/notes" "$work/notes-src"
+  example="$work/notes-src"
+  guide="$docdir/toolkit.md"
+  diff -r "$source_dir/examples/notes" "$example" >/dev/null ||
+    fail "the installed examples/notes differs from the tree's"
+else
+  example="$source_dir/examples/notes"
+  guide="$source_dir/docs/toolkit.md"
+fi
 cmake -S "$example" -B "$work/notes-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "find_package(Glyfkeep) for the notes"; }
@@ -27,8 +41,7 @@ drive="$work/drive"
 
 # The guide points at the example's lines as "`NAME` (notes.cpp lines A-B)": line A names NAME,
 # and the range lies in the file, so that the pointers follow when the example changes.
-guide="$source_dir/docs/toolkit.md"
-[[ -f "$guide" ]] || guide="$(find "$prefix" -name toolkit.md | head -1)"
+[[ -f "$guide" ]] || fail "no guide at $guide"
 source_lines=$(wc -l <"$example/notes.cpp")
 pointers=0
 while read -r name first last; do
