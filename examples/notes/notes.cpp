@@ -1,8 +1,9 @@
 // notes: a small note list on the Glyfkeep toolkit, kept in a file of its own on drive C:
 // (C:\NOTES.TXT, or the DOS path of its first argument). The list shows the notes, each done
 // or not; the edit field adds one, the check box marks the selected one done, Del removes it;
-// Save, Save as and Open keep the list in files (the file dialog chooses them), and every way
-// out of unsaved changes asks first. A note that finds no memory is not added, and the
+// Save, Save as and Open keep the list in files (the file dialog chooses them), and leaving or
+// opening another file over unsaved changes asks first (the window's close button is the
+// launcher's, which ends the run at once). A note that finds no memory is not added, and the
 // program says so and goes on with nothing lost.
 // Status 0 at a normal end, 5 when the last save failed (with the reason in the last line).
 #include <stdarg.h>
@@ -79,6 +80,7 @@ void FreeNotes(Note* list, int16_t count)
 
 // ---- The file: "[x] TEXT" or "[ ] TEXT" a line, CR LF, through the DOS file calls ----
 
+// The words of a refusal that names a line or a limit.
 char reason[80];
 
 // Reads the note list at path into list; answers null and the count, or why the file is not
