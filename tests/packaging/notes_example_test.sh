@@ -139,6 +139,15 @@ printf '[ ] Other\r\n' >"$drive/OTHER.TXT"
 expect 0 'notes: saved 3 notes to C:\NOTES.TXT' '"Buy bread" Enter Alt+O Alt+S O Enter Esc'
 file_is NOTES.TXT "$start_notes"$'[ ] Buy bread\r\n'
 
+# The longest list there is (100 notes of 40 characters, CR LF: the most bytes a list has)
+# opens; a 101st note is refused, and saving it again writes the same bytes.
+fresh_drive
+for i in $(seq 100); do printf '[x] %-37s%03d\r\n' "note" "$i"; done >"$drive/FULL.TXT"
+cp "$drive/FULL.TXT" "$work/full.copy"
+[[ $(stat -c %s "$drive/FULL.TXT") -eq 4600 ]] || fail "FULL.TXT is not 4600 bytes"
+expect 0 'notes: saved 100 notes to C:\FULL.TXT' '"one more" Enter F10 Esc' -- 'C:\FULL.TXT'
+cmp -s "$drive/FULL.TXT" "$work/full.copy" || fail "the full list was not saved as it was read"
+
 # A file that is no note list is refused with the reason, and the notes shown and every file
 # stay as they were; at the start the list begins empty, and a save asks for a name.
 fresh_drive
@@ -152,8 +161,9 @@ declare -A bad_files=(
   [long_line]="$long_line"
   [control_character]=$'[ ] bell \a here'
   [too_many]="$(seq -f '[ ] note %g' 101)"
+  [too_large]="$(cat "$work/full.copy")x" # one byte more than the longest list
 )
-for kind in long_line control_character too_many; do
+for kind in long_line control_character too_many too_large; do
   printf '%s\r\n' "${bad_files[$kind]}" >"$drive/BAD.TXT"
   cp "$drive/BAD.TXT" "$work/bad.copy"
   screen "notes_start_refused_$kind" '' -- 'C:\BAD.TXT'
