@@ -18,19 +18,14 @@ DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component
 mv "$work/dest/opt/glyfkeep" "$work/moved"
 prefix="$work/moved"
 # The example as the package installs it, beside the guide in the doc folder, built from a
-# copy of its own (a doc folder need not be writable); the tree's own where the package does
-# not install its examples.
+# copy of its own (a doc folder need not be writable).
 docdir="$prefix/share/doc/glyfkeep-dev"
-if [[ -d "$docdir/examples/notes" ]]; then
-  cp -r "$docdir/examples/notes" "$work/notes-src"
-  example="$work/notes-src"
-  guide="$docdir/toolkit.md"
-  diff -r "$source_dir/examples/notes" "$example" >/dev/null ||
-    fail "the installed examples/notes differs from the tree's"
-else
-  example="$source_dir/examples/notes"
-  guide="$source_dir/docs/toolkit.md"
-fi
+[[ -d "$docdir/examples/notes" ]] || fail "examples/notes is not installed in $docdir"
+cp -r "$docdir/examples/notes" "$work/notes-src"
+example="$work/notes-src"
+guide="$docdir/toolkit.md"
+diff -r "$source_dir/examples/notes" "$example" >/dev/null ||
+  fail "the installed examples/notes differs from the tree's"
 cmake -S "$example" -B "$work/notes-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "find_package(Glyfkeep) for the notes"; }
@@ -41,7 +36,7 @@ drive="$work/drive"
 
 # The guide points at the example's lines as "`NAME` (notes.cpp lines A-B)": line A names NAME,
 # and the range lies in the file, so that the pointers follow when the example changes.
-[[ -f "$guide" ]] || fail "no guide at $guide"
+[[ -f "$guide" ]] || fail "the guide is not installed in $docdir"
 source_lines=$(wc -l <"$example/notes.cpp")
 pointers=0
 while read -r name first last; do
