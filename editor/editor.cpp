@@ -508,8 +508,10 @@ void ShowTool()
     StatusLine(LINE_TOOL, shownTool);
 }
 
-// F2: the pen's next mode (the pen chosen first when another tool was); a pen put down
-// paints the pixel under the cursor at once, the first pixel of a new stroke.
+// F2: the pen's next mode (the pen chosen first when another tool was). The pen put down
+// paints the pixel under the cursor at once, the first pixel of its stroke; turned to erasing
+// it starts a new stroke from the next move, so that F2 F2 lifts the pen and keeps the last
+// pixel drawn.
 void StepPen()
 {
     int16_t mode = tools.tool == TOOL_PEN ? (int16_t)((tools.pen + 1) % 3) : (int16_t)PEN_INK;
@@ -517,12 +519,12 @@ void StepPen()
     tools.pen = mode;
     ShowTool();
     strokeOpen = 0;
-    if (mode == PEN_OFF) {
+    if (mode != PEN_INK) {
         Sync(STEP_CHANGE);
         return;
     }
     BitmapPoint cursor = Cursor();
-    BitmapSetPixel(Icon(), cursor.x, cursor.y, mode == PEN_INK);
+    BitmapSetPixel(Icon(), cursor.x, cursor.y, 1);
     Sync(STEP_STROKE);
 }
 

@@ -133,7 +133,7 @@ int16_t FillRegion(Bitmap* bitmap, BitmapPoint start)
     static const int8_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     while (count > 0) {
         uint16_t at = pending[--count];
-        int16_t x = (int16_t)(at % width), y = (int16_t)(at / width);
+        int16_t x = (int16_t)(at % (uint16_t)width), y = (int16_t)(at / (uint16_t)width);
         for (const auto& step : kSteps) {
             int16_t nx = (int16_t)(x + step[0]), ny = (int16_t)(y + step[1]);
             if (!BitmapHasPixel(bitmap, nx, ny) || BitmapPixel(bitmap, nx, ny) != from)

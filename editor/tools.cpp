@@ -141,7 +141,10 @@ int16_t ToolMove(Tools* tools, Bitmap* icon, BitmapPoint from, BitmapPoint to)
         return TOOL_NOTHING;
     uint8_t before[ICON_SIZE];
     memcpy(before, icon, ICON_SIZE);
+    // The pixels the cursor moves onto, not the one it leaves (painted when it came there).
+    int left = BitmapPixel(icon, from.x, from.y);
     DrawShape(icon, SHAPE_LINE, from, to, tools->pen == PEN_INK);
+    BitmapSetPixel(icon, from.x, from.y, left);
     return Drew(before, icon);
 }
 
