@@ -710,6 +710,31 @@ void OpenIcon(int argc, char** argv)
 
 } // namespace
 
+void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton)
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window || x < 0 || y < 0 ||
+        x >= ICON_WIDTH || y >= ICON_HEIGHT)
+        return;
+    BitmapPoint from = Cursor();
+    BitmapPoint cell = {x, y};
+    int16_t step = STEP_CHANGE;
+    if (event == EDITOR_POINTER_PRESS) {
+        strokeOpen = 0; // a press starts a stroke of its own
+        if (ToolPress(&tools, Icon(), cell, rightButton) == TOOL_DREW && tools.tool == TOOL_PEN)
+            step = STEP_STROKE;
+    } else if (event == EDITOR_POINTER_DRAG) {
+        ToolDrag(&tools, Icon(), from, cell);
+        step = tools.tool == TOOL_PEN ? (int16_t)STEP_STROKE : (int16_t)STEP_CHANGE;
+    } else if (event == EDITOR_POINTER_RELEASE) {
+        ToolRelease(&tools, Icon(), cell);
+    }
+    // The cursor goes to the last cell touched, so that keys go on from there.
+    Compose(cell);
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &cell);
+    ShowTool();
+    Sync(step);
+}
+
 EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
 
 void EditorReset()

@@ -42,6 +42,18 @@ struct EditorScreen {
 // its screen is up and after it closed.
 int16_t EditorScreenNow(EditorScreen* screen);
 
+// The pointer on the grid: a press, a drag onto another cell and a release, on the cell of
+// the icon's column x and row y, take the same tool steps as the keys (editor/tools.h): the
+// pen draws the colour the pressed pixel is not (paper for the right button) along the drag,
+// one undo step; a shape's press and release are its two corners; a press fills. The cursor
+// goes to the cell. Nothing happens outside the icon or while the editor is not editing.
+enum EditorPointerEvent : int16_t {
+    EDITOR_POINTER_PRESS,
+    EDITOR_POINTER_DRAG,
+    EDITOR_POINTER_RELEASE,
+};
+void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton);
+
 // The status of a run whose last save failed: the user was told, and so is the front end.
 enum { EDITOR_SAVE_FAILED_STATUS = 5 };
 
