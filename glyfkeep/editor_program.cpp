@@ -3,6 +3,7 @@
 // of its saves and the emulated DOS's record (glyfkeep/editor_launch.h).
 #include "glyfkeep/editor_program.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "common/user_drive.h"
@@ -27,15 +28,24 @@ headless.)";
 
 const char kFooter[] = R"(Keys:
   Up, Down, Left, Right   move the cursor a pixel (it stops at the edges)
-  Space                   toggle the pixel under the cursor
-  F1 help   F2 pen (off, draws, erases: each move paints the pixel it reaches)
+  Shift+arrows            move it 4 pixels
+  Home, End, PgUp, PgDn   go to the left, right, top, bottom edge
+  Space                   apply the tool at the cursor (the pen toggles the pixel)
+  b pen   l line   u rectangle   U filled rectangle   o ellipse
+     (a shape's first Space sets its first corner, the next draws it)
+  g fill (the region of one colour around the cursor takes the other)
+  m select (two Spaces), then Ctrl+C copy, Ctrl+X cut; Ctrl+V paste at the
+     cursor (arrows move it, Space or Enter places it, Esc drops it)
+  F1 help   F2 pen (off, draws, erases: it paints the pixel it goes down on
+     and each pixel it moves onto)
   F3 invert   F4 clear   F5 mirror   F6 flip
   Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down   shift the picture a pixel
-  F7 undo   F8 redo (the last 64 changes; a pen stroke is one)
+  F7 undo   F8 redo (the last 64 changes; a stroke, shape or fill is one)
   F9 start from a built-in icon (0 to 20) or an icon record of
      C:\_DAT\APPMGR.DAT (R0, R1, ...)
   F10 save into FILE
-  Esc leave (it asks first when the icon changed since the last save)
+  Esc drop a shape, selection or paste in progress; else leave (it asks
+     first when the icon changed since the last save)
 
 After the run one line on stderr says what was saved where, or why a save
 failed.
@@ -60,6 +70,20 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
     setup.options.otherDrives[kEditorFileDrive] = file->folder;
     setup.args[1] = file->dosPath;
     return true;
+}
+
+// The file's name, marked while it has unsaved changes: "* DICE.ICN - Glyfkeep".
+std::string EditorTitle(const lxsim::Machine&)
+{
+    vor::EditorScreen screen{};
+    if (!vor::EditorScreenNow(&screen))
+        return "";
+    std::string path = vor::EditorLastRun.path;
+    size_t slash = path.find_last_of("\\:");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char& ch : name) // as DOS lists it
+        ch = (char)std::toupper((unsigned char)ch);
+    return (screen.changed ? "* " : "") + name + " - Glyfkeep";
 }
 
 RunVerdict EditorVerdict(const RunEnding& ending)
@@ -89,6 +113,8 @@ Program EditorProgram()
     program.wordsAreArguments = true;
     program.prepare = PrepareEditor;
     program.outcome = EditorVerdict;
+    program.title = "Glyfkeep";
+    program.windowTitle = EditorTitle;
     return program;
 }
 

@@ -82,8 +82,11 @@ struct Program {
     // one-line error end the run as a usage error (status 2).
     std::function<bool(RunSetup& setup, std::string& error)> prepare;
     // At each wait in the window: a title that says what came of the run so far (a desktop
-    // launch shows no standard error stream), empty while there is none; set once.
+    // launch shows no standard error stream), empty while there is none; set when it changes.
     std::function<std::string(const lxsim::Machine& machine)> windowTitle;
+    // A file dropped on the window: the command words that start another program of the
+    // same command on it ({"edit"} for an icon file), empty for this program's own FILE.
+    std::function<std::vector<std::string>(const std::filesystem::path& file)> dropCommand;
     // Words the outcome in place of the launcher's own line (RunOutcomeLine).
     std::function<RunVerdict(const RunEnding& ending)> outcome;
 };
