@@ -372,7 +372,8 @@ void MoveCursor(int16_t x, int16_t y)
     to.y = to.y < 0 ? (int16_t)0 : to.y >= ICON_HEIGHT ? (int16_t)(ICON_HEIGHT - 1) : to.y;
     ToolMove(&tools, Icon(), from, to);
     Compose(to);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
+    if (to.x != from.x || to.y != from.y) // at the edge the grid has nothing to draw
+        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
     Sync(tools.tool == TOOL_PEN && tools.pen != PEN_OFF ? STEP_STROKE : STEP_CHANGE);
 }
 
