@@ -19,8 +19,10 @@
 #include "common/dos_text.h"
 #include "common/user_drive.h"
 #include "host/host_window.h"
+#include "host/host_file_watch.h"
 #include "host/keymap.h"
 #include "host/program_fiber.h"
+#include "host/run_timeout.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/outcome.h"
@@ -117,7 +119,19 @@ const char kDefaultFooter[] =
 Exit status: the program's own after its run; 2 on a usage error, without a
 display for the window, or when a --screenshot, --shots or --stats file could not
 be written; 3 when the key script ran out while the program waits for a key (the
-normal end of a run that takes a --screenshot); 4 when the window was closed.)";
+normal end of a run that takes a --screenshot); 4 when the window was closed; 6
+when --timeout ended the run. When the program's own status is 2, 3 or 4, the
+line after the run says so.)";
+
+// The line after a run that ended with the program's own status 2, 3 or 4, which the
+// launcher also gives for its own ends: it says whose the status is.
+std::string ProgramsOwnStatus(const std::string& line, int status)
+{
+    std::string number = std::to_string(status);
+    if (line.empty() || line == "ended with status " + number)
+        return "ended with status " + number + ", the program's own (not the launcher's)";
+    return line + " (status " + number + ": the program's own, not the launcher's)";
+}
 
 // The run itself, once the command line has been taken.
 class Run
@@ -244,6 +258,16 @@ int Run::Finish(RunEnd end, int status)
         verdict = program_.outcome(ending);
     else
         verdict.line = RunOutcomeLine(ending);
+    // A fatal error's status, else the program's own verdict, else the launcher's 2 for an
+    // output that could not be written, else the program's status.
+    int result = status == 1 && end == RunEnd::Exited ? status
+                 : verdict.status                     ? *verdict.status
+                 : !outputsWritten                    ? EXIT_USAGE
+                                                      : status;
+    bool programsStatus =
+        (end == RunEnd::Returned || end == RunEnd::Exited) && !verdict.status && outputsWritten;
+    if (programsStatus && result >= EXIT_USAGE && result <= EXIT_WINDOW_CLOSED)
+        verdict.line = ProgramsOwnStatus(verdict.line, status);
     // --quiet leaves the line out, the exit status telling each end apart, unless the
     // program's verdict says only the line tells (a save that may not last).
     if (!verdict.line.empty() && (verdict.always || !options_.quiet))
@@ -252,13 +276,7 @@ int Run::Finish(RunEnd end, int status)
         for (const std::string& note : verdict.notes)
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
     std::fflush(stderr);
-    if (status == 1 && end == RunEnd::Exited)
-        return status; // a fatal error
-    if (verdict.status)
-        return *verdict.status;
-    if (!outputsWritten)
-        return EXIT_USAGE;
-    return status;
+    return result;
 }
 
 int Run::Go()
@@ -335,8 +353,13 @@ int Run::Go()
 
     int status = 0;
     RunEnd end = RunEnd::Returned;
+    if (options_.timeoutSeconds)
+        ArmRunTimeout(program_.name, *options_.timeoutSeconds);
     for (;;) {
+        // Only the program's own opens are looked at, not the launcher's between its turns.
+        WatchHostFileNames(true, program_.name);
         ProgramFiber::Report report = fiber->Resume();
+        WatchHostFileNames(false);
         if (report.stop == ProgramFiber::Stop::Returned ||
             report.stop == ProgramFiber::Stop::Exited) {
             end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
@@ -350,6 +373,8 @@ int Run::Go()
             break;
         }
     }
+    if (options_.timeoutSeconds)
+        DisarmRunTimeout();
     int result = Finish(end, status);
     vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
