@@ -771,6 +771,8 @@ int16_t EditorScreenNow(EditorScreen* screen)
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);
     screen->pen = tools.tool == TOOL_PEN ? tools.pen : (int16_t)PEN_OFF;
+    screen->tool = tools.tool == TOOL_PEN ? nullptr : kToolNames[tools.tool];
+    screen->next = shownStep;
     screen->changed = (int16_t)Changed();
     screen->boxTitle = boxTitle;
     screen->boxText = boxText;

@@ -32,7 +32,9 @@ struct EditorScreen {
     int16_t cursorX;      // the cursor's pixel, 0-based, of ICON_WIDTH
     int16_t cursorY;      // and of ICON_HEIGHT
     int16_t ink;          // 1 when that pixel is ink, 0 when paper
-    int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE
+    int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE (off while another tool is chosen)
+    const char* tool;     // null for the pen, else the tool's line ("Tool: line")
+    const char* next;     // what the tool's next step does ("From 3,4: Space draws it"), or ""
     int16_t changed;      // 1 when the icon differs from the file as last read or saved
     const char* boxTitle; // the open message box's title, null while none is up
     const char* boxText;  // and its text, its lines cut at '|'
