@@ -189,16 +189,23 @@ TEST(EditorTools, EscAndAnotherToolDropWhatIsInProgress)
 
 // What is in progress shows on the grid before it is made: a line to the cursor, the
 // selection's outline inverted, a paste at the cursor; the tool's lines say what comes next.
+// What is drawn and undone shows as the bytes say.
 TEST(EditorTools, ScreensOfWorkInProgress)
 {
+    const char* const kShapes = "PgDn l Space End Space U Home PgUp Space ShiftRight ShiftDown "
+                                "Space o ShiftRight Space ShiftRight ShiftDown ShiftDown Space g "
+                                "End PgDn Up Up Space";
     const struct {
         const char* golden;
-        const char* script;
+        std::string script;
     } cases[] = {
         {"editor_line_in_progress", "Right Down l Space ShiftRight ShiftRight Down"},
         {"editor_selection", "m Space ShiftRight ShiftDown Space"},
         {"editor_paste_in_progress",
          "m Space ShiftRight ShiftDown Space Ctrl+C End PgDn Up Ctrl+V"},
+        // Shapes drawn over the picture, then two of them undone: the grid keeps no stale cell.
+        {"editor_shapes_drawn", kShapes},
+        {"editor_shapes_undone", kShapes + std::string(" F7 F7")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
