@@ -361,8 +361,8 @@ TEST_F(WindowRun, ADroppedIconFileOpensTheEditorWhoseTitleMarksChanges)
     std::string first = WaitForWindow();
     ASSERT_FALSE(first.empty()) << "the window did not appear";
     DropSource source;
-    std::string problem = DropFileOnWindow(source, display.name(), std::stoul(first),
-                                           (icons / "DICE.ICN").string());
+    std::string problem =
+        DropFileOnWindow(source, display.name(), std::stoul(first), (icons / "DICE.ICN").string());
     std::string editor = problem.empty() ? WaitForWindow("^DICE.ICN - Glyfkeep$") : "";
     if (editor.empty()) {
         kill(program.pid, SIGKILL);
