@@ -4,6 +4,7 @@
 // is in progress, and the screens of a shape, a selection and a paste in progress.
 #include <gtest/gtest.h>
 
+#include "editor/editor.h"
 #include "tests/editor/editor_runs.h"
 #include "tests/support/golden.h"
 
@@ -184,6 +185,67 @@ TEST(EditorTools, EscAndAnotherToolDropWhatIsInProgress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(Saved(dots, c.script), c.expected);
+    }
+}
+
+// The pointer's entry on a cell, called as the grid's pointer messages will call it: here
+// from inside the editor's first wait for a key, before the script's keys. A drag with the
+// pen is one undo step, and the cursor ends on the last cell touched.
+TEST(EditorTools, ThePointerOnCellsTakesTheToolSteps)
+{
+    const struct {
+        const char* name;
+        int right; // the button: 0 left, 1 right
+        const char* keys;
+        Pixels drawn; // on a blank icon the ink drawn; on an inked one, the paper
+        bool inked = false;
+    } cases[] = {
+        {"a drag draws ink from a paper pixel",
+         0,
+         "F10 Esc",
+         {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {6, 5}}},
+        {"the drag is one undo step", 0, "F7 F10 Esc", {}},
+        {"the cursor is on the last cell touched",
+         0,
+         "Space F10 Esc",
+         {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}}},
+        {"the right button draws paper",
+         1,
+         "F10 Esc",
+         {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {6, 5}},
+         true},
+        {"a press on ink draws paper",
+         0,
+         "F10 Esc",
+         {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {6, 5}},
+         true},
+        {"the right button on paper leaves it", 1, "F10 Esc", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorDrives drives;
+        const Bytes inked = Filled(BlankIcon(), 0, 0, 43, 31, true, false);
+        const Bytes start = c.inked ? inked : BlankIcon();
+        WriteBytes(drives.File("ICON.ICN"), start);
+        reliability::PickerRun run;
+        run.drive = drives.c.root;
+        run.otherDrives['D'] = drives.d.root;
+        run.keys = reliability::Keys(c.keys);
+        int16_t right = (int16_t)c.right;
+        run.onFirstWait = [right](lxsim::Machine&) {
+            vor::EditorPointerOnCell(vor::EDITOR_POINTER_PRESS, 3, 3, right);
+            vor::EditorPointerOnCell(vor::EDITOR_POINTER_DRAG, 6, 3, right);
+            vor::EditorPointerOnCell(vor::EDITOR_POINTER_DRAG, 6, 5, right);
+            vor::EditorPointerOnCell(vor::EDITOR_POINTER_RELEASE, 6, 5, right);
+        };
+        run.program = [] {
+            char name[] = "edit", file[] = "D:\\ICON.ICN";
+            char* argv[] = {name, file, nullptr};
+            return vor::EditorMain(2, argv);
+        };
+        auto outcome = reliability::RunPicker(run);
+        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+        EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), With(start, c.drawn, !c.inked));
     }
 }
 
