@@ -30,7 +30,7 @@ const char kFooter[] = R"(Keys:
   Up, Down, Left, Right   move the cursor a pixel (it stops at the edges)
   Shift+arrows            move it 4 pixels
   Home, End, PgUp, PgDn   go to the left, right, top, bottom edge
-  Space                   apply the tool at the cursor (the pen toggles the pixel)
+  Space                   apply the tool at the cursor (the pen: a toggle)
   b pen   l line   u rectangle   U filled rectangle   o ellipse
      (a shape's first Space sets its first corner, the next draws it)
   g fill (the region of one colour around the cursor takes the other)
