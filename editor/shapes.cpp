@@ -9,6 +9,12 @@ namespace vor
 namespace
 {
 
+// The fill's pixels still to visit, each as y * width + x: static, so that a fill never asks
+// the heap, and as large as the largest bitmap filled.
+uint16_t pending[FILL_MAX_PIXELS];
+
+const int8_t kNeighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
 int16_t Smaller(int16_t a, int16_t b)
 {
     return a < b ? a : b;
@@ -121,7 +127,6 @@ void DrawShape(Bitmap* bitmap, int16_t kind, BitmapPoint from, BitmapPoint to, i
 
 int16_t FillRegion(Bitmap* bitmap, BitmapPoint start)
 {
-    static uint16_t pending[FILL_MAX_PIXELS]; // a pixel as y * width + x
     int16_t width = BitmapWidth(bitmap), height = BitmapHeight(bitmap);
     if (!BitmapHasPixel(bitmap, start.x, start.y) || (long)width * height > FILL_MAX_PIXELS)
         return 0;
@@ -130,11 +135,10 @@ int16_t FillRegion(Bitmap* bitmap, BitmapPoint start)
     BitmapSetPixel(bitmap, start.x, start.y, !from);
     pending[count++] = (uint16_t)(start.y * width + start.x);
     changed++;
-    static const int8_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     while (count > 0) {
         uint16_t at = pending[--count];
         int16_t x = (int16_t)(at % (uint16_t)width), y = (int16_t)(at / (uint16_t)width);
-        for (const auto& step : kSteps) {
+        for (const auto& step : kNeighbours) {
             int16_t nx = (int16_t)(x + step[0]), ny = (int16_t)(y + step[1]);
             if (!BitmapHasPixel(bitmap, nx, ny) || BitmapPixel(bitmap, nx, ny) != from)
                 continue;
