@@ -10,6 +10,7 @@
 #include "appdata/apptable.h"
 #include "appdata/pixels.h"
 #include "dialog/dialogproc.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
@@ -68,6 +69,8 @@ enum : KeyCode {
     KEY_CTRL_C = 0x0003,
     KEY_CTRL_X = 0x0018,
     KEY_CTRL_V = 0x0016,
+    KEY_OPEN_ANOTHER = 0x000F, // Ctrl+O, as KeyReduce gives it
+    KEY_SAVE_AS = 0x0013,      // Ctrl+S
 };
 
 enum : int16_t { SHIFT_STEP = 4 }; // pixels a Shift+arrow moves, the ticks' spacing
@@ -278,6 +281,14 @@ void ShowStep(bool always)
     StatusLine(LINE_NEXT, text);
 }
 
+void ShowTool()
+{
+    if (ToolText() == shownTool)
+        return;
+    shownTool = ToolText();
+    StatusLine(LINE_TOOL, shownTool);
+}
+
 // The parts of the screen that no item draws: the preview's frame, the status lines, the keys.
 void DrawSurroundings()
 {
@@ -422,17 +433,76 @@ int Save()
     return 0;
 }
 
-// Esc: 1 to leave. A changed icon asks first: save (and leave when that worked), leave
-// without saving, or go back.
-int Leave()
+// 1 to let the icon go (Esc, Ctrl+O). A changed icon asks first: save (and go on when that
+// worked), go on without saving (the second of buttons), or go back.
+int LetGo(const char* buttons)
 {
     if (!Changed())
         return 1;
-    int16_t answer = Ask("Glyfkeep", "|The icon has changed since it was saved.|", nullptr,
-                         "!&Save|&Leave|&Back");
+    int16_t answer =
+        Ask("Glyfkeep", "|The icon has changed since it was saved.|", nullptr, buttons);
     if (answer == 0 || answer == DR_OK)
         return Save();
     return answer == 1;
+}
+
+int Leave()
+{
+    return LetGo("!&Save|&Leave|&Back");
+}
+
+// Ctrl+O: another icon file in this one's place, chosen in the file dialog; the question of
+// Esc first when the icon has changed. A file that is not one icon is refused and the icon
+// stays as it is.
+void OpenAnother()
+{
+    if (!LetGo("!&Save|&Discard|&Back"))
+        return;
+    char path[EDITOR_PATH_ROOM];
+    strcpy(path, EditorLastRun.path);
+    if (FileDialog(FILE_DIALOG_OPEN, "Open an icon", "*.ICN", path, sizeof path) !=
+        FILE_DIALOG_CHOSEN)
+        return;
+    uint8_t bytes[ICON_SIZE];
+    memcpy(bytes, iconBytes, ICON_SIZE);
+    if (IconFileRead(path, (Bitmap*)bytes) != ICONFILE_READ) {
+        char shown[BOX_PATH_CHARS + 1];
+        size_t length = strlen(path);
+        snprintf(shown, sizeof shown, "%.*s", (int)BOX_PATH_CHARS,
+                 length <= BOX_PATH_CHARS ? path : path + length - BOX_PATH_CHARS);
+        snprintf(boxFormatted, sizeof boxFormatted,
+                 "|%s is not an icon file|(200 bytes, 44 x 32).|", shown);
+        Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
+        return;
+    }
+    memcpy(iconBytes, bytes, ICON_SIZE);
+    memcpy(savedBytes, bytes, ICON_SIZE);
+    strcpy(EditorLastRun.path, path);
+    EditorLastRun.saves = 0; // the report speaks of the file edited now
+    EditorLastRun.lastSave = -1;
+    fileExisted = 1;
+    // The history's block is the same size again, just released.
+    HistoryClose(&history);
+    if (!HistoryOpen(&history, Icon()))
+        FatalError("Out of memory", 1);
+    strokeOpen = 0;
+    ToolCancel(&tools); // a shape or a paste in progress was the other file's; the clipboard stays
+    ShowTool();
+    ShowPath();
+}
+
+// Ctrl+S: the icon saved under a name chosen in the file dialog, which asks before it
+// replaces a file; from then on that file is the one edited.
+void SaveAs()
+{
+    char path[EDITOR_PATH_ROOM];
+    strcpy(path, EditorLastRun.path);
+    if (FileDialog(FILE_DIALOG_SAVE, "Save the icon as", "*.ICN", path, sizeof path) !=
+        FILE_DIALOG_CHOSEN)
+        return;
+    strcpy(EditorLastRun.path, path);
+    ShowPath();
+    Save();
 }
 
 void Help()
@@ -445,6 +515,7 @@ void Help()
         "b pen   F2 the pen down: draws, erases, off|"
         "F3 invert  F4 clear  F5 mirror  F6 flip  Ctrl+arrows shift|"
         "F7 undo   F8 redo   F9 start from an icon   F10 save|"
+        "Ctrl+S save as   Ctrl+O open another|"
         "Esc drops a shape, selection or paste, else leaves",
         nullptr, "  OK  ");
 }
@@ -499,14 +570,6 @@ void StartFrom()
         Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
     }
     MemFree(table);
-}
-
-void ShowTool()
-{
-    if (ToolText() == shownTool)
-        return;
-    shownTool = ToolText();
-    StatusLine(LINE_TOOL, shownTool);
 }
 
 // F2: the pen's next mode (the pen chosen first when another tool was). The pen put down
@@ -646,6 +709,13 @@ int Command(KeyCode key)
     case KEY_F10:
         Save();
         return 1;
+    case KEY_OPEN_ANOTHER:
+        OpenAnother();
+        step = STEP_UNDO; // a fresh history, or the icon as it was
+        break;
+    case KEY_SAVE_AS:
+        SaveAs();
+        return 1;
     default:
         if (Move(key) || ToolKey(key))
             return 1;
@@ -773,10 +843,18 @@ int16_t EditorScreenNow(EditorScreen* screen)
     screen->pen = tools.tool == TOOL_PEN ? tools.pen : (int16_t)PEN_OFF;
     screen->tool = tools.tool == TOOL_PEN ? nullptr : kToolNames[tools.tool];
     screen->next = shownStep;
+    screen->inProgress = (int16_t)(tools.anchored || tools.selected || tools.tool == TOOL_PASTE);
     screen->changed = (int16_t)Changed();
     screen->boxTitle = boxTitle;
     screen->boxText = boxText;
     return 1;
+}
+
+const uint8_t* EditorUnsavedIcon()
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !Changed())
+        return nullptr;
+    return iconBytes;
 }
 
 int EditorMain(int argc, char** argv)

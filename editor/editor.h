@@ -35,6 +35,7 @@ struct EditorScreen {
     int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE (off while another tool is chosen)
     const char* tool;     // null for the pen, else the tool's line ("Tool: line")
     const char* next;     // what the tool's next step does ("From 3,4: Space draws it"), or ""
+    int16_t inProgress;   // 1 while a first corner, a selection or a paste waits: Esc drops it
     int16_t changed;      // 1 when the icon differs from the file as last read or saved
     const char* boxTitle; // the open message box's title, null while none is up
     const char* boxText;  // and its text, its lines cut at '|'
@@ -55,6 +56,11 @@ enum EditorPointerEvent : int16_t {
     EDITOR_POINTER_RELEASE,
 };
 void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton);
+
+// The edited icon's ICON_SIZE bytes while the editor edits and they differ from the file as
+// last read or saved; null otherwise. It only reads memory, so that a signal handler may keep
+// the unsaved icon before the process ends.
+const uint8_t* EditorUnsavedIcon();
 
 // The status of a run whose last save failed: the user was told, and so is the front end.
 enum { EDITOR_SAVE_FAILED_STATUS = 5 };

@@ -9,6 +9,7 @@
 #include "common/user_drive.h"
 #include "editor/editor.h"
 #include "glyfkeep/editor_launch.h"
+#include "glyfkeep/editor_recovery.h"
 
 namespace host
 {
@@ -46,6 +47,8 @@ const char kFooter[] = R"(Keys:
   F10 save into FILE
   Esc drop a shape, selection or paste in progress; else leave (it asks
      first when the icon changed since the last save)
+  The window's close button is Esc. SIGTERM and SIGHUP keep a changed icon in
+  FILE.save (else FILE.save.1, ...: a new file, never one replaced) and say where.
 
 After the run one line on stderr says what was saved where, or why a save
 failed.
@@ -97,6 +100,25 @@ RunVerdict EditorVerdict(const RunEnding& ending)
     return verdict;
 }
 
+// The close button with unsaved changes is the Esc that asks (Save, Leave without saving,
+// Back); a message box that is up (the keys, F9's question) is closed by an Esc first, and
+// a tool's work in progress (a first corner, a selection, a paste) is dropped by one. An
+// icon as it was saved needs no question: the run ends at once.
+std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
+{
+    constexpr uint16_t kEsc = 0x011B;
+    vor::EditorScreen screen{};
+    if (!vor::EditorScreenNow(&screen) || !screen.changed)
+        return {};
+    std::vector<uint16_t> keys;
+    if (screen.boxTitle)
+        keys.push_back(kEsc);
+    if (screen.inProgress)
+        keys.push_back(kEsc);
+    keys.push_back(kEsc);
+    return keys;
+}
+
 } // namespace
 
 Program EditorProgram()
@@ -116,6 +138,9 @@ Program EditorProgram()
     program.outcome = EditorVerdict;
     program.title = "Glyfkeep";
     program.windowTitle = EditorTitle;
+    program.closeKeys = EditorCloseKeys;
+    program.onWait = PrepareEditorRecovery;
+    program.keepWork = KeepEditorRecovery;
     return program;
 }
 

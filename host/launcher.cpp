@@ -18,6 +18,7 @@
 #include "appdata/apptable.h"
 #include "common/dos_text.h"
 #include "common/user_drive.h"
+#include "host/ending_signals.h"
 #include "host/host_window.h"
 #include "host/host_file_watch.h"
 #include "host/keymap.h"
@@ -188,7 +189,17 @@ bool Run::OpenWindowIfAsked()
     }
     if (!notice.empty())
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
-    window_->onClose = [this] { closed_ = true; };
+    window_->onClose = [this] {
+        // A program that holds work is asked to leave its own way; the keys go after those
+        // typed before the close.
+        std::vector<uint16_t> keys;
+        if (program_.closeKeys && machine_)
+            keys = program_.closeKeys(*machine_);
+        if (keys.empty())
+            closed_ = true;
+        typed_.insert(typed_.end(), keys.begin(), keys.end());
+    };
+    window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
         std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
@@ -210,6 +221,8 @@ void Run::Feed()
 bool Run::OnWait()
 {
     capture_->OnWait(machine_->lcd);
+    if (program_.onWait)
+        program_.onWait(*machine_);
     if (!window_)
         return true;
     // Once the program has something to say of its run, the title says it, and follows it.
@@ -323,6 +336,11 @@ int Run::Go()
         driveC = *drive.folder;
     }
 
+    // Before the window: SDL takes SIGTERM (as it takes SIGINT) only when nobody has it.
+    std::optional<EndingSignals> endingSignals;
+    if (program_.keepWork)
+        endingSignals.emplace(program_.keepWork);
+
     capture_ = std::make_unique<ScreenCapture>(program_.name, options_.shotsDir,
                                                options_.shotFormat, options_.screenshot);
     if (!capture_->Prepare() || !OpenWindowIfAsked())
@@ -383,6 +401,18 @@ int Run::Go()
     return result;
 }
 
+// --help's and --version's text must reach its place: a full disk or a closed pipe under it
+// is a failure, told in one line, status 1.
+int PrintedText(const std::string& name, const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "%s: cannot write the standard output: %s\n", name.c_str(),
+                 std::strerror(errno));
+    std::clearerr(stdout);
+    return 1;
+}
+
 } // namespace
 
 std::string ProgramNameOf(const char* argv0)
@@ -429,16 +459,15 @@ int LauncherMain(int argc, char** argv, const Program& program)
                         program.footer.empty() ? kDefaultFooter : program.footer,
                         DefaultDriveWords(program),
                         !(program.takesArguments && program.wordsAreArguments)};
-        std::fputs(HelpText(words).c_str(), stdout);
-        return 0;
+        return PrintedText(program.name, HelpText(words));
     }
-    if (parsed.options.version) {
-        if (program.version.empty())
-            std::printf("%s (Glyfkeep launcher %s)\n", program.name.c_str(), GLYFKEEP_VERSION);
-        else
-            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
-        return 0;
-    }
+    if (parsed.options.version)
+        return PrintedText(program.name,
+                           program.name +
+                               (program.version.empty()
+                                    ? std::string(" (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")"
+                                    : " " + program.version) +
+                               "\n");
     if (!program.entry) {
         std::fprintf(stderr, "%s: no program to run\n", program.name.c_str());
         return EXIT_USAGE;

@@ -213,6 +213,7 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
              "Space applies the tool: the pen toggles the pixel. l line u rectangle U filled o ellipse g fill. " +
              "m select, then Ctrl+C copy, Ctrl+X cut; Ctrl+V pastes. b pen F2 the pen down: draws, erases, off. " +
              "F3 invert F4 clear F5 mirror F6 flip Ctrl+arrows shift. F7 undo F8 redo F9 start from an icon F10 save. " +
+             "Ctrl+S save as Ctrl+O open another. " +
              "Esc drops a shape, selection or paste, else leaves. Buttons: OK. Focus: OK."],
       ["F9", "Start from an icon: Built-in icon: 0 to 20. Icon record of APPMGR.DAT: R0, R1, ... Icon: " +
              "Buttons: OK, Cancel. Focus: the input line."],
