@@ -822,7 +822,7 @@ class EditorWindow : public WindowRun
     {
         Child program = StartProgram(Binary(), {"edit", "--window", "--scale", "1", file.string()},
                                      DisplayEnv());
-        window = WaitForWindow();
+        window = WaitForWindow("^EDIT.ICN - Glyfkeep$"); // the title names the file edited
         if (window.empty()) {
             kill(program.pid, SIGKILL);
             RunResult run = WaitProgram(program);
@@ -890,6 +890,25 @@ TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
         EXPECT_EQ(testsupport::ReadFileBytes(file), c.saved ? changed : original);
         EXPECT_TRUE(run.stdErr.ends_with(c.line)) << run.stdErr;
     }
+}
+
+// A shape begun (its first corner set) is dropped by the close button's first Esc, and the
+// question comes all the same.
+TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
+{
+    const std::string original = Bytes(MakeIcon(5));
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    Type("space");
+    Type("l");
+    Type("space");
+    ASSERT_EQ(ShowsAsHeadless("Space l Space"), "") << "the line's first corner";
+    PressCloseButton(display.name(), window);
+    EXPECT_EQ(ShowsAsHeadless("Space l Space Esc Esc"), "") << "the question";
+    Type("alt+l");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), original);
 }
 
 TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)
