@@ -3,6 +3,7 @@
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
 #include "app/picker.h"
+#include "apps/apps.h"
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
@@ -26,6 +27,7 @@ inline void ResetToolkitGlobals()
     vor::MessageBoxReset();
     vor::PickerReset();
     vor::EditorReset();
+    vor::AppsReset();
 }
 
 } // namespace testsupport
