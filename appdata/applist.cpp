@@ -288,8 +288,11 @@ const Bitmap* AppListIcon(const AppList* list, int16_t index)
         return nullptr;
     const AppListEntry& entry = list->entries[index];
     int16_t record = entry.defers ? entry.altRecord : entry.record;
-    if (record >= 0)
-        return (const Bitmap*)list->records[record].bytes;
+    if (record >= 0) {
+        // A record as found may be no icon at all; it is shown as none, never drawn.
+        const Bitmap* icon = (const Bitmap*)list->records[record].bytes;
+        return IsIconBitmap(icon) ? icon : nullptr;
+    }
     int16_t number = AppListIconNumber(list, index);
     if (number < 0)
         return nullptr; // a reference to a record the file does not have

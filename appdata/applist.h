@@ -74,7 +74,7 @@ int AppListTexts(const AppList* list, int16_t index, char* name, char* program, 
 int16_t AppListSetTexts(AppList* list, int16_t index, const char* name, const char* program,
                         const char* arguments);
 /// The entry's icon as AppIcon finds it (built-in icons as the model shows them); null when
-/// its reference names none.
+/// its reference names none or what it names is no 44 x 32 icon.
 const Bitmap* AppListIcon(const AppList* list, int16_t index);
 /// The built-in icon number the entry shows (0..20 and beyond), or -1 - r for pool record r.
 int16_t AppListIconNumber(const AppList* list, int16_t index);
