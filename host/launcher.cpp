@@ -377,6 +377,18 @@ int Run::Go()
     return result;
 }
 
+// --help's and --version's text must reach its place: a full disk or a closed pipe under it
+// is a failure, told in one line, status 1.
+int PrintedText(const std::string& name, const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "%s: cannot write the standard output: %s\n", name.c_str(),
+                 std::strerror(errno));
+    std::clearerr(stdout);
+    return 1;
+}
+
 } // namespace
 
 std::string ProgramNameOf(const char* argv0)
@@ -423,16 +435,15 @@ int LauncherMain(int argc, char** argv, const Program& program)
                         program.footer.empty() ? kDefaultFooter : program.footer,
                         DefaultDriveWords(program),
                         !(program.takesArguments && program.wordsAreArguments)};
-        std::fputs(HelpText(words).c_str(), stdout);
-        return 0;
+        return PrintedText(program.name, HelpText(words));
     }
-    if (parsed.options.version) {
-        if (program.version.empty())
-            std::printf("%s (Glyfkeep launcher %s)\n", program.name.c_str(), GLYFKEEP_VERSION);
-        else
-            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
-        return 0;
-    }
+    if (parsed.options.version)
+        return PrintedText(program.name,
+                           program.name +
+                               (program.version.empty()
+                                    ? std::string(" (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")"
+                                    : " " + program.version) +
+                               "\n");
     if (!program.entry) {
         std::fprintf(stderr, "%s: no program to run\n", program.name.c_str());
         return EXIT_USAGE;

@@ -137,7 +137,9 @@ void SaveKill::KillAtEachCall()
         for (const std::string& arg : PickerArgs())
             args.push_back(arg);
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
-        killed += run.status == 128 + 9 || run.status == -1;
+        bool wasKilled = run.status == 128 + 9 || run.status == -1;
+        EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": " << run.stdErr;
+        killed += wasKilled;
 
         std::string saved = testsupport::ReadFileBytes(IconFile());
         EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";

@@ -5,6 +5,7 @@
 #include "app/picker.h"
 #include "apps/apps.h"
 #include "dialog/edit.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
 #include "platform/gfx.h"
@@ -25,6 +26,7 @@ inline void ResetToolkitGlobals()
     vor::FontReset();
     vor::EditReset();
     vor::MessageBoxReset();
+    vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
     vor::AppsReset();
