@@ -182,6 +182,14 @@ void ShowList(int16_t line)
     ShowState();
 }
 
+// The function-key bar, also again after a dialog drew its own.
+void DrawBar()
+{
+    GfxBegin();
+    DrawKeyLabels(kBarLabels);
+    GfxEnd();
+}
+
 void DrawSurroundings()
 {
     Window* window = AppsDialog.window;
@@ -201,9 +209,7 @@ void DrawSurroundings()
     StatusLine(LINE_PATH, path);
     for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
         StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
-    GfxBegin();
-    DrawKeyLabels(kBarLabels);
-    GfxEnd();
+    DrawBar();
 }
 
 int16_t Ask(const char* title, const char* text, const char* buttons)
@@ -271,7 +277,8 @@ void Help()
 {
     Ask("Application list keys",
         "Up, Down, PgUp, PgDn, Home, End   move|"
-        "Enter, F3   edit the application|"
+        "Enter, F3   edit the application (F5 an icon file,|"
+        "            F6 draw the icon)|"
         "F2   add one after it|"
         "Del, F4   remove it (asks first)|"
         "Ctrl+Up, Ctrl+Down   move it up or down|"
@@ -287,6 +294,7 @@ void Edit()
         return;
     if (AppDialogRun(list, line, "Application"))
         ShowList(line);
+    DrawBar();
 }
 
 void Add()
@@ -301,7 +309,9 @@ void Add()
     AppListAdd(list, after, "");
     int16_t line = (int16_t)(after + 1);
     ShowList(line);
-    if (AppDialogRun(list, line, "New application")) {
+    int added = AppDialogRun(list, line, "New application");
+    DrawBar();
+    if (added) {
         ShowList(line);
         return;
     }

@@ -33,8 +33,9 @@ const char kFooter[] = R"(Keys:
   Enter, F3   edit the selected application: name (15 characters, an & before
               the launch letter), program (64), arguments (26) and icon
               (0 to 20 a built-in icon, A3 the icon of application 3, R0 icon
-              record 0, or an icon file's DOS path); F10 or OK accepts, Esc or
-              Cancel leaves it as it was
+              record 0, or an icon file's DOS path: 200 bytes, or a PBM of
+              44 x 32); F5 chooses the file, F6 draws the icon; F10 or OK
+              accepts, Esc or Cancel leaves it as it was
   F2          add an application after the selected one
   Del, F4     remove it (a message box asks; Enter removes)
   Ctrl+Up, Ctrl+Down   move it one place up or down

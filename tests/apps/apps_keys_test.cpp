@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "appdata/apptable.h"
 #include "tests/apps/apps_runs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/golden.h"
@@ -123,6 +124,26 @@ TEST(AppsKeys, EachEditSavesExactlyItsBytes)
              m.SetIcon(0, -3);
              m.bytes += kNewIcon;
          }},
+        {"an icon file chosen in the file dialog",
+         "F3 Tab Tab Tab \"D:\\\\\" F5 Down Enter F10 F10 Esc",
+         [](AppmgrModel& m) {
+             m.SetIcon(0, -3);
+             m.bytes += kNewIcon;
+         }},
+        {"a PBM of 44 x 32", "F3 Tab Tab Tab \"D:\\NEW.PBM\" F10 F10 Esc",
+         [](AppmgrModel& m) {
+             m.SetIcon(0, -3);
+             m.bytes += kNewIcon;
+         }},
+        {"an icon drawn from the built-in one", "F3 F6 Space Right F2 Right F10 F10 F10 Esc",
+         [](AppmgrModel& m) {
+             Bytes drawn((const char*)vor::BuiltinIcon(2, 200), 200);
+             drawn[8] = (char)(drawn[8] ^ 0x80); // Space at (0, 0)
+             drawn[8] = (char)(drawn[8] | 0x20); // the pen set at (1, 0) paints (2, 0)
+             m.SetIcon(0, -3);
+             m.bytes += drawn;
+         }},
+        {"a drawing left with Esc", "F3 F6 Space Esc F10 F10 Esc", [](AppmgrModel&) {}},
         {"one icon file for two applications is one record",
          "F3 Tab Tab Tab \"D:\\NEW.ICN\" F10 Down Down F3 Tab Tab Tab \"D:\\NEW.ICN\" F10 F10 Esc",
          [](AppmgrModel& m) {
@@ -144,6 +165,7 @@ TEST(AppsKeys, EachEditSavesExactlyItsBytes)
         const Bytes start = Start();
         WriteBytes(drives.File(), start);
         WriteBytes(drives.File("NEW.ICN"), kNewIcon);
+        WriteBytes(drives.File("NEW.PBM"), "P4\n# drawn elsewhere\n44 32\n" + kNewIcon.substr(8));
         auto outcome = appstest::RunApps(drives, c.script);
         ASSERT_TRUE(outcome.returned) << outcome.stdErr;
         EXPECT_EQ(outcome.status, 0);
@@ -221,6 +243,8 @@ TEST(AppsScreens, TheListTheDialogAndALetterMadeUnique)
         {"apps_letter_unique", "End F3 \"D&up\" F10"},
         {"apps_remove_question", "Del"},
         {"apps_leave_question", "Ctrl+Down Esc"},
+        {"apps_help", "F1"},
+        {"apps_draw", "F3 F6 Space Right F2 Down Down"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
