@@ -119,11 +119,24 @@ const char* ListLine(int16_t line)
     return lineText;
 }
 
+// What each status line shows now, so that a key that changes none draws none.
+enum { STATUS_LINES = LINE_KEYS + 2 };
+char shownStatus[STATUS_LINES][STATUS_CHARS + 8];
+const Bitmap* shownIcon = nullptr;
+
+void ForgetShown()
+{
+    for (int16_t i = 0; i < STATUS_LINES; i++)
+        strcpy(shownStatus[i], "\x01"); // no line shows that
+    shownIcon = nullptr;
+}
+
 void StatusLine(int16_t line, const char* text)
 {
     Window* window = AppsDialog.window;
-    if (!window)
+    if (!window || strcmp(shownStatus[line], text) == 0)
         return;
+    snprintf(shownStatus[line], sizeof shownStatus[line], "%s", text);
     int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
     int16_t left = (int16_t)(window->innerLeft + STATUS_X);
     int16_t top = (int16_t)(window->innerTop + y);
@@ -169,7 +182,11 @@ void ShowState()
                         : AppsLastRun.saves > 0 ? "Saved"
                                                 : "As in the file";
     StatusLine(LINE_SAVED, state);
-    DialogSetItem(&AppsDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, AppListIcon(list, Selection()));
+    const Bitmap* icon = AppListIcon(list, Selection());
+    if (icon != shownIcon || !icon) {
+        shownIcon = icon;
+        DialogSetItem(&AppsDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, icon);
+    }
 }
 
 // The whole list drawn again after a change, line selected.
@@ -204,6 +221,7 @@ void DrawSurroundings()
     GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
            GFX_OUTLINE);
     GfxEnd();
+    ForgetShown();
     char path[STATUS_CHARS + 1];
     PathTail(path, sizeof path);
     StatusLine(LINE_PATH, path);
@@ -417,6 +435,7 @@ void AppsReset()
     AppsLastRun = fresh;
     list = nullptr;
     initialPreview = nullptr;
+    ForgetShown();
     AppsDialog.window = nullptr;
     AppsDialog.currentItem = ITEM_LIST;
     for (DialogItem& item : AppsItems)
