@@ -7,7 +7,8 @@ namespace appstest
 {
 
 reliability::PickerOutcome RunApps(const AppsDrives& drives, const std::string& script,
-                                   reliability::FileFaults faults, const char* dosFile, int model)
+                                   reliability::FileFaults faults, const char* dosFile, int model,
+                                   int64_t failRequest)
 {
     reliability::PickerRun run;
     run.drive = drives.c.root;
@@ -15,6 +16,7 @@ reliability::PickerOutcome RunApps(const AppsDrives& drives, const std::string& 
     run.keys = reliability::Keys(script);
     run.faults = faults;
     run.model = model;
+    run.failRequest = failRequest;
     std::string file = dosFile;
     run.program = [file]() mutable {
         char name[] = "apps";

@@ -26,7 +26,8 @@ struct AppsDrives {
 // The program run on D:\APPMGR.DAT (or dosFile) with the key script.
 reliability::PickerOutcome RunApps(const AppsDrives& drives, const std::string& script,
                                    reliability::FileFaults faults = {},
-                                   const char* dosFile = "D:\\APPMGR.DAT", int model = 200);
+                                   const char* dosFile = "D:\\APPMGR.DAT", int model = 200,
+                                   int64_t failRequest = -1);
 
 // The bytes of an APPMGR.DAT, changed as the program is expected to change them.
 struct AppmgrModel {
