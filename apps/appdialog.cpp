@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "apps/apps.h"
 #include "apps/drawdialog.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
@@ -93,9 +94,17 @@ uint8_t fileIcon[ICON_SIZE];       // an icon read from a file
 uint8_t drawnIcon[ICON_SIZE];      // the icon drawn with F6, once drawnValid
 int16_t drawnValid = 0;
 
+// A dialog or box over this one, counted for the window's close button.
+void Opened(int16_t delta)
+{
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + delta);
+}
+
 void Tell(const char* text)
 {
+    Opened(1);
     MessageBox("Glyfkeep", "|%s|", nullptr, "  OK  ", text);
+    Opened(-1);
 }
 
 // The icon's text as the field shows it first.
@@ -295,7 +304,10 @@ void Draw(const AppList* list, int16_t index)
             PutWord(drawnIcon + 6, ICON_HEIGHT);
         }
     }
-    if (!IconDrawRun((Bitmap*)drawnIcon))
+    Opened(1);
+    int kept = IconDrawRun((Bitmap*)drawnIcon);
+    Opened(-1);
+    if (!kept)
         return;
     drawnValid = 1;
     DialogSetItem(&AppDialog, ITEM_ICON, EDIT_SET_TEXT, kDrawnText);

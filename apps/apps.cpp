@@ -123,6 +123,7 @@ const char* ListLine(int16_t line)
 enum { STATUS_LINES = LINE_KEYS + 2 };
 char shownStatus[STATUS_LINES][STATUS_CHARS + 8];
 const Bitmap* shownIcon = nullptr;
+int16_t changedShown = 0; // the list differed from the file when the state was last shown
 
 void ForgetShown()
 {
@@ -178,7 +179,8 @@ void ShowState()
     for (int16_t i = 0; i < list->count && !shared; i++)
         shared = AppListLetterShared(list, i);
     StatusLine(LINE_SHARED, shared ? "* letter shared" : "");
-    const char* state = AppListChanged(list)    ? "Changed"
+    changedShown = (int16_t)AppListChanged(list);
+    const char* state = changedShown            ? "Changed"
                         : AppsLastRun.saves > 0 ? "Saved"
                                                 : "As in the file";
     StatusLine(LINE_SAVED, state);
@@ -232,7 +234,10 @@ void DrawSurroundings()
 
 int16_t Ask(const char* title, const char* text, const char* buttons)
 {
-    return MessageBox(title, "%s", nullptr, buttons, text);
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    int16_t answer = MessageBox(title, "%s", nullptr, buttons, text);
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    return answer;
 }
 
 void Tell(const char* text)
@@ -310,7 +315,10 @@ void Edit()
     int16_t line = Selection();
     if (line < 0)
         return;
-    if (AppDialogRun(list, line, "Application"))
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    int accepted = AppDialogRun(list, line, "Application");
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    if (accepted)
         ShowList(line);
     DrawBar();
 }
@@ -327,7 +335,9 @@ void Add()
     AppListAdd(list, after, "");
     int16_t line = (int16_t)(after + 1);
     ShowList(line);
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
     int added = AppDialogRun(list, line, "New application");
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
     DrawBar();
     if (added) {
         ShowList(line);
@@ -427,11 +437,21 @@ void ShowApps()
 
 } // namespace
 
-AppsReport AppsLastRun = {APPS_STARTING, 0, -1, 0, 0, 0, "", ""};
+AppsReport AppsLastRun = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+
+int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
+{
+    if (AppsLastRun.stage != APPS_EDITING || !list || !changedShown)
+        return 0;
+    *bytes = list->out;
+    *length = list->outLength;
+    return 1;
+}
 
 void AppsReset()
 {
-    AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, "", ""};
+    AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+    changedShown = 0;
     AppsLastRun = fresh;
     list = nullptr;
     initialPreview = nullptr;

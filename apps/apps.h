@@ -22,10 +22,16 @@ struct AppsReport {
     int16_t changedAtEnd;        // 1 when the list differed from the file at the end
     int16_t count;               // applications in the file as last saved or read
     int16_t records;             // and its icon records
+    int16_t boxes;               // dialogs and message boxes open over the list now
     char path[APPS_PATH_ROOM];   // the DOS path edited
     char backup[APPS_PATH_ROOM]; // the backup's DOS path, once made
 };
 extern AppsReport AppsLastRun;
+
+// 1 while the list is edited and, as last drawn, differs from the file as last read or saved:
+// *bytes and *length are then the file as the list would save it. It only reads memory, so
+// that a signal handler may keep the unsaved list before the process ends.
+int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length);
 
 // The status of a run whose last save failed.
 enum { APPS_SAVE_FAILED_STATUS = 5 };

@@ -7,6 +7,7 @@
 #include "apps/apps.h"
 #include "common/user_drive.h"
 #include "glyfkeep/apps_launch.h"
+#include "glyfkeep/apps_recovery.h"
 
 namespace host
 {
@@ -42,6 +43,9 @@ const char kFooter[] = R"(Keys:
   F1 help     F10 save into FILE
   Esc         leave (it asks Save / Leave without saving / Back when the list
               changed since the last save)
+The window's close button is Esc (after one for each box open). SIGTERM and
+SIGHUP keep a changed list in FILE.save (else FILE.save.1, ...: a new file,
+never one replaced) and say where.
 A * before a launch letter marks one that another application shares (the
 first of them wins on the palmtop).
 
@@ -93,6 +97,9 @@ Program AppsProgram()
     program.wordsAreArguments = true;
     program.prepare = PrepareApps;
     program.outcome = AppsVerdict;
+    program.closeKeys = AppsCloseKeys;
+    program.onWait = PrepareAppsRecovery;
+    program.keepWork = KeepAppsRecovery;
     return program;
 }
 

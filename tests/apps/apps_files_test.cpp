@@ -257,4 +257,55 @@ TEST(AppsCommand, ADriveFolderIsEditedWhereItIsAndTheLineSaysWhere)
     fs::remove_all(dir);
 }
 
+// SIGTERM and SIGHUP cannot ask: a signal in the middle of a save (at the first sync) ends the
+// run as the signal does, the file and the folder as they were but for the unsaved list kept
+// beside it as APPMGR.DAT.save, a new file of its own; and a list as saved keeps nothing.
+TEST(AppsCommand, ASignalThatCannotAskKeepsTheUnsavedList)
+{
+    std::string strace = testsupport::FindInPath("strace");
+    if (strace.empty())
+        GTEST_SKIP() << "strace is not installed (scripts/setup.sh test installs it)";
+    if (testsupport::RunProgram(strace, {"-qq", "-o", "/dev/null", "true"}).status != 0)
+        GTEST_SKIP() << "strace cannot trace here (no ptrace in this sandbox?)";
+    fs::path dir = testsupport::MakeTempDir("apps-signal");
+    fs::path file = dir / "APPMGR.DAT";
+    const Bytes start = appstest::ListOf(4, 2);
+    AppmgrModel moved{start};
+    Bytes held = moved.SlotBytes(0);
+    moved.SetSlot(0, moved.SlotBytes(1));
+    moved.SetSlot(1, held);
+    for (const char* signal : {"SIGTERM", "SIGHUP"}) {
+        SCOPED_TRACE(signal);
+        WriteBytes(file, start);
+        fs::remove(dir / "APPMGR.DAT.save");
+        auto run = testsupport::RunProgram(
+            strace,
+            {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+             std::string("inject=fsync:signal=") + signal + ":when=1", kGlyfkeep, "apps",
+             file.string(), "--keys", "Ctrl+Down F10 Esc"},
+            {{"XDG_DATA_HOME", (dir / "data").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+        EXPECT_TRUE(run.status > 128 || run.status == -1) << run.status << run.stdErr;
+        EXPECT_TRUE(ReadBytes(file) == start);
+        EXPECT_TRUE(ReadBytes(dir / "APPMGR.DAT.save") == moved.bytes);
+        EXPECT_NE(
+            run.stdErr.find("the unsaved list is kept in " + (dir / "APPMGR.DAT.save").string()),
+            std::string::npos)
+            << run.stdErr;
+        std::set<std::string> names = Names(dir);
+        names.erase("data");
+        EXPECT_EQ(names, (std::set<std::string>{"APPMGR.DAT", "APPMGR.DAT.save"}))
+            << "no temporary, no backup of a save that did not happen";
+    }
+    fs::remove(dir / "APPMGR.DAT.save");
+    auto unchanged = testsupport::RunProgram(
+        strace,
+        {"-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGTERM:when=1",
+         kGlyfkeep, "apps", file.string(), "--keys", "F10 Esc"},
+        {{"XDG_DATA_HOME", (dir / "data").string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_TRUE(unchanged.status > 128 || unchanged.status == -1) << unchanged.stdErr;
+    EXPECT_FALSE(fs::exists(dir / "APPMGR.DAT.save"));
+    EXPECT_TRUE(ReadBytes(file) == start);
+    fs::remove_all(dir);
+}
+
 } // namespace
