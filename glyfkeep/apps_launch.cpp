@@ -159,6 +159,21 @@ std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
     return edited;
 }
 
+void KeepBackupPermissions(const lxsim::Machine& machine)
+{
+    static std::string done; // the backup's host path once its permissions are the file's
+    const auto& run = vor::AppsLastRun;
+    if (!run.backup[0])
+        return;
+    auto backup = machine.MapDos(run.backup);
+    auto file = machine.MapDos(run.path);
+    if (!backup || !file || backup->string() == done)
+        return;
+    struct stat info;
+    if (stat(file->c_str(), &info) == 0 && chmod(backup->c_str(), info.st_mode & 07777) == 0)
+        done = backup->string();
+}
+
 bool AppsSaveFailed()
 {
     return vor::AppsLastRun.lastSave > vor::BITMAP_SAVED;

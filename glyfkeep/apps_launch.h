@@ -32,4 +32,9 @@ std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
 // True when the last save failed: the run's status is EXIT_SAVE_FAILED.
 bool AppsSaveFailed();
 
+// The backup made by the run's first save gets the permissions of the file it keeps (the
+// emulated DOS makes a new file as the umask says): a private list stays private. Called at
+// each wait for a key and after the run; does nothing once done or while there is no backup.
+void KeepBackupPermissions(const lxsim::Machine& machine);
+
 } // namespace host

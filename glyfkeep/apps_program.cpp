@@ -77,6 +77,7 @@ bool PrepareApps(RunSetup& setup, std::string& error)
 
 RunVerdict AppsVerdict(const RunEnding& ending)
 {
+    KeepBackupPermissions(ending.machine);
     return SaveVerdict(ending.machine, AppsOutcome(ending.machine, ending.end, ending.screenshot),
                        AppsSaveFailed(), {});
 }

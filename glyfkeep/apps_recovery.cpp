@@ -13,6 +13,7 @@
 #include <string>
 
 #include "apps/apps.h"
+#include "glyfkeep/apps_launch.h"
 
 namespace host
 {
@@ -85,6 +86,7 @@ std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine&)
 
 void PrepareAppsRecovery(const lxsim::Machine& machine)
 {
+    KeepBackupPermissions(machine);
     if (vor::AppsLastRun.stage != vor::APPS_EDITING ||
         std::strcmp(editedDos, vor::AppsLastRun.path) == 0)
         return;

@@ -16,7 +16,8 @@ namespace host
 // none (the run ends at once) when the list is as saved and nothing is open over it.
 std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine& machine);
 
-// At a wait for a key: the host path of the edited file made ready for the signal handler.
+// At a wait for a key: the host path of the edited file made ready for the signal handler,
+// and the backup's permissions made the file's (KeepBackupPermissions).
 void PrepareAppsRecovery(const lxsim::Machine& machine);
 
 // From the signal handler: writes the unsaved list, when there is one, to a new file beside

@@ -127,8 +127,7 @@ TEST(AppsFiles, AnEditChangesOnlyTheFieldEdited)
                 ASSERT_GT(count, 0) << "an empty list has nothing to edit";
                 ASSERT_TRUE(i >= 14 && i < 29) << "byte " << i << " changed";
             }
-        if (count > 0)
-            EXPECT_EQ(saved->substr(14, 4), "&Zed");
+        EXPECT_TRUE(count <= 0 || saved->substr(14, 4) == "&Zed");
     }
 }
 
@@ -224,7 +223,8 @@ TEST(AppsCommand, AFileThatIsNoAppmgrIsRefusedUntouched)
 }
 
 // A drive folder's _DAT\APPMGR.DAT is edited where it is; the outcome line says what was saved
-// where and names the backup; glyfkeep list and the picker read the saved file.
+// where and names the backup, which has the file's permissions; glyfkeep list and the picker
+// read the saved file.
 TEST(AppsCommand, ADriveFolderIsEditedWhereItIsAndTheLineSaysWhere)
 {
     fs::path dir = testsupport::MakeTempDir("apps-drive");
@@ -232,6 +232,7 @@ TEST(AppsCommand, ADriveFolderIsEditedWhereItIsAndTheLineSaysWhere)
     fs::path file = dir / "drive" / "_DAT" / "APPMGR.DAT";
     const Bytes start = appstest::ListOf(4, 2);
     WriteBytes(file, start);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     testsupport::EnvChanges env = {{"XDG_DATA_HOME", (dir / "data").string()}};
     auto result = testsupport::RunProgram(
         kGlyfkeep, {"apps", (dir / "drive").string(), "--keys", "Ctrl+Down F10 Esc"}, env);
@@ -242,6 +243,10 @@ TEST(AppsCommand, ADriveFolderIsEditedWhereItIsAndTheLineSaysWhere)
               std::string::npos)
         << result.stdErr;
     EXPECT_TRUE(ReadBytes(file.parent_path() / "APPMGR.BAK") == start);
+    const auto privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(file).permissions(), privateFile);
+    EXPECT_EQ(fs::status(file.parent_path() / "APPMGR.BAK").permissions(), privateFile)
+        << "a private list stays private in its backup";
     auto listed = testsupport::RunProgram(kGlyfkeep, {"list", file.string()});
     EXPECT_NE(listed.stdOut.find(" 0  [B] App 2"), std::string::npos) << listed.stdOut;
     EXPECT_NE(listed.stdOut.find(" 1  [A] App 1"), std::string::npos) << listed.stdOut;
