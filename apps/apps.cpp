@@ -448,6 +448,18 @@ int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
     return 1;
 }
 
+int16_t AppsSelection()
+{
+    if (AppsLastRun.stage != APPS_EDITING || !list || !AppsDialog.window)
+        return -1;
+    return Selection();
+}
+
+const AppList* AppsEditedList()
+{
+    return AppsLastRun.stage == APPS_EDITING ? list : nullptr;
+}
+
 void AppsReset()
 {
     AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};

@@ -33,6 +33,12 @@ extern AppsReport AppsLastRun;
 // that a signal handler may keep the unsaved list before the process ends.
 int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length);
 
+// The application selected in the list while the list is edited, -1 before and after; its
+// name, program and icon are AppListTexts' and AppListIcon's of the list AppsEditedList gives.
+int16_t AppsSelection();
+// The list being edited, null before and after the run.
+const struct AppList* AppsEditedList();
+
 // The status of a run whose last save failed.
 enum { APPS_SAVE_FAILED_STATUS = 5 };
 
