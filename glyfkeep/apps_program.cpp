@@ -24,8 +24,9 @@ FILE is an APPMGR.DAT (or a drive folder, whose _DAT\APPMGR.DAT it is), edited
 where it is: its folder becomes drive D: of the palmtop. Without FILE it is
 C:\_DAT\APPMGR.DAT of drive C:. A FILE of a length the application manager never
 writes is refused, untouched. A save writes only what changed; before the first
-save of a run the file as it was is kept beside it as APPMGR.BAK (else
-APPMGR.B01, ...), never over another file.
+save of a run that changes the file, the file as it was is kept beside it as
+APPMGR.BAK (else APPMGR.B01, ...), never over another file. Through a link the
+file it names is edited, the link kept.
 Without a key script it opens a window (a display is needed); with one it runs
 headless.)";
 

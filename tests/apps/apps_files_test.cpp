@@ -313,4 +313,26 @@ TEST(AppsCommand, ASignalThatCannotAskKeepsTheUnsavedList)
     fs::remove_all(dir);
 }
 
+// Through a symbolic link the file it names is edited and its backup kept beside it; the link
+// stays a link.
+TEST(AppsCommand, ALinkIsFollowedAndKept)
+{
+    fs::path dir = testsupport::MakeTempDir("apps-link");
+    fs::create_directories(dir / "real");
+    const Bytes start = appstest::ListOf(3, 1);
+    WriteBytes(dir / "real" / "APPMGR.DAT", start);
+    fs::create_symlink("real/APPMGR.DAT", dir / "LIST.DAT");
+    auto run = testsupport::RunProgram(
+        kGlyfkeep, {"apps", (dir / "LIST.DAT").string(), "--keys", "Del Enter F10 Esc"},
+        {{"XDG_DATA_HOME", (dir / "data").string()}});
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_TRUE(fs::is_symlink(dir / "LIST.DAT"));
+    EXPECT_TRUE(ReadBytes(dir / "real" / "APPMGR.BAK") == start);
+    auto saved = ReadBytes(dir / "real" / "APPMGR.DAT");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)[2], 2) << "one application removed";
+    EXPECT_EQ(Names(dir / "real"), (std::set<std::string>{"APPMGR.BAK", "APPMGR.DAT"}));
+    fs::remove_all(dir);
+}
+
 } // namespace
