@@ -109,10 +109,10 @@ test("the icon editor in the page", { skip }, async (t) => {
                    keys: "Space Right Space Down F2 Right Right F5 F10 F6" });
   // The tools by their letters, Shift and the arrows, the edges, copy and paste.
   await editCase({ what: "the tools, keys on the keyboard", open: "chosen", file: "TOOLS.ICN", bytes: dice,
-                   how: "keyboard", unsaved: true,
+                   how: "keyboard", asks: ["Unsaved changes", "Saved but not downloaded"],
                    keys: "l Space ShiftRight ShiftDown Space U Space Right Right Down Space g End PgDn Space " +
                          "m Space Right Down Space Ctrl+C ShiftRight Ctrl+V Space F10 o Space ShiftDown" });
-  await editCase({ what: "the tools from the buttons", open: "new", how: "buttons",
+  await editCase({ what: "the tools from the buttons", open: "new", how: "buttons", asks: ["Saved but not downloaded"],
                    keys: "u Space Right Right Down Space o Space Down Down Right Right Space m Space Right " +
                          "Space Ctrl+X Down Ctrl+V Space F10 F3" });
 
