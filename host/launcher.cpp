@@ -300,7 +300,9 @@ int Run::Go()
         return EXIT_USAGE;
 
     machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
-    machine_->keyboard.Script(options_.keys);
+    machine_->keyboard.ScriptEvents(options_.script);
+    if (window_)
+        machine_->clock.FollowHostTime(); // double clicks by the user's own timing
     if (options_.statsFile) {
         std::string error;
         stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);

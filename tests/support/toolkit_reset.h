@@ -9,6 +9,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
 #include "ui/font.h"
 
@@ -19,6 +20,7 @@ inline void ResetToolkitGlobals()
 {
     vor::GfxReset();
     vor::KeysReset();
+    vor::PointerReset();
     vor::VorReset();
     vor::MemReset();
     vor::FontReset();
