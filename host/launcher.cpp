@@ -135,9 +135,9 @@ class Run
     std::unique_ptr<KeyStats> stats_;
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
-    std::deque<uint16_t> typed_;
-    bool closed_ = false; // the window was closed
-    bool titled_ = false; // the window's title says what came of the run
+    std::deque<lxsim::ScriptEvent> typed_; // keys and pointer events from the window
+    bool closed_ = false;                  // the window was closed
+    bool titled_ = false;                  // the window's title says what came of the run
 };
 
 bool Run::OpenWindowIfAsked()
@@ -171,15 +171,39 @@ bool Run::OpenWindowIfAsked()
     };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
-            typed_.push_back(code);
+            typed_.push_back(lxsim::ScriptEvent{false, code, {}});
     };
+    // Without a mouse the palmtop never learns of the host's.
+    if (options_.mouse)
+        window_->onPointer = [this](const lxsim::PointerEvent& event) {
+            typed_.push_back(lxsim::ScriptEvent{true, 0, event});
+        };
     return true;
 }
 
+// Keys go to the keyboard's buffer while it has room; the mouse gets one press, release
+// or drag step a wait, after the keys typed before it, so that the program sees each
+// (the moves of a pointer with no button held go on at once: they only place it).
 void Run::Feed()
 {
-    while (!typed_.empty() && machine_->keyboard.Store(typed_.front()))
+    bool keyStored = false;
+    while (!typed_.empty()) {
+        const lxsim::ScriptEvent& next = typed_.front();
+        if (!next.isPointer) {
+            if (!machine_->keyboard.Store(next.key))
+                return;
+            keyStored = true;
+            typed_.pop_front();
+            continue;
+        }
+        if (keyStored)
+            return;
+        lxsim::PointerEvent event = next.pointer;
         typed_.pop_front();
+        machine_->mouse.Apply(event);
+        if (event.kind != lxsim::PointerEvent::Kind::Move || machine_->mouse.buttons() != 0)
+            return;
+    }
 }
 
 bool Run::OnWait()
@@ -301,8 +325,10 @@ int Run::Go()
 
     machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
     machine_->keyboard.ScriptEvents(options_.script);
-    if (window_)
+    if (window_) {
         machine_->clock.FollowHostTime(); // double clicks by the user's own timing
+        machine_->mouse.onShow = [this](bool shown) { window_->SetPointerShown(shown); };
+    }
     if (options_.statsFile) {
         std::string error;
         stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);
