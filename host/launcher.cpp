@@ -196,8 +196,8 @@ void Run::Feed()
             typed_.pop_front();
             continue;
         }
-        if (keyStored)
-            return;
+        if (keyStored || machine_->keyboard.Buffered() > 0)
+            return; // the keys typed before it are read first
         lxsim::PointerEvent event = next.pointer;
         typed_.pop_front();
         machine_->mouse.Apply(event);

@@ -117,6 +117,15 @@ void Poll()
     pointer.lastButtons = buttons;
 }
 
+// A key of a sequence the program queued itself (QueueKeys) is waiting.
+bool QueuedKeyWaiting()
+{
+    for (int16_t i = keyStack.top; i >= 0; --i)
+        if (*keyStack.cursor[i] != 0)
+            return true;
+    return false;
+}
+
 void Idle()
 {
     Regs regs;
@@ -185,9 +194,12 @@ uint8_t ReadInput(KeyCode* key, PointerEvent* event)
         *key = ReadKey();
         return INPUT_KEY;
     }
+    // The program's own queued keys first, then what the mouse did, then the keyboard:
+    // the keyboard's test may type the next key of a script, which must not overtake a
+    // pointer event that came before it.
     bool idled = false;
     for (;;) {
-        if (KeyReady()) {
+        if (QueuedKeyWaiting()) {
             *key = ReadKey();
             return INPUT_KEY;
         }
@@ -196,6 +208,10 @@ uint8_t ReadInput(KeyCode* key, PointerEvent* event)
             if (idled)
                 GfxApplyState(&gfxState);
             return INPUT_POINTER;
+        }
+        if (KeyReady()) {
+            *key = ReadKey();
+            return INPUT_KEY;
         }
         Idle();
         idled = true;

@@ -3,6 +3,7 @@
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
 #include "app/picker.h"
+#include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
@@ -11,6 +12,7 @@
 #include "platform/mem.h"
 #include "platform/pointer.h"
 #include "platform/vor.h"
+#include "ui/fkeybar.h"
 #include "ui/font.h"
 
 namespace testsupport
@@ -21,6 +23,8 @@ inline void ResetToolkitGlobals()
     vor::GfxReset();
     vor::KeysReset();
     vor::PointerReset();
+    vor::DialogPointerReset();
+    vor::KeyLabelsReset();
     vor::VorReset();
     vor::MemReset();
     vor::FontReset();
