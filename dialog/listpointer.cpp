@@ -39,8 +39,8 @@ int16_t ListPointer(ListViewState* state, Dialog* dialog, DialogItem* item, uint
         return IK_USED; // the press chose the line already
     int16_t line = LineAt(state, at);
     // A press on the label strip chooses nothing; a drag there scrolls up.
-    if (message != IM_POINTER_MOVE && (at->y < fontOps.height(state->font) + 3 ||
-                                       line >= state->lineCount))
+    if (message != IM_POINTER_MOVE &&
+        (at->y < fontOps.height(state->font) + 3 || line >= state->lineCount))
         return IK_USED;
     if (line < 0)
         line = 0;

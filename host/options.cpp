@@ -261,7 +261,7 @@ const OptionText kOptions[] = {
      "in .pbm, else PNG)"},
     {"--stats", "FILE",
      "write what each key costs to FILE, one JSON line per key read from "
-     "the keyboard: graphics-service calls (in all and per function), pixels "
+     "the keyboard and per pointer event: graphics-service calls (in all and per function), pixels "
      "written, pixels changed, scrolls, heap in use and its peak, and the "
      "host's time; a first \"startup\" line and a last \"total\" line"},
     {"--no-gfx-service", nullptr,

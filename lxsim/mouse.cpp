@@ -37,6 +37,7 @@ void Mouse::Seen()
 
 void Mouse::Apply(const PointerEvent& event)
 {
+    last_ = event;
     x_ = Clamp(event.x, minX_, maxX_);
     y_ = Clamp(event.y, minY_, maxY_);
     if (event.kind != PointerEvent::Kind::Move) {

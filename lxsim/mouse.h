@@ -25,6 +25,8 @@ class Mouse
     // The show count: the pointer is shown while it is 0 (the reset sets -1, hidden).
     int showCount() const { return showCount_; }
     bool shown() const { return showCount_ >= 0; }
+    // The last event Apply took (a press of a held button and the like included).
+    const PointerEvent& lastEvent() const { return last_; }
     // Called once a program asks after what Apply changed (the state, a press or a
     // release): it has seen the event, and its next idle is a new wait.
     std::function<void()> onSeen;
@@ -45,6 +47,7 @@ class Mouse
     int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
     std::array<Count, kButtons> presses_{}, releases_{};
     bool unseen_ = false;
+    PointerEvent last_;
 };
 
 } // namespace lxsim
