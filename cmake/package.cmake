@@ -41,14 +41,15 @@ target_link_options(glyfkeep_launcher INTERFACE
 set_target_properties(glyfkeep_toolkit PROPERTIES EXPORT_NAME toolkit)
 set_target_properties(glyfkeep_launcher PROPERTIES EXPORT_NAME launcher)
 
-# The headers a program includes: the toolkit's, and of the seam only what they include.
-# The seam's dispatch, the emulator and the launcher's insides stay out.
+# The headers a program includes: the toolkit's, and of the seam what they include and the
+# DOS file calls a program keeps its files with. The seam's tables, the emulator and the
+# launcher's insides stay out.
 foreach(folder platform appdata ui dialog)
   file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
   install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/${folder}
           COMPONENT dev)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/seam/sysgate.h
+install(FILES ${PROJECT_SOURCE_DIR}/seam/sysgate.h ${PROJECT_SOURCE_DIR}/seam/dos_files.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/seam COMPONENT dev)
 
 set(cmake_dir ${dev_libdir}/cmake/Glyfkeep)

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -185,11 +186,44 @@ DriveResult DriveForFile(const fs::path& file)
     DriveResult data = DataFolder();
     if (!data.folder)
         return data;
+    // The file is checked before a folder is made for it: a refusal leaves nothing behind.
+    uintmax_t length = fs::file_size(absolute, ec);
+    if (ec || !AppmgrLengthProblem(length).empty()) {
+        result.error = AppmgrProblemAt(absolute);
+        return result;
+    }
     fs::path opened = *data.folder / "opened";
-    result.error = CopyAppmgr(absolute, opened / "_DAT");
-    if (result.error.empty())
-        result.folder = opened;
-    return result;
+    fs::create_directories(opened, ec);
+    // A folder of this run's own, named after the file so that a user finds the icon.
+    std::string pattern = (opened / (absolute.filename().string() + "-XXXXXX")).string();
+    if (ec || !mkdtemp(pattern.data())) {
+        result.error = "cannot make a folder in " + opened.string() + ": " +
+                       (ec ? ec.message() : std::strerror(errno));
+        return result;
+    }
+    DriveResult made;
+    made.folder = fs::path(pattern);
+    made.copied = true;
+    result.error = CopyAppmgr(absolute, *made.folder / "_DAT");
+    if (!result.error.empty()) {
+        RemoveOpenedCopy(made);
+        return result;
+    }
+    return made;
+}
+
+void RemoveOpenedCopy(const DriveResult& drive)
+{
+    if (!drive.copied || !drive.folder)
+        return;
+    fs::path dat = *drive.folder / "_DAT";
+    std::error_code ec;
+    for (fs::directory_iterator it(dat, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() != "APPMGR.DAT")
+            return; // a saved icon, or anything else: the copy stays with it
+    ::unlink((dat / "APPMGR.DAT").c_str());
+    ::rmdir(dat.c_str());
+    ::rmdir(drive.folder->c_str());
 }
 
 } // namespace host

@@ -11,6 +11,7 @@ namespace host
 struct DriveResult {
     std::optional<std::filesystem::path> folder;
     std::string error; // one line when folder is null
+    bool copied = false; // folder is a copy made for this run alone (see RemoveOpenedCopy)
 };
 
 // A program's data folder: $XDG_DATA_HOME/PROGRAM, else $HOME/.local/share/PROGRAM.
@@ -31,9 +32,15 @@ DriveResult PrepareUserDrive(const std::optional<std::filesystem::path>& sample,
 // window). A folder is the drive itself. An APPMGR.DAT in a folder named _DAT (any case)
 // is used where it is, as on the palmtop: the drive is the folder above and SAVED.ICN
 // lands beside the file. Any other file (a download, a backup such as APPMGR.ALT) is
-// copied to DataFolder()/opened/_DAT/APPMGR.DAT and the icon saved there, so that a
-// folder the user did not point at is never written to. A file whose length the
+// copied to a folder of this run's own, DataFolder()/opened/NAME-XXXXXX/_DAT/APPMGR.DAT
+// (NAME the file's), and the icon saved there, so that a folder the user did not point at is
+// never written to and two files opened at once stay two files. A file whose length the
 // application manager never writes is refused before anything is copied.
 DriveResult DriveForFile(const std::filesystem::path& file);
+
+// Removes the copy that DriveForFile made for a run when the run left nothing else in it
+// (no SAVED.ICN): the copy of APPMGR.DAT, its _DAT and the folder, and nothing more. A drive
+// that is no such copy is left alone.
+void RemoveOpenedCopy(const DriveResult& drive);
 
 } // namespace host

@@ -21,6 +21,7 @@ struct EditorReport {
     int16_t saves;               // saves that succeeded
     int16_t lastSave;            // BitmapSaveStep's answer to the last save, -1 when none was made
     int16_t changedAtEnd;        // 1 when the icon differed from the file at the end
+    int16_t unreadable;          // 1 when the run was refused: the file is there but unreadable
     char path[EDITOR_PATH_ROOM]; // the DOS path edited (chosen by the editor without FILE)
 };
 extern EditorReport EditorLastRun;
@@ -48,9 +49,9 @@ enum { EDITOR_SAVE_FAILED_STATUS = 5 };
 void EditorReset();
 
 // The entry routine. argv[1], when given, is the DOS path of the icon file: read when it
-// exists (refused with FatalError, status 1, when it is not one icon), else created on the
-// first save. Without it the icon starts blank under a new name in C:\_DAT. The result is
-// the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
+// exists (refused with FatalError, status 1, when it is not one icon or cannot be read), else
+// created on the first save. Without it the icon starts blank under a new name in C:\_DAT. The
+// result is the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
 int EditorMain(int argc, char** argv);
 
 } // namespace vor

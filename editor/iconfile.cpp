@@ -1,6 +1,7 @@
 // Reading the edited icon file, and choosing a new file's name.
 #include "editor/iconfile.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -10,15 +11,36 @@
 namespace vor
 {
 
+namespace
+{
+
+// Opens path to read; null with *missing set when no entry has the name, null with it clear
+// when something is there that cannot be opened (a read error, no descriptor left, a link
+// out of the drive, a folder).
+DosFile* OpenExisting(const char* path, int* missing)
+{
+    errno = 0;
+    DosFile* file = DosOpen(path, "rb");
+    *missing = !file && errno == ENOENT;
+    return file;
+}
+
+} // namespace
+
 int16_t IconFileRead(const char* path, Bitmap* icon)
 {
-    DosFile* file = DosOpen(path, "rb");
+    int missing = 0;
+    DosFile* file = OpenExisting(path, &missing);
     if (!file)
-        return ICONFILE_MISSING;
+        return missing ? ICONFILE_MISSING : ICONFILE_UNREADABLE;
     uint8_t bytes[ICON_SIZE + 1];
     // One byte more than an icon: a longer file shows as such without reading all of it.
+    errno = 0;
     size_t length = DosRead(bytes, 1, sizeof bytes, file);
+    int readFailed = length < sizeof bytes && errno != 0;
     DosClose(file);
+    if (readFailed)
+        return ICONFILE_UNREADABLE;
     if (length != ICON_SIZE || !IsIconBitmap((const Bitmap*)bytes))
         return ICONFILE_NOT_ICON;
     memcpy(icon, bytes, ICON_SIZE);
@@ -39,10 +61,12 @@ int IconFileFreeName(char* path, size_t room)
     for (int16_t n = 1; n <= 99; n++) {
         if (snprintf(path, room, "C:\\_DAT\\ICON%02d.ICN", n) >= (int)room)
             return 0;
-        DosFile* file = DosOpen(path, "rb");
-        if (!file)
+        int missing = 0;
+        DosFile* file = OpenExisting(path, &missing);
+        if (missing)
             return 1;
-        DosClose(file);
+        if (file)
+            DosClose(file);
     }
     return 0;
 }

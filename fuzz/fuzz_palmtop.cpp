@@ -179,8 +179,9 @@ void Exit(int status)
             status);
 }
 
-const vor::DosOps memoryDos = {Open,  CreateTemp, Read,   Write,  Seek, Tell, Flush,
-                               Close, Rename,     Remove, GetEnv, Run,  Exit};
+const vor::DosOps memoryDos = {Open,  CreateTemp, Read,    Write,   Seek,   Tell,
+                               Flush, Close,      Rename,  Remove,  GetEnv, Run,
+                               Exit,  nullptr,    nullptr, nullptr, nullptr};
 
 } // namespace
 

@@ -64,14 +64,27 @@ std::string SavedLine(const lxsim::Machine& machine)
     return line;
 }
 
+// Why the save failed, naming what failed: the file, or its folder when no new file could be
+// made there or the folder refused the rename.
 std::string FailedLine(const lxsim::Machine& machine)
 {
     const auto& failure = machine.dosRecord.lastFailure;
+    std::string path = HostPathOf(machine);
     std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
-    if (failure && failure->error == EACCES &&
-        vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE)
-        reason = "the file is read-only";
-    return "the save failed: " + HostPathOf(machine) + ": " + reason;
+    std::string folder = fs::path(path).parent_path().string();
+    std::error_code ec;
+    bool exists = fs::exists(fs::symlink_status(path, ec));
+    if (vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_NO_FILE)
+        reason = "no new file can be made in its folder " + folder + ": " + reason;
+    else if (failure && failure->error == EACCES &&
+             vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE) {
+        bool readOnly = exists && ((fs::status(path, ec).permissions() & fs::perms::owner_write) ==
+                                       fs::perms::none ||
+                                   access(path.c_str(), W_OK) != 0);
+        reason = readOnly ? "the file is read-only"
+                          : "its folder " + folder + " does not let it be replaced: " + reason;
+    }
+    return "the save failed: " + path + ": " + reason;
 }
 
 std::string NothingLine()
@@ -99,6 +112,26 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
         error = file.string() + ": names no file";
         return std::nullopt;
     }
+    // The palmtop's paths part at '\' and name a drive with ':': such a name could never be
+    // saved, so it is refused before any work is done in it.
+    if (absolute.filename().string().find_first_of("\\:") != std::string::npos) {
+        error = file.string() + ": the name holds a \\ or a :, which a palmtop file name cannot";
+        return std::nullopt;
+    }
+    // Through a symbolic link the file it names is edited and saved, the link kept: that
+    // file's folder becomes the drive, so the save's temporary is made beside it.
+    struct stat link;
+    if (lstat(absolute.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        fs::path target = fs::read_symlink(absolute, ec);
+        fs::path resolved = fs::canonical(absolute, ec);
+        if (ec) {
+            error = file.string() + ": it is a symbolic link to " + target.string() +
+                    ", which names " +
+                    (ec == std::errc::no_such_file_or_directory ? "nothing" : ec.message());
+            return std::nullopt;
+        }
+        return CheckEditorFile(resolved, error);
+    }
     struct stat info;
     if (stat(absolute.c_str(), &info) == 0) {
         std::string why = NotAnIcon(absolute, info);
@@ -112,6 +145,14 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
     } else if (!fs::is_directory(absolute.parent_path(), ec)) {
         error =
             file.string() + ": its folder " + absolute.parent_path().string() + " does not exist";
+        return std::nullopt;
+    }
+    // The drive matches names by listing the folder; one that cannot be listed would make
+    // every name look new.
+    fs::directory_iterator listing(absolute.parent_path(), ec);
+    if (ec) {
+        error = file.string() + ": its folder " + absolute.parent_path().string() +
+                " cannot be listed: " + ec.message();
         return std::nullopt;
     }
     EditorFile edited{absolute.parent_path(),
@@ -165,7 +206,13 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
                    screenshot->string() + "; " + SoFar(machine);
         return "the key script ended while the program waits for a key; " + SoFar(machine);
     case RunEnd::Exited:
-        return ""; // the fatal line has said it
+        // The fatal line has said what; for a file that is there and cannot be read, the
+        // launcher says why, as only the host knows it.
+        if (vor::EditorLastRun.unreadable && machine.dosRecord.lastFailure)
+            return "cannot read " + HostPathOf(machine) + ": " +
+                   std::strerror(machine.dosRecord.lastFailure->error) +
+                   "; the file is left as it was";
+        return "";
     case RunEnd::Returned:
         break;
     }

@@ -44,7 +44,8 @@ Exit status: 0 after a normal run, saved or not; 1 when FILE is not an icon file
 (it is left as it was) or on a fatal error; 2 on a usage error, without a
 display for the window, or when a --screenshot, --shots or --stats file could
 not be written; 3 when the key script ran out while the editor waits for a key;
-4 when the window was closed; 5 when the last save failed.)";
+4 when the window was closed; 5 when the last save failed; 6 when --timeout
+ended the run; 99 when the emulated heap ran out.)";
 
 bool PrepareEditor(RunSetup& setup, std::string& error)
 {
@@ -64,8 +65,12 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
 
 RunVerdict EditorVerdict(const RunEnding& ending)
 {
-    return SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
-                       EditorSaveFailed(), EditorNotes(ending.machine));
+    RunVerdict verdict =
+        SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
+                    EditorSaveFailed(), EditorNotes(ending.machine));
+    // Why a FILE that is there was refused is the error's own words: said under --quiet too.
+    verdict.always = verdict.always || vor::EditorLastRun.unreadable;
+    return verdict;
 }
 
 } // namespace

@@ -39,7 +39,8 @@ fatal error (such as a missing APPMGR.DAT); 2 on a usage error, without a
 display for the window, or when a --screenshot, --shots or --stats file could
 not be written; 3 when the key script ran out while the program waits for a key
 (the normal end of a run that takes a --screenshot); 4 when the window was
-closed; 5 when the save was asked for and failed.)";
+closed; 5 when the save was asked for and failed; 6 when --timeout ended the
+run; 99 when the emulated heap ran out.)";
 
 int PickerEntry(int, char**)
 {

@@ -72,11 +72,13 @@ RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool sav
                        std::vector<std::string> notes)
 {
     RunVerdict verdict;
-    verdict.line = std::move(line);
+    // Paths come from the user's folders: a control byte in one is shown, never obeyed.
+    verdict.line = TerminalUtf8(line);
     if (saveFailed)
         verdict.status = EXIT_SAVE_FAILED;
     verdict.always = machine.dosRecord.unsyncedRename.has_value();
-    verdict.notes = std::move(notes);
+    for (std::string& note : notes)
+        verdict.notes.push_back(TerminalUtf8(note));
     return verdict;
 }
 

@@ -19,8 +19,10 @@
 #include "common/dos_text.h"
 #include "common/user_drive.h"
 #include "host/host_window.h"
+#include "host/host_file_watch.h"
 #include "host/keymap.h"
 #include "host/program_fiber.h"
+#include "host/run_timeout.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/outcome.h"
@@ -41,13 +43,16 @@ bool HasDisplay()
 }
 
 // A file dropped on the window: the drive it stands for is made, and the launcher starts
-// again on it in place of this run. Returns only when that could not be done, with why.
+// again on it in place of this run, whose copy of an opened file goes (unless it holds a
+// saved icon). Returns only when that could not be done, with why.
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
-                               const std::string& path)
+                               const std::string& path, const DriveResult& current)
 {
     DriveResult drive = DriveForFile(path);
     if (!drive.folder)
         return drive.error;
+    RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), program.name);
     std::vector<char*> argv;
@@ -108,13 +113,26 @@ const char kDefaultFooter[] =
 Exit status: the program's own after its run; 2 on a usage error, without a
 display for the window, or when a --screenshot, --shots or --stats file could not
 be written; 3 when the key script ran out while the program waits for a key (the
-normal end of a run that takes a --screenshot); 4 when the window was closed.)";
+normal end of a run that takes a --screenshot); 4 when the window was closed; 6
+when --timeout ended the run. When the program's own status is 2, 3 or 4, the
+line after the run says so.)";
+
+// The line after a run that ended with the program's own status 2, 3 or 4, which the
+// launcher also gives for its own ends: it says whose the status is.
+std::string ProgramsOwnStatus(const std::string& line, int status)
+{
+    std::string number = std::to_string(status);
+    if (line.empty() || line == "ended with status " + number)
+        return "ended with status " + number + ", the program's own (not the launcher's)";
+    return line + " (status " + number + ": the program's own, not the launcher's)";
+}
 
 // The run itself, once the command line has been taken.
 class Run
 {
   public:
     Run(const Program& program, LaunchOptions& options) : program_(program), options_(options) {}
+    ~Run() { RemoveOpenedCopy(opened_); } // unless the icon was saved beside it
     int Go();
 
   private:
@@ -136,8 +154,9 @@ class Run
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
     std::deque<lxsim::ScriptEvent> typed_; // keys and pointer events from the window
-    bool closed_ = false;                  // the window was closed
-    bool titled_ = false;                  // the window's title says what came of the run
+    DriveResult opened_;  // the drive of an opened FILE, a copy of this run's own or not
+    bool closed_ = false; // the window was closed
+    bool titled_ = false; // the window's title says what came of the run
 };
 
 bool Run::OpenWindowIfAsked()
@@ -165,7 +184,7 @@ bool Run::OpenWindowIfAsked()
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
     window_->onClose = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
-        std::string error = StartOnDroppedFile(program_, options_, path);
+        std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
     };
@@ -257,6 +276,16 @@ int Run::Finish(RunEnd end, int status)
         verdict = program_.outcome(ending);
     else
         verdict.line = RunOutcomeLine(ending);
+    // A fatal error's status, else the program's own verdict, else the launcher's 2 for an
+    // output that could not be written, else the program's status.
+    int result = status == 1 && end == RunEnd::Exited ? status
+                 : verdict.status                     ? *verdict.status
+                 : !outputsWritten                    ? EXIT_USAGE
+                                                      : status;
+    bool programsStatus =
+        (end == RunEnd::Returned || end == RunEnd::Exited) && !verdict.status && outputsWritten;
+    if (programsStatus && result >= EXIT_USAGE && result <= EXIT_WINDOW_CLOSED)
+        verdict.line = ProgramsOwnStatus(verdict.line, status);
     // --quiet leaves the line out, the exit status telling each end apart, unless the
     // program's verdict says only the line tells (a save that may not last).
     if (!verdict.line.empty() && (verdict.always || !options_.quiet))
@@ -265,13 +294,7 @@ int Run::Finish(RunEnd end, int status)
         for (const std::string& note : verdict.notes)
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), note.c_str());
     std::fflush(stderr);
-    if (status == 1 && end == RunEnd::Exited)
-        return status; // a fatal error
-    if (verdict.status)
-        return *verdict.status;
-    if (!outputsWritten)
-        return EXIT_USAGE;
-    return status;
+    return result;
 }
 
 int Run::Go()
@@ -303,12 +326,12 @@ int Run::Go()
     if (options_.driveC) {
         driveC = *options_.driveC;
     } else if (options_.openFile) {
-        DriveResult drive = DriveForFile(*options_.openFile);
-        if (!drive.folder) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
+        opened_ = DriveForFile(*options_.openFile);
+        if (!opened_.folder) {
+            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), opened_.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
-        driveC = *drive.folder;
+        driveC = *opened_.folder;
     } else {
         DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {
@@ -352,8 +375,13 @@ int Run::Go()
 
     int status = 0;
     RunEnd end = RunEnd::Returned;
+    if (options_.timeoutSeconds)
+        ArmRunTimeout(program_.name, *options_.timeoutSeconds);
     for (;;) {
+        // Only the program's own opens are looked at, not the launcher's between its turns.
+        WatchHostFileNames(true, program_.name);
         ProgramFiber::Report report = fiber->Resume();
+        WatchHostFileNames(false);
         if (report.stop == ProgramFiber::Stop::Returned ||
             report.stop == ProgramFiber::Stop::Exited) {
             end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
@@ -367,12 +395,26 @@ int Run::Go()
             break;
         }
     }
+    if (options_.timeoutSeconds)
+        DisarmRunTimeout();
     int result = Finish(end, status);
     vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
     // the machine goes as after any run.
     ProgramFiber::Abandon(std::move(fiber));
     return result;
+}
+
+// --help's and --version's text must reach its place: a full disk or a closed pipe under it
+// is a failure, told in one line, status 1.
+int PrintedText(const std::string& name, const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "%s: cannot write the standard output: %s\n", name.c_str(),
+                 std::strerror(errno));
+    std::clearerr(stdout);
+    return 1;
 }
 
 } // namespace
@@ -421,16 +463,15 @@ int LauncherMain(int argc, char** argv, const Program& program)
                         program.footer.empty() ? kDefaultFooter : program.footer,
                         DefaultDriveWords(program),
                         !(program.takesArguments && program.wordsAreArguments)};
-        std::fputs(HelpText(words).c_str(), stdout);
-        return 0;
+        return PrintedText(program.name, HelpText(words));
     }
-    if (parsed.options.version) {
-        if (program.version.empty())
-            std::printf("%s (Glyfkeep launcher %s)\n", program.name.c_str(), GLYFKEEP_VERSION);
-        else
-            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
-        return 0;
-    }
+    if (parsed.options.version)
+        return PrintedText(program.name,
+                           program.name +
+                               (program.version.empty()
+                                    ? std::string(" (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")"
+                                    : " " + program.version) +
+                               "\n");
     if (!program.entry) {
         std::fprintf(stderr, "%s: no program to run\n", program.name.c_str());
         return EXIT_USAGE;

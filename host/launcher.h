@@ -20,6 +20,7 @@ enum : int {
     EXIT_USAGE = 2,         // bad command line, no display for the window, no drive
     EXIT_SCRIPT_ENDED = 3,  // the key script ran out while the program waits for a key
     EXIT_WINDOW_CLOSED = 4, // the window was closed: the run ends where the program was
+    EXIT_TIMED_OUT = 6,     // --timeout ended the run
 };
 
 // How the run ended, as the launcher saw it.

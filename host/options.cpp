@@ -3,6 +3,7 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -218,6 +219,40 @@ bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& 
         o.clipboardText = v;
         return true;
     }
+    if (arg == "--fail-alloc" || arg == "--fail-alloc-once") {
+        if (!value(v))
+            return false;
+        uint64_t n = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 ||
+            n > (uint64_t)INT64_MAX)
+            return p.Fail(arg + ": " + v + " is not a request number (1 is the first)");
+        if (o.failAlloc)
+            return p.Fail("--fail-alloc and --fail-alloc-once are given once, one of them");
+        o.failAlloc = n;
+        o.failAllocOnce = arg == "--fail-alloc-once";
+        return true;
+    }
+    if (arg == "--heap") {
+        if (!value(v))
+            return false;
+        std::optional<int> kib = ParseInt(v);
+        if (!kib || *kib < 1 || *kib > 1 << 20)
+            return p.Fail("--heap: " + v + " is not a size in KiB from 1 to 1048576");
+        o.heapKiB = (size_t)*kib;
+        return true;
+    }
+    if (arg == "--timeout") {
+        if (!value(v))
+            return false;
+        double seconds = 0;
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) ||
+            seconds > 86400 * 7)
+            return p.Fail("--timeout: " + v + " is not a number of seconds above 0");
+        o.timeoutSeconds = seconds;
+        return true;
+    }
     if (arg == "--scale") {
         if (!value(v))
             return false;
@@ -274,6 +309,16 @@ const OptionText kOptions[] = {
     {"--window", nullptr, "open the window (keys of a script are typed first)"},
     {"--headless", nullptr, "run without a window"},
     {"--scale", "N", "window scale, 1 to 8 (default 2), cut to what the display holds"},
+    {"--heap", "KIB",
+     "the emulated heap's size in KiB (default 640, the palmtop's memory): a request that "
+     "would pass it is refused, and the toolkit's out-of-memory end follows"},
+    {"--fail-alloc", "N",
+     "refuse the program's Nth heap request (1 is the first) and every later one, to reach "
+     "its out-of-memory paths"},
+    {"--fail-alloc-once", "N", "refuse the program's Nth heap request only"},
+    {"--timeout", "SECONDS",
+     "end the run after SECONDS (a decimal number) with status 6, for a headless run whose "
+     "program never waits for a key"},
     {"--quiet", nullptr,
      "leave out the line that says what came of the run (the exit status tells the end), all but a "
      "save whose folder would not sync"},
@@ -283,7 +328,8 @@ const OptionText kOptions[] = {
 const char kFileHelp[] =
     "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
     "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
-    "is copied to $XDG_DATA_HOME/glyfkeep/opened/_DAT/ and the icon saved there";
+    "is copied to a folder of the run's own in $XDG_DATA_HOME/glyfkeep/opened/ and the icon "
+    "saved there";
 
 // CLI11's help with the program's own usage line in place of the one CLI11 makes of the
 // launcher's options, which would name the launcher, not the program.
@@ -459,6 +505,11 @@ lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
         config.tasks.push_back(lxsim::Task{hotKey, 1});
     config.clipboardText = options.clipboardText;
     config.otherDrives = options.otherDrives;
+    config.heapLimit = options.heapKiB * 1024;
+    if (options.failAlloc) {
+        config.heapFailAt = (int64_t)*options.failAlloc;
+        config.heapFailAfter = !options.failAllocOnce;
+    }
     return config;
 }
 

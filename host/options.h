@@ -47,6 +47,14 @@ struct LaunchOptions {
 
     bool quiet = false; // no line on what came of the run
 
+    // The emulated heap: its size in KiB, and its first refused request (1-based; with
+    // failAllocOnce only that one, else every one from it on).
+    size_t heapKiB = 640;
+    std::optional<uint64_t> failAlloc;
+    bool failAllocOnce = false;
+    // --timeout: the run is ended after this many seconds (status 6).
+    std::optional<double> timeoutSeconds;
+
     std::vector<std::string> programArgs; // what followed "--": the program's own arguments
 
     bool help = false;

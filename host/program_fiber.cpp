@@ -1,11 +1,20 @@
-// Turn-taking between the launcher and the program by switching contexts on one thread.
+// Turn-taking between the launcher and the program by switching stacks on one thread
+// (host/stack_switch.h).
 // Under AddressSanitizer every switch is announced to it, so that it knows which stack is live.
 #include "host/program_fiber.h"
 
 #include <cstdlib>
 #include <vector>
 
+// GCC says AddressSanitizer by a macro, clang (before 15) only by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define HOST_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_FIBER_ASAN 1
+#endif
+#endif
+#ifdef HOST_FIBER_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -25,7 +34,7 @@ std::vector<ProgramFiber*>* kept = nullptr;
 void BeginSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void* bottom,
                  [[maybe_unused]] size_t size)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef HOST_FIBER_ASAN
     __sanitizer_start_switch_fiber(fakeStack, bottom, size);
 #endif
 }
@@ -34,22 +43,9 @@ void BeginSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void*
 void EndSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** leftBottom = nullptr,
                [[maybe_unused]] size_t* leftSize = nullptr)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef HOST_FIBER_ASAN
     __sanitizer_finish_switch_fiber(fakeStack, leftBottom, leftSize);
 #endif
-}
-
-// Saves the running context in from and continues in to; returns when from is resumed.
-// Made of getcontext and setcontext rather than swapcontext, whose sanitizer interceptor
-// warns on the standard error stream at its first use, announced switches or not.
-void Switch(ucontext_t* from, const ucontext_t* to)
-{
-    volatile bool resumed = false;
-    getcontext(from);
-    if (resumed)
-        return;
-    resumed = true;
-    setcontext(to);
 }
 
 } // namespace
@@ -74,16 +70,12 @@ ProgramFiber::Report ProgramFiber::Resume()
 {
     if (!started_) {
         started_ = true;
-        getcontext(&program_);
-        program_.uc_stack.ss_sp = stack_.get();
-        program_.uc_stack.ss_size = kStackSize;
-        program_.uc_link = nullptr;
-        makecontext(&program_, Start, 0);
+        PrepareStack(program_, stack_.get(), kStackSize, Start);
         starting = this;
     }
     void* fake = nullptr;
     BeginSwitch(&fake, stack_.get(), kStackSize);
-    Switch(&launcher_, &program_);
+    SwitchStack(launcher_, program_);
     EndSwitch(fake);
     return report_;
 }
@@ -91,7 +83,7 @@ ProgramFiber::Report ProgramFiber::Resume()
 void ProgramFiber::SwitchToLauncher()
 {
     BeginSwitch(&fakeStack_, launcherBottom_, launcherSize_);
-    Switch(&program_, &launcher_);
+    SwitchStack(program_, launcher_);
     EndSwitch(fakeStack_, &launcherBottom_, &launcherSize_);
 }
 

@@ -1,4 +1,4 @@
-// The program's run on a stack of its own (a ucontext fiber) that takes turns with the
+// The program's run on a stack of its own (a fiber) that takes turns with the
 // launcher on the one thread: at any time exactly one of the two runs. The program stops at
 // each of its key waits and at its end and hands the launcher what happened; the launcher
 // does its front end's work (the window, the screenshots) and lets the program go on, or
@@ -7,11 +7,11 @@
 // the end of a run comes back to the launcher's loop without exceptions or an exit from a
 // callback, and every system call stays on the process's one thread.
 #pragma once
-#include <ucontext.h>
-
 #include <cstddef>
 #include <functional>
 #include <memory>
+
+#include "host/stack_switch.h"
 
 namespace host
 {
@@ -53,7 +53,7 @@ class ProgramFiber
 
     std::function<int()> entry_;
     std::unique_ptr<char[]> stack_;
-    ucontext_t launcher_{}, program_{};
+    StackContext launcher_, program_;
     bool started_ = false, returned_ = false;
     Report report_{Stop::Returned, 0};
     // For AddressSanitizer: its record of the program's stack while the launcher runs, and

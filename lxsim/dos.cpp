@@ -1,6 +1,7 @@
-// DOS on the emulated palmtop: the files of dos_files.cpp, the environment
-// of the machine's configuration (never the host's), programs run with posix_spawn and
-// waited for, and the exit that lets the front end finish first.
+// DOS on the emulated palmtop: the files of dos_files.cpp and the folders of
+// dos_folders.cpp, the environment of the machine's configuration (never the host's),
+// programs run with posix_spawn and waited for, and the exit that lets the front end finish
+// first.
 #include "lxsim/dos.h"
 
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lxsim/dos_files.h"
+#include "lxsim/dos_folders.h"
 #include "lxsim/machine.h"
 
 extern char** environ;
@@ -102,10 +104,23 @@ void Exit(int status)
     std::exit(status);
 }
 
-const vor::DosOps machineDos = {files::Open,   files::CreateTemp, files::Read,  files::Write,
-                                files::Seek,   files::Tell,       files::Flush, files::Close,
-                                files::Rename, files::Remove,     GetEnv,       Run,
-                                Exit};
+const vor::DosOps machineDos = {files::Open,
+                                files::CreateTemp,
+                                files::Read,
+                                files::Write,
+                                files::Seek,
+                                files::Tell,
+                                files::Flush,
+                                files::Close,
+                                files::Rename,
+                                files::Remove,
+                                GetEnv,
+                                Run,
+                                Exit,
+                                folders::FindFirst,
+                                folders::FindNext,
+                                folders::MakeFolder,
+                                folders::RemoveFolder};
 
 } // namespace
 

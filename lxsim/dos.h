@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "seam/dos.h"
 
@@ -26,6 +27,10 @@ struct DosRecord {
     // The last rename whose folder could not be synced: the file is in place, but its new
     // name may not survive a power loss.
     std::optional<DosFailure> unsyncedRename;
+    // The files (device and inode) the program opened to read: a save through a symbolic link
+    // never replaces one of them, so that a link to the program's own input (SAVED.ICN to
+    // APPMGR.DAT) cannot turn a save into the loss of that file.
+    std::vector<std::pair<unsigned long, unsigned long>> filesRead;
 };
 
 // DOS paths taken as host paths, for the icon workshop, whose files are named on its command
@@ -39,5 +44,11 @@ std::string TemporaryName(long pid, int counter);
 // a killed save left (or a user's file that looks like one). Only named, never removed: a
 // run removes nothing it did not make.
 std::vector<std::filesystem::path> LeftTemporaries(const std::filesystem::path& folder);
+
+// Unlinks the temporaries this process has made and not yet renamed or removed; safe in a
+// signal handler. The DOS layer calls it itself when SIGINT, SIGTERM or SIGHUP ends the
+// process, unless a handler of the front end's own was there first: such a handler that
+// ends the process calls it.
+void RemoveSaveTemporaries();
 
 } // namespace lxsim

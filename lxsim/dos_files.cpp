@@ -2,11 +2,15 @@
 // open (a FIFO or a device would block or never end); a new file of a save is made new and
 // exclusively under a name of its own; a rename never replaces a read-only file; a flush
 // and a rename reach the disk before they answer, so a power loss leaves one whole file (a
-// folder that will not sync after a rename is recorded for the report). Nothing is removed
-// but what the program asks to remove: a temporary a killed run left is only named.
+// folder that will not sync after a rename is recorded for the report). A rename onto a
+// symbolic link replaces the file the link names and keeps the link, and the file that takes
+// a replaced file's place gets its permissions. Nothing is removed but what the program asks
+// to remove and this process's own temporaries when SIGINT, SIGTERM or SIGHUP ends it: a
+// temporary a killed run left is only named.
 #include "lxsim/dos_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,10 +42,13 @@ using vor::DosFile;
 namespace
 {
 
+// Records the failure for the report and leaves its reason in errno, as the C library's file
+// calls do, so that a program tells a missing file (ENOENT) from one it cannot read.
 void Fail(const fs::path& hostPath, int error)
 {
     if (Machine* machine = Machine::Current())
         machine->dosRecord.lastFailure = DosFailure{hostPath, error};
+    errno = error;
 }
 
 bool hostPaths = false;
@@ -54,8 +61,10 @@ std::optional<fs::path> MapPath(const char* dosPath)
     if (!machine || !dosPath)
         return std::nullopt;
     auto host = machine->MapDos(dosPath);
+    // A path the drive refuses (another drive, above the root, a link that leads out of the
+    // drive or to nothing) is not a missing file: a name that a link holds is taken.
     if (!host)
-        Fail({}, ENOENT);
+        Fail({}, EACCES);
     return host;
 }
 
@@ -125,7 +134,139 @@ long TempOwner(const std::string& name)
     return pid;
 }
 
+// This process's temporaries, for the handler of the ending signals: fixed slots, so that the
+// handler only reads memory and unlinks. A slot's path counts while made is set.
+struct TemporarySlot {
+    char path[PATH_MAX];
+    volatile sig_atomic_t made;
+};
+TemporarySlot temporaries[8];
+
+void RemoveTemporariesAndDie(int signal)
+{
+    RemoveSaveTemporaries();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Installed at the first temporary, and only over the default: a front end that handles a
+// signal itself (the window's) or ignores it keeps it so.
+void CatchEndingSignals()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now = {}, before = {};
+        now.sa_handler = RemoveTemporariesAndDie;
+        sigemptyset(&now.sa_mask);
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+            sigaction(signal, &now, nullptr);
+    }
+}
+
+void Remember(const fs::path& temporary)
+{
+    CatchEndingSignals();
+    if (temporary.native().size() >= PATH_MAX)
+        return;
+    for (TemporarySlot& slot : temporaries)
+        if (!slot.made) {
+            std::memcpy(slot.path, temporary.c_str(), temporary.native().size() + 1);
+            slot.made = 1;
+            return;
+        }
+}
+
+void Forget(const fs::path& temporary)
+{
+    for (TemporarySlot& slot : temporaries)
+        if (slot.made && temporary.native() == slot.path)
+            slot.made = 0;
+}
+
+// A new file of this process's own in the host folder, made exclusively (never an existing
+// entry, never through a link); its descriptor, or -1 with the failure recorded.
+int MakeTemporary(const fs::path& folder, fs::path& temporary)
+{
+    for (int counter = 0; counter < TEMP_COUNTERS; ++counter) {
+        temporary = folder / TemporaryName((long)getpid(), counter);
+        int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            Remember(temporary);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            Fail(temporary, errno);
+            return -1;
+        }
+    }
+    Fail(folder, EEXIST);
+    return -1;
+}
+
+// The temporary's bytes into a new temporary beside target (a rename cannot cross folders
+// or file systems), synced; the new one's path, or empty with the failure recorded. The first
+// stays until the new one has taken the target's place, so that a failed save removes it as
+// it made it.
+fs::path MoveBeside(const fs::path& temporary, const fs::path& target)
+{
+    fs::path moved;
+    int out = MakeTemporary(target.parent_path(), moved);
+    FILE* in = out < 0 ? nullptr : std::fopen(temporary.c_str(), "rb");
+    bool ok = in != nullptr;
+    if (out >= 0 && !in)
+        Fail(temporary, errno);
+    char buffer[4096];
+    while (ok) {
+        size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        if (got == 0) {
+            if (std::ferror(in))
+                ok = false, Fail(temporary, errno);
+            break;
+        }
+        for (size_t done = 0; ok && done < got;) {
+            ssize_t put = ::write(out, buffer + done, got - done);
+            if (put < 0 && errno != EINTR)
+                ok = false, Fail(moved, errno);
+            done += put > 0 ? (size_t)put : 0;
+        }
+    }
+    if (in)
+        std::fclose(in);
+    if (ok && fsync(out) != 0)
+        ok = false, Fail(moved, errno);
+    if (out >= 0 && ::close(out) != 0 && ok)
+        ok = false, Fail(moved, errno);
+    if (!ok && out >= 0) {
+        ::unlink(moved.c_str());
+        Forget(moved);
+    }
+    return ok ? moved : fs::path();
+}
+
+// True when the program opened this file (any of its names) to read during the run.
+bool WasRead(const fs::path& file)
+{
+    struct stat info;
+    Machine* machine = Machine::Current();
+    if (!machine || stat(file.c_str(), &info) != 0)
+        return false;
+    auto id = std::make_pair((unsigned long)info.st_dev, (unsigned long)info.st_ino);
+    const auto& read = machine->dosRecord.filesRead;
+    return std::find(read.begin(), read.end(), id) != read.end();
+}
+
 } // namespace
+
+void RemoveSaveTemporaries()
+{
+    for (TemporarySlot& slot : temporaries)
+        if (slot.made)
+            ::unlink(slot.path);
+}
 
 std::string TemporaryName(long pid, int counter)
 {
@@ -182,6 +323,11 @@ DosFile* Open(const char* dosPath, const char* mode)
         ::close(fd);
         return nullptr;
     }
+    struct stat info;
+    Machine* machine = Machine::Current();
+    if (reading && machine && fstat(fd, &info) == 0)
+        machine->dosRecord.filesRead.emplace_back((unsigned long)info.st_dev,
+                                                  (unsigned long)info.st_ino);
     return Wrap(fd, reading ? "rb" : "wb", *host);
 }
 
@@ -202,22 +348,14 @@ DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
     }
     // Exclusive creation never opens an existing entry and fails on any link, dangling or
     // not; a name taken (by the user, or by another run) moves on to the next counter.
-    for (int counter = 0; counter < TEMP_COUNTERS; ++counter) {
-        std::string name = TemporaryName((long)getpid(), counter);
-        fs::path host = *folder / name;
-        int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            Fail(host, errno);
-            return nullptr;
-        }
-        std::memcpy(path, prefix.data(), prefix.size());
-        std::memcpy(path + prefix.size(), name.c_str(), name.size() + 1);
-        return Wrap(fd, "wb", host);
-    }
-    Fail(*folder, EEXIST);
-    return nullptr;
+    fs::path host;
+    int fd = MakeTemporary(*folder, host);
+    if (fd < 0)
+        return nullptr;
+    std::string name = host.filename().string();
+    std::memcpy(path, prefix.data(), prefix.size());
+    std::memcpy(path + prefix.size(), name.c_str(), name.size() + 1);
+    return Wrap(fd, "wb", host);
 }
 
 size_t Read(void* buffer, size_t size, size_t count, DosFile* file)
@@ -286,26 +424,68 @@ int Rename(const char* fromDosPath, const char* toDosPath)
     auto to = MapPath(toDosPath);
     if (!from || !to)
         return -1;
+    // Through a symbolic link the file it names is replaced and the link kept (the drive has
+    // checked that the link leads to a place inside it).
+    fs::path target = *to;
+    struct stat entry;
+    if (lstat(to->c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        std::error_code ec;
+        target = fs::canonical(*to, ec);
+        if (ec) {
+            Fail(*to, ec.value());
+            return -1;
+        }
+        if (WasRead(target)) {
+            Fail(*to, EACCES);
+            return -1;
+        }
+    }
     // The read-only attribute is how a palmtop user protects a file; a rename would go
     // round it, so it is checked here (root's rights included).
-    struct stat target;
-    if (lstat(to->c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-        ((target.st_mode & S_IWUSR) == 0 || access(to->c_str(), W_OK) != 0)) {
-        Fail(*to, EACCES);
+    struct stat replaced;
+    bool replacing = lstat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    if (replacing && ((replaced.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) {
+        Fail(target, EACCES);
         return -1;
     }
-    if (std::rename(from->c_str(), to->c_str()) != 0) {
-        Fail(*to, errno);
+    fs::path source = *from;
+    std::error_code ec;
+    fs::path fromFolder = source.parent_path(), toFolder = target.parent_path();
+    bool besideTarget =
+        fromFolder == toFolder || fs::equivalent(fromFolder.empty() ? "." : fromFolder,
+                                                 toFolder.empty() ? "." : toFolder, ec);
+    if (!besideTarget) {
+        source = MoveBeside(*from, target);
+        if (source.empty())
+            return -1;
+    }
+    // A private file stays private: the new file takes the permissions of the one it replaces
+    // (a new one keeps 0666 less the umask, as it was made).
+    if (replacing && ::chmod(source.c_str(), replaced.st_mode & 07777) != 0) {
+        Fail(source, errno);
+        if (source != *from)
+            ::unlink(source.c_str()), Forget(source);
         return -1;
+    }
+    if (std::rename(source.c_str(), target.c_str()) != 0) {
+        Fail(*to, errno);
+        if (source != *from)
+            ::unlink(source.c_str()), Forget(source);
+        return -1;
+    }
+    Forget(source);
+    if (source != *from) {
+        ::unlink(from->c_str());
+        Forget(*from);
     }
     // The rename is done and cannot be undone; a folder that will not sync is recorded for
     // the report, which must not call the save durable.
-    int syncError = SyncFolder(*to);
+    int syncError = SyncFolder(target);
     if (Machine* machine = Machine::Current()) {
         machine->dosRecord.lastReplaced = *to;
         machine->dosRecord.unsyncedRename.reset();
         if (syncError)
-            machine->dosRecord.unsyncedRename = DosFailure{to->parent_path(), syncError};
+            machine->dosRecord.unsyncedRename = DosFailure{target.parent_path(), syncError};
     }
     return 0;
 }
@@ -319,6 +499,7 @@ int Remove(const char* dosPath)
         Fail(*host, errno);
         return -1;
     }
+    Forget(*host);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The counting heap under the toolkit's memory calls: counts requests, bytes in use and
-// their peak, and refuses the Nth request (or every one from it on) when told to.
+// their peak, refuses what would pass its size, and refuses the Nth request (or every one
+// from it on) when told to.
 //
 // Every block is a plain malloc block; the sizes live in a side table keyed by address
 // rather than in a header. So a block may be freed through any heap: the built-in one
@@ -32,6 +33,15 @@ bool RefuseRequest()
     return counters.requests == failAt || (counters.failAfter && counters.requests > failAt);
 }
 
+// Whether a block of size bytes in place of one of released bytes passes the limit.
+bool PassesLimit(size_t size, size_t released)
+{
+    if (counters.limit == 0 || counters.inUse - released + size <= counters.limit)
+        return false;
+    ++counters.overLimit;
+    return true;
+}
+
 void Track(void* block, size_t size)
 {
     blockSizes[block] = size;
@@ -51,7 +61,7 @@ void Untrack(void* block)
 void* CountingAlloc(size_t size)
 {
     // Like the palmtop's heap, no block of 0 bytes.
-    if (RefuseRequest() || size == 0) {
+    if (RefuseRequest() || size == 0 || PassesLimit(size, 0)) {
         ++counters.failures;
         return nullptr;
     }
@@ -77,12 +87,12 @@ void* CountingRealloc(void* block, size_t size)
         ++counters.failures;
         return nullptr;
     }
-    if (RefuseRequest()) {
+    // Find the old entry first: after a successful realloc the old address is dead.
+    auto old = block ? blockSizes.find(block) : blockSizes.end();
+    if (RefuseRequest() || PassesLimit(size, old != blockSizes.end() ? old->second : 0)) {
         ++counters.failures;
         return nullptr; // the old block stays the caller's, untouched
     }
-    // Find the old entry first: after a successful realloc the old address is dead.
-    auto old = block ? blockSizes.find(block) : blockSizes.end();
     void* resized = std::realloc(block, size);
     if (!resized) {
         ++counters.failures;
@@ -113,9 +123,12 @@ HeapCounters& Heap()
     return counters;
 }
 
-void InstallHeap()
+void InstallHeap(size_t limit, int64_t failAt, bool failAfter)
 {
     counters = HeapCounters{};
+    counters.limit = limit;
+    counters.failAt = failAt;
+    counters.failAfter = failAfter;
     blockSizes.clear();
     vor::SetHeapOps(&countingHeap);
 }

@@ -1,5 +1,7 @@
 // The emulated palmtop's heap under the toolkit's memory calls: counts the bytes in use
-// and their peak, and can be told to fail the Nth request (for failure-path tests).
+// and their peak, holds no more than its size (the palmtop's memory is small, and a runaway
+// program should meet the toolkit's out-of-memory end, not the host's), and can be told to
+// fail the Nth request (for failure-path tests).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +13,22 @@ struct HeapCounters {
     uint64_t requests = 0;  // alloc and realloc calls so far
     int64_t failAt = -1;    // the request number (1-based) that fails; -1 never
     bool failAfter = false; // true: every request from failAt on fails
+    size_t limit = 0;       // the most bytes in use at once; 0: no limit
+    uint64_t overLimit = 0; // the requests refused because they would pass the limit
     size_t inUse = 0;
     size_t peak = 0;
     uint64_t failures = 0;
 };
 
-// Requests of 0 bytes fail as with the built-in heap (a resize to 0 releases the old block
-// and fails); they count as requests and as failures. inUse and peak are the bytes the
+// A request that would bring the bytes in use above limit is refused (counted in failures
+// and overLimit). Requests of 0 bytes fail as with the built-in heap (a resize to 0 releases the
+// old block and fails); they count as requests and as failures. inUse and peak are the bytes the
 // callers asked for. Blocks are plain malloc blocks (sizes are kept aside), so any heap
 // may free them, before or after the counting heap is uninstalled.
 HeapCounters& Heap(); // the counters of the installed heap
-void InstallHeap();   // puts the counting heap under the memory calls, counters at zero
+// Puts the counting heap under the memory calls, counters at zero, with this limit (0:
+// none) and its first refused request (-1: none; failAfter: and every later one).
+void InstallHeap(size_t limit = 0, int64_t failAt = -1, bool failAfter = false);
 void UninstallHeap(); // back to the built-in heap (blocks still held stay valid)
 
 } // namespace lxsim

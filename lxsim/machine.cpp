@@ -107,7 +107,7 @@ Machine::Machine(MachineConfig configuration)
     vor::SetVectorReader(VectorEntry);
     vor::SetDosOps(&MachineDosOps());
     if (config.countingHeap)
-        InstallHeap();
+        InstallHeap(config.heapLimit, config.heapFailAt, config.heapFailAfter);
 }
 
 Machine::~Machine()

@@ -35,6 +35,10 @@ struct MachineConfig {
     std::optional<std::string> clipboardText;
     bool countingHeap = true; // install the counting heap under the memory calls
     bool mouse = true;        // a mouse driver on interrupt 33h; false: none, reset answers 0
+    // The counting heap's size: the palmtop's 640 KiB of memory for the program's own data.
+    size_t heapLimit = 640 * 1024;
+    int64_t heapFailAt = -1;    // the counting heap's first refused request; -1: none
+    bool heapFailAfter = false; // and every request after it
 };
 
 class Machine

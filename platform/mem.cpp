@@ -15,6 +15,20 @@ namespace
 
 MemFailHook memFailHook = VorMemFail;
 
+// A test's refusals (MemRefuseRequests): the requests counted since it was called.
+uint32_t requestCount = 0;
+uint32_t refuseFirst = 0; // 0: none refused
+bool refuseLater = false;
+
+// Counts the request and says whether the test wants this one refused.
+bool TestRefuses()
+{
+    if (requestCount != 0xFFFFFFFFu)
+        ++requestCount;
+    return refuseFirst != 0 &&
+           (requestCount == refuseFirst || (refuseLater && requestCount > refuseFirst));
+}
+
 // The one retry loop of the three allocating calls: ask the heap (a null block is a new
 // allocation), and on a refusal let the hook decide with the size the caller asked for.
 // The hook is looked up afresh on every failure: a hook may install another before it
@@ -22,7 +36,7 @@ MemFailHook memFailHook = VorMemFail;
 void* Obtain(void* block, size_t size, uint16_t hookSize)
 {
     for (;;) {
-        void* got = block ? HeapRealloc(block, size) : HeapAlloc(size);
+        void* got = TestRefuses() ? nullptr : block ? HeapRealloc(block, size) : HeapAlloc(size);
         if (got)
             return got;
         if (!memFailHook(hookSize))
@@ -50,6 +64,19 @@ MemFailHook SetMemFailHook(MemFailHook hook)
 void MemReset()
 {
     memFailHook = VorMemFail;
+    MemRefuseRequests(0, 0);
+}
+
+void MemRefuseRequests(uint32_t first, int everyLater)
+{
+    requestCount = 0;
+    refuseFirst = first;
+    refuseLater = everyLater != 0;
+}
+
+uint32_t MemRequestCount()
+{
+    return requestCount;
 }
 
 void* MemAlloc(uint16_t size)

@@ -15,8 +15,22 @@ typedef int (*MemFailHook)(uint16_t size);
 /// Installs hook for every later memory call and answers the one installed before; a null
 /// hook is not taken (the one in place stays, and is answered).
 MemFailHook SetMemFailHook(MemFailHook hook);
-/// VorMemFail installed again, as at load (for tests).
+/// VorMemFail installed again and no request refused, as at load (for tests).
 void MemReset();
+
+/// @brief For a program's tests: the heap refuses the first'th request of the memory calls
+/// from now on (1: the next one), and with everyLater nonzero every request after it too,
+/// whatever heap is installed; first 0 refuses none again. Each refusal goes to the failure
+/// hook as the heap's own would, so a test reaches every out-of-memory path of its program
+/// (and, under VorMemFail, the fatal end with status 99). The count starts afresh here.
+///
+/// A request is each time a memory call asks the heap for a block: MemAlloc, MemStrdup, a
+/// MemRealloc to a size above 0, and each retry a hook asks for. The launcher's
+/// --fail-alloc N and --fail-alloc-once N count in the same way from the program's start.
+void MemRefuseRequests(uint32_t first, int everyLater);
+/// The requests the memory calls made since the last MemRefuseRequests (or the load): a
+/// test runs its code once to learn how many there are, then refuses each in turn.
+uint32_t MemRequestCount();
 /// A block of size bytes (not cleared), the caller's until MemFree; on a refusal the hook
 /// decides, and null comes back only when it gives up. Under VorMemFail never null. The
 /// built-in heap refuses a size of 0, as the palmtop's does.

@@ -9,10 +9,13 @@
 #   $FUZZ_SEED: libFuzzer's random seed (CI fixes it, so that a run is repeatable; unset, every
 #   run explores anew)
 #   targets: fuzz_apptable fuzz_bitmap ... (default: all of fuzz/fuzz_*.cpp)
+#   $FUZZ_BUILD_DIR: a tree already configured with clang and -DGLYFKEEP_FUZZ=ON (CI's
+#   sanitizer tree, which builds them with its tests) to take the targets from instead of
+#   configuring build-fuzz
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-fuzz"
+build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
 if [[ $# -gt 0 && "$1" =~ ^[0-9]+$ ]]; then
   seconds="$1"
@@ -38,8 +41,10 @@ max_len_of() {
 }
 
 echo "== building ${#targets[@]} fuzz targets in $build"
-CXX="${FUZZ_CXX:-clang++}" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGLYFKEEP_FUZZ=ON -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF >/dev/null
+if [[ -z "${FUZZ_BUILD_DIR:-}" ]]; then
+  CXX="${FUZZ_CXX:-clang++}" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGLYFKEEP_FUZZ=ON -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)" >/dev/null
 
 # libFuzzer ends without exit handlers, so a target's temporary folders stay: keep them here.

@@ -1,22 +1,16 @@
-// Seam: what the toolkit asks of DOS and its C library: files by DOS path, the
-// environment, running a program and waiting for it, and ending the program.
+// Seam: what the toolkit asks of DOS and its C library: files by DOS path (the calls of
+// seam/dos_files.h, which programs use), the environment, running a program and waiting for
+// it, and ending the program.
 // The emulated palmtop maps DOS paths into the host folder that stands for drive C:;
 // tests may install their own table, for example a file layer whose writes fail.
 #pragma once
 #include <stddef.h>
+#include <stdint.h>
+
+#include "seam/dos_files.h"
 
 namespace vor
 {
-
-/// An open file, opaque to the toolkit; made by DosOpen or DosCreateTemp, ended by DosClose.
-struct DosFile;
-
-/// Where DosSeek counts its offset from.
-enum {
-    DOS_SEEK_SET = 0, ///< the file's start
-    DOS_SEEK_CUR = 1, ///< the current position
-    DOS_SEEK_END = 2, ///< the file's end
-};
 
 /// @brief What DOS does for the toolkit, one function per call below.
 ///
@@ -54,6 +48,16 @@ struct DosOps {
     int (*run)(const char* path, const char* arg);
     /// Ends the program with status; never returns.
     void (*exit)(int status);
+    // The folder calls come last, so that a table written before them still compiles; a
+    // null entry answers as a drive without them (DOS_NO_PATH, -1).
+    /// The first entry matching pattern (see DosFindFirst).
+    int (*findFirst)(const char* pattern, uint8_t attributes, DosFindData* found);
+    /// The next entry of that search (see DosFindNext).
+    int (*findNext)(DosFindData* found);
+    /// Makes a folder; 0 on success.
+    int (*makeFolder)(const char* dosPath);
+    /// Removes an empty folder; 0 on success.
+    int (*removeFolder)(const char* dosPath);
 };
 
 /// Installs ops (not copied: it must stay valid); null puts back the built-in table, which
@@ -62,26 +66,6 @@ void SetDosOps(const DosOps* ops);
 /// The table installed now.
 const DosOps* GetDosOps();
 
-/// DosOps::open of the installed table.
-DosFile* DosOpen(const char* dosPath, const char* mode);
-/// DosOps::createTemp of the installed table.
-DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room);
-/// DosOps::read of the installed table.
-size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file);
-/// DosOps::write of the installed table.
-size_t DosWrite(const void* buffer, size_t size, size_t count, DosFile* file);
-/// DosOps::seek of the installed table.
-int DosSeek(DosFile* file, long offset, int whence);
-/// DosOps::tell of the installed table.
-long DosTell(DosFile* file);
-/// DosOps::flush of the installed table.
-int DosFlush(DosFile* file);
-/// DosOps::close of the installed table.
-int DosClose(DosFile* file);
-/// DosOps::rename of the installed table.
-int DosRename(const char* fromDosPath, const char* toDosPath);
-/// DosOps::remove of the installed table.
-int DosRemove(const char* dosPath);
 /// DosOps::getenv of the installed table.
 const char* DosGetEnv(const char* name);
 /// DosOps::run of the installed table.

@@ -39,6 +39,7 @@ InterruptHandler Swap(InterruptHandler& slot, InterruptHandler handler)
 }
 
 // Built-in DOS table: no drive, no environment, no programs; exit through the C library.
+// Its folder calls are left null: a null entry of any table answers as no drive.
 DosFile* NoOpen(const char*, const char*)
 {
     return nullptr;
@@ -93,8 +94,9 @@ int NoRun(const char*, const char*)
     exit(status);
 }
 
-const DosOps builtinDos = {NoOpen,  NoCreateTemp, NoRead,   NoWrite,  NoSeek, NoTell,     NoFlush,
-                           NoClose, NoRename,     NoRemove, NoGetEnv, NoRun,  LibraryExit};
+const DosOps builtinDos = {NoOpen,      NoCreateTemp, NoRead,   NoWrite,  NoSeek,   NoTell,
+                           NoFlush,     NoClose,      NoRename, NoRemove, NoGetEnv, NoRun,
+                           LibraryExit, nullptr,      nullptr,  nullptr,  nullptr};
 const DosOps* dosOps = &builtinDos;
 
 // Built-in heap: the C library's, refusing blocks of 0 bytes as the palmtop's heap does.
@@ -268,6 +270,22 @@ int DosRename(const char* fromDosPath, const char* toDosPath)
 int DosRemove(const char* dosPath)
 {
     return dosOps->remove(dosPath);
+}
+int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found)
+{
+    return dosOps->findFirst ? dosOps->findFirst(pattern, attributes, found) : DOS_NO_PATH;
+}
+int DosFindNext(DosFindData* found)
+{
+    return dosOps->findNext ? dosOps->findNext(found) : DOS_NO_PATH;
+}
+int DosMakeFolder(const char* dosPath)
+{
+    return dosOps->makeFolder ? dosOps->makeFolder(dosPath) : -1;
+}
+int DosRemoveFolder(const char* dosPath)
+{
+    return dosOps->removeFolder ? dosOps->removeFolder(dosPath) : -1;
 }
 const char* DosGetEnv(const char* name)
 {

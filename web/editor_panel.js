@@ -1,7 +1,9 @@
 // The page's icon editor: "Icon editor" switches the screen between the picker and the
 // editor program (the same sources as `glyfkeep edit`), opened on a chosen or dropped .ICN,
 // on the picture just converted, or on a new icon; its keys on the keyboard and as buttons;
-// after each F10 the file it saved is offered as "Download NAME.ICN".
+// after each F10 the file it saved is offered as "Download NAME.ICN". Every way out of an
+// editor that holds unsaved changes asks first, as its Esc does: save (the page then
+// downloads the file), leave without saving, or go back to the editor.
 "use strict";
 
 const EDIT_FOLDER = "/edit"; // drive D:, as FILE's folder is for `glyfkeep edit FILE`
@@ -22,33 +24,20 @@ function editorFile(instance) {
   return made ? "/drive/_DAT/" + made : null;
 }
 
-// A file's version in the page's copy of the drive: a save writes a new file and renames it
-// over the old one (a new node), or writes it in place (a new time).
-function fileVersion(instance, file) {
-  const stat = instance.FS.stat(file);
-  return stat.ino + ":" + stat.mtime.getTime();
-}
-
 function prepareEditorRun(instance) {
   instance.FS.mkdir(EDIT_FOLDER);
-  page.program.version = null;
-  if (page.program.name && page.program.bytes) {
-    const file = EDIT_FOLDER + "/" + page.program.name;
-    instance.FS.writeFile(file, page.program.bytes);
-    page.program.version = fileVersion(instance, file); // given, not saved yet
-  }
+  page.program.saves = 0;
+  if (page.program.name && page.program.bytes)
+    instance.FS.writeFile(EDIT_FOLDER + "/" + page.program.name, page.program.bytes);
 }
 
-// At each frame and at the end: a file saved since the last look is offered. Only the page's
-// copy of the drive is read (the program is not called into while it waits for a key).
-function editorFrame(instance) {
+// The file the editor saved, offered: at the first wait for a key after each save the editor
+// counts, and at the end of a run that saved. (The editor's count, not the file's times: the
+// drive may touch a file it does not write.) Only the page's copy of the drive is read.
+function offerSaved(instance) {
   const file = instance && editorFile(instance);
   if (!file || !instance.FS.analyzePath(file).exists)
     return;
-  const version = fileVersion(instance, file);
-  if (version === page.program.version)
-    return;
-  page.program.version = version;
   const bytes = instance.FS.readFile(file);
   if (page.program.name)
     page.program.bytes = bytes; // "Run again" goes on from the file as saved
@@ -79,22 +68,119 @@ async function editFile(file) {
   edit(dosIconName(file.name), new Uint8Array(await file.arrayBuffer()));
 }
 
-document.getElementById("editor-toggle").addEventListener("click", () => {
+// At each wait for a key: whether the editor holds unsaved changes and shows a message box,
+// and how many saves it made.
+function editorState(changed, box, saves) {
+  if (saves > page.program.saves) {
+    page.program.saves = saves;
+    offerSaved(page.module);
+  }
+  page.unsaved = !!changed;
+  page.boxUp = !!box;
+  const saving = page.saving;
+  if (saving)
+    saving.step(changed, box);
+}
+
+function editorHoldsChanges() {
+  return page.program.mode === "editor" && page.running && page.unsaved;
+}
+
+// The editor's own save, asked for by the page: its message box closed first when one is up
+// (Esc closes each of them without an answer), then F10. Resolves true once the icon is saved,
+// false when the save failed (the editor says why in its box and keeps the change).
+function saveInEditor() {
+  return new Promise((resolve) => {
+    const done = (saved) => { page.saving = null; resolve(saved); };
+    let sent = page.boxUp ? "Esc" : "F10";
+    page.saving = {
+      step(changed, box) {
+        if (!changed)
+          done(true);
+        else if (box || sent === "F10")
+          done(false);
+        else
+          give(sent = "F10");
+      },
+      ended: (saved) => done(saved), // the run's end came first: gone on only if it saved
+    };
+    give(sent);
+  });
+}
+
+// The file saved, downloaded at once: a link of its own, whose address outlives the next run's
+// start (which drops the offered one).
+function downloadNow(bytes, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The question before a way out of the editor; action runs once the user lets it (at once when
+// there is nothing to lose).
+function leaveEditor(action) {
+  if (!editorHoldsChanges()) {
+    action();
+    return;
+  }
+  const ask = document.getElementById("ask");
+  if (ask.open)
+    return; // one question at a time: the way out asked about first is the one answered
+  const back = document.activeElement;
+  const name = page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
+  document.getElementById("ask-text").textContent =
+    "The icon has changed since it was saved. Save it first (the page then downloads " +
+    (name.endsWith(".ICN") ? name : "it") + "), leave without saving, or go back to the editor?";
+  ask.returnValue = "";
+  ask.onclose = async () => {
+    ask.onclose = null;
+    const answer = ask.returnValue;
+    if (answer === "leave") {
+      action();
+    } else if (answer === "save") {
+      screen.focus();
+      if (!await saveInEditor()) {
+        hint("The save failed: the editor keeps your changes (its box says why).");
+        return;
+      }
+      downloadNow(page.saved, document.getElementById("download").download);
+      action();
+    } else {
+      back?.focus?.();
+    }
+  };
+  ask.showModal();
+  document.getElementById("ask-save").focus();
+}
+
+// A reload or a closed tab with unsaved changes: the browser asks (in its own words).
+window.addEventListener("beforeunload", (event) => {
+  if (editorHoldsChanges()) {
+    event.preventDefault();
+    event.returnValue = "unsaved changes"; // older browsers ask only for a text of some length
+  }
+});
+
+document.getElementById("editor-toggle").addEventListener("click", () => leaveEditor(() => {
   if (page.program.mode === "editor")
     showProgram({ mode: "picker" });
   else
     showProgram({ mode: "editor", name: "", bytes: null });
   start();
-});
+}));
 document.getElementById("editor-file").addEventListener("change", (event) => {
   const input = event.target;
-  if (input.files.length === 1)
-    editFile(input.files[0]);
+  if (input.files.length === 1) {
+    const file = input.files[0];
+    leaveEditor(() => editFile(file));
+  }
   input.value = ""; // the same file chosen again is read anew
 });
-document.getElementById("editor-picture").addEventListener("click", () =>
-  edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon));
-document.getElementById("editor-new").addEventListener("click", () => edit("", null));
+document.getElementById("editor-picture").addEventListener("click", () => leaveEditor(() =>
+  edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon)));
+document.getElementById("editor-new").addEventListener("click", () => leaveEditor(() => edit("", null)));
 // A picture converted meanwhile can be edited from then on.
 new MutationObserver(() => showProgram(page.program))
   .observe(document.getElementById("picture-result"), { attributes: true });

@@ -25,6 +25,10 @@ const page = {
   given: [],        // the BIOS codes of the keys given, in order
   codes: new Map(), // key-script names to BIOS codes
   program: { mode: "picker" }, // or { mode: "editor", name, bytes }: see editor_panel.js
+  unsaved: false,   // the editor holds changes it has not saved, as of its last wait for a key
+  boxUp: false,     // and shows one of its message boxes
+  kept: null,       // { name, bytes } of the last file a run accepted, which is remembered
+  model: "200",     // the model of the current run, for a change taken back
 };
 window.glyfkeepPage = page; // for the page's tests
 
@@ -69,8 +73,6 @@ function present(bits) {
     context.putImageData(picture, 0, 0, 0, top, WIDTH, bottom - top + 1);
   page.frames++;
   page.frameTimes.push(performance.now());
-  if (page.program.mode === "editor")
-    editorFrame(page.module);
 }
 
 // The screen in words for screen readers (a live region beside the canvas), as the program
@@ -118,13 +120,25 @@ function give(name) {
   }
 }
 
+// A line of the program's in the words the user knows: the page's folders left out, so that a
+// file is named as the page offers it ("DICE.ICN", not "/edit/DICE.ICN" nor "D:\\DICE.ICN").
+function userWords(line) {
+  line = line.replaceAll("/drive/_DAT/APPMGR.DAT", "APPMGR.DAT")
+             .replaceAll("/drive/_DAT/SAVED.ICN", "SAVED.ICN");
+  if (page.program.mode !== "editor")
+    return line;
+  return line.replace(/\/edit\/|\/drive\/_DAT\/|\bD:\\(?=[^\\\s]+\.ICN)/g, "");
+}
+
 function ended(status, outcome, saved) {
   page.running = false;
-  const shown = outcome.replaceAll("/drive/_DAT/APPMGR.DAT", "APPMGR.DAT")
-                       .replaceAll("/drive/_DAT/SAVED.ICN", "SAVED.ICN");
-  const lines = page.errors.concat(shown ? [shown] : []);
+  page.unsaved = false;
+  if (status === 0)
+    accepted();
+  page.saving?.ended(saved);
+  const lines = page.errors.concat(outcome ? [outcome] : []).map(userWords);
   if (saved && page.program.mode === "editor")
-    editorFrame(page.module);
+    offerSaved(page.module);
   else if (saved)
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
@@ -154,6 +168,9 @@ async function start() {
   page.saved = null;
   page.status = undefined;
   page.wake = null;
+  page.unsaved = false;
+  page.boxUp = false;
+  page.model = $("model").value;
   hint("");
   describe("");
   $("result").classList.add("hidden");
@@ -165,7 +182,8 @@ async function start() {
     print: () => {},
     printErr: (line) => { if (run === page.run) page.errors.push(line); },
     glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
-    glyfkeepDescribe: (text) => { if (run === page.run) describe(text); },
+    glyfkeepDescribe: (text) => { if (run === page.run) { describe(text); accepted(); } },
+    glyfkeepEditorState: (changed, box, saves) => { if (run === page.run) editorState(changed, box, saves); },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
@@ -220,12 +238,22 @@ const MEMORY = "glyfkeep.last";
 const REMEMBERED_AT_MOST = 64 * 1024;
 const SAMPLE = { bytes: page.bytes, name: page.name };
 
+// A file is kept once a run has taken it (the picker showed its list): a file the picker
+// refuses is never remembered, or every later visit would begin with its refusal.
+function accepted() {
+  if (page.program.mode !== "picker" || page.bytes === SAMPLE.bytes || page.kept?.bytes === page.bytes)
+    return;
+  page.kept = { name: page.name, bytes: page.bytes };
+  remember();
+}
+
 function remember() {
   try {
     const last = { model: $("model").value };
-    if (page.bytes !== SAMPLE.bytes && page.bytes.length <= REMEMBERED_AT_MOST) {
-      last.name = page.name;
-      last.bytes = btoa(Array.from(page.bytes, (b) => String.fromCharCode(b)).join(""));
+    const kept = page.kept;
+    if (kept && kept.bytes.length <= REMEMBERED_AT_MOST) {
+      last.name = kept.name;
+      last.bytes = btoa(Array.from(kept.bytes, (b) => String.fromCharCode(b)).join(""));
     }
     localStorage.setItem(MEMORY, JSON.stringify(last));
   } catch {
@@ -243,6 +271,7 @@ function recall() {
     if (typeof last.name === "string" && typeof last.bytes === "string") {
       page.bytes = Uint8Array.from(atob(last.bytes), (c) => c.charCodeAt(0));
       page.name = last.name;
+      page.kept = { name: page.name, bytes: page.bytes };
       showSource();
     }
   } catch {
@@ -252,6 +281,7 @@ function recall() {
 
 function forget() {
   try { localStorage.removeItem(MEMORY); } catch { /* nothing was kept */ }
+  page.kept = null;
   page.bytes = SAMPLE.bytes;
   page.name = SAMPLE.name;
   $("model").value = "200";
@@ -274,15 +304,43 @@ async function open(file) {
   page.name = file.name;
   showProgram({ mode: "picker" });
   showSource();
-  remember();
-  start();
+  start(); // remembered once the picker takes it
+}
+
+// The first bytes of a file as what it is: a picture the browser can read, an icon file, or
+// else (an APPMGR.DAT, or anything the picker will judge).
+async function kindOf(file) {
+  const head = new Uint8Array(await file.slice(0, 12).arrayBuffer());
+  const starts = (...bytes) => bytes.every((byte, i) => head[i] === byte);
+  const text = (at, word) => [...word].every((c, i) => head[at + i] === c.charCodeAt(0));
+  const bmp = head.length >= 6 && text(0, "BM") && new DataView(head.buffer).getUint32(2, true) === file.size;
+  if (starts(0x89, 0x50, 0x4E, 0x47) || text(0, "GIF8") || starts(0xFF, 0xD8, 0xFF) || bmp ||
+      (text(0, "RIFF") && text(8, "WEBP")))
+    return "picture";
+  if (file.size === ICON_FILE_BYTES && starts(1, 0, 1, 0, ICON_WIDTH, 0, ICON_HEIGHT, 0))
+    return "icon";
+  return /\.icn$/i.test(file.name) ? "icon" : "appmgr"; // a false icon is refused by the editor
+}
+
+// A dropped file goes where its content says, whichever program shows.
+async function openDropped(file) {
+  const kind = await kindOf(file);
+  if (kind === "picture") {
+    openPicture(file);
+    document.getElementById("picture-title").scrollIntoView();
+  } else if (kind === "icon") {
+    leaveEditor(() => editFile(file));
+  } else {
+    leaveEditor(() => open(file));
+  }
 }
 
 // The keys each program reads; every other key stays the browser's (F5 reloads, Ctrl+F
-// finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Letters and digits are the
-// picker's hot keys, plain or with Alt; Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut,
-// copy and paste. The editor reads its function keys, its arrows plain and with Ctrl, and
-// what its dialogs take (text, Enter, Esc, Tab, Backspace, Alt with a button's letter).
+// finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Plain letters and digits find a
+// line of the picker's list, Alt with a letter presses a dialog's item (PROGRAM_ALT_KEYS);
+// Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste. The editor reads its
+// function keys, its arrows plain and with Ctrl, and what its dialogs take (text, Enter,
+// Esc, Tab, Backspace).
 const PICKER_KEYS = ["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
   "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"];
 const PROGRAM_KEYS = {
@@ -290,6 +348,14 @@ const PROGRAM_KEYS = {
   editor: new Set(["Up", "Down", "Left", "Right", "Ctrl+Left", "Ctrl+Right", "Ctrl+Up",
     "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Home", "End",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+};
+
+// Alt with a letter is the program's only for the hot keys of its dialogs (the picker's list,
+// OK and Cancel; the editor's boxes: Save, Leave, Back, OK, Cancel): Alt+D, Alt+F and the rest
+// stay the browser's (the address bar, its menu).
+const PROGRAM_ALT_KEYS = {
+  picker: new Set(["Alt+A", "Alt+O", "Alt+C"]),
+  editor: new Set(["Alt+S", "Alt+L", "Alt+B", "Alt+O", "Alt+C"]),
 };
 
 // The key-script name of a key the program takes, or null for one the browser keeps.
@@ -309,7 +375,7 @@ function programKey(event) {
     name = KEY_NAMES[event.key];
   else if (event.key.length === 1 && event.key > " " && event.key <= "~")
     return event.key;
-  if (!name || !(PROGRAM_KEYS[page.program.mode].has(name) || name.startsWith("Alt+")))
+  if (!name || !(PROGRAM_KEYS[page.program.mode].has(name) || PROGRAM_ALT_KEYS[page.program.mode].has(name)))
     return null;
   return name;
 }
@@ -344,12 +410,19 @@ for (const button of document.querySelectorAll("#keys button, #editor-keys butto
 
 $("file").addEventListener("change", () => {
   const files = $("file").files;
-  if (files.length === 1) open(files[0]);
+  if (files.length === 1) {
+    const file = files[0];
+    leaveEditor(() => open(file));
+  }
   $("file").value = ""; // so that choosing the same file again (a fresh copy) loads it anew
 });
-$("again").addEventListener("click", () => start());
-$("model").addEventListener("change", () => { remember(); start(); });
-$("forget").addEventListener("click", forget);
+$("again").addEventListener("click", () => leaveEditor(start));
+$("model").addEventListener("change", () => {
+  const chosen = $("model").value;
+  $("model").value = page.model; // until the editor's changes are seen to
+  leaveEditor(() => { $("model").value = chosen; remember(); start(); });
+});
+$("forget").addEventListener("click", () => leaveEditor(forget));
 
 const drop = document.body;
 drop.addEventListener("dragover", (event) => { event.preventDefault(); $("drop").classList.add("over"); });
@@ -365,10 +438,8 @@ drop.addEventListener("drop", (event) => {
     say(files.length + " files were dropped: drop one APPMGR.DAT file.");
   else if (items[0] && items[0].webkitGetAsEntry && items[0].webkitGetAsEntry()?.isDirectory)
     say(files[0].name + " is a folder: drop the APPMGR.DAT file itself.");
-  else if (page.program.mode === "editor" || /\.icn$/i.test(files[0].name))
-    editFile(files[0]); // an icon file goes to the editor, in either program
   else
-    open(files[0]);
+    openDropped(files[0]);
 });
 
 // A zoom changes devicePixelRatio without always resizing the window: refit on either.

@@ -20,12 +20,22 @@
 namespace
 {
 
+// The page is told at each wait for a key whether the icon holds unsaved changes and a message
+// box is up (it asks before any way out that would lose them), and how many saves were made
+// (it offers the file saved).
+// clang-format off
+EM_JS(void, PageEditorState, (int changed, int box, int saves), {
+    if (Module.glyfkeepEditorState)
+        Module.glyfkeepEditorState(changed, box, saves);
+});
+// clang-format on
+
 // The open message box: its title, its lines as sentences (runs of blanks made one), its
 // buttons and the focus.
 std::string BoxText(const vor::EditorScreen& screen)
 {
     std::string text = screen.boxTitle ? screen.boxTitle : "";
-    text += ':';
+    text += ": "; // taken back by an empty first line, which the next line's blank replaces
     size_t lineStart = text.size();
     for (const char* p = screen.boxText;; ++p) {
         if (*p && *p != '|') {
@@ -62,12 +72,15 @@ std::string BoxText(const vor::EditorScreen& screen)
 }
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
-// while it edits; an open message box instead of them.
+// while it edits; an open message box instead of them. The page's state is told on the way.
 std::string EditorScreenText()
 {
     vor::EditorScreen screen;
-    if (!vor::EditorScreenNow(&screen))
+    if (!vor::EditorScreenNow(&screen)) {
+        PageEditorState(0, 0, 0);
         return "";
+    }
+    PageEditorState(screen.changed, screen.boxText != nullptr, vor::EditorLastRun.saves);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};

@@ -141,21 +141,34 @@ TEST_F(AppmgrLength, EveryLengthThroughTheLoaderAndTheListLines)
                 namesShown);
 }
 
-TEST(AppmgrLengthRun, EveryLengthThroughAWholePickerRun)
+// The picker runs are split by length into shards that ctest runs side by side: each shard
+// takes one stretch of lengths (so some of the accepted ones, which cost the most), and every
+// shard draws the files of all lengths from the one seed, so that a length's file is the same
+// whatever the number of shards.
+constexpr int kShards = 8;
+
+class AppmgrLengthRun : public ::testing::TestWithParam<int>
 {
+};
+
+TEST_P(AppmgrLengthRun, EveryLengthThroughAWholePickerRun)
+{
+    const size_t shard = (size_t)GetParam();
     TempDrive drive;
     std::mt19937 random(2005);
     PickerRun run;
     run.drive = drive.root;
     // To the last line and OK; Esc ends a confirmation when the line had an icon.
     run.keys = Keys("End Up Enter Esc");
-    int accepted = 0, refused = 0, saved = 0;
+    int accepted = 0, refused = 0, saved = 0, lengths = 0, acceptable = 0;
     auto started = std::chrono::steady_clock::now();
     for (size_t length = 0; length <= kLongest; ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
         Bytes file = RandomAppmgr(length, random);
-        if (kSampleRuns && !InSample(length))
+        if (length * kShards / (kLongest + 1) != shard || (kSampleRuns && !InSample(length)))
             continue;
+        ++lengths;
+        acceptable += Acceptable(length);
         WriteBytes(drive.dat() / "APPMGR.DAT", file);
         std::filesystem::remove(drive.dat() / "SAVED.ICN");
         PickerOutcome outcome = RunPicker(run);
@@ -179,13 +192,17 @@ TEST(AppmgrLengthRun, EveryLengthThroughAWholePickerRun)
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_EQ(accepted, 44);
-    if (!kSampleRuns) {
-        EXPECT_EQ(refused, (int)kLongest + 1 - 44);
-    }
-    std::printf("picker: %d runs (%d accepted, %d refused, %d saved an icon) in %.1f s\n",
-                accepted + refused, accepted, refused, saved, seconds);
+    // Every length of the shard ran, and the shard had lengths of both kinds.
+    EXPECT_EQ(accepted, acceptable);
+    EXPECT_EQ(accepted + refused, lengths);
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
+    std::printf("picker, shard %zu of %d: %d runs (%d accepted, %d refused, %d saved an icon) in "
+                "%.1f s\n",
+                shard, kShards, accepted + refused, accepted, refused, saved, seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(EighthsOfTheLengths, AppmgrLengthRun, ::testing::Range(0, kShards));
 
 } // namespace
 } // namespace reliability

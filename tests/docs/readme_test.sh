@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# README.md's examples, run as a reader runs them from a fresh clone: the command lines of
-# its code blocks, in order, in a temporary copy of the source tree (build/ there is this
+# README.md's examples and those of the pages it sends readers to (the command line, the
+# developers' page), run as a reader runs them from a fresh clone: the command lines of their
+# code blocks, in order, in a temporary copy of the source tree (build/ there is this
 # build) with a temporary HOME and XDG_DATA_HOME and no display. Each must end with the
 # status its comment names ("status 3"), else 0; none may change a file of the tree or
 # leave a new one in it (a clone stays clean).
@@ -25,9 +26,12 @@ ln -s "$(cd "$build_dir" && pwd)" "$tree/build"
 
 # The lines of the indented code blocks (a blank line, then lines of four spaces).
 examples() {
-  awk '
-    /^    / && (blank || inblock) { sub(/^    /, ""); print; inblock = 1; next }
-    { inblock = 0; blank = ($0 == "") }' "$tree/README.md"
+  local page
+  for page in README.md docs/command-line.md docs/developers.md; do
+    awk '
+      /^    / && (blank || inblock) { sub(/^    /, ""); print; inblock = 1; next }
+      { inblock = 0; blank = ($0 == "") }' "$tree/$page"
+  done
 }
 
 ran=0 failures=0

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "tests/editor/editor_runs.h"
 #include "tests/support/golden.h"
 
@@ -77,6 +80,126 @@ TEST(EditorFiles, WithoutAFileTheEditorNamesANewOneInDat)
     EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON01.ICN"), PaddedIcon(2)) << "the taken name kept";
     EXPECT_EQ(Names(drives.c.dat()), (std::set<std::string>{"ICON01.ICN", "ICON02.ICN"}));
     EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, "editor_saved_new_name"));
+}
+
+// A name is free only when nothing has it: a folder, a link that names nothing or leads out of
+// the drive, a FIFO are no free names, and the search goes on to ICON99.ICN.
+TEST(EditorFiles, AFreeNameIsOneThatNothingHas)
+{
+    IconModel expected{BlankIcon()};
+    expected.Set(0, 0, true);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& dat)> take; // takes ICON01.ICN
+    } cases[] = {
+        {"a folder", [](const fs::path& dat) { fs::create_directory(dat / "ICON01.ICN"); }},
+        {"a link to nothing",
+         [](const fs::path& dat) { fs::create_symlink("GONE.ICN", dat / "ICON01.ICN"); }},
+        {"a link out of the drive",
+         [](const fs::path& dat) { fs::create_symlink("/dev/null", dat / "ICON01.ICN"); }},
+        {"a FIFO", [](const fs::path& dat) { mkfifo((dat / "ICON01.ICN").c_str(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorDrives drives;
+        c.take(drives.c.dat());
+        auto outcome = RunEditor(drives, "Space F10 Esc", nullptr);
+        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+        EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON02.ICN"), expected.bytes);
+        EXPECT_EQ(Names(drives.c.dat()), (std::set<std::string>{"ICON01.ICN", "ICON02.ICN"}));
+    }
+
+    EditorDrives drives;
+    for (int n = 1; n <= 98; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ICON%02d.ICN", n);
+        WriteBytes(drives.c.dat() / name, PaddedIcon(n));
+    }
+    auto outcome = RunEditor(drives, "Space F10 Esc", nullptr);
+    EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+    EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON99.ICN"), expected.bytes);
+    outcome = RunEditor(drives, "Space F10 Esc", nullptr);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.stdErr.find("No free icon name in C:\\_DAT"), std::string::npos)
+        << outcome.stdErr;
+    EXPECT_EQ(Names(drives.c.dat()).size(), 99u);
+    EXPECT_EQ(ReadBytes(drives.c.dat() / "ICON99.ICN"), expected.bytes);
+}
+
+// After Esc's question, a Save that fails keeps the editor and the change: its box closed,
+// the editing goes on, and the next Esc asks again.
+TEST(EditorFiles, AFailedSaveFromTheLeaveQuestionStaysWithTheChange)
+{
+    EditorDrives drives;
+    const Bytes start = PaddedIcon(8);
+    WriteBytes(drives.File("ICON.ICN"), start);
+    FileFaults faults;
+    faults.refuseWrites = true;
+    auto outcome = RunEditor(drives, "Space Esc Enter Enter Esc", "D:\\ICON.ICN", faults);
+    EXPECT_EQ(outcome.status, 3) << "the script ends at the question asked again";
+    EXPECT_FALSE(outcome.returned);
+    EXPECT_EQ(outcome.keysRead, 5);
+    EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, "editor_leave_question_after_failure"));
+    // Leave without saving, from that second question.
+    outcome = RunEditor(drives, "Space Esc Enter Enter Esc Alt+L", "D:\\ICON.ICN", faults);
+    EXPECT_EQ(outcome.status, 5) << "the last save failed";
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), start);
+}
+
+// The right-hand column of the screen: the status lines (path, pen, save state) and the keys.
+std::vector<bool> StatusColumn(const lxsim::Lcd& screen)
+{
+    std::vector<bool> pixels;
+    for (int y = 0; y < 170; ++y)
+        for (int x = 302; x < lxsim::Lcd::kWidth; ++x)
+            pixels.push_back(screen.Get(x, y));
+    return pixels;
+}
+
+// The save state after a save and one more key: a move keeps "Saved", a change says
+// "Changed since it was saved" as before any save, and its undo shows "Saved" again.
+TEST(EditorFiles, TheSaveStateAfterASaveAndOneMoreKey)
+{
+    const Bytes start = PaddedIcon(9);
+    auto column = [&](const std::string& script) {
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), start);
+        auto outcome = RunEditor(drives, script);
+        EXPECT_EQ(outcome.status, 3) << script << outcome.stdErr;
+        return StatusColumn(outcome.screen);
+    };
+    auto saved = column("Space F10");
+    EXPECT_EQ(column("Space F10 Right"), saved);
+    EXPECT_EQ(column("Space F10 Right Left"), saved);
+    auto changed = column("Space");
+    EXPECT_NE(changed, saved);
+    EXPECT_EQ(column("Space F10 Space"), changed);
+    EXPECT_EQ(column("Space F10 Space F7"), saved);
+    EXPECT_NE(column("Right"), saved) << "\"As in the file\" before any save";
+}
+
+// A path longer than its status line shows its end, to the last character: paths that differ
+// only there look different, paths that differ only in their hidden start look alike.
+TEST(EditorFiles, ALongPathKeepsItsLastCharacterOnTheStatusLine)
+{
+    auto column = [&](const std::string& path) {
+        EditorDrives drives;
+        auto outcome = RunEditor(drives, "Right", path.c_str());
+        EXPECT_EQ(outcome.status, 3) << path << outcome.stdErr;
+        return StatusColumn(outcome.screen);
+    };
+    // One character over the line's 31, and well over.
+    for (std::string folders :
+         {"\\FOLDERNAME\\SUBFOLDER\\", "\\FOLDERNAME\\SUBFOLDER\\ANOTHER\\"}) {
+        std::string path = "D:" + folders + "ICON.ICN";
+        SCOPED_TRACE(path);
+        ASSERT_GE(path.size(), 32u);
+        auto shown = column(path);
+        EXPECT_NE(column("D:" + folders + "ICON.ICM"), shown) << "the last character is cut";
+        EXPECT_EQ(column("D:\\X" + folders.substr(1) + "ICON.ICN"), shown)
+            << "the start is not shown";
+    }
 }
 
 // Esc leaves at once when nothing changed since the last save (also after a change undone

@@ -58,6 +58,23 @@ Bytes Cleared(const Bytes& start)
     return Moved(start, [](int, int) { return std::pair(-1, -1); });
 }
 
+// True when the screen shows the icon's 44 x 32 pixels 1:1 somewhere (only the preview does;
+// the grid draws each pixel as a cell), framed by paper or the preview's outline.
+bool PreviewShows(const lxsim::Lcd& screen, const Bytes& icon)
+{
+    IconModel model{icon};
+    for (int top = 0; top + 32 <= lxsim::Lcd::kHeight; ++top)
+        for (int left = 0; left + 44 <= lxsim::Lcd::kWidth; ++left) {
+            bool same = true;
+            for (int y = 0; same && y < 32; ++y)
+                for (int x = 0; same && x < 44; ++x)
+                    same = screen.Get(left + x, top + y) == model.Get(x, y);
+            if (same)
+                return true;
+        }
+    return false;
+}
+
 Bytes BuiltinBytes(int number)
 {
     const uint8_t* icon = vor::BuiltinIcon((int16_t)number, 200)->header;
@@ -172,6 +189,73 @@ TEST(EditorKeys, APenStrokeIsUndoneWhole)
         auto outcome = RunEditor(drives, std::string(c.script) + " F10 Esc");
         EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
         EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), c.expected);
+    }
+}
+
+// A change after an undo ends the branch that was undone: A, B, undo, C, undo is A again.
+TEST(EditorKeys, AChangeAfterAnUndoAndItsUndoComeBackToTheFirst)
+{
+    EditorDrives drives;
+    Bytes start = PaddedIcon(3);
+    WriteBytes(drives.File("ICON.ICN"), start);
+    // A: the pixel (0, 0); B: (1, 0); C: (0, 1).
+    auto outcome = RunEditor(drives, "Space Right Space F7 Left Down Space F7 F10 Esc");
+    EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+    EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), WithPixels(start, {{0, 0}}));
+    // And redo after it brings C back, not B.
+    WriteBytes(drives.File("ICON.ICN"), start);
+    outcome = RunEditor(drives, "Space Right Space F7 Left Down Space F7 F8 F10 Esc");
+    EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")), WithPixels(start, {{0, 0}, {0, 1}}));
+}
+
+// F9's number is read as typed: one too long for the palmtop's 16-bit number is no icon,
+// however it would wrap (65543 is 7 past 65536); leading zeros are still the number.
+TEST(EditorKeys, StartFromTakesOnlyNumbersItCanRead)
+{
+    const struct {
+        const char* typed;
+        int builtin; // the icon it starts from, -1: none (the icon stays, a box says so)
+    } cases[] = {
+        {"65543", -1}, {"10007", -1}, {"R65536", -1}, {"00007", 7}, {"7", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EditorDrives drives;
+        Bytes start = PaddedIcon(5);
+        WriteBytes(drives.File("ICON.ICN"), start);
+        // The box that says there is no such icon takes the second Enter.
+        std::string script = std::string("F9 \"") + c.typed + "\" Enter" +
+                             (c.builtin < 0 ? " Enter" : "") + " F10 Esc";
+        auto outcome = RunEditor(drives, script);
+        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+        EXPECT_EQ(ReadBytes(drives.File("ICON.ICN")),
+                  c.builtin < 0 ? start : BuiltinBytes(c.builtin));
+    }
+}
+
+// The preview shows the icon after every change, whatever the number of pixels it changed:
+// one is redrawn alone, two or more as the whole picture.
+TEST(EditorKeys, ThePreviewFollowsChangesOfOneTwoAndManyPixels)
+{
+    IconModel one{BlankIcon()};
+    one.Set(10, 10, true);
+    const struct {
+        const char* script;
+        Bytes shown;
+    } cases[] = {
+        {"Space", WithPixels(one.bytes, {{0, 0}})},
+        // Shifting a lone pixel changes exactly two: where it was and where it goes.
+        {"Ctrl+Right", WithPixels(one.bytes, {{10, 10}, {11, 10}})},
+        {"Ctrl+Right Ctrl+Down", WithPixels(one.bytes, {{10, 10}, {11, 11}})},
+        {"F3", Inverted(one.bytes)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EditorDrives drives;
+        WriteBytes(drives.File("ICON.ICN"), one.bytes);
+        auto outcome = RunEditor(drives, c.script);
+        EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
+        EXPECT_TRUE(PreviewShows(outcome.screen, c.shown));
     }
 }
 

@@ -102,10 +102,9 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
          [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.$$$"); }, true},
         {"a user's own SAVED.$$$", [&](const fs::path& d) { write(d / "SAVED.$$$", "mine"); },
          true},
-        {"SAVED.ICN a link to APPMGR.DAT: the link is replaced, its target kept",
-         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.ICN"); },
-         true,
-         {"SAVED.ICN"}},
+        // A save writes through a link, but never onto the file the run read.
+        {"SAVED.ICN a link to APPMGR.DAT: refused, the link and its target kept",
+         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.ICN"); }, false},
         {"SAVED.ICN a hard link to APPMGR.DAT: the name is replaced, the file kept",
          [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.ICN"); },
          true,

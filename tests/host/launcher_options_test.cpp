@@ -135,7 +135,13 @@ TEST(LauncherOptions, MachineConfigurationFromOptions)
                                                    "--shot-format",
                                                    "pbm",
                                                    "--scale",
-                                                   "3"});
+                                                   "3",
+                                                   "--heap",
+                                                   "64",
+                                                   "--fail-alloc-once",
+                                                   "5",
+                                                   "--timeout",
+                                                   "0.5"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const host::LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.keys, (std::vector<uint16_t>{0x5000, 0x1C0D, 0x1E61, 0x3062}));
@@ -154,11 +160,22 @@ TEST(LauncherOptions, MachineConfigurationFromOptions)
     EXPECT_EQ(config.tasks[1].hotKey, 0xB000);
     EXPECT_EQ(config.tasks[0].state, 1); // active
     EXPECT_EQ(config.clipboardText, "line one");
+    EXPECT_EQ(config.heapLimit, 64u * 1024);
+    EXPECT_EQ(config.heapFailAt, 5);
+    EXPECT_FALSE(config.heapFailAfter);
+    EXPECT_EQ(o.timeoutSeconds, 0.5);
+    lxsim::MachineConfig from =
+        host::MachineConfigFor(host::ParseOptions({"--fail-alloc", "7"}).options, "/d");
+    EXPECT_EQ(from.heapFailAt, 7);
+    EXPECT_TRUE(from.heapFailAfter);
 
     host::ParseResult none = host::ParseOptions({});
     ASSERT_TRUE(none.ok);
     EXPECT_FALSE(none.options.hasScript);
     EXPECT_EQ(host::MachineConfigFor(none.options, "/d").model, 200);
+    EXPECT_EQ(host::MachineConfigFor(none.options, "/d").heapLimit, 640u * 1024);
+    EXPECT_EQ(host::MachineConfigFor(none.options, "/d").heapFailAt, -1);
+    EXPECT_FALSE(none.options.timeoutSeconds);
     EXPECT_TRUE(host::ParseOptions({"--keys", ""}).options.hasScript);
 }
 
@@ -193,9 +210,26 @@ TEST(LauncherOptions, TheProgramsArgumentsFollowTheFirstDoubleDashThatIsNoValueO
 TEST(LauncherOptions, BadValuesAreRefusedNamingThem)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--model", "95x"},       {"--task", "A40000"},  {"--task", "0"},  {"--task", "XYZ"},
-        {"--env", "=1"},          {"--env", "NOEQUALS"}, {"--scale", "0"}, {"--scale", "9"},
-        {"--shot-format", "gif"}, {"--screenshot"},
+        {"--model", "95x"},
+        {"--task", "A40000"},
+        {"--task", "0"},
+        {"--task", "XYZ"},
+        {"--env", "=1"},
+        {"--env", "NOEQUALS"},
+        {"--scale", "0"},
+        {"--scale", "9"},
+        {"--shot-format", "gif"},
+        {"--screenshot"},
+        {"--fail-alloc", "0"},
+        {"--fail-alloc", "-1"},
+        {"--fail-alloc-once", "2x"},
+        {"--fail-alloc", "3", "--fail-alloc-once", "4"},
+        {"--heap", "0"},
+        {"--heap", "1048577"},
+        {"--timeout", "0"},
+        {"--timeout", "-1"},
+        {"--timeout", "1s"},
+        {"--timeout", "nan"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);

@@ -4,6 +4,8 @@
 // launcher, which finishes the screenshot and says how the run ended.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/host/launcher_process.h"
 
 namespace e2e
@@ -69,6 +71,21 @@ TEST_F(ProgramRun, StatusAndOutcomeAreTheProgramsOwnUnlessTheLauncherEndedTheRun
          {"key", "key", "return", "6"},
          6,
          "launcher_probe: ended with status 6\n"},
+        {"its own status 3, told from the launcher's",
+         {},
+         {"return", "3"},
+         3,
+         "launcher_probe: ended with status 3, the program's own (not the launcher's)\n"},
+        {"its own status 2 beside its line",
+         {},
+         {"report", "x", "return", "2"},
+         2,
+         "launcher_probe: x (status 2: the program's own, not the launcher's)\n"},
+        {"its own status 4 through DOS's exit",
+         {},
+         {"exit", "4"},
+         4,
+         "launcher_probe: ended with status 4, the program's own (not the launcher's)\n"},
         {"a statistics file that could not be written whole",
          {"--stats", "/dev/full"},
          {"return", "0"},
@@ -95,6 +112,64 @@ TEST_F(ProgramRun, AnEndAtAKeyWaitStillWritesTheScreenshotAndTheStatistics)
     EXPECT_TRUE(Screen("shot.pbm").has_value());
     std::string lines = testsupport::ReadFileBytes(stats);
     EXPECT_NE(lines.find("\"total\""), std::string::npos) << lines;
+}
+
+TEST_F(ProgramRun, TheHeapRefusesTheRequestsAskedForAndHoldsItsSize)
+{
+    RunResult plain = Probe({}, {"allocs", "4"});
+    ASSERT_EQ(plain.status, 0) << plain.stdErr;
+    std::string line = plain.stdErr.substr(std::string("launcher_probe: ").size());
+    unsigned long first = std::stoul(line);
+    EXPECT_EQ(line, std::to_string(first) + ":++++\n");
+    const std::string second = std::to_string(first + 1);
+    EXPECT_EQ(Probe({"--fail-alloc-once", second}, {"allocs", "4"}).stdErr,
+              "launcher_probe: " + std::to_string(first) + ":+-++\n");
+    EXPECT_EQ(Probe({"--fail-alloc", second}, {"allocs", "4"}).stdErr,
+              "launcher_probe: " + std::to_string(first) + ":+---\n");
+
+    // The heap holds 640 KiB, or what --heap says, besides what the toolkit took at start.
+    for (auto [options, kib] :
+         {std::pair<std::vector<std::string>, long>{{}, 640}, {{"--heap", "64"}, 64}}) {
+        RunResult fill = Probe(options, {"fill", "1000"});
+        long blocks = std::stol(fill.stdErr.substr(std::string("launcher_probe: ").size()));
+        EXPECT_LE(blocks * 1000, kib * 1024) << fill.stdErr;
+        EXPECT_GT(blocks * 1000, kib * 1024 - 8000) << fill.stdErr;
+    }
+    // A runaway program meets the toolkit's out-of-memory end, not the host's.
+    RunResult runaway = Probe({}, {"runaway"});
+    EXPECT_EQ(runaway.status, 99);
+    EXPECT_EQ(runaway.stdErr,
+              "Fatal error: VorMemFail: Out of memory !\nlauncher_probe: ended with status 99\n");
+}
+
+TEST_F(ProgramRun, ATimeoutEndsARunThatNeverWaitsForAKeyWithStatus6)
+{
+    auto start = std::chrono::steady_clock::now();
+    RunResult busy = Probe({"--timeout", "0.3"}, {"busy"});
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(busy.status, 6);
+    EXPECT_EQ(busy.stdErr,
+              "launcher_probe: timed out: the run was ended after 0.3 s (--timeout), status 6\n");
+    EXPECT_LT(seconds, 10);
+    // A run that ends in time is the program's as before.
+    RunResult quick = Probe({"--timeout", "30"}, {"return", "7"});
+    EXPECT_EQ(quick.status, 7);
+    EXPECT_EQ(quick.stdErr, "launcher_probe: ended with status 7\n");
+}
+
+TEST_F(ProgramRun, AHostFileNamedLikeAPalmtopPathIsWarnedOfOnce)
+{
+    const std::string warning =
+        "launcher_probe: warning: the program opened the host file \"C:\\PHONE.TXT\" with "
+        "the C library, in the current folder; a file on the palmtop's drive is opened with "
+        "DosOpen (seam/dos_files.h)\n";
+    RunResult run = Probe({}, {"fopen", "plain.txt", "fopen", "C:\\PHONE.TXT", "fopen", "d:x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.stdErr, warning + "launcher_probe: ended with status 0\n");
+    EXPECT_EQ(Probe({"--quiet"}, {"fopen", "C:\\PHONE.TXT"}).stdErr, warning);
+    EXPECT_EQ(Probe({}, {"fopen", "plain.txt", "fopen", "/tmp/C:x"}).stdErr,
+              "launcher_probe: ended with status 0\n");
 }
 
 TEST_F(ProgramRun, HelpAndVersionNameTheProgram)

@@ -1,7 +1,9 @@
 // A save killed at each of its system calls: strace lists the calls of one save, then each
 // is made the point where a run is killed (strace's fault injection sends SIGKILL as the
 // call is entered). After every kill the icon file is the old one whole or the new one
-// whole, APPMGR.DAT is untouched, and the next run names the temporary a kill left.
+// whole, APPMGR.DAT is untouched, and the next run names the temporary a kill left. An
+// ending signal that can be caught removes the temporary; a failed sync is reported; an
+// editor's FILE whose open fails is refused, never edited as a new icon.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -10,6 +12,7 @@
 
 #include "tests/host/launcher_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/drive_files.h"
 
 namespace e2e
 {
@@ -134,7 +137,9 @@ void SaveKill::KillAtEachCall()
         for (const std::string& arg : PickerArgs())
             args.push_back(arg);
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
-        killed += run.status == 128 + 9 || run.status == -1;
+        bool wasKilled = run.status == 128 + 9 || run.status == -1;
+        EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": " << run.stdErr;
+        killed += wasKilled;
 
         std::string saved = testsupport::ReadFileBytes(IconFile());
         EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";
@@ -223,6 +228,123 @@ TEST_F(SaveKill, AFailedSyncIsReported)
         EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
         EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN"), c.icon);
     }
+}
+
+// Ctrl+C, SIGTERM and SIGHUP in the middle of a save (at the sync of its temporary, made and
+// written) end the run as the signal does, and the temporary goes with it: the folder holds
+// what it held, the old icon whole.
+TEST_F(SaveKill, AnEndingSignalRemovesTheSavesTemporary)
+{
+    for (bool isEditor : {false, true}) {
+        editor = isEditor;
+        for (const char* signal : {"SIGINT", "SIGTERM", "SIGHUP"}) {
+            SCOPED_TRACE(std::string(editor ? "editor, " : "picker, ") + signal);
+            ResetDrive();
+            std::vector<std::string> args{"-qq",
+                                          "-o",
+                                          "/dev/null",
+                                          "-e",
+                                          "trace=fsync",
+                                          "-e",
+                                          std::string("inject=fsync:signal=") + signal + ":when=1"};
+            for (const std::string& arg : PickerArgs())
+                args.push_back(arg);
+            RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+            EXPECT_TRUE(run.status > 128 || run.status == -1) << run.status << run.stdErr;
+            EXPECT_EQ(testsupport::ReadFileBytes(IconFile()), oldIcon);
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names, (std::set<std::string>{"APPMGR.DAT", IconFile().filename().string()}));
+        }
+    }
+}
+
+// The editor's FILE is there, but the emulated DOS cannot open it (a disk error, no
+// descriptor left, a file made unreadable after the launcher looked): the run is refused with
+// the cause and status 1 (the cause said under --quiet too), and a save cannot replace the
+// icon with a blank one.
+TEST_F(SaveKill, AnEditedFileThatCannotBeOpenedIsRefusedNotStartedBlank)
+{
+    editor = true;
+    ResetDrive();
+    // The last open of FILE in a run that saves nothing is the emulated DOS's.
+    fs::path trace = root / "opens.txt";
+    RunResult listed =
+        RunProgram(strace,
+                   {"-qq", "-o", trace.string(), "-e", "trace=openat", Binary(), "edit",
+                    "--drive-c", drive.string(), "--keys", "Esc", IconFile().string()},
+                   kUntraceableChecksOff);
+    ASSERT_EQ(listed.status, 0) << listed.stdErr;
+    std::ifstream in(trace);
+    int occurrence = 0, dosOpen = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("openat(", 0) == 0) {
+            ++occurrence;
+            if (line.find(IconFile().string() + "\"") != std::string::npos)
+                dosOpen = occurrence;
+        }
+    ASSERT_GT(dosOpen, 0);
+
+    const struct {
+        const char* error;
+        const char* says;
+    } cases[] = {
+        {"EIO", "Input/output error"},
+        {"EMFILE", "Too many open files"},
+        {"EACCES", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        ResetDrive();
+        std::vector<std::string> args{"-qq",
+                                      "-o",
+                                      "/dev/null",
+                                      "-e",
+                                      "trace=openat",
+                                      "-e",
+                                      std::string("inject=openat:error=") + c.error +
+                                          ":when=" + std::to_string(dosOpen)};
+        for (const std::string& arg : PickerArgs())
+            args.push_back(arg);
+        RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+        EXPECT_EQ(run.status, 1) << run.stdErr;
+        EXPECT_NE(run.stdErr.find("Cannot read the icon file: D:\\EDITED.ICN"), std::string::npos)
+            << run.stdErr;
+        EXPECT_NE(run.stdErr.find("glyfkeep: cannot read " + IconFile().string() + ": " + c.says +
+                                  "; the file is left as it was"),
+                  std::string::npos)
+            << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(IconFile()), oldIcon);
+    }
+}
+
+// Through a symbolic link the temporary is made again beside the file the link names; when the
+// rename there fails, neither temporary stays and the line gives the rename's reason.
+TEST_F(SaveKill, AFailedRenameThroughALinkLeavesNoTemporary)
+{
+    ResetDrive();
+    fs::remove(IconFile());
+    fs::create_directories(drive / "ICONS");
+    std::ofstream(drive / "ICONS" / "MINE.ICN", std::ios::binary) << oldIcon;
+    fs::create_symlink("../ICONS/MINE.ICN", IconFile());
+    std::vector<std::string> args{"-qq",
+                                  "-o",
+                                  "/dev/null",
+                                  "-e",
+                                  "trace=rename,renameat,renameat2",
+                                  "-e",
+                                  "inject=rename,renameat,renameat2:error=EIO:when=1"};
+    for (const std::string& arg : PickerArgs())
+        args.push_back(arg);
+    args.pop_back(); // without --quiet: the line is what is checked
+    RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+    EXPECT_EQ(run.status, 5) << run.stdErr;
+    EXPECT_NE(run.stdErr.find(": Input/output error"), std::string::npos) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(drive / "ICONS" / "MINE.ICN"), oldIcon);
+    EXPECT_EQ(reliability::Names(drive / "ICONS"), (std::set<std::string>{"MINE.ICN"}));
+    EXPECT_EQ(reliability::Names(drive / "_DAT"),
+              (std::set<std::string>{"APPMGR.DAT", "SAVED.ICN"}));
 }
 
 } // namespace

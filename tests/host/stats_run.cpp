@@ -19,11 +19,13 @@ namespace
 
 // A JSON value as --stats writes them: numbers, strings and objects.
 struct Json {
+    Json(); // defined once Json is complete: clang's library checks the members' pairs then
     enum Kind { Number, String, Object } kind = Number;
     uint64_t number = 0;
     std::string text;
     std::vector<std::pair<std::string, Json>> members;
 };
+Json::Json() = default;
 
 class Reader
 {

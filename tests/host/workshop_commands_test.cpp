@@ -122,8 +122,9 @@ TEST_F(WorkshopCommands, AMissingOrADeviceFileIsWordedAlikeByEveryCommand)
     // "gone.*" do not exist; "zero.*" are links to a device.
     for (const char* ending : {".dat", ".icn", ".png", ".manifest"})
         fs::create_symlink("/dev/zero", root / ("zero" + std::string(ending)));
-    for (const auto& [stem, why] : {std::pair{"gone", "there is no such file"},
+    for (const auto& [name, why] : {std::pair{"gone", "there is no such file"},
                                     std::pair{"zero", "it is not a regular file"}}) {
+        std::string stem = name; // clang 14's lambdas cannot capture a structured binding
         auto in = [&](const char* ending) {
             return (root / (stem + std::string(ending))).string();
         };

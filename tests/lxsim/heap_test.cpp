@@ -54,6 +54,41 @@ TEST_F(HeapTest, FailAfterRefusesEveryLaterRequest)
     vor::MemFree(a);
 }
 
+TEST_F(HeapTest, ARequestThatWouldPassTheHeapsSizeIsRefused)
+{
+    lxsim::MachineConfig config;
+    config.heapLimit = 100;
+    Boot(config);
+    vor::SetMemFailHook(GiveUp);
+    void* a = vor::MemAlloc(60);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(vor::MemAlloc(41), nullptr); // 101 bytes in use
+    void* b = vor::MemAlloc(40);           // exactly the size
+    ASSERT_NE(b, nullptr);
+    vor::MemFree(b);
+    std::memset(a, 'a', 60);
+    EXPECT_EQ(vor::MemRealloc(a, 101), nullptr); // the block's own bytes count once
+    EXPECT_EQ(static_cast<char*>(a)[59], 'a');
+    void* grown = vor::MemRealloc(a, 100);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(lxsim::Heap().overLimit, 2u);
+    EXPECT_EQ(lxsim::Heap().peak, 100u);
+    vor::MemFree(grown);
+}
+
+TEST_F(HeapTest, TheMachinesHeapIsThePalmtops640KiBUnlessConfigured)
+{
+    EXPECT_EQ(lxsim::Heap().limit, 640u * 1024);
+    // Without a hook that gives up, a runaway program meets the toolkit's own end.
+    EXPECT_EXIT(
+        {
+            static void* kept[64]; // reachable: the leak checker sees nothing lost
+            for (void*& block : kept)
+                block = vor::MemAlloc(60000);
+        },
+        ::testing::ExitedWithCode(99), "VorMemFail: Out of memory");
+}
+
 TEST_F(HeapTest, ZeroByteRequestsFailAndARealloctoZeroReleases)
 {
     vor::SetMemFailHook(GiveUp);

@@ -3,7 +3,10 @@
 # a prefix of its own, then moved elsewhere (every path in it must follow); the example
 # program of examples/ built against it with find_package and with the pkg-config flags
 # alone; each build run headless against its golden screen and its own statuses, and once
-# in a window under Xvfb.
+# in a window under Xvfb. A program with files of its own on drive C: builds and runs on the
+# installed DOS file calls, one that defines main instead of PalmtopMain fails to link
+# both ways, the linker naming PalmtopMain, and the heap's requests are refused through the
+# launcher's option and, in a test on the toolkit alone, through the installed call.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
@@ -26,7 +29,8 @@ for header in $(cd "$prefix/include/glyfkeep" && find . -name '*.h' | sort); do
 done >"$work/all_headers.cpp"
 c++ -std=c++17 -fsyntax-only -I"$prefix/include/glyfkeep" "$work/all_headers.cpp" ||
   fail "the installed headers do not compile on their own"
-for private in seam/int5f.h seam/dos.h lxsim/machine.h host/launcher.h; do
+[[ -e "$prefix/include/glyfkeep/seam/dos_files.h" ]] || fail "seam/dos_files.h is not installed"
+for private in seam/int5f.h seam/dos.h seam/heap.h lxsim/machine.h host/launcher.h; do
   [[ ! -e "$prefix/include/glyfkeep/$private" ]] || fail "$private is installed"
 done
 
@@ -41,6 +45,73 @@ flags="$(pkg-config --cflags --libs glyfkeep-launcher)" || fail "pkg-config glyf
 # shellcheck disable=SC2086
 c++ -std=c++17 -o "$work/greeter-pc" "$source_dir/examples/greeter/greeter.cpp" $flags ||
   fail "the build with the pkg-config flags alone"
+
+# A program with main in place of PalmtopMain is refused by the linker, which names it.
+mkdir -p "$work/own-main-src"
+cat >"$work/own-main-src/own_main.cpp" <<'EOF'
+#include "platform/vor.h"
+int main() { return vor::VorInit(1) ? 0 : 1; }
+EOF
+cat >"$work/own-main-src/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.20)
+project(own_main LANGUAGES CXX)
+find_package(Glyfkeep 1 CONFIG REQUIRED)
+add_executable(own_main own_main.cpp)
+target_link_libraries(own_main PRIVATE Glyfkeep::toolkit Glyfkeep::launcher)
+EOF
+# shellcheck disable=SC2086
+if c++ -std=c++17 -o "$work/own-main" "$work/own-main-src/own_main.cpp" $flags 2>"$work/own-main.log"; then
+  fail "a program that defines main instead of PalmtopMain linked (pkg-config)"
+fi
+grep -q "PalmtopMain" "$work/own-main.log" ||
+  { cat "$work/own-main.log"; fail "the link error does not name PalmtopMain"; }
+cmake -S "$work/own-main-src" -B "$work/own-main-build" -DCMAKE_PREFIX_PATH="$prefix" \
+  >"$work/own-main-configure.log" 2>&1 ||
+  { cat "$work/own-main-configure.log"; fail "find_package for own_main"; }
+if cmake --build "$work/own-main-build" >"$work/own-main-build.log" 2>&1; then
+  fail "a program that defines main instead of PalmtopMain linked (CMake)"
+fi
+grep -q "PalmtopMain" "$work/own-main-build.log" ||
+  { cat "$work/own-main-build.log"; fail "the CMake link error does not name PalmtopMain"; }
+
+# A test linked with the toolkit alone, with a main of its own, refuses the heap's requests
+# through the installed call and reaches the program's out-of-memory path.
+cat >"$work/refusal_test.cpp" <<'EOF'
+#include <stdio.h>
+#include "platform/mem.h"
+static int GiveUp(uint16_t) { return 0; }
+int main()
+{
+    vor::SetMemFailHook(GiveUp);
+    vor::MemRefuseRequests(2, 0);
+    void* first = vor::MemAlloc(8);
+    void* second = vor::MemAlloc(8);
+    printf("%d%d %u\n", first != nullptr, second != nullptr, (unsigned)vor::MemRequestCount());
+    vor::MemFree(first);
+    return 0;
+}
+EOF
+# shellcheck disable=SC2086
+c++ -std=c++17 -o "$work/refusal-test" "$work/refusal_test.cpp" $(pkg-config --cflags --libs glyfkeep-toolkit) ||
+  fail "a test on the toolkit alone does not build"
+[[ "$("$work/refusal-test")" == "10 2" ]] || fail "MemRefuseRequests did not refuse the second request"
+
+# The DOS file calls from the installed header: a folder made, a file renamed into place
+# over the one before, the folder listed.
+# shellcheck disable=SC2086
+c++ -std=c++17 -o "$work/files-program" "$source_dir/tests/programs/files_program.cpp" $flags ||
+  fail "the program on the installed DOS file calls does not build"
+mkdir -p "$work/files-drive"
+"$work/files-program" --drive-c "$work/files-drive" --headless -- "first" 2>"$work/files.err" ||
+  { cat "$work/files.err"; fail "the program on the DOS file calls failed"; }
+"$work/files-program" --drive-c "$work/files-drive" --headless -- "second note" 2>"$work/files.err" ||
+  { cat "$work/files.err"; fail "the program on the DOS file calls failed the second time"; }
+[[ "$(cat "$work/files.err")" == "files-program: NOTE.TXT 11" ]] ||
+  fail "files-program said: $(cat "$work/files.err")"
+[[ "$(cat "$work/files-drive/NOTES/NOTE.TXT")" == "second note" ]] ||
+  fail "C:\\NOTES\\NOTE.TXT does not hold the second note"
+[[ "$(ls "$work/files-drive/NOTES")" == "NOTE.TXT" ]] ||
+  fail "C:\\NOTES holds more than the note: $(ls "$work/files-drive/NOTES")"
 
 # expect STATUS STDERR -- program and arguments
 expect() {
@@ -65,6 +136,8 @@ for greeter in "$work/cmake-build/greeter" "$work/greeter-pc"; do
   expect 10 "$name: no greeting from Bob" -- "${run[@]}" --keys Esc -- Bob
   expect 0 "" -- "${run[@]}" --quiet --keys '"Ada" Enter Enter'
   expect 2 "$name: The following argument was not expected: --frobnicate (see --help)" -- "${run[@]}" --frobnicate
+  expect 99 "Fatal error: VorMemFail: Out of memory !
+$name: ended with status 99" -- "${run[@]}" --fail-alloc 1 --keys Esc
 done
 
 # The window: the module found through the installed prefix, the script typed into it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,55 @@ TEST_F(MemTest, HookIsLookedUpAfreshOnEachFailure)
     EXPECT_EQ(vor::MemAlloc(8), nullptr);
     EXPECT_EQ(RefusingHeap::requests.size(), 2u);
     EXPECT_EQ(CountingHook::sizes, (std::vector<uint16_t>{8}));
+}
+
+// A program's routine as a test of its own would drive it: three requests, each with an
+// out-of-memory path of its own; answers which of them got a block.
+std::string ThreeBlocks()
+{
+    std::string got;
+    void* a = vor::MemAlloc(10);
+    char* b = vor::MemStrdup("note");
+    void* c = a ? vor::MemRealloc(a, 20) : nullptr;
+    got += a ? 'a' : '-';
+    got += b ? 'b' : '-';
+    got += c ? 'c' : '-';
+    vor::MemFree(c ? c : a);
+    vor::MemFree(b);
+    return got;
+}
+
+TEST_F(MemTest, ATestRefusesTheNthRequestOrEveryOneFromIt)
+{
+    vor::MemRefuseRequests(0, 0);
+    EXPECT_EQ(ThreeBlocks(), "abc");
+    ASSERT_EQ(vor::MemRequestCount(), 3u);
+    struct Case {
+        uint32_t first;
+        int everyLater;
+        const char* got; // c is not asked for without a
+        size_t hookCalls;
+    };
+    for (Case c : {Case{1, 0, "-b-", 1}, Case{2, 0, "a-c", 1}, Case{3, 0, "ab-", 1},
+                   Case{2, 1, "a--", 2}, Case{1, 1, "---", 2}, Case{4, 0, "abc", 0}}) {
+        CountingHook::sizes.clear();
+        vor::MemRefuseRequests(c.first, c.everyLater);
+        EXPECT_EQ(ThreeBlocks(), c.got) << c.first << " " << c.everyLater;
+        // Each refusal went to the hook with the size asked for; the heap never saw it.
+        EXPECT_EQ(CountingHook::sizes.size(), c.hookCalls) << c.first;
+    }
+    // A hook that asks again is answered by the next request, which the test may let through.
+    RefusingHeap::requests.clear();
+    CountingHook::retries = 1;
+    vor::MemRefuseRequests(1, 0);
+    void* block = vor::MemAlloc(30);
+    EXPECT_NE(block, nullptr);
+    EXPECT_EQ(vor::MemRequestCount(), 2u);
+    EXPECT_EQ(RefusingHeap::requests, std::vector<size_t>{30});
+    vor::MemFree(block);
+    vor::MemReset(); // refuses nothing again
+    vor::SetMemFailHook(CountingHook::Hook);
+    EXPECT_EQ(ThreeBlocks(), "abc");
 }
 
 TEST_F(MemTest, NullHookIsRefused)

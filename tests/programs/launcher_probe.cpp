@@ -5,13 +5,46 @@
 //   key           wait for a key
 //   fatal N       end through the fatal exit with status N
 //   return N      return N from the entry routine
+//   exit N        end through DOS's exit with status N
+//   allocs N      ask for N blocks of 16 bytes (kept), a refusal not ending the run; report
+//                 the number of the first request and "+" or "-" for each ("7:++-+")
+//   fill SIZE     ask for blocks of SIZE bytes until one is refused; report how many were had
+//   runaway       ask for blocks until the heap is exhausted, under the toolkit's own hook
+//   (the blocks of these three steps are kept to the run's end)
+//   busy          loop for ever without waiting for a key
+//   fopen NAME    open the host file NAME for reading with the C library, by fopen then open
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "platform/keys.h"
+#include "platform/mem.h"
+#include "seam/dos.h"
 #include "platform/program.h"
 #include "platform/vor.h"
+
+namespace
+{
+
+int GiveUp(uint16_t)
+{
+    return 0;
+}
+
+// The blocks the heap steps were given stay reachable to the end, as a program's data would
+// be, so that a leak checker sees none lost. Answers whether block is one.
+void* kept[4096];
+int keptCount = 0;
+bool Keep(void* block)
+{
+    if (block && keptCount < (int)(sizeof kept / sizeof kept[0]))
+        kept[keptCount++] = block;
+    return block != nullptr;
+}
+
+} // namespace
 
 int PalmtopMain(int argc, char** argv)
 {
@@ -35,6 +68,45 @@ int PalmtopMain(int argc, char** argv)
             vor::ReadKey();
         } else if (strcmp(step, "fatal") == 0) {
             vor::FatalError("probe", atoi(value));
+        } else if (strcmp(step, "exit") == 0) {
+            vor::DosExit(atoi(value));
+        } else if (strcmp(step, "allocs") == 0) {
+            vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
+            char line[80];
+            int at = snprintf(line, sizeof line, "%lu:", (unsigned long)vor::MemRequestCount() + 1);
+            for (int k = 0; k < atoi(value) && at < (int)sizeof line - 1; ++k) {
+                void* block = vor::MemAlloc(16);
+                line[at++] = block ? '+' : '-';
+                Keep(block);
+            }
+            line[at] = '\0';
+            vor::SetMemFailHook(previous);
+            vor::VorReportOutcome(line);
+            ++i;
+        } else if (strcmp(step, "fill") == 0) {
+            vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
+            long blocks = 0;
+            while (Keep(vor::MemAlloc((uint16_t)atoi(value))))
+                ++blocks;
+            vor::SetMemFailHook(previous);
+            char line[40];
+            snprintf(line, sizeof line, "%ld blocks", blocks);
+            vor::VorReportOutcome(line);
+            ++i;
+        } else if (strcmp(step, "runaway") == 0) {
+            while (Keep(vor::MemAlloc(4096))) {
+            }
+        } else if (strcmp(step, "busy") == 0) {
+            volatile unsigned long spin = 0;
+            for (;;)
+                spin = spin + 1;
+        } else if (strcmp(step, "fopen") == 0) {
+            if (FILE* file = fopen(value, "rb"))
+                fclose(file);
+            int fd = open(value, O_RDONLY);
+            if (fd >= 0)
+                close(fd);
+            ++i;
         } else if (strcmp(step, "return") == 0) {
             vor::VorShutdown(1);
             return atoi(value);

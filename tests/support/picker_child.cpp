@@ -145,8 +145,25 @@ void Exit(int status)
     Real().exit(status);
 }
 
-const vor::DosOps faultLayer = {Open,  CreateTemp, Read,   Write,  Seek, Tell, Flush,
-                                Close, Rename,     Remove, GetEnv, Run,  Exit};
+// The folder calls pass through unchanged: the picker makes no folder.
+const vor::DosOps faultLayer = {
+    Open,
+    CreateTemp,
+    Read,
+    Write,
+    Seek,
+    Tell,
+    Flush,
+    Close,
+    Rename,
+    Remove,
+    GetEnv,
+    Run,
+    Exit,
+    [](const char* p, uint8_t a, vor::DosFindData* f) { return Real().findFirst(p, a, f); },
+    [](vor::DosFindData* f) { return Real().findNext(f); },
+    [](const char* p) { return Real().makeFolder(p); },
+    [](const char* p) { return Real().removeFolder(p); }};
 
 [[noreturn]] void Finish(int status)
 {

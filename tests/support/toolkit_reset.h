@@ -5,6 +5,7 @@
 #include "app/picker.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
 #include "platform/gfx.h"
@@ -30,6 +31,7 @@ inline void ResetToolkitGlobals()
     vor::FontReset();
     vor::EditReset();
     vor::MessageBoxReset();
+    vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
 }

@@ -50,9 +50,15 @@ async function editorState(page) {
   }));
 }
 
-async function startEditor(page, open) {
+// The editor opened by open(); where the last run left unsaved changes, the page asks first
+// and is told to leave without saving.
+async function startEditor(page, open, { unsaved = false } = {}) {
   const frames = await page.evaluate(() => window.glyfkeepPage.frames);
   await open();
+  if (unsaved) {
+    await page.waitForSelector("#ask[open]");
+    await page.click("#ask-leave");
+  }
   await page.waitForFunction((n) => window.glyfkeepPage.frames > n && window.glyfkeepPage.program.mode === "editor" &&
                                     (window.glyfkeepPage.wake || !window.glyfkeepPage.running), frames);
   await waitIdle(page);
@@ -84,7 +90,7 @@ test("the icon editor in the page", { skip }, async (t) => {
     assert.ok(expected.saved, "the native run saved: " + expected.stderr);
     if (file)
       fs.writeFileSync(path.join(work, c.file), c.bytes);
-    await startEditor(page, () => opens[c.open](file && path.join(work, c.file)));
+    await startEditor(page, () => opens[c.open](file && path.join(work, c.file)), c);
     await type(page, c.keys, c.how);
     assert.ok((await screenBits(page)).equals(expected.bits), "the screen");
     const state = await editorState(page);
@@ -95,7 +101,7 @@ test("the icon editor in the page", { skip }, async (t) => {
 
   await editCase({ what: "an icon file chosen, keys on the keyboard", open: "chosen", file: "DICE.ICN",
                    bytes: dice, how: "keyboard", keys: "Right Right Space Down F2 Down Down F2 F3 F10 Ctrl+Left Ctrl+Down F7" });
-  await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons",
+  await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons", unsaved: true,
                    keys: "Space Right Space Down F2 Right Right F5 F10 F6" });
 
   await t.test("the converted picture", async () => {
@@ -118,7 +124,7 @@ test("the icon editor in the page", { skip }, async (t) => {
     await page.setInputFiles("#picture", picture);
     await page.waitForFunction(() => window.glyfkeepPicture.icon);
     assert.deepEqual(await page.evaluate(() => Array.from(window.glyfkeepPicture.icon)), Array.from(dice));
-    await startEditor(page, () => page.click("#editor-picture"));
+    await startEditor(page, () => page.click("#editor-picture"), { unsaved: true });
     const keys = "F3 Down Space F10";
     await type(page, keys, "buttons");
     const root = drive("editor_picture", { bytes: dice });
@@ -156,10 +162,10 @@ test("the icon editor in the page", { skip }, async (t) => {
   await t.test("a file that is no icon is refused as the editor refuses it", async () => {
     const file = path.join(work, "NOTE.ICN");
     fs.writeFileSync(file, Buffer.alloc(100, 0x41));
-    await startEditor(page, () => page.setInputFiles("#editor-file", file));
+    await startEditor(page, () => page.setInputFiles("#editor-file", file), { unsaved: true });
     await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);
     const state = await editorState(page);
-    assert.match(state.status, /Not an icon file \(200 bytes, 44 x 32\): D:\\NOTE\.ICN/);
+    assert.match(state.status, /Not an icon file \(200 bytes, 44 x 32\): NOTE\.ICN$/);
     assert.equal(state.offered, false);
   });
 

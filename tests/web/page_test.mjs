@@ -104,6 +104,8 @@ test("the page against the native program", { skip }, async (t) => {
     await dropFiles([["A.DAT", 4374], ["B.DAT", 4374]]);
     assert.match(await line(), /2 files were dropped/);
     await dropFiles([["HUGE.DAT", 2 * 1024 * 1024]]);
+    // A dropped file's first bytes are read before it goes anywhere: its line comes after that.
+    await page.waitForFunction(() => /HUGE/.test(document.getElementById("status").textContent));
     assert.match(await line(), /HUGE.DAT is refused: 2097152 bytes/);
     await dropFiles([["ODD.DAT", 4375]]);
     await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);

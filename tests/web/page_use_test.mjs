@@ -153,6 +153,28 @@ test("a page that works for everyone", { skip }, async (t) => {
     assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings");
   });
 
+  await t.test("a screen reader is told Saved after a save, and only then", async () => {
+    const told = () => page.evaluate(() => [document.getElementById("screen-text").textContent,
+                                            document.getElementById("status").textContent]);
+    for (const fails of [false, true]) {
+      await page.click("#again");
+      await restarted(page);
+      await waitIdle(page);
+      if (fails) // C:\_DAT cannot take a new file
+        await page.evaluate(() => window.glyfkeepPage.module.FS.chmod("/drive/_DAT", 0o555));
+      await page.click('#keys button[data-key="Enter"]');
+      await waitIdle(page);
+      const [screenText, outcome] = await told();
+      if (fails) {
+        assert.doesNotMatch(screenText + outcome, /Saved/, "Saved spoken after a failed save");
+        assert.match(outcome, /^the save failed: SAVED\.ICN: /);
+        assert.equal((await state(page)).offered, false);
+      } else {
+        assert.equal(screenText, "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.");
+      }
+    }
+  });
+
   await t.test("the file and the model are remembered for the next visit, until forgotten", async () => {
     await page.selectOption("#model", "100");
     await page.setInputFiles("#file", path.join(two, "_DAT", "APPMGR.DAT"));
