@@ -2,6 +2,7 @@
 // to), and a double click selects the whole text, as the focus does.
 #include <string.h>
 
+#include "dialog/itemdefault.h"
 #include "dialog/itempointer.h"
 #include "ui/font.h"
 
@@ -50,8 +51,7 @@ int16_t EditPointer(EditState* state, Dialog* dialog, DialogItem* item, uint16_t
         state->cursor = place;
         state->allSelected = 0;
     }
-    if (dialog->window)
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    ItemRedraw(dialog, item); // the text is as it was: no change to tell
     return IK_USED;
 }
 

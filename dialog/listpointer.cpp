@@ -1,5 +1,6 @@
 // The list box under the pointer: the line clicked is selected, a drag carries the
 // selection along (and scrolls past the rows' ends), a double click is Enter on the line.
+#include "dialog/itemdefault.h"
 #include "dialog/itempointer.h"
 #include "ui/font.h"
 
@@ -50,7 +51,7 @@ int16_t ListPointer(ListViewState* state, Dialog* dialog, DialogItem* item, uint
         int16_t oldFirst = state->firstLine, oldSelection = state->selection;
         state->selection = line;
         ListFollowSelection(state, oldFirst, oldSelection);
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        ItemChanged(dialog, item); // the selection is the list's value: the dialog hears of it
     }
     if (message == IM_POINTER_DOUBLE)
         QueueKeys(ListEnterKeys);

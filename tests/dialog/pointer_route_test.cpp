@@ -264,6 +264,7 @@ TEST_F(ClickedItemsTest, ACheckBoxTogglesOnEachClickAndKeysStillWork)
     RunPass release = RunOnce(dialog);
     EXPECT_EQ(release.key, 0) << "a pointer event stores no key";
     EXPECT_EQ(Checked(), 1);
+    EXPECT_EQ(DialogChanged(&dialog), 2) << "the click's release changed the check box";
     EXPECT_EQ(DialogCurrentItem(&dialog), 2);
     for (int i = 0; i < 4; ++i)
         RunOnce(dialog);
