@@ -608,6 +608,13 @@ int16_t EditorScreenNow(EditorScreen* screen)
     return 1;
 }
 
+const uint8_t* EditorUnsavedIcon()
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !Changed())
+        return nullptr;
+    return iconBytes;
+}
+
 int EditorMain(int argc, char** argv)
 {
     EditorReset();
