@@ -287,9 +287,17 @@ int16_t DialogPointer(Dialog* dialog, const PointerEvent* event)
             QueueKeys(FunctionKeys[(key >> 8) - 0x3B]);
             return DR_CONTINUE;
         }
-        // The press may find the focus refused (a picture); it still goes to the item.
-        if (index != dialog->currentItem)
-            DialogMoveFocus(dialog, index);
+        // An item that keeps the focus (IM_BLUR 0) keeps the pointer from the others too, as
+        // it keeps Tab; an item that refuses the focus (a picture) still gets the press.
+        int16_t old = dialog->currentItem;
+        if (index != old) {
+            if (old >= 0 && Send(dialog, old, IM_BLUR) == 0)
+                return DR_IGNORED;
+            if (Send(dialog, index, IM_FOCUS) != 0)
+                dialog->currentItem = index;
+            else if (old >= 0)
+                Send(dialog, old, IM_FOCUS); // it gave the focus up already: back to it
+        }
         pointerHolder.dialog = dialog;
         pointerHolder.item = index;
     } else {

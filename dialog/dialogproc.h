@@ -24,8 +24,9 @@ namespace vor
 /// click, goes to the first item whose rectangle (x, y, w by h from the window's inner
 /// area; an edit field of -w characters reaches to the inner area's right edge) holds it:
 /// the item gets the focus first when it is not focused and takes it, then
-/// IM_POINTER_PRESS or IM_POINTER_DOUBLE. That item has the pointer until the button goes
-/// up: the moves with the button held go to it as IM_POINTER_MOVE and the release as
+/// IM_POINTER_PRESS or IM_POINTER_DOUBLE (while the focused item keeps the focus, answering
+/// IM_BLUR 0, a press on another item is ignored, as Tab is). That item has the pointer until the
+/// button goes up: the moves with the button held go to it as IM_POINTER_MOVE and the release as
 /// IM_POINTER_RELEASE, wherever the pointer is then, so that a push button pressed and
 /// left before the release is not pressed. A press on no item, or outside the window, is
 /// ignored, except a left press on the function-key bar while it is shown

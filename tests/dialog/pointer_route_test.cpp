@@ -27,6 +27,7 @@ std::vector<std::string> sent;
 // Each recording item's answer to a pointer message and whether it takes the focus.
 int16_t pointerAnswer = IK_USED;
 int16_t refusesFocus = -1;
+int16_t keepsFocus = -1;
 
 int16_t RecordingItem(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                       DialogItem* item)
@@ -39,7 +40,7 @@ int16_t RecordingItem(uint16_t message, int16_t argument, void* pointer, Dialog*
         return index == refusesFocus ? 0 : 1;
     case IM_BLUR:
         sent.push_back(line + "blur");
-        return 1;
+        return index == keepsFocus ? 0 : 1;
     case IM_POINTER_PRESS:
     case IM_POINTER_MOVE:
     case IM_POINTER_RELEASE:
@@ -70,6 +71,7 @@ class PointerRouteTest : public DialogTest
         sent.clear();
         pointerAnswer = IK_USED;
         refusesFocus = -1;
+        keepsFocus = -1;
     }
     int16_t Route(Dialog& dialog, const PointerEvent& event)
     {
@@ -163,6 +165,15 @@ TEST_F(PointerRouteTest, AnItemThatRefusesTheFocusStillGetsThePressAndAnswersCou
     EXPECT_EQ(Route(dialog, Event(POINTER_PRESS, X(dialog, 12), Y(dialog, 42), 1)), DR_CONTINUE);
     EXPECT_EQ(DialogCurrentItem(&dialog), 0) << "the focus went back";
     EXPECT_EQ(sent.back(), "2 press 0 2,2 over");
+    Route(dialog, Event(POINTER_RELEASE, X(dialog, 12), Y(dialog, 42), 0));
+    // An item that keeps the focus keeps the pointer from the others, as it keeps Tab.
+    keepsFocus = 0;
+    sent.clear();
+    EXPECT_EQ(Route(dialog, Event(POINTER_PRESS, X(dialog, 12), Y(dialog, 42), 1)), DR_IGNORED);
+    EXPECT_EQ(Route(dialog, Event(POINTER_RELEASE, X(dialog, 12), Y(dialog, 42), 0)), DR_IGNORED);
+    EXPECT_EQ(sent, (std::vector<std::string>{"0 blur"}));
+    EXPECT_EQ(DialogCurrentItem(&dialog), 0);
+    keepsFocus = -1;
     // IK_SELECT from item 0 turns the check box of its group off; IK_PRESS ends the run.
     pointerAnswer = IK_SELECT;
     Route(dialog, Event(POINTER_PRESS, X(dialog, 12), Y(dialog, 12), 1));
