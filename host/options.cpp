@@ -279,9 +279,10 @@ const OptionText kOptions[] = {
     {"--keys", "SCRIPT",
      "run headless and type these keys: blank-separated names (Enter, Esc, "
      "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
-     "Right, Ins, Del, F1..F10, Alt+X, Ctrl+X, Ctrl+Left, Ctrl+Right, Ctrl+Up, "
-     "Ctrl+Down), single characters, \"quoted text\" or codes such as 0xA400; "
-     "and the pointer in the screen's pixels: Click@X,Y, DoubleClick@X,Y, "
+     "Right, ShiftUp, ShiftDown, ShiftLeft, ShiftRight, Ins, Del, F1..F10, "
+     "Alt+X, Ctrl+X, Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down), single "
+     "characters (l, U, ...), \"quoted text\" or codes such as 0xA400; and the "
+     "pointer in the screen's pixels: Click@X,Y, DoubleClick@X,Y, "
      "RightClick@X,Y, Press@X,Y, Move@X,Y, Release@X,Y, RightPress@X,Y, "
      "RightRelease@X,Y"},
     {"--keys-file", "FILE",

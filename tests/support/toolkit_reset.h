@@ -3,6 +3,7 @@
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
 #include "app/picker.h"
+#include "apps/apps.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
@@ -34,6 +35,7 @@ inline void ResetToolkitGlobals()
     vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
+    vor::AppsReset();
 }
 
 } // namespace testsupport
