@@ -3,7 +3,8 @@
 // sample's); its keys on the keyboard and as buttons; after each F10 the file it saved is
 // offered as "Download APPMGR.DAT" and becomes the page's file, so that the picker and the
 // workshop show the list as arranged. A way out of a changed list asks first, as the editor's
-// does (editor_panel.js).
+// does, and so does one that drops the page's file while its last save is not downloaded
+// (editor_panel.js).
 "use strict";
 
 const APPS_FILE = "/drive/_DAT/APPMGR.DAT";
@@ -27,6 +28,7 @@ function offerAppmgr(instance) {
   document.getElementById("result").classList.remove("hidden");
   page.saved = bytes;
   page.bytes = bytes; // "Run again" and the picker go on from the file as saved
+  keepUndownloaded("APPMGR.DAT", bytes, { list: true });
 }
 
 // At each wait for a key: whether the list holds unsaved changes, how many dialogs and boxes

@@ -3,8 +3,8 @@
 // on the picture just converted, or on a new icon; its keys on the keyboard and as buttons;
 // after each F10 the file it saved is offered as "Download NAME.ICN". Every way out of an
 // editor that holds unsaved changes asks first, as its Esc does: save (the page then
-// downloads the file), leave without saving, or go back to the editor; and every way out of
-// an icon saved but not downloaded since asks as well, the page's drive being its only copy.
+// downloads the file), leave without saving, or go back to the editor; and a way out that
+// drops a file saved but not downloaded since asks as well, the page being its only copy.
 "use strict";
 
 const EDIT_FOLDER = "/edit"; // drive D:, as FILE's folder is for `glyfkeep edit FILE`
@@ -44,7 +44,23 @@ function offerSaved(instance) {
     page.program.bytes = bytes; // "Run again" goes on from the file as saved
   const name = file.slice(file.lastIndexOf("/") + 1);
   offerIcon(bytes, name);
-  page.undownloaded = { name, bytes };
+  keepUndownloaded(name, bytes);
+}
+
+// A file saved in the page and not downloaded since. An icon (the editor's, the picker's
+// SAVED.ICN) lives on the run's drive, dropped by every way out; a list saved in Applications
+// is the page's file from then on, dropped only by a way out that replaces it (another file,
+// Forget) or by a reload. An icon saved after such a list keeps it below, to be asked about
+// in its turn; a list saved again replaces the one before.
+function keepUndownloaded(name, bytes, { list = false } = {}) {
+  const last = page.undownloaded;
+  const below = list ? null : last?.list ? last : last?.below ?? null;
+  page.undownloaded = { name, bytes, list, below };
+}
+
+// The file saved last is downloaded (or left): the one below it, if any, is the one at risk.
+function undownloadedDone() {
+  page.undownloaded = page.undownloaded?.below ?? null;
 }
 
 // The page's controls for the program now on the screen.
@@ -122,7 +138,6 @@ function downloadNow(bytes, name) {
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  page.undownloaded = null;
 }
 
 // The page's one question dialog, asked: its title, its sentence and the words of its first
@@ -153,11 +168,12 @@ function askUser(title, text, first, second, answered) {
 }
 
 // The question before a way out of the editor; action runs once the user lets it (at once when
-// there is nothing to lose). Changes not saved are asked about first, then an icon saved but
-// not downloaded (left without saving, the last save is still the page's only copy).
-function leaveEditor(action) {
+// there is nothing to lose). Changes not saved are asked about first, then a file saved but
+// not downloaded (left without saving, the last save is still the page's only copy). dropsFile:
+// the way out replaces the page's APPMGR.DAT (another file, Forget).
+function leaveEditor(action, { dropsFile = false } = {}) {
   if (!editorHoldsChanges()) {
-    leaveSaved(action);
+    leaveSaved(action, dropsFile);
     return;
   }
   const arranging = page.program.mode === "apps";
@@ -169,7 +185,7 @@ function leaveEditor(action) {
     "), leave without saving, or go back to the " + (arranging ? "list?" : "editor?"),
     "Save", "Leave without saving", async (answer) => {
       if (answer === "second") {
-        leaveSaved(action);
+        leaveSaved(action, dropsFile);
         return;
       }
       screen.focus();
@@ -178,30 +194,33 @@ function leaveEditor(action) {
         return;
       }
       downloadNow(page.saved, document.getElementById("download").download);
-      action();
+      undownloadedDone(); // the file just saved, on top of any below it
+      leaveSaved(action, dropsFile);
     });
 }
 
-// The next run drops the page's drive, and with it an icon saved there and never downloaded:
-// the way out asks first (Download, then go on; Leave without downloading; Back).
-function leaveSaved(action) {
+// The next run drops the page's drive, and with it an icon saved there and never downloaded;
+// another file or Forget drops a list saved and never downloaded: the way out asks first
+// (Download, then go on; Leave without downloading; Back), and then about the file below.
+function leaveSaved(action, dropsFile) {
   const saved = page.undownloaded;
-  if (!saved) {
+  if (!saved || (saved.list && !dropsFile)) { // (a list has no file below it)
     action();
     return;
   }
   askUser("Saved but not downloaded",
     saved.name + " is saved in the page but not downloaded, and the page keeps it only until " +
-    "the next run. Download it first, leave without downloading, or go back?",
+    (saved.list ? "another file is opened or the page forgets it." : "the next run.") +
+    " Download it first, leave without downloading, or go back?",
     "Download", "Leave without downloading", (answer) => {
       if (answer === "first")
         downloadNow(saved.bytes, saved.name);
-      page.undownloaded = null;
-      action();
+      undownloadedDone();
+      leaveSaved(action, dropsFile);
     });
 }
 
-// A reload or a closed tab with unsaved changes, or with an icon saved but not downloaded: the
+// A reload or a closed tab with unsaved changes, or with a file saved but not downloaded: the
 // browser asks (in its own words).
 window.addEventListener("beforeunload", (event) => {
   if (editorHoldsChanges() || page.undownloaded) {
@@ -228,7 +247,10 @@ document.getElementById("editor-file").addEventListener("change", (event) => {
 document.getElementById("editor-picture").addEventListener("click", () => leaveEditor(() =>
   edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon)));
 // The offered icon downloaded: nothing is lost with the page's drive any more.
-document.getElementById("download").addEventListener("click", () => { page.undownloaded = null; });
+document.getElementById("download").addEventListener("click", () => {
+  if (page.undownloaded && page.saved === page.undownloaded.bytes)
+    undownloadedDone();
+});
 document.getElementById("editor-new").addEventListener("click", () => leaveEditor(() => edit("", null)));
 // A picture converted meanwhile can be edited from then on.
 new MutationObserver(() => showProgram(page.program))

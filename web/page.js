@@ -27,7 +27,7 @@ const page = {
   program: { mode: "picker" }, // or { mode: "editor", name, bytes }: see editor_panel.js
   unsaved: false,   // the editor holds changes it has not saved, as of its last wait for a key
   boxUp: false,     // and shows one of its message boxes
-  undownloaded: null, // { name, bytes } of the icon the editor saved last, until downloaded
+  undownloaded: null, // the file saved last and not downloaded since: see keepUndownloaded
   kept: null,       // { name, bytes } of the last file a run accepted, which is remembered
   model: "200",     // the model of the current run, for a change taken back
 };
@@ -142,8 +142,10 @@ function ended(status, outcome, saved) {
     offerSaved(page.module);
   else if (saved && page.program.mode === "apps")
     offerAppmgr(page.module);
-  else if (saved)
+  else if (saved) {
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
+    keepUndownloaded("SAVED.ICN", page.saved);
+  }
   page.status = status;
   const told = status === 0 ? "The run ended." : "The run ended with status " + status + ".";
   say(lines.join("\n") || told);
@@ -348,7 +350,7 @@ async function openDropped(file) {
   } else if (kind === "icon") {
     leaveEditor(() => editFile(file));
   } else {
-    leaveEditor(() => open(file));
+    leaveEditor(() => open(file), { dropsFile: true });
   }
 }
 
@@ -437,7 +439,7 @@ $("file").addEventListener("change", () => {
   const files = $("file").files;
   if (files.length === 1) {
     const file = files[0];
-    leaveEditor(() => open(file));
+    leaveEditor(() => open(file), { dropsFile: true });
   }
   $("file").value = ""; // so that choosing the same file again (a fresh copy) loads it anew
 });
@@ -447,7 +449,7 @@ $("model").addEventListener("change", () => {
   $("model").value = page.model; // until the editor's changes are seen to
   leaveEditor(() => { $("model").value = chosen; remember(); start(); });
 });
-$("forget").addEventListener("click", () => leaveEditor(forget));
+$("forget").addEventListener("click", () => leaveEditor(forget, { dropsFile: true }));
 
 const drop = document.body;
 drop.addEventListener("dragover", (event) => { event.preventDefault(); $("drop").classList.add("over"); });

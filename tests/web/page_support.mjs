@@ -92,6 +92,7 @@ export async function runInPage(page, root, model, keys) {
   if (model !== 200) {
     await page.selectOption("#model", String(model));
   }
+  await downloadOffered(page); // what the last run saved, kept before this file replaces it
   await page.setInputFiles("#file", path.join(root, "_DAT", "APPMGR.DAT"));
   await page.waitForFunction(() => (window.glyfkeepPage.running && window.glyfkeepPage.wake) ||
                                    window.glyfkeepPage.status !== undefined);
@@ -102,11 +103,21 @@ export async function runInPage(page, root, model, keys) {
     await waitIdle(page);
   }
   await waitIdle(page);
-  return page.evaluate(() => ({
+  const got = await page.evaluate(() => ({
     saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
     status: document.getElementById("status").textContent,
     offered: !document.getElementById("result").classList.contains("hidden"),
   }));
+  await downloadOffered(page);
+  return got;
+}
+
+// The file a run saved, downloaded by its link as a user keeping it would: the next way out
+// asks nothing about it.
+export async function downloadOffered(page) {
+  if (await page.evaluate(() => !!window.glyfkeepPage.undownloaded &&
+                                !document.getElementById("result").classList.contains("hidden")))
+    await Promise.all([page.waitForEvent("download"), page.click("#download")]);
 }
 
 // Chromium as the tests start it: no first-run work, no background requests.

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { pagePath, skip, work, drive, runNative, openPage, waitIdle, screenBits, runInPage,
-         launch, decodePng, axeSeriousFindings } from "./page_support.mjs";
+         downloadOffered, launch, decodePng, axeSeriousFindings } from "./page_support.mjs";
 
 const state = (page) => page.evaluate(() => ({
   saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
@@ -134,6 +134,7 @@ test("a page that works for everyone", { skip }, async (t) => {
     await page.click('#keys button[data-key="Enter"]');
     await waitIdle(page);
     assert.deepEqual(Buffer.from((await state(page)).saved), expected.saved);
+    await downloadOffered(page); // kept: Run again asks nothing
   });
 
   await t.test("a screen reader is told the list, the selection, the preview and the outcome", async () => {
@@ -177,6 +178,7 @@ test("a page that works for everyone", { skip }, async (t) => {
         await waitIdle(page);
         assert.deepEqual(await told(), ["The run ended: saved the icon of Alpha to SAVED.ICN (200 bytes)",
                                         "saved the icon of Alpha to SAVED.ICN (200 bytes)"]);
+        await downloadOffered(page);
       }
     }
   });
