@@ -448,6 +448,8 @@ function watchRatio() {
     .addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
 }
 window.addEventListener("resize", fit);
+wholeScreenButton($("whole-screen"), $("stage"), fit);
+keepFitted(fit);
 watchRatio();
 recall();
 fit();

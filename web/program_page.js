@@ -115,5 +115,7 @@ $("again").addEventListener("click", () => start());
 $("model").addEventListener("change", () => start());
 const fit = () => fitScreen(screen, 240);
 window.addEventListener("resize", fit);
+wholeScreenButton($("whole-screen"), $("stage"), fit);
+keepFitted(fit);
 fit();
 start();

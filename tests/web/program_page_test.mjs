@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { native, skip, work, openPage, launch, waitIdle, screenBits } from "./page_support.mjs";
+import { native, skip, work, openPage, launch, waitIdle, screenBits, measureLayout, smallTargets } from "./page_support.mjs";
 
 // The native run of a key script: the screen of its last wait (or of its end) and its line.
 function runNative(keys) {
@@ -65,6 +65,27 @@ test("the greeter's page against the native greeter", { skip }, async (t) => {
     await page.keyboard.press("Shift+Escape");
     assert.equal(await page.evaluate(() => document.activeElement.id), "again");
     assert.deepEqual(problems, []);
+
+    // On a phone on its side: the screen across the whole width at whole device pixels, its
+    // full-screen button, nothing wider than the window, every control big enough for a finger.
+    await t.test("on a phone", async () => {
+      const context = await browser.newContext({ viewport: { width: 667, height: 375 }, deviceScaleFactor: 2,
+                                                 isMobile: true, hasTouch: true });
+      const { page: phone } = await openPage(context);
+      await waitIdle(phone);
+      for (const whole of [false, true]) {
+        if (whole) {
+          await phone.tap("#whole-screen");
+          await phone.waitForFunction(() => document.getElementById("stage").classList.contains("whole"));
+        }
+        const at = await measureLayout(phone);
+        assert.equal(at.width * at.ratio, 1334, `the screen ${at.width} wide (full screen: ${whole})`);
+        assert.equal(at.height * at.ratio, 417); // 1334 x 200 / 640, the nearest whole pixel
+        assert.ok(at.scrollWidth <= at.windowWidth, `the page ${at.scrollWidth} wide`);
+        assert.deepEqual(smallTargets(at), []);
+      }
+      await context.close();
+    });
   } finally {
     await browser.close();
   }
