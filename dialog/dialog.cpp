@@ -1,4 +1,5 @@
-// The eight public dialog calls: create, fill, show, focus, run, read and close a dialog.
+// The public dialog calls: create, fill, show, focus, run, read what changed, read and
+// close a dialog.
 // They are thin: everything a dialog does goes through its dialog function (proc), so a
 // dialog may bring its own behaviour; the toolkit's dialogs all use DialogProc.
 #include "dialog/dialog.h"
@@ -9,8 +10,22 @@
 namespace vor
 {
 
+namespace
+{
+
+// Each step starts with no item changed, so DialogChanged speaks of that step alone.
+void ForgetChanges(Dialog* dialog)
+{
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        dialog->items[i].flags &= ~DI_CHANGED;
+}
+
+} // namespace
+
 int16_t DialogCreate(Dialog* dialog)
 {
+    // Records shown again start with no news from their last run.
+    ForgetChanges(dialog);
     return dialog->proc(DM_CREATE, 0, nullptr, dialog);
 }
 
@@ -18,9 +33,14 @@ int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* v
 {
     // The bracket makes whatever the handler draws end with the full drawing state sent
     // again, so the caller finds the service as GfxState says.
+    // The program's own changes are no news to it: the item's change mark is kept as the
+    // last step left it.
+    DialogItem* item = &dialog->items[index];
+    uint32_t mark = item->flags & DI_CHANGED;
     GfxBegin();
     int16_t result = DialogSend(dialog, index, IM_SET, kind, const_cast<void*>(value));
     GfxEnd();
+    item->flags = (item->flags & ~DI_CHANGED) | mark;
     return result;
 }
 
@@ -55,9 +75,12 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
     for (;;) {
         key = 0;
         result = DR_CONTINUE;
-        if ((dialog->flags & DLG_NOWAIT) && !KeyReady())
+        if ((dialog->flags & DLG_NOWAIT) && !KeyReady()) {
+            ForgetChanges(dialog); // a step without a key changes nothing
             break;
+        }
         key = ReadKey();
+        ForgetChanges(dialog);
         result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
         // Without an out-pointer the caller wants an ending result; with one, every key
         // goes back so the caller can react to it (the picker refreshes its preview).
@@ -67,6 +90,17 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
     if (keyOut != nullptr)
         *keyOut = key;
     return result;
+}
+
+int16_t DialogChanged(const Dialog* dialog)
+{
+    int16_t current = dialog->currentItem;
+    if (current >= 0 && current < dialog->itemCount && (dialog->items[current].flags & DI_CHANGED))
+        return current;
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        if (dialog->items[i].flags & DI_CHANGED)
+            return i;
+    return -1;
 }
 
 int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out)

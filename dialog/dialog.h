@@ -1,7 +1,6 @@
 // Dialog and item records, the item and dialog message protocol, and the calls through
 // which a program creates, fills, shows, runs, reads and closes a dialog.
 #pragma once
-#pragma once
 #include <stdint.h>
 #include "platform/keys.h"
 #include "ui/window.h"
@@ -83,6 +82,12 @@ enum : uint32_t {
     DI_CANCEL = 0x00010000,   ///< Esc presses this item
     DI_DEFAULT = 0x00020000,  ///< Enter presses this item; a push button shows a heavier frame
     DI_HOTPRESS = 0x00040000, ///< the hot key presses as well as focuses (set by the handler)
+    /// The private record starts with an ItemBase that IhDefault keeps (set by ItemCreate,
+    /// cleared when IhDefault releases the record); a program never sets it.
+    DI_BASE_RECORD = 0x00080000,
+    /// The item's value changed in the last DialogRun step (set by the item through
+    /// ItemChanged, cleared on every item by DialogRun before each key); see DialogChanged.
+    DI_CHANGED = 0x00100000,
 };
 
 /// Dialog flags (Dialog::flags).
@@ -150,6 +155,19 @@ int16_t DialogCurrentItem(const Dialog* dialog);
 /// keyOut it returns after every key, storing the key there (0 when DLG_NOWAIT found
 /// none). Only while shown.
 int16_t DialogRun(Dialog* dialog, KeyCode* keyOut);
+/// @brief The item whose value the last DialogRun step changed, or -1 when none did.
+///
+/// A step is one key that DialogRun handed to the dialog (with keyOut null, the last key of
+/// the run). A value is what the item's IM_GET kinds read: a check box or radio button
+/// turned on or off, a list's selection moved, an edit field's text changed (a paste counts
+/// as a change), a pixel grid's picture changed; a focus move alone changes none, and
+/// neither do the program's own DialogSetItem calls. When one step changes several items
+/// (an exclusive group: one member turned on, another off), the answer is the focused
+/// item if it changed, else the first that changed; each item's DI_CHANGED flag tells them
+/// all apart. Answers -1 from DialogCreate to the first step and after a step that changed
+/// nothing.
+/// Reads only the items' flags: valid whenever the records are.
+int16_t DialogChanged(const Dialog* dialog);
 /// Sends IM_GET with kind and out to item index, without a drawing bracket, and answers
 /// the handler's answer (0: nothing stored). Valid from DialogCreate to DialogClose.
 int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out);

@@ -3,6 +3,7 @@
 // state of its own beyond the Dialog record's currentItem.
 #include "dialog/dialogproc.h"
 #include <ctype.h>
+#include "platform/gfx.h"
 #include "platform/mem.h"
 #include <string.h>
 #include "ui/font.h"
@@ -121,6 +122,14 @@ int16_t DialogDefaultKey(Dialog* dialog, KeyCode key)
     return DR_CONTINUE;
 }
 
+// One member's group state, in a drawing bracket of its own as DialogSetItem sends it.
+void SetGroupState(Dialog* dialog, int16_t index, intptr_t on)
+{
+    GfxBegin();
+    DialogSend(dialog, index, IM_SET, ITEM_SET_GROUP_STATE, (void*)on);
+    GfxEnd();
+}
+
 void DialogGroupSelect(Dialog* dialog, int16_t index)
 {
     if (index < 0)
@@ -128,10 +137,12 @@ void DialogGroupSelect(Dialog* dialog, int16_t index)
     uint32_t group = dialog->items[index].flags & DI_GROUP;
     if (group == 0)
         return;
+    // Sent as the user's step, not as the program's DialogSetItem, so that the members
+    // whose state this turns keep their change marks.
     for (int16_t j = 0; j < dialog->itemCount; j++)
         if (j != index && (dialog->items[j].flags & DI_GROUP) == group)
-            DialogSetItem(dialog, j, ITEM_SET_GROUP_STATE, (const void*)(intptr_t)0);
-    DialogSetItem(dialog, index, ITEM_SET_GROUP_STATE, (const void*)(intptr_t)1);
+            SetGroupState(dialog, j, 0);
+    SetGroupState(dialog, index, 1);
 }
 
 int16_t DialogHotKey(Dialog* dialog, KeyCode key)

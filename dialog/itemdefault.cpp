@@ -1,5 +1,7 @@
-// The default item handler: the answers every item gives to the messages it does not take.
+// The item base: the default answers, the focus and release of an ItemBase record, and the
+// redraw and change mark of an item whose value changed.
 #include "dialog/itemdefault.h"
+#include "dialog/itemrecord.h"
 
 namespace vor
 {
@@ -9,14 +11,26 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
 {
     (void)argument;
     (void)pointer;
-    (void)dialog;
-    (void)item;
+    // Only a record the base made is the base's: any other belongs to its handler alone.
+    ItemBase* base = nullptr;
+    if (item && (item->flags & DI_BASE_RECORD))
+        base = (ItemBase*)item->privateData;
     switch (message) {
-    case IM_CREATE:
-    case IM_DRAW:
     case IM_FOCUS:
     case IM_BLUR:
+        if (base) {
+            base->focused = message == IM_FOCUS ? 1 : 0;
+            ItemRedraw(dialog, item);
+        }
+        return 1;
     case IM_DESTROY:
+        if (base) {
+            ItemRecordFree(item);
+            item->flags &= ~DI_BASE_RECORD;
+        }
+        return 1;
+    case IM_CREATE:
+    case IM_DRAW:
         return 1;
     case IM_KEY:
         return IK_IGNORED;
@@ -25,6 +39,35 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
     default:
         return 0;
     }
+}
+
+ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused)
+{
+    ItemBase* base = (ItemBase*)ItemRecordNew(item->privateSize, recordSize);
+    if (!base)
+        return nullptr;
+    base->focused = focused ? 1 : 0;
+    item->privateData = base;
+    item->flags |= DI_BASE_RECORD;
+    return base;
+}
+
+int16_t ItemRedraw(Dialog* dialog, DialogItem* item)
+{
+    if (dialog && dialog->window)
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    return 1;
+}
+
+void ItemMarkChanged(DialogItem* item)
+{
+    item->flags |= DI_CHANGED;
+}
+
+int16_t ItemChanged(Dialog* dialog, DialogItem* item)
+{
+    ItemMarkChanged(item);
+    return ItemRedraw(dialog, item);
 }
 
 } // namespace vor

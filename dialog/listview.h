@@ -2,7 +2,7 @@
 // text source, repainted by plan (two rows for a one-line move, one scroll for a step of
 // the view) rather than whole.
 #pragma once
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
@@ -23,10 +23,11 @@ struct ListLine {
 /// A line is an index into the list (0 the first); a row a place in the view (0 the top
 /// row), showing line firstLine + row. The plan fields (fullRedraw to scrollDir) say what
 /// the next IM_DRAW does and are written only through listplan.h.
-struct ListViewState {
+/// The focus is the base's (ItemBase::focused), which the list keeps itself: it refuses
+/// the focus while empty and redraws only the selection's row.
+struct ListViewState : ItemBase {
     const char* labelOverride; ///< drawn instead of the item's label; null: the label
     FontId font;               ///< of the label and of the lines
-    int16_t focused;           ///< nonzero while the item has the focus
     int16_t selection;         ///< the selected line; -1 exactly when there are no lines
     int16_t firstLine;         ///< the line in the top row
     int16_t visibleLines;      ///< V, the whole rows of the list area, fixed at creation

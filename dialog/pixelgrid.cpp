@@ -327,11 +327,15 @@ void RedrawChanges(Dialog* dialog, DialogItem* item, PixelGridState* state)
     item->handler(IM_DRAW, 0, nullptr, dialog, item);
 }
 
-void Paint(PixelGridState* state)
+// True when the pen changed the picture's pixel under the cursor.
+bool Paint(PixelGridState* state)
 {
-    if (state->pen != PIXELGRID_PEN_OFF)
-        BitmapSetPixel(state->bitmap, state->cursorX, state->cursorY,
-                       state->pen == PIXELGRID_PEN_INK);
+    if (state->pen == PIXELGRID_PEN_OFF)
+        return false;
+    bool ink = state->pen == PIXELGRID_PEN_INK;
+    bool was = BitmapPixel(state->bitmap, state->cursorX, state->cursorY) != 0;
+    BitmapSetPixel(state->bitmap, state->cursorX, state->cursorY, ink);
+    return was != ink;
 }
 
 int16_t Clamp(int16_t value, int16_t limit)
@@ -361,6 +365,7 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
     key = KeyReduce(key);
     if (key == KEY_SPACE) {
         BitmapSetPixel(state->bitmap, x, y, !BitmapPixel(state->bitmap, x, y));
+        ItemMarkChanged(item);
         RedrawChanges(dialog, item, state);
         return IK_USED;
     }
@@ -376,7 +381,8 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
         return IK_USED; // at the edge: the cursor stays, and the key is still the grid's
     state->cursorX = x;
     state->cursorY = y;
-    Paint(state);
+    if (Paint(state))
+        ItemMarkChanged(item);
     RedrawChanges(dialog, item, state);
     return IK_USED;
 }
@@ -403,9 +409,7 @@ int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kin
     switch (kind) {
     case PIXELGRID_SET_BITMAP:
         SetBitmap(state, (Bitmap*)pointer);
-        if (dialog->window)
-            item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        return ItemRedraw(dialog, item);
     case PIXELGRID_SET_CURSOR: {
         if (!pointer || !state->bitmap)
             return 0;
@@ -468,13 +472,11 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         return answer;
     switch (message) {
     case IM_CREATE: {
-        state = (PixelGridState*)ItemRecordNew(item->privateSize, sizeof(PixelGridState));
+        state = (PixelGridState*)ItemCreate(item, sizeof(PixelGridState), argument);
         if (!state)
             return 0;
         const PixelGridSetup* setup = (const PixelGridSetup*)item->initData;
         state->cellWanted = setup ? setup->cell : 0;
-        state->focused = argument ? 1 : 0;
-        item->privateData = state;
         return 1;
     }
     case IM_DRAW: {
@@ -514,11 +516,11 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         return 1;
     case IM_DESTROY:
         MemFree(state->shown);
-        ItemRecordFree(item);
-        return 1;
-    default: // messages beyond the protocol
-        return IhDefault(message, argument, pointer, dialog, item);
+        break; // the base releases the record
+    default:   // messages beyond the protocol
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 } // namespace vor

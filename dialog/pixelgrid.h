@@ -3,7 +3,7 @@
 #pragma once
 #include "appdata/bitmap.h"
 #include "appdata/pixels.h"
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
@@ -49,7 +49,8 @@ enum : int16_t {
 };
 
 /// The private record of a pixel grid item.
-struct PixelGridState {
+/// While focused (ItemBase::focused) the cursor is shown.
+struct PixelGridState : ItemBase {
     Bitmap* bitmap;     ///< the caller's picture, edited in place; null shows an empty frame
     uint8_t* shown;     ///< the rows as drawn on the screen (own block), to redraw only changes
     uint16_t shownSize; ///< bytes of shown
@@ -57,7 +58,6 @@ struct PixelGridState {
     int16_t cursorX;    ///< the cursor cell's column
     int16_t cursorY;    ///< and row
     int16_t pen;        ///< PIXELGRID_PEN_OFF, _INK or _ERASE
-    int16_t focused;    ///< 1 while the item has the focus: the cursor is shown
     // The repaint plan and what the screen shows of the cursor.
     int16_t onlyChanges; ///< 1: the next IM_DRAW draws what changed; 0: the whole grid
     int16_t shownCursor; ///< 1 while a cursor cell is drawn, at ringX, ringY

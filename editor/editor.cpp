@@ -10,6 +10,7 @@
 #include "appdata/apptable.h"
 #include "appdata/pixels.h"
 #include "dialog/dialogproc.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
@@ -62,6 +63,8 @@ enum : KeyCode {
     KEY_CTRL_RIGHT = 0x7400,
     KEY_CTRL_UP = 0x8D00,
     KEY_CTRL_DOWN = 0x9100,
+    KEY_OPEN_ANOTHER = 0x000F, // Ctrl+O, as KeyReduce gives it
+    KEY_SAVE_AS = 0x0013,      // Ctrl+S
 };
 
 const char* const kBarLabels[FKEY_COUNT] = {"Help", "Pen",  "Invert", "Clear", "Mirror",
@@ -302,17 +305,74 @@ int Save()
     return 0;
 }
 
-// Esc: 1 to leave. A changed icon asks first: save (and leave when that worked), leave
-// without saving, or go back.
-int Leave()
+// 1 to let the icon go (Esc, Ctrl+O). A changed icon asks first: save (and go on when that
+// worked), go on without saving (the second of buttons), or go back.
+int LetGo(const char* buttons)
 {
     if (!Changed())
         return 1;
-    int16_t answer = Ask("Glyfkeep", "|The icon has changed since it was saved.|", nullptr,
-                         "!&Save|&Leave|&Back");
+    int16_t answer =
+        Ask("Glyfkeep", "|The icon has changed since it was saved.|", nullptr, buttons);
     if (answer == 0 || answer == DR_OK)
         return Save();
     return answer == 1;
+}
+
+int Leave()
+{
+    return LetGo("!&Save|&Leave|&Back");
+}
+
+// Ctrl+O: another icon file in this one's place, chosen in the file dialog; the question of
+// Esc first when the icon has changed. A file that is not one icon is refused and the icon
+// stays as it is.
+void OpenAnother()
+{
+    if (!LetGo("!&Save|&Discard|&Back"))
+        return;
+    char path[EDITOR_PATH_ROOM];
+    strcpy(path, EditorLastRun.path);
+    if (FileDialog(FILE_DIALOG_OPEN, "Open an icon", "*.ICN", path, sizeof path) !=
+        FILE_DIALOG_CHOSEN)
+        return;
+    uint8_t bytes[ICON_SIZE];
+    memcpy(bytes, iconBytes, ICON_SIZE);
+    if (IconFileRead(path, (Bitmap*)bytes) != ICONFILE_READ) {
+        char shown[BOX_PATH_CHARS + 1];
+        size_t length = strlen(path);
+        snprintf(shown, sizeof shown, "%.*s", (int)BOX_PATH_CHARS,
+                 length <= BOX_PATH_CHARS ? path : path + length - BOX_PATH_CHARS);
+        snprintf(boxFormatted, sizeof boxFormatted,
+                 "|%s is not an icon file|(200 bytes, 44 x 32).|", shown);
+        Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
+        return;
+    }
+    memcpy(iconBytes, bytes, ICON_SIZE);
+    memcpy(savedBytes, bytes, ICON_SIZE);
+    strcpy(EditorLastRun.path, path);
+    EditorLastRun.saves = 0; // the report speaks of the file edited now
+    EditorLastRun.lastSave = -1;
+    fileExisted = 1;
+    // The history's block is the same size again, just released.
+    HistoryClose(&history);
+    if (!HistoryOpen(&history, Icon()))
+        FatalError("Out of memory", 1);
+    strokeOpen = 0;
+    ShowPath();
+}
+
+// Ctrl+S: the icon saved under a name chosen in the file dialog, which asks before it
+// replaces a file; from then on that file is the one edited.
+void SaveAs()
+{
+    char path[EDITOR_PATH_ROOM];
+    strcpy(path, EditorLastRun.path);
+    if (FileDialog(FILE_DIALOG_SAVE, "Save the icon as", "*.ICN", path, sizeof path) !=
+        FILE_DIALOG_CHOSEN)
+        return;
+    strcpy(EditorLastRun.path, path);
+    ShowPath();
+    Save();
 }
 
 void Help()
@@ -323,7 +383,8 @@ void Help()
         "F4  clear   F5  mirror   F6  flip upside down|"
         "Ctrl+arrows  shift the picture by a pixel|"
         "F7  undo   F8  redo   F9  start from an icon|"
-        "F10  save   Esc  leave (asks when changed)",
+        "F10  save   Ctrl+S  save as   Ctrl+O  open another|"
+        "Esc  leave (asks when changed)",
         nullptr, "  OK  ");
 }
 
@@ -444,6 +505,13 @@ int Command(KeyCode key)
     case KEY_F10:
         Save();
         return 1;
+    case KEY_OPEN_ANOTHER:
+        OpenAnother();
+        historyMoved = true; // a fresh history, or the icon as it was
+        break;
+    case KEY_SAVE_AS:
+        SaveAs();
+        return 1;
     default:
         if (!Shift(key))
             return 0;
@@ -538,6 +606,13 @@ int16_t EditorScreenNow(EditorScreen* screen)
     screen->boxTitle = boxTitle;
     screen->boxText = boxText;
     return 1;
+}
+
+const uint8_t* EditorUnsavedIcon()
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !Changed())
+        return nullptr;
+    return iconBytes;
 }
 
 int EditorMain(int argc, char** argv)

@@ -42,6 +42,11 @@ struct EditorScreen {
 // its screen is up and after it closed.
 int16_t EditorScreenNow(EditorScreen* screen);
 
+// The edited icon's ICON_SIZE bytes while the editor edits and they differ from the file as
+// last read or saved; null otherwise. It only reads memory, so that a signal handler may keep
+// the unsaved icon before the process ends.
+const uint8_t* EditorUnsavedIcon();
+
 // The status of a run whose last save failed: the user was told, and so is the front end.
 enum { EDITOR_SAVE_FAILED_STATUS = 5 };
 

@@ -8,6 +8,7 @@
 #include "common/user_drive.h"
 #include "editor/editor.h"
 #include "glyfkeep/editor_launch.h"
+#include "glyfkeep/editor_recovery.h"
 
 namespace host
 {
@@ -36,6 +37,8 @@ const char kFooter[] = R"(Keys:
      C:\_DAT\APPMGR.DAT (R0, R1, ...)
   F10 save into FILE
   Esc leave (it asks first when the icon changed since the last save)
+  The window's close button is Esc. SIGTERM and SIGHUP keep a changed icon in
+  FILE.save (else FILE.save.1, ...: a new file, never one replaced) and say where.
 
 After the run one line on stderr says what was saved where, or why a save
 failed.
@@ -73,6 +76,20 @@ RunVerdict EditorVerdict(const RunEnding& ending)
     return verdict;
 }
 
+// The close button with unsaved changes is the Esc that asks (Save, Leave without saving,
+// Back); a message box that is up (the keys, F9's question) is closed by an Esc first. An
+// icon as it was saved needs no question: the run ends at once.
+std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
+{
+    constexpr uint16_t kEsc = 0x011B;
+    vor::EditorScreen screen;
+    if (!vor::EditorScreenNow(&screen) || !screen.changed)
+        return {};
+    if (screen.boxTitle)
+        return {kEsc, kEsc};
+    return {kEsc};
+}
+
 } // namespace
 
 Program EditorProgram()
@@ -90,6 +107,9 @@ Program EditorProgram()
     program.wordsAreArguments = true;
     program.prepare = PrepareEditor;
     program.outcome = EditorVerdict;
+    program.closeKeys = EditorCloseKeys;
+    program.onWait = PrepareEditorRecovery;
+    program.keepWork = KeepEditorRecovery;
     return program;
 }
 

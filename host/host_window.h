@@ -25,8 +25,10 @@ class HostWindow
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
     // Takes the events that are waiting; with wait, blocks until a key came or the window
-    // was closed. Keys go to onKey as the SDL scancode and modifiers; a close of the window
-    // calls onClose, a file dropped on it onDrop with the file's path.
+    // was closed. Keys go to onKey as the SDL scancode and modifiers; a press of the window's
+    // close button (or an interrupt, SIGINT) calls onClose, which may let the run go on; a
+    // window that can no longer take events calls onLost; a file dropped on it onDrop with
+    // the file's path.
     virtual void Pump(bool wait) = 0;
     // The window's title: where the launcher says what came of the run, since a desktop
     // launch has no terminal to show the standard error stream.
@@ -34,10 +36,12 @@ class HostWindow
 
     std::function<void(int scancode, uint16_t modifiers)> onKey;
     std::function<void()> onClose;
+    std::function<void()> onLost;
     std::function<void(const std::string& path)> onDrop;
 };
 
-// Loads the window module and opens the window; null, with the reason in error, when the
+// Loads the window module and opens the window (hidden when the HostWindow is destroyed, and
+// gone with the process); null, with the reason in error, when the
 // module is missing or there is no display. notice: a line for the user (a scale cut to
 // fit the display), or empty.
 std::unique_ptr<HostWindow> OpenWindow(const WindowRequest& request, std::string& error,

@@ -18,6 +18,7 @@
 #include "appdata/apptable.h"
 #include "common/dos_text.h"
 #include "common/user_drive.h"
+#include "host/ending_signals.h"
 #include "host/host_window.h"
 #include "host/host_file_watch.h"
 #include "host/keymap.h"
@@ -182,7 +183,17 @@ bool Run::OpenWindowIfAsked()
     }
     if (!notice.empty())
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
-    window_->onClose = [this] { closed_ = true; };
+    window_->onClose = [this] {
+        // A program that holds work is asked to leave its own way; the keys go after those
+        // typed before the close.
+        std::vector<uint16_t> keys;
+        if (program_.closeKeys && machine_)
+            keys = program_.closeKeys(*machine_);
+        if (keys.empty())
+            closed_ = true;
+        typed_.insert(typed_.end(), keys.begin(), keys.end());
+    };
+    window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
         std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
@@ -204,6 +215,8 @@ void Run::Feed()
 bool Run::OnWait()
 {
     capture_->OnWait(machine_->lcd);
+    if (program_.onWait)
+        program_.onWait(*machine_);
     if (!window_)
         return true;
     // Once the program has something to say of its run, the title says it.
@@ -316,6 +329,11 @@ int Run::Go()
         }
         driveC = *drive.folder;
     }
+
+    // Before the window: SDL takes SIGTERM (as it takes SIGINT) only when nobody has it.
+    std::optional<EndingSignals> endingSignals;
+    if (program_.keepWork)
+        endingSignals.emplace(program_.keepWork);
 
     capture_ = std::make_unique<ScreenCapture>(program_.name, options_.shotsDir,
                                                options_.shotFormat, options_.screenshot);

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/picker.h"
 #include "dialog/edit.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
 #include "platform/gfx.h"
@@ -24,6 +25,7 @@ inline void ResetToolkitGlobals()
     vor::FontReset();
     vor::EditReset();
     vor::MessageBoxReset();
+    vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
 }

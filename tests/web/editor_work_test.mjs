@@ -211,7 +211,8 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
     const boxes = [
       ["F1", "Icon editor keys: Arrows move the cursor Space toggle the pixel. F2 pen: draws, erases, off F3 invert. " +
              "F4 clear F5 mirror F6 flip upside down. Ctrl+arrows shift the picture by a pixel. " +
-             "F7 undo F8 redo F9 start from an icon. F10 save Esc leave (asks when changed). Buttons: OK. Focus: OK."],
+             "F7 undo F8 redo F9 start from an icon. F10 save Ctrl+S save as Ctrl+O open another. " +
+             "Esc leave (asks when changed). Buttons: OK. Focus: OK."],
       ["F9", "Start from an icon: Built-in icon: 0 to 20. Icon record of APPMGR.DAT: R0, R1, ... Icon: " +
              "Buttons: OK, Cancel. Focus: the input line."],
     ];
