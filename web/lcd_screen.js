@@ -33,13 +33,17 @@ function fitScreen(screen, reserved) {
   const down = above - shaped < shaped - below && above <= tall * ratio ? above : below;
   screen.style.width = across / ratio + "px";
   screen.style.height = down / ratio + "px";
-  screen.style.transform = "";
+  screen.style.margin = "0";
   const box = screen.getBoundingClientRect();
-  // Back to the device pixel at or before it, never past the box's right edge.
-  const snap = (at) => Math.floor(at * ratio + 0.001) / ratio - at;
-  const dx = snap(box.left + window.scrollX), dy = snap(box.top + window.scrollY);
-  if (dx || dy)
-    screen.style.transform = `translate(${dx}px, ${dy}px)`;
+  // Onto a whole device pixel by a margin, in the layout's own 64ths of a CSS pixel: across
+  // back to the pixel at or before it (never past the room's right edge), down on to the
+  // next. (An offset at paint, a transform or a relative place, by a fraction of a device
+  // pixel would be added after the browser snaps the box to its pixels, and blend an edge
+  // row of the screen into the page.)
+  const to64 = (css) => Math.round(css * 64) / 64;
+  const dx = to64(Math.floor(box.left * ratio + 0.001) / ratio - box.left);
+  const dy = to64(Math.ceil(box.top * ratio - 0.001) / ratio - box.top);
+  screen.style.margin = `${dy}px 0 0 ${dx}px`;
   return across / WIDTH;
 }
 

@@ -175,8 +175,8 @@ export async function axeSeriousFindings(page) {
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
 }
 
-// The screen's box (its place in the page), the window's, how wide the page is, and the size
-// of every visible control.
+// The screen's box (its place in the window, whose device pixels it must meet), the window's,
+// how wide the page is, and the size of every visible control.
 export function measureLayout(page) {
   return page.evaluate(() => {
     const box = document.getElementById("screen").getBoundingClientRect();
@@ -188,7 +188,7 @@ export function measureLayout(page) {
         return { what: element.id || element.textContent.trim() || element.outerHTML.slice(0, 40),
                  width: rect.width, height: rect.height };
       });
-    return { left: box.left + scrollX, top: box.top + scrollY, width: box.width, height: box.height,
+    return { left: box.left, top: box.top, width: box.width, height: box.height,
              ratio: devicePixelRatio, windowWidth: root.clientWidth, windowHeight: innerHeight,
              scrollWidth: root.scrollWidth, controls };
   });
