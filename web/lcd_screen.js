@@ -1,5 +1,6 @@
 // What every program's page shares: the LCD's size, the screen's fit to whole device pixels
-// and its full-screen button, and the computer's keys by the names of the launcher's key scripts.
+// and its full-screen button, the pointer on the screen, and the computer's keys by the
+// names of the launcher's key scripts.
 "use strict";
 
 const WIDTH = 640, HEIGHT = 200;
@@ -97,6 +98,68 @@ function keepFitted(refit) {
     pending = true;
     requestAnimationFrame(() => { pending = false; refit(); });
   }).observe(document.body);
+}
+
+// What the pointer did, packed as the web host unpacks it (web/web_run.cpp): bit 24 set, the
+// kind (0 a move, 1 a press, 2 a release) in bits 21-22, the button (0 left, 1 right) in bit
+// 20, y and x in the LCD's pixels in bits 10-17 and 0-9. A key's BIOS code is below 10000h.
+const POINTER_MOVE = 0, POINTER_PRESS = 1, POINTER_RELEASE = 2;
+function pointerInput(kind, button, x, y) {
+  return 1 << 24 | kind << 21 | button << 20 | y << 10 | x;
+}
+
+// The screen's pointer events (a mouse, a pen, a finger: a touch is the left button) handed to
+// `give` as the emulated mouse takes them: the place from CSS pixels to the LCD's through the
+// canvas's scale, held to the screen (a drag that leaves it goes on along its edge), a move
+// only to another LCD pixel, a press and a release for each button that went down or up. The
+// screen's own pointer is the host's: the canvas takes no touch gesture (no scroll, no zoom
+// over it) and no context menu, so that a drag draws and the right button is the program's.
+function feedPointer(screen, give) {
+  let held = 0, lastX = -1, lastY = -1; // the buttons the program was told of, bit 0 left
+  const place = (event) => {
+    const box = screen.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * WIDTH / box.width);
+    const y = Math.floor((event.clientY - box.top) * HEIGHT / box.height);
+    return [Math.min(WIDTH - 1, Math.max(0, x)), Math.min(HEIGHT - 1, Math.max(0, y))];
+  };
+  const follow = (event, buttons) => {
+    const [x, y] = place(event);
+    if (x !== lastX || y !== lastY) {
+      give(pointerInput(POINTER_MOVE, 0, x, y));
+      lastX = x;
+      lastY = y;
+    }
+    for (const button of [0, 1]) {
+      const bit = 1 << button, now = buttons & bit;
+      if (now !== (held & bit))
+        give(pointerInput(now ? POINTER_PRESS : POINTER_RELEASE, button, x, y));
+    }
+    held = buttons;
+  };
+  // The left and right buttons as the emulated mouse has them (PointerEvent's buttons: 1
+  // left, a touch or a pen's tip; 2 right, a pen's barrel button); others are not passed on.
+  const buttonsOf = (event) => event.buttons & 3;
+  screen.style.touchAction = "none";
+  screen.addEventListener("pointerdown", (event) => {
+    if (!event.isPrimary)
+      return; // a second finger: one pointer at a time
+    screen.setPointerCapture(event.pointerId);
+    follow(event, buttonsOf(event));
+    event.preventDefault(); // no text selection, no emulated mouse events after a touch
+    screen.focus();
+  });
+  screen.addEventListener("pointermove", (event) => {
+    if (event.isPrimary)
+      follow(event, buttonsOf(event));
+  });
+  for (const type of ["pointerup", "pointercancel"])
+    screen.addEventListener(type, (event) => {
+      if (event.isPrimary)
+        follow(event, type === "pointercancel" ? 0 : buttonsOf(event));
+    });
+  screen.addEventListener("contextmenu", (event) => event.preventDefault());
+  // A new run's mouse knows of no button held.
+  return () => { held = 0; lastX = lastY = -1; };
 }
 
 // The computer's keys, by the names of the launcher's key scripts.
