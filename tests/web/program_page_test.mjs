@@ -22,7 +22,8 @@ function runNative(keys) {
 }
 
 // Each case: the key script, and the same keys for the page, each "type:TEXT" on the
-// keyboard, "press:KEY" (playwright's name) on the keyboard, or "button:KEY" on the page.
+// keyboard, "press:KEY" (playwright's name) on the keyboard, "button:KEY" on the page, or
+// "click:X,Y" by the mouse on the screen at that LCD pixel.
 const CASES = [
   { name: "a name and Enter greets", keys: '"Ada" Enter Enter',
     page: ["type:Ada", "press:Enter", "button:Enter"], line: "greeter: greeted Ada" },
@@ -37,6 +38,8 @@ const CASES = [
   { name: "a name edited, Tab to Greet and Enter", keys: '"Bo" Backspace Tab Enter Enter',
     page: ["type:Bo", "button:Backspace", "button:Tab", "press:Enter", "button:Enter"],
     line: "greeter: greeted B" },
+  { name: "Greet clicked on the screen", keys: '"Ada" Click@292,119 Enter',
+    page: ["type:Ada", "click:292,119", "press:Enter"], line: "greeter: greeted Ada" },
 ];
 
 test("the greeter's page against the native greeter", { skip }, async (t) => {
@@ -52,6 +55,11 @@ test("the greeter's page against the native greeter", { skip }, async (t) => {
           const [how, what] = step.split(":");
           if (how === "button") {
             await page.click(`#keys button[data-key="${what}"]`);
+          } else if (how === "click") {
+            // The middle of that LCD pixel on the screen, through the canvas's scale.
+            const [x, y] = what.split(",").map(Number);
+            const box = await page.locator("#screen").boundingBox();
+            await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 200);
           } else {
             await page.focus("#screen");
             await (how === "type" ? page.keyboard.type(what) : page.keyboard.press(what));
