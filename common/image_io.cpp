@@ -99,7 +99,11 @@ bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes,
 bool WriteOneBitPng(const uint8_t* rows, int width, int height, int rowBytes, std::FILE* out,
                     bool mono)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng's failures (a write that failed) come back as false, whose caller words them:
+    // libpng prints nothing of its own.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);

@@ -1,20 +1,26 @@
 // Whole files for the workshop: a temporary made new and exclusively beside the target,
 // written and its writeback started; at the end all of them synced (the disk's journal then
-// commits them together), renamed into place (without --force by a rename that never
-// replaces), and each folder synced once. SIGINT, SIGTERM and SIGHUP remove the temporaries
-// not yet named before the process ends.
+// commits them together), and only then renamed into place (without --force by a rename
+// that never replaces, with it by an exchange that keeps the old file until every name is
+// given), under a lock on each folder, and each folder synced once. A name refused takes
+// back the names given before it. SIGINT, SIGTERM and SIGHUP remove the temporaries not yet
+// named before the process ends.
 #include "common/whole_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <stdio_ext.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace host
 {
@@ -22,41 +28,56 @@ namespace host
 namespace fs = std::filesystem;
 
 // The temporaries of this process, for the signal handler: a list that only grows, whose
-// slots are reused. A slot's path counts only while made says the file is this process's
-// own; taken (never read by the handler) keeps a slot for one pending file.
+// slots are reused through a list of free ones. A slot's name counts only while made says
+// the file is this process's own.
 struct TemporarySlot {
-    char path[PATH_MAX];
     volatile sig_atomic_t made;
-    bool taken;
-    TemporarySlot* next;
+    volatile int folder; // the descriptor of the temporary's folder; -1 while it is closed
+    char name[NAME_MAX + 1];
+    char* path = nullptr; // the temporary's whole path, for while the folder is closed
+    size_t room = 0;
+    TemporarySlot* next;     // every slot, for the handler
+    TemporarySlot* nextFree; // never read by the handler
 };
 
 namespace
 {
 
 TemporarySlot* volatile temporaries = nullptr;
+TemporarySlot* freeSlots = nullptr;
+unsigned long temporariesNamed = 0; // the next temporary's number: names in constant time
 
 void RemoveTemporariesAndDie(int signal)
 {
     for (TemporarySlot* slot = temporaries; slot; slot = slot->next)
-        if (slot->made)
-            ::unlink(slot->path);
+        if (slot->made) {
+            int folder = slot->folder;
+            if (folder >= 0)
+                ::unlinkat(folder, slot->name, 0);
+            else
+                ::unlink(slot->path);
+        }
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
 TemporarySlot* TakeSlot()
 {
-    for (TemporarySlot* slot = temporaries; slot; slot = slot->next)
-        if (!slot->taken) {
-            slot->taken = true;
-            return slot;
-        }
+    if (TemporarySlot* slot = freeSlots) {
+        freeSlots = slot->nextFree;
+        return slot;
+    }
     auto* slot = new TemporarySlot{};
-    slot->taken = true;
     slot->next = temporaries;
     temporaries = slot; // whole before it is linked in
     return slot;
+}
+
+void FreeSlot(TemporarySlot* slot)
+{
+    slot->made = 0;
+    slot->nextFree = freeSlots;
+    freeSlots = slot;
 }
 
 // Installed once, and only over the default: a caller that ignores a signal keeps it so.
@@ -93,42 +114,63 @@ const char* KindOfEntry(mode_t mode)
                             : "not a regular file";
 }
 
-// Empty when the target may be written, else why not. The permissions of a file that is
-// to be replaced go to mode, so that a private file stays private.
-std::string TargetRefusal(const fs::path& file, bool replace, mode_t& mode)
+std::string ReplaceRefusal(const char* kind)
+{
+    return std::string("it is ") + kind + "; --force replaces only a regular file";
+}
+
+// Empty when the entry may be written, else why not. The permissions of a file that is to
+// be replaced go to mode, so that a private file stays private.
+std::string TargetRefusal(int folder, const std::string& leaf, bool replace, mode_t& mode)
 {
     struct stat info;
     mode = 0;
-    if (lstat(file.c_str(), &info) != 0)
+    if (fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? "" : std::strerror(errno);
     mode = info.st_mode & 07777;
     if (!replace)
         return "it exists already (--force replaces it)";
     if (const char* kind = KindOfEntry(info.st_mode))
-        return std::string("it is ") + kind + "; --force replaces only a regular file";
+        return ReplaceRefusal(kind);
     return "";
 }
 
-fs::path FolderOf(const fs::path& file)
+// An entry's change in the folder, 0 or the errno. One that the folder refuses for want of
+// write permission (it was made read-only while the command ran) is tried once more with the
+// owner's write permission lent to the folder for that call, so that the command's
+// temporaries and names never outlive it.
+template <typename Change> int InFolder(int folder, Change change)
 {
-    fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
+    if (change() == 0)
+        return 0;
+    int cause = errno;
+    struct stat info;
+    if ((cause != EACCES && cause != EPERM) || fstat(folder, &info) != 0 ||
+        (info.st_mode & S_IWUSR) || fchmod(folder, (info.st_mode & 07777) | S_IWUSR) != 0)
+        return cause;
+    int again = change() == 0 ? 0 : errno;
+    fchmod(folder, info.st_mode & 07777);
+    return again;
 }
 
-// A new file of this process's own in the folder, its path in the slot; -1 with errno when
-// none can be made.
-int MakeTemporary(const fs::path& folder, TemporarySlot& slot, fs::path& temporary)
+// A new file of this process's own in the folder, its name in the slot; -1 with errno when
+// none can be made. Each name is new to this process, so only a leftover of a process of the
+// same number that died can be in the way.
+int MakeTemporary(int folder, const fs::path& folderPath, TemporarySlot& slot)
 {
-    for (int counter = 0; counter < 1000; ++counter) {
-        temporary = folder / (".glyfkeep-" + std::to_string(getpid()) + "-" +
-                              std::to_string(counter) + ".tmp");
-        if (temporary.native().size() >= sizeof slot.path) {
-            errno = ENAMETOOLONG;
-            return -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::snprintf(slot.name, sizeof slot.name, ".glyfkeep-%ld-%lu.tmp", (long)getpid(),
+                      temporariesNamed++);
+        slot.folder = folder;
+        const std::string path = (folderPath / slot.name).string();
+        if (path.size() >= slot.room) { // the slot is not made: the handler reads no path
+            delete[] slot.path;
+            slot.room = path.size() + 64;
+            slot.path = new char[slot.room];
         }
-        std::memcpy(slot.path, temporary.c_str(), temporary.native().size() + 1);
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
         int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::openat(folder, slot.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             slot.made = 1;
             return fd;
@@ -140,31 +182,12 @@ int MakeTemporary(const fs::path& folder, TemporarySlot& slot, fs::path& tempora
     return -1;
 }
 
-// The temporary closed (unless fd is -1) and removed, its slot free again.
-void Discard(int fd, const fs::path& temporary, TemporarySlot* slot)
+// The name the entry has now is still the one given, the same file (not one put there since).
+bool IsTheFile(int folder, const char* name, dev_t device, ino_t inode)
 {
-    if (fd >= 0)
-        ::close(fd);
-    ::unlink(temporary.c_str());
-    slot->made = 0;
-    slot->taken = false;
-}
-
-// The temporary takes the file's name: with replace over a regular file, else only where no
-// entry is (a file system without RENAME_NOREPLACE gets a hard link, which never replaces
-// either, and the temporary's name removed). 0, or the errno.
-int ClaimName(const fs::path& temporary, const fs::path& file, bool replace)
-{
-    if (replace)
-        return std::rename(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
-    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(temporary.c_str(), file.c_str()) != 0)
-        return errno;
-    ::unlink(temporary.c_str());
-    return 0;
+    struct stat info;
+    return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == device &&
+           info.st_ino == inode;
 }
 
 bool WriteStandardOutput(std::string& error, const std::function<bool(FILE*)>& write)
@@ -176,42 +199,150 @@ bool WriteStandardOutput(std::string& error, const std::function<bool(FILE*)>& w
         written = false;
         cause = errno;
     }
-    if (!written)
+    if (!written) {
         error = "the standard output cannot be written: " + Reason(cause, "the write failed");
+        // What stays in the stream's buffer would fail again when the stream is closed, a
+        // second line for the one failure: it is dropped.
+        __fpurge(stdout);
+        std::clearerr(stdout);
+    }
     return written;
 }
 
+// How many temporaries and folders a writer holds open at most: 64 and 32, fewer under a
+// small limit of descriptors (an eighth and a sixteenth of it), leaving the most of them to
+// the rest of the process.
+struct OpenLimits {
+    size_t temporaries, folders;
+};
+OpenLimits OpenAtMost()
+{
+    static const OpenLimits limits = [] {
+        struct rlimit limit;
+        size_t most = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                          ? (size_t)limit.rlim_cur
+                          : 1024;
+        return OpenLimits{std::clamp<size_t>(most / 8, 1, WholeFileWriter::kOpenAtMost),
+                          std::clamp<size_t>(most / 16, 1, WholeFileWriter::kFoldersOpenAtMost)};
+    }();
+    return limits;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
 } // namespace
+
+int WholeFileWriter::FolderFd(size_t folder)
+{
+    Folder& f = folders_[folder];
+    f.used = ++uses_;
+    if (f.fd >= 0)
+        return f.fd;
+    // Descriptors stay bounded: the folder used least lately is closed, its temporaries
+    // found by their paths meanwhile.
+    size_t open = 0, oldest = folders_.size();
+    for (size_t i = 0; i < folders_.size(); ++i)
+        if (folders_[i].fd >= 0 &&
+            (++open, oldest == folders_.size() || folders_[i].used < folders_[oldest].used))
+            oldest = i;
+    if (open >= OpenAtMost().folders && oldest < folders_.size()) {
+        for (Pending& p : pending_)
+            if (p.folder == oldest)
+                p.slot->folder = -1;
+        ::close(folders_[oldest].fd);
+        folders_[oldest].fd = -1;
+    }
+    f.fd = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed is held by its path alone (it then cannot
+    // be locked or synced, which Finish says).
+    if (f.fd < 0 && errno == EACCES)
+        f.fd = ::open(f.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (f.fd >= 0)
+        for (Pending& p : pending_)
+            if (p.folder == folder)
+                p.slot->folder = f.fd;
+    return f.fd;
+}
+
+int WholeFileWriter::FolderOf(const fs::path& file, std::string& error)
+{
+    fs::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    for (size_t i = 0; i < folders_.size(); ++i)
+        if (folders_[i].path == folder)
+            return (int)i;
+    folders_.push_back({folder, -1, 0, 0, 0});
+    int fd = FolderFd(folders_.size() - 1);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        error = file.string() + ": cannot be written: no temporary file can be made in " +
+                folder.string() + ": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        folders_.pop_back();
+        return -1;
+    }
+    // One folder by two paths ("out", "./out") is one folder: locked once, synced once.
+    for (size_t i = 0; i + 1 < folders_.size(); ++i)
+        if (folders_[i].device == info.st_dev && folders_[i].inode == info.st_ino) {
+            ::close(fd);
+            folders_.pop_back();
+            return (int)i;
+        }
+    folders_.back().device = info.st_dev;
+    folders_.back().inode = info.st_ino;
+    return (int)folders_.size() - 1;
+}
 
 bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& error,
                             const std::function<bool(FILE*)>& write)
 {
     if (file == "-")
         return WriteStandardOutput(error, write);
+    std::string leaf = file.filename().string();
+    if (leaf.empty() || leaf == "." || leaf == "..") {
+        error = file.string() + ": names a folder, not a file";
+        return false;
+    }
+    int folder = FolderOf(file, error);
+    if (folder < 0)
+        return false;
+    const int folderFd = FolderFd((size_t)folder);
     mode_t replacedMode = 0;
-    std::string refusal = TargetRefusal(file, replace, replacedMode);
+    std::string refusal = TargetRefusal(folderFd, leaf, replace, replacedMode);
     if (!refusal.empty()) {
         error = file.string() + ": " + refusal;
         return false;
     }
     CatchEndingSignals();
-    fs::path folder = FolderOf(file), temporary;
     TemporarySlot* slot = TakeSlot();
-    int fd = MakeTemporary(folder, *slot, temporary);
+    int fd = MakeTemporary(folderFd, folders_[(size_t)folder].path, *slot);
     if (fd < 0) {
         error = file.string() + ": cannot be written: no temporary file can be made in " +
-                folder.string() + ": " + std::strerror(errno);
-        slot->taken = false;
+                folders_[(size_t)folder].path.string() + ": " + std::strerror(errno);
+        FreeSlot(slot);
         return false;
     }
     if (replacedMode)
         fchmod(fd, replacedMode);
+    struct stat made = {};
+    fstat(fd, &made);
+    pending_.push_back({file, leaf, (size_t)folder, replace, fd, made.st_dev, made.st_ino, slot});
+    ++open_;
     // The stream writes through a copy of the descriptor; the file's own stays for the sync.
     int streamFd = dup(fd);
     FILE* out = streamFd < 0 ? nullptr : fdopen(streamFd, "wb");
+    int cause = out ? 0 : errno;
     errno = 0;
     bool written = out && write(out);
-    int cause = errno;
+    cause = out ? errno : cause;
     if (written && std::fflush(out) != 0) {
         written = false;
         cause = errno;
@@ -223,51 +354,192 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     }
     if (!written) {
         error = file.string() + ": cannot be written: " + Reason(cause, "the write failed");
-        Discard(fd, temporary, slot);
+        Abandon();
         return false;
     }
-    // On its way to the disk while the next file is written; Finish waits for it.
+    // On its way to the disk while the next file is written; the sync waits for it.
     sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    pending_.push_back({file, temporary, folder, replace, fd, slot});
+    // Descriptors stay bounded: the temporaries open so far are closed, their writeback on
+    // its way; Finish opens each again for its sync.
+    if (open_ >= OpenAtMost().temporaries)
+        for (Pending& p : pending_)
+            if (p.fd >= 0) {
+                ::close(p.fd);
+                p.fd = -1;
+                --open_;
+            }
+    return true;
+}
+
+bool WholeFileWriter::SyncAll(std::vector<std::string>& errors)
+{
+    // One after the other: the first sync commits the disk's journal for all of them, the
+    // others find their data written (a sync a batch would commit it once a batch).
+    bool synced = true;
+    for (Pending& p : pending_) {
+        int fd = p.fd;
+        if (fd < 0) { // closed to keep the descriptors few: the temporary opened again
+            const int folder = FolderFd(p.folder);
+            fd = ::openat(folder, p.slot->name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES) // a replaced file's permissions that deny reading
+                fd = ::openat(folder, p.slot->name, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat info;
+            if (fd >= 0 &&
+                (fstat(fd, &info) != 0 || info.st_dev != p.device || info.st_ino != p.inode)) {
+                ::close(fd);
+                fd = -1;
+                errno = ESTALE; // not the temporary written: something replaced it
+            }
+        }
+        if (fd < 0 || fsync(fd) != 0) {
+            errors.push_back(p.file.string() + ": cannot be written: " + std::strerror(errno));
+            synced = false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        p.fd = -1;
+    }
+    open_ = 0;
+    return synced;
+}
+
+void WholeFileWriter::Abandon()
+{
+    for (Pending& p : pending_) {
+        if (p.fd >= 0)
+            ::close(p.fd);
+        const int folder = FolderFd(p.folder);
+        if (IsTheFile(folder, p.slot->name, p.device, p.inode))
+            InFolder(folder, [&] { return ::unlinkat(folder, p.slot->name, 0); });
+        FreeSlot(p.slot);
+    }
+    pending_.clear();
+    open_ = 0;
+}
+
+bool WholeFileWriter::GiveNames(std::vector<std::string>& errors)
+{
+    // How each name was given, so that a later refusal can take it back.
+    enum How { New, Exchanged, Replaced };
+    std::vector<How> given;
+    std::string refused;
+    for (Pending& p : pending_) {
+        const int folder = FolderFd(p.folder);
+        const char* temporary = p.slot->name;
+        const char* name = p.leaf.c_str();
+        int cause = 0;
+        How how = New;
+        struct stat info;
+        bool exists = fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (p.replace && exists) {
+            // Checked again: what is there may have changed since the file was written.
+            if (const char* kind = KindOfEntry(info.st_mode)) {
+                refused = p.file.string() + ": " + ReplaceRefusal(kind);
+                break;
+            }
+            // The old file keeps the temporary's name until every name is given.
+            how = Exchanged;
+            if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0) {
+                cause = errno;
+                if (cause == EINVAL || cause == ENOSYS) {
+                    how = Replaced; // no exchange here: replaced for good
+                    cause = ::renameat(folder, temporary, folder, name) == 0 ? 0 : errno;
+                }
+            }
+        } else if (renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) != 0) {
+            cause = errno;
+            // A file system without the rename that never replaces: a hard link, which never
+            // replaces either, and the temporary's name removed.
+            if (cause == EINVAL || cause == ENOSYS) {
+                cause = ::linkat(folder, temporary, folder, name, 0) == 0 ? 0 : errno;
+                if (cause == 0)
+                    ::unlinkat(folder, temporary, 0);
+            }
+        }
+        if (cause) {
+            refused = p.file.string() + ": " +
+                      (cause == EEXIST ? "it exists already (--force replaces it)"
+                                       : "cannot take its name: " + Reason(cause, ""));
+            break;
+        }
+        given.push_back(how);
+    }
+    if (!refused.empty()) {
+        errors.push_back(refused);
+        // The names given are taken back, newest first: a replaced file comes back, a new one
+        // goes; then every temporary goes.
+        // Abandon then removes a temporary only while it holds the new file.
+        bool unsettled = false;
+        for (size_t i = given.size(); i-- > 0;) {
+            Pending& p = pending_[i];
+            const int folder = FolderFd(p.folder);
+            const char* name = p.leaf.c_str();
+            if (given[i] == Exchanged) {
+                if (InFolder(folder, [&] {
+                        return renameat2(folder, p.slot->name, folder, name, RENAME_EXCHANGE);
+                    }) != 0)
+                    unsettled = true;
+            } else if (given[i] == New) {
+                if (IsTheFile(folder, name, p.device, p.inode) &&
+                    InFolder(folder, [&] { return ::unlinkat(folder, name, 0); }) != 0)
+                    unsettled = true;
+            } else {
+                unsettled = true; // the old file is gone: the new one stays in its place
+            }
+        }
+        if (unsettled)
+            errors.push_back("some of the files written before it could not be taken back");
+        Abandon();
+        return false;
+    }
+    // Every name is given: the files replaced go, and no temporary is left.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        Pending& p = pending_[i];
+        const int folder = FolderFd(p.folder);
+        if (given[i] == Exchanged)
+            InFolder(folder, [&] { return ::unlinkat(folder, p.slot->name, 0); });
+        FreeSlot(p.slot);
+        placed_.push_back(p.file);
+    }
+    pending_.clear();
     return true;
 }
 
 bool WholeFileWriter::Finish(std::vector<std::string>& errors)
 {
     size_t errorsBefore = errors.size();
-    std::vector<fs::path> folders;
-    for (Pending& p : pending_) {
-        if (fsync(p.fd) != 0) {
-            errors.push_back(p.file.string() + ": cannot be written: " + std::strerror(errno));
-            Discard(p.fd, p.temporary, p.slot);
-            continue;
-        }
-        ::close(p.fd);
-        if (int claimError = ClaimName(p.temporary, p.file, p.replace)) {
-            errors.push_back(p.file.string() + ": " +
-                             (claimError == EEXIST
-                                  ? "it exists already (--force replaces it)"
-                                  : "cannot take its name: " + Reason(claimError, "")));
-            Discard(-1, p.temporary, p.slot);
-            continue;
-        }
-        p.slot->made = 0;
-        p.slot->taken = false;
-        placed_.push_back(p.file);
-        if (std::find(folders.begin(), folders.end(), p.folder) == folders.end())
-            folders.push_back(p.folder);
+    // Every file on the disk before any takes its name.
+    if (!SyncAll(errors)) {
+        Abandon();
+        return false;
     }
-    pending_.clear();
-    for (const fs::path& folder : folders) {
-        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int cause = fd < 0 ? errno : fsync(fd) != 0 ? errno : 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (cause)
-            errors.push_back(folder.string() + ": the folder cannot be synced to the disk (" +
-                             std::strerror(cause) +
+    std::vector<size_t> used;
+    for (const Pending& p : pending_)
+        if (std::find(used.begin(), used.end(), p.folder) == used.end())
+            used.push_back(p.folder);
+    // The folders locked in one order (by device and inode), so that two writers wait for
+    // each other instead of for ever.
+    // (A command of more folders than it holds open names its files unlocked.)
+    auto identity = [&](size_t folder) {
+        return std::pair(folders_[folder].device, folders_[folder].inode);
+    };
+    std::sort(used.begin(), used.end(),
+              [&](size_t a, size_t b) { return identity(a) < identity(b); });
+    const bool locked = used.size() <= OpenAtMost().folders;
+    for (size_t folder : used)
+        while (locked && flock(FolderFd(folder), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    bool named = GiveNames(errors);
+    for (size_t folder : used)
+        if (locked)
+            flock(FolderFd(folder), LOCK_UN);
+    if (!named)
+        return false;
+    for (size_t folder : used)
+        if (fsync(FolderFd(folder)) != 0)
+            errors.push_back(folders_[folder].path.string() +
+                             ": the folder cannot be synced to the disk (" + std::strerror(errno) +
                              "); the files written into it may not survive a power loss");
-    }
     return errors.size() == errorsBefore;
 }
 
@@ -276,16 +548,16 @@ bool WholeFileWriter::Finish(std::string& error)
     std::vector<std::string> errors;
     if (Finish(errors))
         return true;
-    error.clear();
-    for (const std::string& line : errors)
-        error += (error.empty() ? "" : "; ") + line;
+    error = Joined(errors);
     return false;
 }
 
 WholeFileWriter::~WholeFileWriter()
 {
-    for (Pending& p : pending_)
-        Discard(p.fd, p.temporary, p.slot);
+    Abandon();
+    for (const Folder& folder : folders_)
+        if (folder.fd >= 0)
+            ::close(folder.fd);
 }
 
 std::string OutputName(const fs::path& file)

@@ -1,7 +1,6 @@
 // The check box item: draws the square, its cross and the label, toggles on space, and
 // answers its state; everything else is the default item's.
 #include "dialog/checkbox.h"
-#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "ui/font.h"
@@ -45,10 +44,12 @@ void CheckBoxDraw(Dialog* dialog, DialogItem* item, const CheckBoxState* state)
     GfxEnd();
 }
 
-void CheckBoxRedraw(Dialog* dialog, DialogItem* item)
+// Turns the box on or off and draws it again; a turn is news to the dialog.
+int16_t CheckBoxSet(Dialog* dialog, DialogItem* item, CheckBoxState* state, int16_t on)
 {
-    if (dialog->window)
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    bool turned = on != state->on;
+    state->on = on;
+    return turned ? ItemChanged(dialog, item) : ItemRedraw(dialog, item);
 }
 
 } // namespace
@@ -64,12 +65,10 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (CheckBoxState*)ItemRecordNew(item->privateSize, sizeof(CheckBoxState));
+        state = (CheckBoxState*)ItemCreate(item, sizeof(CheckBoxState), argument);
         if (!state)
             return 0;
         state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
-        state->focused = argument ? 1 : 0;
-        item->privateData = state;
         item->flags |= DI_HOTPRESS;
         return 1;
     case IM_DRAW:
@@ -78,29 +77,26 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_SET:
         if (argument != CHECK_SET_STATE)
             break;
-        state->on = pointer ? 1 : 0;
-        CheckBoxRedraw(dialog, item);
-        return 1;
+        return CheckBoxSet(dialog, item, state, pointer ? 1 : 0);
     case IM_KEY:
         if (KeyReduce((KeyCode)argument) != KEY_SPACE)
             return IK_IGNORED;
-        state->on = state->on ? 0 : 1;
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+        if ((item->flags & DI_GROUP) && state->on) {
+            // The group turns the box on again at once (IK_SELECT): it is drawn off, then
+            // on, but its value never changes.
+            state->on = 0;
+            ItemRedraw(dialog, item);
+            state->on = 1;
+        } else {
+            CheckBoxSet(dialog, item, state, state->on ? 0 : 1);
+        }
         return IK_SELECT;
-    case IM_FOCUS:
-    case IM_BLUR:
-        state->focused = message == IM_FOCUS ? 1 : 0;
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
     case IM_GET:
         if (argument != CHECK_GET_STATE || !pointer)
             break;
         *(int16_t*)pointer = state->on;
         return 1;
-    case IM_DESTROY:
-        ItemRecordFree(item);
-        return 1;
-    default:
+    default: // the focus, the release of the record and the rest are the base's
         break;
     }
     return IhDefault(message, argument, pointer, dialog, item);

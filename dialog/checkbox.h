@@ -1,16 +1,16 @@
 // The check box item: a small square, crossed while the box is on, and its label beside
 // it; space or the label's hot key toggles it, and the dialog hears of every toggle.
 #pragma once
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
 
 /// The check box's private record, made at IM_CREATE and released at IM_DESTROY.
-struct CheckBoxState {
-    FontId font;     ///< font of the label, which also sizes the square; from initData
-    int16_t focused; ///< nonzero while the item has the focus
-    int16_t on;      ///< 1 while the box is checked, 0 while it is clear; 0 at creation
+/// The focus is the base's (ItemBase::focused).
+struct CheckBoxState : ItemBase {
+    FontId font; ///< font of the label, which also sizes the square; from initData
+    int16_t on;  ///< 1 while the box is checked, 0 while it is clear; 0 at creation
 };
 
 /// IM_SET kinds of the check box. The state is the kind DialogGroupSelect sends, so that
@@ -37,7 +37,8 @@ enum { CHECK_LABEL_GAP = 4 };
 /// while the item has the focus. The label is not clipped: the declaration gives the item
 /// room for it.
 ///
-/// Keys: space toggles the box, redraws it and answers IK_SELECT, so the dialog brings an
+/// Keys: space toggles the box, redraws it, marks it changed (DialogChanged) and answers
+/// IK_SELECT, so the dialog brings an
 /// exclusive group in line and a program running the dialog with a key out-pointer sees
 /// the key and can read the new state; every other key is IK_IGNORED. The hot key focuses
 /// the item and, through DI_HOTPRESS, queues the space that toggles it.

@@ -1,16 +1,32 @@
-// The eight public dialog calls: create, fill, show, focus, run, read and close a dialog.
+// The public dialog calls: create, fill, show, focus, run, read what changed, read and
+// close a dialog.
 // They are thin: everything a dialog does goes through its dialog function (proc), so a
 // dialog may bring its own behaviour; the toolkit's dialogs all use DialogProc.
 #include "dialog/dialog.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace vor
 {
 
+namespace
+{
+
+// Each step starts with no item changed, so DialogChanged speaks of that step alone.
+void ForgetChanges(Dialog* dialog)
+{
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        dialog->items[i].flags &= ~DI_CHANGED;
+}
+
+} // namespace
+
 int16_t DialogCreate(Dialog* dialog)
 {
+    // Records shown again start with no news from their last run.
+    ForgetChanges(dialog);
     return dialog->proc(DM_CREATE, 0, nullptr, dialog);
 }
 
@@ -18,9 +34,14 @@ int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* v
 {
     // The bracket makes whatever the handler draws end with the full drawing state sent
     // again, so the caller finds the service as GfxState says.
+    // The program's own changes are no news to it: the item's change mark is kept as the
+    // last step left it.
+    DialogItem* item = &dialog->items[index];
+    uint32_t mark = item->flags & DI_CHANGED;
     GfxBegin();
     int16_t result = DialogSend(dialog, index, IM_SET, kind, const_cast<void*>(value));
     GfxEnd();
+    item->flags = (item->flags & ~DI_CHANGED) | mark;
     return result;
 }
 
@@ -52,13 +73,29 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
 {
     KeyCode key;
     int16_t result;
+    PointerEvent event;
     for (;;) {
         key = 0;
         result = DR_CONTINUE;
-        if ((dialog->flags & DLG_NOWAIT) && !KeyReady())
-            break;
-        key = ReadKey();
-        result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
+        uint8_t input;
+        if (dialog->flags & DLG_NOWAIT) {
+            if (KeyReady()) {
+                key = ReadKey();
+                input = INPUT_KEY;
+            } else if (PointerNext(&event)) {
+                input = INPUT_POINTER;
+            } else {
+                ForgetChanges(dialog); // a step without a key changes nothing
+                break;
+            }
+        } else {
+            input = ReadInput(&key, &event);
+        }
+        ForgetChanges(dialog);
+        if (input == INPUT_KEY)
+            result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
+        else
+            result = dialog->proc(DM_POINTER, 0, &event, dialog);
         // Without an out-pointer the caller wants an ending result; with one, every key
         // goes back so the caller can react to it (the picker refreshes its preview).
         if (result >= DR_CANCEL || keyOut != nullptr)
@@ -67,6 +104,17 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
     if (keyOut != nullptr)
         *keyOut = key;
     return result;
+}
+
+int16_t DialogChanged(const Dialog* dialog)
+{
+    int16_t current = dialog->currentItem;
+    if (current >= 0 && current < dialog->itemCount && (dialog->items[current].flags & DI_CHANGED))
+        return current;
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        if (dialog->items[i].flags & DI_CHANGED)
+            return i;
+    return -1;
 }
 
 int16_t DialogGetItem(Dialog* dialog, int16_t index, int16_t kind, void* out)

@@ -3,6 +3,7 @@
 // cut, copy and paste of the whole text.
 #include "dialog/edit.h"
 #include "dialog/itemdefault.h"
+#include "dialog/itempointer.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
@@ -118,7 +119,7 @@ void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
 int16_t EditCreate(int16_t focused, DialogItem* item)
 {
     const EditInit* init = (const EditInit*)item->initData;
-    EditState* state = (EditState*)ItemRecordNew(item->privateSize, sizeof(EditState));
+    EditState* state = (EditState*)ItemCreate(item, sizeof(EditState), focused);
     if (!state)
         return 0;
     state->font = init ? init->font : (FontId)FONT_DEFAULT;
@@ -139,15 +140,11 @@ int16_t EditCreate(int16_t focused, DialogItem* item)
         state->maxLength = 0;
     state->buffer = (char*)MemAlloc((uint16_t)(state->maxLength + 1));
     if (!state->buffer) {
-        MemFree(state);
+        IhDefault(IM_DESTROY, 0, nullptr, nullptr, item); // the record goes again
         return 0;
     }
     state->buffer[0] = 0;
     EditSetText(state, init && init->text ? init->text : "");
-    state->focused = focused ? 1 : 0;
-    state->allSelected = 0;
-    state->savedText = nullptr;
-    item->privateData = state;
     return 1;
 }
 
@@ -179,10 +176,11 @@ void EditPaste(EditState* state)
     EditSetText(state, state->buffer);
 }
 
-void EditInsertChar(EditState* state, char ch, int16_t length)
+// False when the field is full, which drops the character in either mode.
+bool EditInsertChar(EditState* state, char ch, int16_t length)
 {
     if (length >= state->maxLength)
-        return; // a full field drops the character in either mode
+        return false;
     int16_t at = state->cursor;
     if (EditInsertMode) {
         memmove(state->buffer + at + 1, state->buffer + at, (size_t)(length - at + 1));
@@ -195,6 +193,7 @@ void EditInsertChar(EditState* state, char ch, int16_t length)
     state->cursor++;
     if (state->cursor >= state->firstChar + state->visibleChars)
         state->firstChar++;
+    return true;
 }
 
 // The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
@@ -203,10 +202,12 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
     KeyCode key = KeyReduce(typed);
     int16_t length = EditLength(state);
     int keepSelection = 0;
+    bool changed = false; // the text, which DialogChanged reports
 
     // Typing over a fresh focus replaces the whole text, so the selection goes first.
     auto clearSelection = [&]() {
         if (state->allSelected) {
+            changed = changed || length > 0;
             EditSetText(state, "");
             length = 0;
             state->allSelected = 0;
@@ -217,6 +218,7 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
     case KEY_BACKSPACE:
         clearSelection();
         if (state->cursor > 0) {
+            changed = true;
             memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
                     (size_t)(length - state->cursor + 1));
             state->cursor--;
@@ -228,6 +230,7 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         // The first Esc undoes the edits; a second one is the dialog's to cancel it.
         if (state->allSelected)
             return IK_IGNORED;
+        changed = state->savedText && strcmp(state->savedText, state->buffer) != 0;
         EditSetText(state, state->savedText ? state->savedText : state->buffer);
         state->allSelected = 1;
         keepSelection = 1;
@@ -259,11 +262,14 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         break;
     case KEY_DEL:
         clearSelection();
-        if (state->cursor < length)
+        if (state->cursor < length) {
+            changed = true;
             memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
                     (size_t)(length - state->cursor));
+        }
         break;
     case KEY_CUT:
+        changed = length > 0;
         ClipPutText(state->buffer);
         EditSetText(state, "");
         break;
@@ -272,19 +278,24 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         keepSelection = 1;
         break;
     case KEY_PASTE:
+        changed = true;
         EditPaste(state);
         break;
     default:
         if (key < 0x0020 || key > 0x00FF)
             return IK_IGNORED;
         clearSelection();
-        EditInsertChar(state, (char)key, length);
+        if (EditInsertChar(state, (char)key, length))
+            changed = true;
         break;
     }
 
     if (!keepSelection)
         state->allSelected = 0;
-    item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    if (changed)
+        ItemChanged(dialog, item);
+    else
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
     return IK_USED;
 }
 
@@ -309,27 +320,21 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         if (argument != EDIT_SET_TEXT || !pointer)
             return 0;
         EditSetText(state, (const char*)pointer);
-        if (dialog->window)
-            item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        return ItemRedraw(dialog, item);
     case IM_KEY:
         return EditKey(dialog, item, state, (KeyCode)argument);
     case IM_FOCUS:
-        state->focused = 1;
         state->allSelected = 1;
         state->cursor = EditLength(state);
         MemFree(state->savedText);
         state->savedText = MemStrdup(state->buffer);
         state->firstChar = EditEndView(state);
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        break; // the base marks the focus and draws the field
     case IM_BLUR:
-        state->focused = 0;
         state->allSelected = 0;
         MemFree(state->savedText);
         state->savedText = nullptr;
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        break;
     case IM_GET:
         if (!pointer)
             return 0;
@@ -349,11 +354,16 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
     case IM_DESTROY:
         MemFree(state->savedText);
         MemFree(state->buffer);
-        ItemRecordFree(item);
-        return 1;
+        break; // the base releases the record
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
-        return IhDefault(message, argument, pointer, dialog, item);
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 } // namespace vor

@@ -2,13 +2,14 @@
 // whole text selected on focus, Esc undo, insert and overwrite modes, and clipboard cut,
 // copy and paste.
 #pragma once
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
 
 /// The edit field's private record, made at IM_CREATE and released at IM_DESTROY.
-struct EditState {
+/// The focus is the base's (ItemBase::focused): while focused the cursor is shown.
+struct EditState : ItemBase {
     char* buffer;         ///< the text, maxLength + 1 bytes, always terminated; the field's own
     int16_t maxLength;    ///< the most characters the text holds
     int16_t cursor;       ///< the cursor's character index, 0..the text's length
@@ -17,7 +18,6 @@ struct EditState {
     int16_t labelWidth;   ///< pixels of the label before the text area
     int16_t textWidth;    ///< pixels of the text area
     FontId font;          ///< font of the label and the text
-    int16_t focused;      ///< nonzero while the item has the focus
     int16_t allSelected;  ///< nonzero while the whole text is selected (after the focus came)
     char* savedText;      ///< the text as the focus found it, for Esc; null while unfocused
 };
@@ -57,10 +57,12 @@ void EditReset();
 /// found (a second Esc is the dialog's). Keys taken: printable characters (inserted or
 /// overwritten; a full field drops them), Backspace, Del, Left, Right, Home, End, Ins, and
 /// the palmtop's Cut, Copy and Paste of the whole text through the clipboard's "TEXT".
-/// Every other key is IK_IGNORED, so Tab, Enter and the hot keys reach the dialog.
+/// Every other key is IK_IGNORED, so Tab, Enter and the hot keys reach the dialog. A key
+/// that changes the text marks the item changed (DialogChanged); a paste always does.
 ///
 /// @return IM_CREATE 0 only when the memory calls give up; IM_SET EDIT_SET_TEXT and the
-/// IM_GET kinds answer 1 with a pointer, 0 without one; every other message as IhDefault.
+/// IM_GET kinds answer 1 with a pointer, 0 without one; the pointer messages as EditPointer
+/// (dialog/itempointer.h) says; every other message as IhDefault.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item);
 /// Replaces the text of state with text (cut at maxLength; text may be the buffer itself),
 /// puts the cursor at its end and the view so that the end shows. Draws nothing.

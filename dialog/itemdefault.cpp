@@ -1,22 +1,56 @@
-// The default item handler: the answers every item gives to the messages it does not take.
+// The item base: the default answers, the focus and release of an ItemBase record, and the
+// redraw and change mark of an item whose value changed.
 #include "dialog/itemdefault.h"
+#include "dialog/itemrecord.h"
 
 namespace vor
 {
 
+namespace
+{
+
+// The space bar as the keyboard delivers it (scan code 39h), which a click stands for.
+const KeyCode SPACE_KEY_CODE = 0x3920;
+
+} // namespace
+
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
 {
-    (void)argument;
-    (void)pointer;
-    (void)dialog;
-    (void)item;
+    // Only a record the base made is the base's: any other belongs to its handler alone.
+    ItemBase* base = nullptr;
+    if (item && (item->flags & DI_BASE_RECORD))
+        base = (ItemBase*)item->privateData;
     switch (message) {
-    case IM_CREATE:
-    case IM_DRAW:
+    case IM_POINTER_PRESS:
+        return argument == 0 ? IK_USED : IK_IGNORED;
+    case IM_POINTER_RELEASE: {
+        const ItemPointer* at = static_cast<const ItemPointer*>(pointer);
+        if (argument != 0 || at == nullptr || !at->over || item == nullptr)
+            return IK_IGNORED;
+        return item->handler(IM_KEY, (int16_t)SPACE_KEY_CODE, nullptr, dialog, item);
+    }
+    case IM_POINTER_DOUBLE:
+        if (item == nullptr)
+            return IK_IGNORED;
+        return item->handler(IM_POINTER_PRESS, argument, pointer, dialog, item);
+    case IM_POINTER_MOVE:
+        return IK_IGNORED;
     case IM_FOCUS:
     case IM_BLUR:
+        if (base) {
+            base->focused = message == IM_FOCUS ? 1 : 0;
+            ItemRedraw(dialog, item);
+        }
+        return 1;
     case IM_DESTROY:
+        if (base) {
+            ItemRecordFree(item);
+            item->flags &= ~DI_BASE_RECORD;
+        }
+        return 1;
+    case IM_CREATE:
+    case IM_DRAW:
         return 1;
     case IM_KEY:
         return IK_IGNORED;
@@ -25,6 +59,35 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
     default:
         return 0;
     }
+}
+
+ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused)
+{
+    ItemBase* base = (ItemBase*)ItemRecordNew(item->privateSize, recordSize);
+    if (!base)
+        return nullptr;
+    base->focused = focused ? 1 : 0;
+    item->privateData = base;
+    item->flags |= DI_BASE_RECORD;
+    return base;
+}
+
+int16_t ItemRedraw(Dialog* dialog, DialogItem* item)
+{
+    if (dialog && dialog->window)
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    return 1;
+}
+
+void ItemMarkChanged(DialogItem* item)
+{
+    item->flags |= DI_CHANGED;
+}
+
+int16_t ItemChanged(Dialog* dialog, DialogItem* item)
+{
+    ItemMarkChanged(item);
+    return ItemRedraw(dialog, item);
 }
 
 } // namespace vor

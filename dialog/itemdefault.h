@@ -1,16 +1,29 @@
-// The default item handler: what the dialog manager expects of an item for every message
-// the item's own handler does not take. Handlers pass such messages on to it.
+// The item base: what every item handler shares. IhDefault answers the messages a handler
+// does not take as the dialog manager expects, and for an item whose record starts with an
+// ItemBase it also shows the focus and releases the record; the helpers beside it make that
+// record and redraw or mark an item whose value changed.
 #pragma once
 #include "dialog/dialog.h"
 
 namespace vor
 {
 
-/// @brief The answers of an item that has nothing of its own to say to a message.
+/// @brief The head of an item's private record that the item base keeps.
+///
+/// A handler's record derives from it (`struct RadioState : ItemBase { ... };`) and is made
+/// with ItemCreate; IhDefault then keeps focused in step with IM_FOCUS and IM_BLUR and
+/// releases the record at IM_DESTROY.
+struct ItemBase {
+    int16_t focused; ///< nonzero while the item has the focus; set at creation from its argument
+};
+
+/// @brief The answers of an item that has nothing of its own to say to a message, and the
+/// work every item with an ItemBase record shares.
 ///
 /// An item handler answers the messages it takes itself and hands every other one, with
-/// all five arguments unchanged, to IhDefault (the `default:` of its switch), so that a
-/// new item keeps the dialog manager working without restating its expectations:
+/// all five arguments unchanged, to IhDefault (the `default:` of its switch, or a `break`
+/// out of it), so that a new item keeps the dialog manager working without restating its
+/// expectations:
 ///
 /// | Message    | Answer | Why |
 /// |------------|--------|-----|
@@ -21,15 +34,52 @@ namespace vor
 /// | IM_FOCUS   | 1      | the focus may come (an item that never takes it answers 0 itself) |
 /// | IM_BLUR    | 1      | the focus may leave; 0 would keep it on the item for ever |
 /// | IM_GET     | 0      | no kind stored |
-/// | IM_DESTROY | 1      | nothing owned; a handler with a private record releases it itself |
-/// | above 7    | 0      | not a message |
+/// | IM_DESTROY | 1      | nothing owned, or the ItemBase record released |
+/// | IM_POINTER_PRESS | IK_USED, IK_IGNORED for the right button | the press took the focus |
+/// | IM_POINTER_MOVE | IK_IGNORED | nothing to drag |
+/// | IM_POINTER_RELEASE | see below | a click is the item's Space |
+/// | IM_POINTER_DOUBLE | the handler's answer to IM_POINTER_PRESS | a second press |
+/// | above 11   | 0      | not a message |
 ///
-/// It reads and changes nothing (no field of the dialog or the item, no private record,
-/// no drawing), so it may also serve alone as the handler of a place-holder item.
+/// IM_POINTER_RELEASE of the left button over the item (ItemPointer::over) answers what
+/// the item's own handler answers to IM_KEY with Space (3920h): a push button presses, a
+/// check box toggles; a release elsewhere, or of the right button, answers IK_IGNORED, so
+/// that a button left before the release is not pressed. An item that makes more of the
+/// pointer (a list, an edit field, a grid) answers the IM_POINTER_... messages itself.
+///
+/// When the item's flags hold DI_BASE_RECORD (its record was made by ItemCreate), IM_FOCUS
+/// and IM_BLUR also set the record's focused to 1 or 0 and draw the item again through its
+/// handler while the dialog is shown, and IM_DESTROY releases the record (MemFree), sets
+/// privateData to null and clears DI_BASE_RECORD. A handler releases what its record owns
+/// before it hands IM_DESTROY on. Apart from those and the two pointer messages that it
+/// hands back to item->handler, it reads and changes nothing (no field of the dialog or the
+/// item, no record, no drawing), so it may also serve alone as the handler of a place-holder
+/// item, and a handler with a record of its own keeps it.
 /// @param message an item message (IM_CREATE ... IM_DESTROY) or any other value
-/// @param argument, pointer, dialog, item as the dialog manager sent them; not used
+/// @param argument, pointer as the dialog manager sent them; read by the pointer messages
+/// @param dialog, item as the dialog manager sent them; read only with DI_BASE_RECORD and
+/// by the pointer messages
 /// @return the answer of the table above
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item);
+
+/// @brief Makes item's private record at IM_CREATE: a zeroed MemAlloc block of the larger of
+/// the item's privateSize and recordSize (the handler's own record, which derives from
+/// ItemBase), with focused set from focused (IM_CREATE's argument), stored in privateData,
+/// and DI_BASE_RECORD set so that IhDefault keeps it.
+/// @return the record, or null with nothing changed when the memory calls give up (the
+/// handler then answers 0 to IM_CREATE). A handler whose creation fails after this call
+/// hands IM_DESTROY to IhDefault to release the record again.
+ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused);
+
+/// Draws item again through its handler (IM_DRAW) while dialog is shown; nothing before
+/// DialogShow. Answers 1, the answer of an IM_SET that was taken.
+int16_t ItemRedraw(Dialog* dialog, DialogItem* item);
+
+/// Tells the dialog that item's value changed in this step: sets DI_CHANGED, which
+/// DialogChanged reads. For an item that draws its change itself.
+void ItemMarkChanged(DialogItem* item);
+/// ItemMarkChanged, then draws the item again as ItemRedraw does. Answers 1.
+int16_t ItemChanged(Dialog* dialog, DialogItem* item);
 
 } // namespace vor

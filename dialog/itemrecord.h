@@ -1,6 +1,6 @@
 // The private record every item handler keeps in its item's privateData: made at IM_CREATE,
-// released at IM_DESTROY, and absent while the creation failed. One helper for the four
-// handlers, so each keeps only what is its own.
+// released at IM_DESTROY, and absent while the creation failed. The guard every handler
+// starts with, and the block calls under the item base's ItemCreate and its release.
 #pragma once
 #include "dialog/dialog.h"
 

@@ -2,7 +2,7 @@
 // lines as own copies (an array grown and shrunk 50 entries at a time) or asks a text
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
-#include "dialog/itemdefault.h"
+#include "dialog/itempointer.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
@@ -476,7 +476,10 @@ int16_t Key(ListViewState* state, Dialog* dialog, DialogItem* item, KeyCode key)
     // A move past either end is brought back here and still counts as used, so the
     // dialog's focus steps never see Up on the first line or Down on the last.
     ListFollowSelection(state, oldFirst, oldSelection);
-    item->handler(IM_DRAW, 0, nullptr, dialog, item);
+    if (state->selection != oldSelection)
+        ItemChanged(dialog, item);
+    else
+        item->handler(IM_DRAW, 0, nullptr, dialog, item);
     return IK_USED;
 }
 
@@ -520,17 +523,15 @@ int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
 int16_t Create(DialogItem* item, int16_t focused)
 {
     // Zero leaves no label override, no lines and no source, the view at line 0.
-    ListViewState* state = (ListViewState*)ItemRecordNew(item->privateSize, sizeof(ListViewState));
+    ListViewState* state = (ListViewState*)ItemCreate(item, sizeof(ListViewState), focused);
     if (state == nullptr)
         return 0;
     state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
     int16_t fh = fontOps.height(state->font);
-    state->focused = focused;
     state->selection = -1;
     state->visibleLines = fh > 0 ? (int16_t)((item->h - fh - 4) / fh) : (int16_t)0;
     state->redrawOn = 1;
     ListPlanFull(state);
-    item->privateData = state;
     return 1;
 }
 
@@ -568,11 +569,16 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
         return Get(state, argument, pointer);
     case IM_DESTROY:
         FreeLines(state);
-        ItemRecordFree(item);
-        return 1;
+        break; // the base releases the record
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
-        return IhDefault(message, argument, pointer, dialog, item);
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 int16_t ListReplace(Dialog* dialog, int16_t item, int16_t line, const char* text)

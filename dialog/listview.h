@@ -2,7 +2,7 @@
 // text source, repainted by plan (two rows for a one-line move, one scroll for a step of
 // the view) rather than whole.
 #pragma once
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
@@ -23,10 +23,11 @@ struct ListLine {
 /// A line is an index into the list (0 the first); a row a place in the view (0 the top
 /// row), showing line firstLine + row. The plan fields (fullRedraw to scrollDir) say what
 /// the next IM_DRAW does and are written only through listplan.h.
-struct ListViewState {
+/// The focus is the base's (ItemBase::focused), which the list keeps itself: it refuses
+/// the focus while empty and redraws only the selection's row.
+struct ListViewState : ItemBase {
     const char* labelOverride; ///< drawn instead of the item's label; null: the label
     FontId font;               ///< of the label and of the lines
-    int16_t focused;           ///< nonzero while the item has the focus
     int16_t selection;         ///< the selected line; -1 exactly when there are no lines
     int16_t firstLine;         ///< the line in the top row
     int16_t visibleLines;      ///< V, the whole rows of the list area, fixed at creation
@@ -86,7 +87,8 @@ enum { LIST_GROW_STEP = 50 };
 /// line was out of range, its text null or its copy without memory, each changing nothing;
 /// 0 only for LIST_SET_SOURCE on a list with lines, LIST_SET_COUNT without a source, a kind
 /// above 7, or a null pointer where a kind needs one. IM_GET answers 1 for its kinds with
-/// a pointer. Every other message as IhDefault.
+/// a pointer. The pointer messages as ListPointer (dialog/itempointer.h) says; every other
+/// message as IhDefault.
 int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item);
 /// After a selection change: the selection brought into range and into view, and, with plan,

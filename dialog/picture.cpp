@@ -1,7 +1,6 @@
 // The picture item: clears its box and draws one bitmap centred in it; a bitmap it loaded
 // from a file is its own and released by it, a caller's bitmap never is.
 #include "dialog/picture.h"
-#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
@@ -71,15 +70,12 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
     if (ItemWithoutRecord(message, item, &answer))
         return answer;
     switch (message) {
-    case IM_CREATE: {
-        state = (PictureState*)ItemRecordNew(item->privateSize, sizeof(PictureState));
+    case IM_CREATE:
+        state = (PictureState*)ItemCreate(item, sizeof(PictureState), 0);
         if (!state)
             return 0;
         state->bitmap = item->initData ? *(const Bitmap* const*)item->initData : nullptr;
-        state->owned = 0;
-        item->privateData = state;
         return 1;
-    }
     case IM_DRAW:
         PictureDraw(dialog, item, state);
         return 1;
@@ -97,18 +93,18 @@ int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         } else {
             return 0;
         }
-        if (dialog->window)
-            item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        return ItemRedraw(dialog, item);
     case IM_FOCUS:
         return 0; // a picture is only looked at
+    case IM_BLUR:
+        return 1; // never focused: nothing to show again
     case IM_DESTROY:
         PictureRelease(state);
-        ItemRecordFree(item);
-        return 1;
-    default: // IM_KEY ignored, IM_BLUR lets go, IM_GET has nothing to read
-        return IhDefault(message, argument, pointer, dialog, item);
+        break; // the base releases the record
+    default:   // IM_KEY ignored, IM_GET has nothing to read
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 } // namespace vor

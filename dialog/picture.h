@@ -3,13 +3,14 @@
 #pragma once
 #include "appdata/bitmap.h"
 #include "appdata/pixels.h"
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
 
 /// The picture's private record, made at IM_CREATE and released at IM_DESTROY.
-struct PictureState {
+/// A picture never takes the focus, so its ItemBase::focused stays 0.
+struct PictureState : ItemBase {
     const Bitmap* bitmap; ///< the picture shown; null: the box stays clear
     int16_t owned;        ///< 1 when the item loaded bitmap itself and releases it
 };

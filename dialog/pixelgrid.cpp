@@ -327,11 +327,15 @@ void RedrawChanges(Dialog* dialog, DialogItem* item, PixelGridState* state)
     item->handler(IM_DRAW, 0, nullptr, dialog, item);
 }
 
-void Paint(PixelGridState* state)
+// True when the pen changed the picture's pixel under the cursor.
+bool Paint(PixelGridState* state)
 {
-    if (state->pen != PIXELGRID_PEN_OFF)
-        BitmapSetPixel(state->bitmap, state->cursorX, state->cursorY,
-                       state->pen == PIXELGRID_PEN_INK);
+    if (state->pen == PIXELGRID_PEN_OFF)
+        return false;
+    bool ink = state->pen == PIXELGRID_PEN_INK;
+    bool was = BitmapPixel(state->bitmap, state->cursorX, state->cursorY) != 0;
+    BitmapSetPixel(state->bitmap, state->cursorX, state->cursorY, ink);
+    return was != ink;
 }
 
 int16_t Clamp(int16_t value, int16_t limit)
@@ -361,6 +365,7 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
     key = KeyReduce(key);
     if (key == KEY_SPACE) {
         BitmapSetPixel(state->bitmap, x, y, !BitmapPixel(state->bitmap, x, y));
+        ItemMarkChanged(item);
         RedrawChanges(dialog, item, state);
         return IK_USED;
     }
@@ -376,7 +381,8 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
         return IK_USED; // at the edge: the cursor stays, and the key is still the grid's
     state->cursorX = x;
     state->cursorY = y;
-    Paint(state);
+    if (Paint(state))
+        ItemMarkChanged(item);
     RedrawChanges(dialog, item, state);
     return IK_USED;
 }
@@ -403,9 +409,7 @@ int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kin
     switch (kind) {
     case PIXELGRID_SET_BITMAP:
         SetBitmap(state, (Bitmap*)pointer);
-        if (dialog->window)
-            item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        return ItemRedraw(dialog, item);
     case PIXELGRID_SET_CURSOR: {
         if (!pointer || !state->bitmap)
             return 0;
@@ -432,10 +436,48 @@ int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kin
     return 1;
 }
 
-int16_t Get(const PixelGridState* state, int16_t kind, void* pointer)
+// Floor division: the cells left of and above the grid count -1, -2, ...
+int16_t CellIndex(long offset, int16_t cell)
+{
+    return (int16_t)(offset >= 0 ? offset / cell : -((-offset + cell - 1) / cell));
+}
+
+// A pointer event on the grid: kept for the program, and the cursor to its cell.
+int16_t Pointer(Dialog* dialog, DialogItem* item, PixelGridState* state, uint16_t message,
+                int16_t button, const ItemPointer* at)
+{
+    if (!state->bitmap || !at || !dialog->window)
+        return IK_IGNORED;
+    GridPlace place = PlaceOf(dialog, item, state);
+    long x = (long)dialog->window->innerLeft + item->x + at->x;
+    long y = (long)dialog->window->innerTop + item->y + at->y;
+    PixelGridPointer& kept = state->pointer;
+    kept.message = message;
+    kept.button = button;
+    kept.x = CellIndex(x - place.left, place.cell);
+    kept.y = CellIndex(y - place.top, place.cell);
+    kept.onCell = kept.x >= 0 && kept.x < place.columns && kept.y >= 0 && kept.y < place.rows;
+    kept.buttons = at->buttons;
+    int16_t column = Clamp(kept.x, place.columns), row = Clamp(kept.y, place.rows);
+    if (column != state->cursorX || row != state->cursorY) {
+        state->cursorX = column;
+        state->cursorY = row;
+        RedrawChanges(dialog, item, state);
+    }
+    return IK_USED;
+}
+
+int16_t Get(PixelGridState* state, int16_t kind, void* pointer)
 {
     if (!pointer)
         return 0;
+    if (kind == PIXELGRID_GET_POINTER) {
+        if (state->pointer.message == 0)
+            return 0;
+        *(PixelGridPointer*)pointer = state->pointer;
+        state->pointer.message = 0;
+        return 1;
+    }
     if (kind == PIXELGRID_GET_CURSOR) {
         BitmapPoint* point = (BitmapPoint*)pointer;
         point->x = state->cursorX;
@@ -468,13 +510,11 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         return answer;
     switch (message) {
     case IM_CREATE: {
-        state = (PixelGridState*)ItemRecordNew(item->privateSize, sizeof(PixelGridState));
+        state = (PixelGridState*)ItemCreate(item, sizeof(PixelGridState), argument);
         if (!state)
             return 0;
         const PixelGridSetup* setup = (const PixelGridSetup*)item->initData;
         state->cellWanted = setup ? setup->cell : 0;
-        state->focused = argument ? 1 : 0;
-        item->privateData = state;
         return 1;
     }
     case IM_DRAW: {
@@ -514,11 +554,16 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
         return 1;
     case IM_DESTROY:
         MemFree(state->shown);
-        ItemRecordFree(item);
-        return 1;
+        break; // the base releases the record
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     default: // messages beyond the protocol
-        return IhDefault(message, argument, pointer, dialog, item);
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 } // namespace vor

@@ -1,7 +1,6 @@
 // The push button item: draws the bevelled, shadowed box with cut corners and its centred
 // label, answers Enter and space with a press, and owns the copy of a label set at run time.
 #include "dialog/push.h"
-#include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 #include "platform/mem.h"
 #include "ui/font.h"
@@ -77,7 +76,8 @@ void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 } // namespace
 
 // Fields used: x, y, w, h, flags (DI_DEFAULT read, DI_HOTPRESS set), label, initData (null
-// or a FontId), privateData. IM_SET kind 0: a label string the button copies; no IM_GET.
+// or a FontId), privateSize, privateData. IM_SET kind 0: a label string the button copies; no
+// IM_GET.
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
     PushState* state = (PushState*)item->privateData;
@@ -85,18 +85,13 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
     if (ItemWithoutRecord(message, item, &answer))
         return answer;
     switch (message) {
-    case IM_CREATE: {
-        // The record is the button's own size whatever the declaration says.
-        state = (PushState*)ItemRecordNew(0, sizeof(PushState));
+    case IM_CREATE:
+        state = (PushState*)ItemCreate(item, sizeof(PushState), argument);
         if (!state)
             return 0;
         state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
-        state->labelOverride = nullptr;
-        state->focused = argument ? 1 : 0;
-        item->privateData = state;
         item->flags |= DI_HOTPRESS;
         return 1;
-    }
     case IM_DRAW:
         PushDraw(dialog, item, state);
         return 1;
@@ -105,25 +100,18 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
             return 0;
         MemFree(state->labelOverride);
         state->labelOverride = MemStrdup((const char*)pointer);
-        if (dialog->window)
-            item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
+        return ItemRedraw(dialog, item);
     case IM_KEY: {
         KeyCode key = KeyReduce((KeyCode)argument);
         return (key == KEY_ENTER || key == KEY_SPACE) ? IK_PRESS : IK_IGNORED;
     }
-    case IM_FOCUS:
-    case IM_BLUR:
-        state->focused = message == IM_FOCUS ? 1 : 0;
-        item->handler(IM_DRAW, 0, nullptr, dialog, item);
-        return 1;
     case IM_DESTROY:
         MemFree(state->labelOverride);
-        ItemRecordFree(item);
-        return 1;
-    default: // IM_GET: nothing to read
-        return IhDefault(message, argument, pointer, dialog, item);
+        break; // the base releases the record
+    default:   // the focus is the base's; IM_GET: nothing to read
+        break;
     }
+    return IhDefault(message, argument, pointer, dialog, item);
 }
 
 } // namespace vor

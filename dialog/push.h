@@ -1,17 +1,17 @@
 // The push button item: a bevelled box with cut corners and a shadow, its label centred;
 // Enter or space presses it, and its hot key presses it as well as focusing it.
 #pragma once
-#include "dialog/dialog.h"
+#include "dialog/itemdefault.h"
 
 namespace vor
 {
 
 /// The push button's private record, made at IM_CREATE and released at IM_DESTROY.
-struct PushState {
+/// The focus (ItemBase::focused) draws the face solid and the label reversed.
+struct PushState : ItemBase {
     FontId font;         ///< font of the label; from initData, else FONT_DEFAULT
     char* labelOverride; ///< the button's own copy of a label set with PUSH_SET_LABEL; null: the
                          ///< item's
-    int16_t focused;     ///< nonzero while the item has the focus (drawn solid, label reversed)
 };
 
 /// IM_SET kinds of the push button.
@@ -22,7 +22,8 @@ enum : int16_t {
 /// @brief The push button's item handler.
 ///
 /// Fields used: x, y, w, h, flags (DI_DEFAULT read for the heavier frame, DI_HOTPRESS set
-/// at IM_CREATE), label, initData (null or the address of a FontId), privateData, handler.
+/// at IM_CREATE), label, initData (null or the address of a FontId), privateSize,
+/// privateData, handler.
 /// The button is drawn 2 pixels wider and 3 taller than w and h, for its frame and shadow.
 ///
 /// Keys: Enter and space answer IK_PRESS, so DialogRun answers the button's index; every

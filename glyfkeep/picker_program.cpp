@@ -3,6 +3,8 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
+#include <cctype>
+
 #include "app/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/run_report.h"
@@ -17,11 +19,13 @@ namespace
 const char kDescription[] =
     R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated
 palmtop. Pick an application, press Enter, and its icon is saved as
-C:\_DAT\SAVED.ICN. Without a key script it opens a window (a display is needed);
-with one it runs headless.)";
+C:\_DAT\SAVED.ICN (beside FILE when FILE is an APPMGR.DAT in a folder _DAT).
+Without a key script it opens a window (a display is needed); with one it runs
+headless.)";
 
-const char kFooterHead[] = R"(The icon editor, on the launcher with these options:
+const char kFooterHead[] = R"(The icon editor and the application list, on the launcher with these options:
   glyfkeep edit [FILE]                  an icon drawn large, edited and saved
+  glyfkeep apps [FILE]                  APPMGR.DAT's applications edited and saved
 
 The icon workshop, on the same files (glyfkeep COMMAND --help for each):
 )";
@@ -78,6 +82,13 @@ Program PickerProgram()
     program.title = "Glyfkeep";
     program.takesArguments = false; // its one word is the FILE to open
     program.windowTitle = PickerTitle;
+    // An icon file dropped on the picker is one to edit: the picker has no use for it.
+    program.dropCommand = [](const std::filesystem::path& file) {
+        std::string extension = file.extension().string();
+        for (char& ch : extension)
+            ch = (char)std::tolower((unsigned char)ch);
+        return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
+    };
     return program;
 }
 

@@ -18,6 +18,7 @@
 #include "appdata/apptable.h"
 #include "common/dos_text.h"
 #include "common/user_drive.h"
+#include "host/ending_signals.h"
 #include "host/host_window.h"
 #include "host/host_file_watch.h"
 #include "host/keymap.h"
@@ -48,12 +49,18 @@ bool HasDisplay()
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
                                const std::string& path, const DriveResult& current)
 {
-    DriveResult drive = DriveForFile(path);
-    if (!drive.folder)
-        return drive.error;
-    RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    std::vector<std::string> command;
+    if (program.dropCommand)
+        command = program.dropCommand(path);
+    if (command.empty()) { // the program's own FILE: its drive is checked before the start
+        DriveResult drive = DriveForFile(path);
+        if (!drive.folder)
+            return drive.error;
+        RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    }
     RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
+    args.insert(args.begin(), command.begin(), command.end());
     args.insert(args.begin(), program.name);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -153,10 +160,10 @@ class Run
     std::unique_ptr<KeyStats> stats_;
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
-    std::deque<uint16_t> typed_;
-    DriveResult opened_;  // the drive of an opened FILE, a copy of this run's own or not
-    bool closed_ = false; // the window was closed
-    bool titled_ = false; // the window's title says what came of the run
+    std::deque<lxsim::ScriptEvent> typed_; // keys and pointer events from the window
+    DriveResult opened_;       // the drive of an opened FILE, a copy of this run's own or not
+    bool closed_ = false;      // the window was closed
+    std::string programTitle_; // the title the program last gave the window
 };
 
 bool Run::OpenWindowIfAsked()
@@ -182,7 +189,18 @@ bool Run::OpenWindowIfAsked()
     }
     if (!notice.empty())
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
-    window_->onClose = [this] { closed_ = true; };
+    window_->onClose = [this] {
+        // A program that holds work is asked to leave its own way; the keys go after those
+        // typed before the close.
+        std::vector<uint16_t> keys;
+        if (program_.closeKeys && machine_)
+            keys = program_.closeKeys(*machine_);
+        if (keys.empty())
+            closed_ = true;
+        for (uint16_t key : keys)
+            typed_.push_back(lxsim::ScriptEvent{false, key, {}});
+    };
+    window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
         std::string error = StartOnDroppedFile(program_, options_, path, opened_);
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
@@ -190,28 +208,54 @@ bool Run::OpenWindowIfAsked()
     };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
-            typed_.push_back(code);
+            typed_.push_back(lxsim::ScriptEvent{false, code, {}});
     };
+    // Without a mouse the palmtop never learns of the host's.
+    if (options_.mouse)
+        window_->onPointer = [this](const lxsim::PointerEvent& event) {
+            typed_.push_back(lxsim::ScriptEvent{true, 0, event});
+        };
     return true;
 }
 
+// Keys go to the keyboard's buffer while it has room; the mouse gets one press, release
+// or drag step a wait, after the keys typed before it, so that the program sees each
+// (the moves of a pointer with no button held go on at once: they only place it).
 void Run::Feed()
 {
-    while (!typed_.empty() && machine_->keyboard.Store(typed_.front()))
+    bool keyStored = false;
+    while (!typed_.empty()) {
+        const lxsim::ScriptEvent& next = typed_.front();
+        if (!next.isPointer) {
+            if (!machine_->keyboard.Store(next.key))
+                return;
+            keyStored = true;
+            typed_.pop_front();
+            continue;
+        }
+        if (keyStored || machine_->keyboard.Buffered() > 0)
+            return; // the keys typed before it are read first
+        lxsim::PointerEvent event = next.pointer;
         typed_.pop_front();
+        machine_->mouse.Apply(event);
+        if (event.kind != lxsim::PointerEvent::Kind::Move || machine_->mouse.buttons() != 0)
+            return;
+    }
 }
 
 bool Run::OnWait()
 {
     capture_->OnWait(machine_->lcd);
+    if (program_.onWait)
+        program_.onWait(*machine_);
     if (!window_)
         return true;
-    // Once the program has something to say of its run, the title says it.
-    if (!titled_ && program_.windowTitle) {
+    // Once the program has something to say of its run, the title says it, and follows it.
+    if (program_.windowTitle) {
         std::string title = program_.windowTitle(*machine_);
-        if (!title.empty()) {
+        if (!title.empty() && title != programTitle_) {
             window_->SetTitle(title);
-            titled_ = true;
+            programTitle_ = title;
         }
     }
     window_->Present(machine_->lcd.bits.data());
@@ -317,13 +361,22 @@ int Run::Go()
         driveC = *drive.folder;
     }
 
+    // Before the window: SDL takes SIGTERM (as it takes SIGINT) only when nobody has it.
+    std::optional<EndingSignals> endingSignals;
+    if (program_.keepWork)
+        endingSignals.emplace(program_.keepWork);
+
     capture_ = std::make_unique<ScreenCapture>(program_.name, options_.shotsDir,
                                                options_.shotFormat, options_.screenshot);
     if (!capture_->Prepare() || !OpenWindowIfAsked())
         return EXIT_USAGE;
 
     machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
-    machine_->keyboard.Script(options_.keys);
+    machine_->keyboard.ScriptEvents(options_.script);
+    if (window_) {
+        machine_->clock.FollowHostTime(); // double clicks by the user's own timing
+        machine_->mouse.onShow = [this](bool shown) { window_->SetPointerShown(shown); };
+    }
     if (options_.statsFile) {
         std::string error;
         stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);
@@ -377,6 +430,18 @@ int Run::Go()
     return result;
 }
 
+// --help's and --version's text must reach its place: a full disk or a closed pipe under it
+// is a failure, told in one line, status 1.
+int PrintedText(const std::string& name, const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "%s: cannot write the standard output: %s\n", name.c_str(),
+                 std::strerror(errno));
+    std::clearerr(stdout);
+    return 1;
+}
+
 } // namespace
 
 std::string ProgramNameOf(const char* argv0)
@@ -423,16 +488,15 @@ int LauncherMain(int argc, char** argv, const Program& program)
                         program.footer.empty() ? kDefaultFooter : program.footer,
                         DefaultDriveWords(program),
                         !(program.takesArguments && program.wordsAreArguments)};
-        std::fputs(HelpText(words).c_str(), stdout);
-        return 0;
+        return PrintedText(program.name, HelpText(words));
     }
-    if (parsed.options.version) {
-        if (program.version.empty())
-            std::printf("%s (Glyfkeep launcher %s)\n", program.name.c_str(), GLYFKEEP_VERSION);
-        else
-            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
-        return 0;
-    }
+    if (parsed.options.version)
+        return PrintedText(program.name,
+                           program.name +
+                               (program.version.empty()
+                                    ? std::string(" (Glyfkeep launcher ") + GLYFKEEP_VERSION + ")"
+                                    : " " + program.version) +
+                               "\n");
     if (!program.entry) {
         std::fprintf(stderr, "%s: no program to run\n", program.name.c_str());
         return EXIT_USAGE;

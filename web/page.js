@@ -139,6 +139,8 @@ function ended(status, outcome, saved) {
   const lines = page.errors.concat(outcome ? [outcome] : []).map(userWords);
   if (saved && page.program.mode === "editor")
     offerSaved(page.module);
+  else if (saved && page.program.mode === "apps")
+    offerAppmgr(page.module);
   else if (saved)
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
@@ -184,6 +186,7 @@ async function start() {
     glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
     glyfkeepDescribe: (text) => { if (run === page.run) { describe(text); accepted(); } },
     glyfkeepEditorState: (changed, box, saves) => { if (run === page.run) editorState(changed, box, saves); },
+    glyfkeepAppsState: (changed, boxes, saves) => { if (run === page.run) appsState(changed, boxes, saves); },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
@@ -203,7 +206,8 @@ async function start() {
   // the run: while the program waits for a key it cannot be called into.
   page.codes = new Map();
   const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab",
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow)];
+                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow),
+                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Shift" + arrow)];
   for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
   for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c), "Ctrl+" + String.fromCharCode(c));
   for (const name of names)
@@ -212,13 +216,17 @@ async function start() {
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
   const editing = page.program.mode === "editor";
+  const arranging = page.program.mode === "apps";
   if (editing)
     prepareEditorRun(instance);
+  if (arranging)
+    page.program.saves = 0;
   page.running = true;
   page.starting = false;
   for (const name of page.early.splice(0))
     give(name);
-  say((editing ? "Editing " + (page.program.name || "a new icon") : "Running on " + page.name) +
+  say((editing ? "Editing " + (page.program.name || "a new icon")
+               : arranging ? "Arranging the applications of " + page.name : "Running on " + page.name) +
       ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
   const model = Number($("model").value);
@@ -226,6 +234,10 @@ async function start() {
   if (editing) {
     instance.ccall("glyfkeep_edit", "number", ["number", "string"], [model, page.program.name],
                    { async: true }).catch(() => {});
+    return;
+  }
+  if (arranging) {
+    instance.ccall("glyfkeep_apps", "number", ["number"], [model], { async: true }).catch(() => {});
     return;
   }
   instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true }).catch(() => {});
@@ -339,15 +351,19 @@ async function openDropped(file) {
 // finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Plain letters and digits find a
 // line of the picker's list, Alt with a letter presses a dialog's item (PROGRAM_ALT_KEYS);
 // Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste. The editor reads its
-// function keys, its arrows plain and with Ctrl, and what its dialogs take (text, Enter,
-// Esc, Tab, Backspace).
+// function keys, its arrows plain, with Shift and with Ctrl, the edges' keys, its tools'
+// letters, copy, cut and paste, and what its dialogs take (text, Enter, Esc, Tab, Backspace).
 const PICKER_KEYS = ["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
   "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"];
 const PROGRAM_KEYS = {
   picker: new Set(PICKER_KEYS),
   editor: new Set(["Up", "Down", "Left", "Right", "Ctrl+Left", "Ctrl+Right", "Ctrl+Up",
-    "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Home", "End",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+    "Ctrl+Down", "ShiftUp", "ShiftDown", "ShiftLeft", "ShiftRight", "Enter", "Esc", "Space",
+    "Tab", "ShiftTab", "Backspace", "Del", "Home", "End", "PgUp", "PgDn", "Ctrl+X", "Ctrl+C",
+    "Ctrl+V", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+  apps: new Set(["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End", "Ctrl+Up",
+    "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Ins",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"]),
 };
 
 // Alt with a letter is the program's only for the hot keys of its dialogs (the picker's list,
@@ -356,6 +372,8 @@ const PROGRAM_KEYS = {
 const PROGRAM_ALT_KEYS = {
   picker: new Set(["Alt+A", "Alt+O", "Alt+C"]),
   editor: new Set(["Alt+S", "Alt+L", "Alt+B", "Alt+O", "Alt+C"]),
+  apps: new Set(["Alt+A", "Alt+N", "Alt+P", "Alt+R", "Alt+I", "Alt+O", "Alt+C", "Alt+S",
+    "Alt+L", "Alt+B", "Alt+K"]),
 };
 
 // The key-script name of a key the program takes, or null for one the browser keeps.
@@ -365,6 +383,8 @@ function programKey(event) {
   let name = null;
   if (event.ctrlKey && /^Arrow/.test(event.key))
     name = event.shiftKey ? null : "Ctrl+" + KEY_NAMES[event.key];
+  else if (event.shiftKey && !event.altKey && /^Arrow/.test(event.key))
+    name = "Shift" + KEY_NAMES[event.key];
   else if (event.ctrlKey)
     name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Ctrl+" + event.code.slice(3) : null;
   else if (event.altKey)
@@ -405,7 +425,7 @@ screen.addEventListener("keydown", (event) => {
   give(name);
 });
 screen.addEventListener("mousedown", () => screen.focus());
-for (const button of document.querySelectorAll("#keys button, #editor-keys button"))
+for (const button of document.querySelectorAll("#keys button, #editor-keys button, #apps-keys button"))
   button.addEventListener("click", () => { give(button.dataset.key); screen.focus(); });
 
 $("file").addEventListener("change", () => {

@@ -7,7 +7,8 @@ const ZOOM = 6;
 
 const picturePanel = {
   name: null,     // the picture's file name
-  pixels: null,   // its RGBA pixels fitted into the icon
+  pixels: null,   // its RGBA pixels at its own size
+  size: null,     // [width, height]
   icon: null,     // the icon file's 200 bytes
   url: null,      // the download's object URL
 };
@@ -29,16 +30,22 @@ function showIcon(ink) {
   }
 }
 
-// The icon of the picture by the method chosen now, shown and offered.
-function convertPicture() {
+// The icon of the picture by the method chosen now, made by the workshop's code in the
+// page's WebAssembly, shown and offered.
+async function convertPicture() {
   if (!picturePanel.pixels)
     return;
+  const pixels = picturePanel.pixels;
+  const instance = await workshopModule();
+  if (pixels !== picturePanel.pixels)
+    return; // another picture came meanwhile
   const method = document.getElementById("method").value;
   const threshold = Number(document.getElementById("threshold").value);
   document.getElementById("threshold").disabled = method !== "threshold";
-  const { ink, twoColours } = inkOf(picturePanel.pixels, method, threshold);
-  picturePanel.icon = iconFile(ink);
-  showIcon(ink);
+  const { bytes, twoColours } = pictureIcon(instance, pixels, picturePanel.size[0], picturePanel.size[1],
+                                            method, threshold);
+  picturePanel.icon = bytes;
+  showIcon(iconInk(bytes));
   const link = document.getElementById("picture-download");
   if (picturePanel.url)
     URL.revokeObjectURL(picturePanel.url);
@@ -66,8 +73,14 @@ async function openPicture(file) {
     pictureSay(file.name + " is not a picture this browser can read (PNG, GIF, JPEG, BMP, WebP).");
     return;
   }
+  if (bitmap.width > MAX_PICTURE_SIDE || bitmap.height > MAX_PICTURE_SIDE) {
+    pictureSay(file.name + " is refused: a picture of " + bitmap.width + " x " + bitmap.height +
+               " pixels is larger than one fitted into an icon (4096 x 4096).");
+    bitmap.close();
+    return;
+  }
   picturePanel.name = file.name;
-  picturePanel.pixels = fitPicture(bitmap, bitmap.width, bitmap.height);
+  picturePanel.pixels = picturePixels(bitmap, bitmap.width, bitmap.height);
   picturePanel.size = [bitmap.width, bitmap.height];
   bitmap.close();
   convertPicture();

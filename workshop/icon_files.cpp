@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <set>
 
 #include "appdata/bitmap.h"
 #include "workshop/host_dos.h"
+#include "common/icon_fit.h"
 #include "common/image_io.h"
 #include "common/input_file.h"
 #include "workshop/temporary_copy.h"
@@ -27,6 +28,7 @@ namespace
 {
 
 constexpr int kMaxSide = 32767;
+constexpr int kMaxFitted = 4096; // the largest side of a picture fitted into an icon
 // More than any picture of a bitmap's size needs, even as plain PBM or an uncompressed PNG.
 constexpr size_t kMaxPictureFile = 64u << 20;
 
@@ -95,37 +97,29 @@ std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& byte
     return kept;
 }
 
-// Luminance 0-255 of an RGB colour (0xRRGGBB).
-int Luminance(uint32_t rgb)
+size_t CountColours(const std::vector<uint32_t>& pixels)
 {
-    int r = (int)(rgb >> 16), g = (int)(rgb >> 8 & 0xFF), b = (int)(rgb & 0xFF);
-    return (299 * r + 587 * g + 114 * b) / 1000;
+    return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
 }
 
-// The picture's pixels as RGB, or null with the reason.
+// The picture's colours as a bitmap of its size, by the shared rule of two colours; a
+// picture of more needs a threshold. Null with the reason.
 std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int width, int height,
                                       std::optional<int> threshold, std::string& error)
 {
     if (!SizeFits(width, height, error))
         return std::nullopt;
-    std::map<uint32_t, int> colours;
-    for (uint32_t p : pixels)
-        colours[p]++;
-    BitmapBytes bitmap = EmptyBitmap(width, height);
-    if (!threshold && colours.size() > 2) {
-        error = "the picture has " + std::to_string(colours.size()) +
+    if (!threshold && ColoursOf(pixels, 2) > 2) {
+        error = "the picture has " + std::to_string(CountColours(pixels)) +
                 " colours; an icon has two (--threshold N turns a grey picture into two)";
         return std::nullopt;
     }
-    // Two colours: the darker is ink. One colour: paper, unless it is dark.
-    int cut = 128;
-    if (threshold)
-        cut = *threshold;
-    else if (colours.size() == 2)
-        cut = std::max(Luminance(colours.begin()->first), Luminance(colours.rbegin()->first));
+    BitmapBytes bitmap = EmptyBitmap(width, height);
+    std::vector<uint8_t> ink =
+        InkOf(pixels, width, height, InkMethod::Threshold, threshold.value_or(128));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (Luminance(pixels[(size_t)y * width + x]) < cut)
+            if (ink[(size_t)y * width + x])
                 SetInk(bitmap, x, y);
     return bitmap;
 }
@@ -190,12 +184,15 @@ bool PngReadRows(PngRead& read, png_bytep* rows)
     return true;
 }
 
-std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> threshold,
-                                   std::string& error)
+// A PNG's pixels as they show on white paper, row by row; its size within the limit that
+// fits (a check that words its refusal into error). False with the reason in error.
+template <typename Fits>
+bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<uint32_t>& pixels,
+               std::string& error, Fits fits)
 {
     if (bytes.size() < 8 || png_sig_cmp((png_const_bytep)bytes.data(), 0, 8) != 0) {
         error = "not a PNG picture";
-        return std::nullopt;
+        return false;
     }
     PngRead read(bytes);
     read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngError, PngWarning);
@@ -204,14 +201,14 @@ std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> 
         error = "not a PNG picture that can be read (" +
                 (read.error.empty() ? std::string("out of memory") : read.error) +
                 (read.warnings.empty() ? "" : "; " + read.warnings) + ")";
-        return std::nullopt;
+        return false;
     };
     if (!read.info || !PngReadHeader(read))
         return refuse();
-    int width = (int)png_get_image_width(read.png, read.info);
-    int height = (int)png_get_image_height(read.png, read.info);
-    if (!SizeFits(width, height, error))
-        return std::nullopt;
+    width = (int)png_get_image_width(read.png, read.info);
+    height = (int)png_get_image_height(read.png, read.info);
+    if (!fits(width, height, error))
+        return false;
     const size_t rowBytes = png_get_rowbytes(read.png, read.info);
     std::vector<uint8_t> image(rowBytes * height);
     std::vector<png_bytep> rows((size_t)height);
@@ -221,15 +218,22 @@ std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> 
         return refuse();
     // Each pixel as it shows on the paper: a transparent one is the paper itself, a partly
     // transparent one its colour blended into the paper's white.
-    std::vector<uint32_t> pixels((size_t)width * height);
+    pixels.assign((size_t)width * height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = rows[(size_t)y] + (size_t)x * 4;
-            uint32_t rgb = 0;
-            for (int c = 0; c < 3; ++c)
-                rgb = rgb << 8 | (uint32_t)((p[c] * p[3] + 255 * (255 - p[3]) + 127) / 255);
-            pixels[(size_t)y * width + x] = rgb;
+            pixels[(size_t)y * width + x] = OnPaper(p[0], p[1], p[2], p[3]);
         }
+    return true;
+}
+
+std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> threshold,
+                                   std::string& error)
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    if (!DecodePng(bytes, width, height, pixels, error, SizeFits))
+        return std::nullopt;
     return FromPixels(pixels, width, height, threshold, error);
 }
 
@@ -307,6 +311,71 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
         error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
                 error;
     return bitmap;
+}
+
+std::optional<BitmapBytes> InkBitmap(const std::vector<uint8_t>& ink, int width, int height,
+                                     std::string& error)
+{
+    if (!SizeFits(width, height, error))
+        return std::nullopt;
+    BitmapBytes bitmap = EmptyBitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (ink[(size_t)y * width + x])
+                SetInk(bitmap, x, y);
+    return bitmap;
+}
+
+std::optional<ColourPicture> LoadColourPicture(const fs::path& file, std::string& error)
+{
+    std::optional<IconFormat> format = IconFormatOf(file);
+    std::optional<std::string> bytes;
+    ColourPicture picture;
+    bool loaded = false;
+    if (!format && !IsStandardInput(file))
+        error = "not a .icn, .png or .pbm file";
+    else
+        bytes = ReadInputFile(file, kMaxPictureFile, error);
+    if (bytes && !format)
+        format = FormatOfBytes(*bytes);
+    if (bytes && *format == IconFormat::Png) {
+        loaded = DecodePng(
+            *bytes, picture.width, picture.height, picture.rgb, error,
+            [](int width, int height, std::string& why) {
+                if (width <= kMaxFitted && height <= kMaxFitted)
+                    return true;
+                why = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels is larger than one fitted into an icon (4096 x "
+                      "4096)";
+                return false;
+            });
+    } else if (bytes) {
+        picture.bitmap =
+            *format == IconFormat::Icn ? LoadIcn(file, *bytes, error) : LoadPbm(*bytes, error);
+        if (picture.bitmap && (vor::GetWord(&(*picture.bitmap)[0]) != 1 ||
+                               vor::GetWord(&(*picture.bitmap)[2]) != 1)) {
+            error = "a bitmap of more than one plane or bit (" + std::to_string(bytes->size()) +
+                    " bytes); an icon has one of each";
+            picture.bitmap.reset();
+        }
+        if (picture.bitmap) {
+            const BitmapBytes& bitmap = *picture.bitmap;
+            picture.width = BitmapWidthOf(bitmap);
+            picture.height = BitmapHeightOf(bitmap);
+            picture.rgb.resize((size_t)picture.width * picture.height);
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x)
+                    picture.rgb[(size_t)y * picture.width + x] =
+                        InkAt(bitmap, x, y) ? 0x000000 : 0xFFFFFF;
+            loaded = true;
+        }
+    }
+    if (!loaded) {
+        error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
+                error;
+        return std::nullopt;
+    }
+    return picture;
 }
 
 bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs::path& file,

@@ -44,6 +44,23 @@ bool SaveBitmapFile(const BitmapBytes& bitmap, const std::filesystem::path& file
                     bool mono, bool replace, std::string& error,
                     std::optional<IconFormat> format = std::nullopt);
 
+// A file's picture as colours, for fitting into an icon: an .ICN's or a PBM's ink black on
+// white (its own bits kept in bitmap), a PNG's pixels on white paper, of any size up to
+// 4096 x 4096 pixels, larger than a bitmap holds.
+struct ColourPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb; // 0xRRGGBB, row by row
+    std::optional<BitmapBytes> bitmap;
+};
+// Null with "FILE: reason" in error.
+std::optional<ColourPicture> LoadColourPicture(const std::filesystem::path& file,
+                                               std::string& error);
+
+// A one-plane bitmap of width x height ink pixels (1 = ink, row by row), its padding bits
+// clear; null with the reason when a bitmap file cannot hold that size.
+std::optional<BitmapBytes> InkBitmap(const std::vector<uint8_t>& ink, int width, int height,
+                                     std::string& error);
+
 int BitmapWidthOf(const BitmapBytes& bitmap);
 int BitmapHeightOf(const BitmapBytes& bitmap);
 bool IsIcon(const BitmapBytes& bitmap); // one plane, one bit, 44 x 32

@@ -2,6 +2,13 @@
 // them again for a run that wrote nothing into them.
 #include "workshop/made_folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "workshop/workshop.h"
 
 namespace host
@@ -14,6 +21,28 @@ MadeFolders::~MadeFolders()
     std::error_code ec;
     for (auto folder = made_.rbegin(); !kept_ && folder != made_.rend(); ++folder)
         fs::remove(*folder, ec);
+}
+
+bool MadeFolders::Keep(std::vector<std::string>& errors)
+{
+    kept_ = true;
+    size_t before = errors.size();
+    std::vector<fs::path> parents;
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+        fs::path parent = folder->parent_path().empty() ? "." : folder->parent_path();
+        if (std::find(parents.begin(), parents.end(), parent) != parents.end())
+            continue;
+        parents.push_back(parent);
+        int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int cause = fd < 0 ? errno : fsync(fd) != 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (cause)
+            errors.push_back(parent.string() + ": the folder cannot be synced to the disk (" +
+                             std::strerror(cause) + "); the folder " + folder->string() +
+                             " made in it may not survive a power loss");
+    }
+    return errors.size() == before;
 }
 
 bool MadeFolders::Make(const fs::path& folder, std::string& error)

@@ -21,8 +21,10 @@ class MadeFolders
 
     // The folder and the parents it lacks; false with "FOLDER: reason" in error.
     bool Make(const std::filesystem::path& folder, std::string& error);
-    // The folders made stay: the run wrote into them.
-    void Keep() { kept_ = true; }
+    // The folders made stay (the run wrote into them), each synced into its parent so that
+    // its files, synced already, are found after a power loss. False with a line for each
+    // folder that would not sync in errors; the folders stay all the same.
+    bool Keep(std::vector<std::string>& errors);
 
   private:
     std::vector<std::filesystem::path> made_;

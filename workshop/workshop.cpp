@@ -155,9 +155,18 @@ int Dispatch(const std::vector<std::string>& args)
         ->option_text("icn|png|pbm");
     convertCommand
         ->add_option("--threshold", convert.threshold,
-                     "turn a grey picture into two colours: darker than N (0-255) is ink")
+                     "turn a picture of more than two colours into two: darker than N (0-256) "
+                     "is ink")
         ->check(CLI::Range(0, 256))
         ->option_text("N");
+    convertCommand
+        ->add_option("--method", convert.method,
+                     "how a picture of more than two colours is made two, as the web page "
+                     "does: threshold (by --threshold, default 128), ordered (dithering) or "
+                     "diffusion (Floyd-Steinberg). An .ICN is always a 44 x 32 icon: a picture "
+                     "of another size is fitted into it, its shape kept and centred")
+        ->check(CLI::IsMember({"threshold", "ordered", "diffusion"}))
+        ->option_text("threshold|ordered|diffusion");
     convertCommand->add_option("--scale", convert.scale, "whole pixels per icon pixel (PNG, PBM)")
         ->check(CLI::Range(1, 16))
         ->option_text("N");

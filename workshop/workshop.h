@@ -66,6 +66,7 @@ struct ConvertRequest {
     std::optional<std::filesystem::path> folder;
     std::string format = "png"; // of the files written into folder
     std::optional<int> threshold;
+    std::optional<std::string> method; // threshold, ordered or diffusion
     int scale = 1;
     bool force = false;
 };

@@ -1,11 +1,15 @@
 // glyfkeep convert: icon files between .ICN, PNG and PBM, chosen by the extensions: one IN
-// to one OUT, or any number of inputs into a folder in one format.
+// to one OUT, or any number of inputs into a folder in one format, all of them or none. An
+// .ICN is always a 44 x 32 icon: a picture of another size is fitted into it as the web
+// page fits one (common/icon_fit.h).
 #include <cstdio>
+#include <set>
 
+#include "common/icon_fit.h"
+#include "common/input_file.h"
 #include "workshop/icon_files.h"
 #include "workshop/made_folders.h"
 #include "workshop/workshop.h"
-#include "common/input_file.h"
 
 namespace host
 {
@@ -15,27 +19,89 @@ namespace fs = std::filesystem;
 namespace
 {
 
-bool ConvertOne(const ConvertRequest& request, const fs::path& in, const fs::path& out,
-                std::optional<IconFormat> format = std::nullopt)
+struct Converted {
+    fs::path out;
+    std::optional<IconFormat> format; // of out, when its name does not say it ("-")
+    BitmapBytes bitmap;
+    std::string fittedFrom; // "64 x 64" when the picture was fitted into the icon
+};
+
+std::string SizeText(int width, int height)
 {
-    std::string error;
-    std::optional<BitmapBytes> bitmap = LoadBitmapFile(in, request.threshold, error);
-    if (!bitmap ||
-        !SaveBitmapFile(*bitmap, out, request.scale, false, request.force, error, format)) {
-        WorkshopError("convert", error);
-        return false;
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The bitmap that out gets of in: an .ICN's or a PBM's bits as they are (but fitted into an
+// icon for an .ICN out), a picture's colours by the rule of two colours or the method.
+std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& in,
+                                 const fs::path& out, std::optional<IconFormat> format,
+                                 std::string& error)
+{
+    std::optional<ColourPicture> picture = LoadColourPicture(in, error);
+    if (!picture)
+        return std::nullopt;
+    const std::string inName = IsStandardInput(in) ? "the standard input" : in.string();
+    const bool icn =
+        format.value_or(IconFormatOf(out).value_or(IconFormat::Png)) == IconFormat::Icn;
+    if (picture->bitmap && (!icn || IsIcon(*picture->bitmap)))
+        return Converted{out, format, *picture->bitmap, ""};
+    // --threshold alone chooses the threshold; neither refuses a picture of many colours.
+    const bool chosen = request.method || request.threshold;
+    const InkMethod method = request.method
+                                 ? InkMethodNamed(*request.method).value_or(InkMethod::Threshold)
+                                 : InkMethod::Threshold;
+    std::vector<uint32_t> rgb = std::move(picture->rgb);
+    int width = picture->width, height = picture->height;
+    std::string fittedFrom;
+    if (icn && (width != kIconWidth || height != kIconHeight)) {
+        rgb = FitIntoIcon(rgb, width, height);
+        fittedFrom = SizeText(width, height);
+        width = kIconWidth;
+        height = kIconHeight;
     }
-    WorkshopReport("convert", "wrote " + OutputName(out) + " (" +
-                                  std::to_string(BitmapWidthOf(*bitmap)) + " x " +
-                                  std::to_string(BitmapHeightOf(*bitmap)) +
-                                  (IsIcon(*bitmap) ? ", an icon)" : ")"));
-    return true;
+    if (!chosen && ColoursOf(rgb, 2) > 2) {
+        const size_t colours = std::set<uint32_t>(rgb.begin(), rgb.end()).size();
+        error = inName + ": " +
+                (fittedFrom.empty()
+                     ? "the picture has " + std::to_string(colours) + " colours"
+                     : "a picture of " + fittedFrom + " pixels has " + std::to_string(colours) +
+                           " colours once fitted into the icon's 44 x 32") +
+                "; an icon has two (--threshold N, or --method ordered or diffusion, makes "
+                "them two)";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> ink = InkOf(rgb, width, height, method, request.threshold.value_or(128));
+    std::optional<BitmapBytes> bitmap = InkBitmap(ink, width, height, error);
+    if (!bitmap) {
+        error = inName + ": " + error;
+        return std::nullopt;
+    }
+    return Converted{out, format, *bitmap, fittedFrom};
+}
+
+void Report(const Converted& file)
+{
+    const BitmapBytes& bitmap = file.bitmap;
+    WorkshopReport("convert",
+                   "wrote " + OutputName(file.out) + " (" +
+                       SizeText(BitmapWidthOf(bitmap), BitmapHeightOf(bitmap)) +
+                       (IsIcon(bitmap) ? ", an icon" : "") +
+                       (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
 }
 
 } // namespace
 
 int RunConvert(const ConvertRequest& request)
 {
+    if (request.method && !InkMethodNamed(*request.method)) {
+        WorkshopError("convert", "--method is threshold, ordered or diffusion");
+        return WORKSHOP_USAGE;
+    }
+    struct Job {
+        fs::path in, out;
+        std::optional<IconFormat> format;
+    };
+    std::vector<Job> jobs;
     if (!request.folder) {
         if (request.files.size() != 2) {
             WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
@@ -51,21 +117,65 @@ int RunConvert(const ConvertRequest& request)
             WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
             return WORKSHOP_USAGE;
         }
-        return ConvertOne(request, request.files[0], request.files[1], format) ? WORKSHOP_DONE
-                                                                               : WORKSHOP_REFUSED;
+        jobs.push_back({request.files[0], request.files[1], format});
+    } else {
+        std::set<fs::path> outs;
+        for (const fs::path& in : request.files) {
+            std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
+            fs::path out = *request.folder / (stem + "." + request.format);
+            if (!outs.insert(out).second) {
+                WorkshopError("convert", "two inputs would be written to " + out.string() +
+                                             "; nothing was written");
+                return WORKSHOP_USAGE;
+            }
+            jobs.push_back({in, out, std::nullopt});
+        }
     }
+    // Every input read and converted before anything is written: one that is refused leaves
+    // every file as it was.
+    std::vector<Converted> converted;
+    bool ok = true;
+    for (const Job& job : jobs) {
+        std::string error;
+        std::optional<Converted> one = Convert(request, job.in, job.out, job.format, error);
+        if (one)
+            converted.push_back(std::move(*one));
+        else
+            WorkshopError("convert", error);
+        ok = ok && one;
+    }
+    if (!ok) {
+        if (request.folder)
+            WorkshopError("convert", "nothing was written into " + request.folder->string());
+        return WORKSHOP_REFUSED;
+    }
+    // Declared before the writer, so that its temporaries are gone when the folders go.
     MadeFolders folders;
-    if (int status = MakeOutputFolder("convert", *request.folder, folders); status != WORKSHOP_DONE)
-        return status;
-    // Each input on its own: the folder stays when any of them is written into it.
-    int written = 0;
-    for (const fs::path& in : request.files) {
-        std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
-        written += ConvertOne(request, in, *request.folder / (stem + "." + request.format));
+    if (request.folder)
+        if (int status = MakeOutputFolder("convert", *request.folder, folders);
+            status != WORKSHOP_DONE)
+            return status;
+    // One writer for all: the files synced together, then named, the folder synced once.
+    WholeFileWriter writer;
+    for (const Converted& file : converted) {
+        std::string error;
+        if (!SaveBitmapFile(writer, file.bitmap, file.out, request.scale, false, request.force,
+                            error, file.format)) {
+            WorkshopError("convert", error);
+            return WORKSHOP_REFUSED;
+        }
     }
-    if (written > 0)
-        folders.Keep();
-    return written == (int)request.files.size() ? WORKSHOP_DONE : WORKSHOP_REFUSED;
+    std::vector<std::string> errors;
+    bool finished = writer.Finish(errors);
+    if (finished || !writer.Placed().empty())
+        finished = folders.Keep(errors) && finished;
+    for (const std::string& line : errors)
+        WorkshopError("convert", line);
+    // The names are given all or none: the files are in place when any is.
+    if (finished || !writer.Placed().empty())
+        for (const Converted& file : converted)
+            Report(file);
+    return finished ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 
 } // namespace host

@@ -108,10 +108,9 @@ int RunExport(const ExportRequest& request)
     // All the files synced at once, then named, then the folder synced once: a file is
     // written only when it has its name.
     std::vector<std::string> errors;
-    if (writer.Finish(errors))
-        folders.Keep();
-    else
-        ok = false;
+    ok = writer.Finish(errors);
+    if (ok || !writer.Placed().empty())
+        ok = folders.Keep(errors) && ok;
     for (const std::string& line : errors)
         WorkshopError("export", line);
     for (const fs::path& file : writer.Placed())

@@ -223,11 +223,18 @@ int RunUnpack(const UnpackRequest& request)
     bool written = true;
     for (const auto& [path, bytes] : icons)
         written = written && write(path, bytes);
-    if (!(written && write(manifestPath, manifest) && writer.Finish(error))) {
+    std::vector<std::string> errors;
+    if (!(written && write(manifestPath, manifest))) {
         WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
     }
-    folders.Keep();
+    bool finished = writer.Finish(errors);
+    if (finished || !writer.Placed().empty())
+        finished = folders.Keep(errors) && finished;
+    for (const std::string& line : errors)
+        WorkshopError("unpack", line);
+    if (!finished)
+        return WORKSHOP_REFUSED;
     WorkshopReport(
         "unpack", "wrote " + manifestPath.string() + " (" +
                       Counted(std::clamp<int>(table->count, 0, appmgr::kSlotCount), "application") +

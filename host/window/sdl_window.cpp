@@ -1,6 +1,7 @@
 // The SDL2 window, built as a module of its own: the LCD drawn straight into the window's
-// surface at a whole scale, centred on a grey ground when the window is larger, and only the
-// rectangle that changed since the last frame drawn and sent to the display. No renderer:
+// surface at a whole scale, centred on a grey ground when the window is larger, scaled down
+// (shape kept) when it is smaller than the LCD, and only the rectangle that changed since the
+// last frame drawn and sent to the display. No renderer:
 // under a display without a GPU (Xvfb, remote X) SDL's OpenGL renderer runs on a software
 // rasteriser with dozens of threads and costs milliseconds a frame, its software renderer
 // still copies the whole frame; the surface path costs what changed (docs/performance.md).
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/host_window.h"
@@ -23,6 +25,9 @@ namespace
 constexpr int kWidth = lxsim::Lcd::kWidth, kHeight = lxsim::Lcd::kHeight;
 constexpr int kRowBytes = lxsim::Lcd::kRowBytes;
 constexpr int kMaxScale = 8;
+// Half the LCD: the smallest window whose text a user still reads. A window manager may
+// still make it smaller (a tiling one does), and every size down to 1 x 1 is drawn.
+constexpr int kMinWidth = kWidth / 2, kMinHeight = kHeight / 2;
 
 bool Ink(const uint8_t* bits, int x, int y)
 {
@@ -43,11 +48,16 @@ int FittingScale(int asked)
 class SdlWindow final : public HostWindow
 {
   public:
+    // The window is hidden, not destroyed, and SDL not shut down: the process ends right
+    // after, and the display removes the window with the connection. SDL wakes its own wait
+    // by an event sent to the window over a second connection; when the display takes the
+    // window's destruction from the first connection before that event (the two race under
+    // load), SDL_Quit's close of the second one reads a BadWindow error, and Xlib ends the
+    // process with status 1 after a run that went well.
     ~SdlWindow() override
     {
         if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_Quit();
+            SDL_HideWindow(window_);
     }
 
     bool Open(const WindowRequest& request, std::string& error, std::string& notice)
@@ -55,6 +65,14 @@ class SdlWindow final : public HostWindow
         // The window's surface straight from the display (X11: shared memory), not through
         // a renderer's texture, which on a display without a GPU is a software OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // A press of the close button is one close (SDL_WINDOWEVENT_CLOSE), not a second one
+        // by SDL_QUIT as well: a program that asks first must be asked once.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Only the drivers that show a window: without it a display that fails to answer
+        // leaves SDL to fall back to its off-screen driver, a window nobody sees while the
+        // program waits for keys. The user's own SDL_VIDEODRIVER is kept.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11,wayland");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -70,6 +88,7 @@ class SdlWindow final : public HostWindow
             error = SDL_GetError();
             return false;
         }
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
         SetIcon(request);
         // Keys are read as physical keys; text input would only add events we do not use.
         SDL_StopTextInput();
@@ -83,13 +102,15 @@ class SdlWindow final : public HostWindow
             return;
         if (SDL_MUSTLOCK(surface_))
             SDL_LockSurface(surface_);
-        DrawRect(bits, changed);
+        if (shrunk_)
+            DrawShrunk(bits, OnScreen(changed));
+        else
+            DrawRect(bits, changed);
         if (SDL_MUSTLOCK(surface_))
             SDL_UnlockSurface(surface_);
         std::memcpy(shown_.data(), bits, shown_.size());
         valid_ = true;
-        SDL_Rect onScreen = {left_ + changed.x * scale_, top_ + changed.y * scale_,
-                             changed.w * scale_, changed.h * scale_};
+        SDL_Rect onScreen = OnScreen(changed);
         if (fullPending_) {
             onScreen = {0, 0, surface_->w, surface_->h};
             fullPending_ = false;
@@ -106,8 +127,8 @@ class SdlWindow final : public HostWindow
         while (wait && !keyCame) {
             if (!SDL_WaitEvent(&event)) {
                 // The event queue is gone: nothing will ever type a key again.
-                if (onClose)
-                    onClose();
+                if (onLost)
+                    onLost();
                 return;
             }
             keyCame = Handle(event);
@@ -115,6 +136,8 @@ class SdlWindow final : public HostWindow
     }
 
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+    void SetPointerShown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
   private:
     // The window's surface and where the LCD stands in it; after a resize (or at the first
@@ -126,9 +149,24 @@ class SdlWindow final : public HostWindow
         surface_ = SDL_GetWindowSurface(window_);
         if (!surface_)
             return false;
-        scale_ = std::max(1, std::min(surface_->w / kWidth, surface_->h / kHeight));
-        left_ = (surface_->w - kWidth * scale_) / 2;
-        top_ = (surface_->h - kHeight * scale_) / 2;
+        scale_ = std::min(surface_->w / kWidth, surface_->h / kHeight);
+        shrunk_ = scale_ < 1;
+        if (shrunk_) {
+            // The LCD's shape kept in what the window holds, at least a pixel each way.
+            scale_ = 1;
+            if ((int64_t)surface_->w * kHeight <= (int64_t)surface_->h * kWidth) {
+                drawnWidth_ = surface_->w;
+                drawnHeight_ = std::max(1, surface_->w * kHeight / kWidth);
+            } else {
+                drawnHeight_ = surface_->h;
+                drawnWidth_ = std::max(1, surface_->h * kWidth / kHeight);
+            }
+        } else {
+            drawnWidth_ = kWidth * scale_;
+            drawnHeight_ = kHeight * scale_;
+        }
+        left_ = (surface_->w - drawnWidth_) / 2;
+        top_ = (surface_->h - drawnHeight_) / 2;
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0x40, 0x40, 0x40));
         paper_ = SDL_MapRGB(surface_->format, kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue);
         ink_ = SDL_MapRGB(surface_->format, kLcdInk.red, kLcdInk.green, kLcdInk.blue);
@@ -163,6 +201,59 @@ class SdlWindow final : public HostWindow
             return false;
         rect = {first * 8, top, (last - first + 1) * 8, bottom - top + 1};
         return true;
+    }
+
+    // The window's pixels that show the LCD pixels of rect, inside the drawn area. Scaled
+    // down, window pixel i shows the LCD pixels from i * kWidth / drawnWidth_ up to the next
+    // one's (ShrunkSpan): a rectangle one pixel wider each way than the exact one covers them.
+    SDL_Rect OnScreen(const SDL_Rect& rect) const
+    {
+        if (!shrunk_)
+            return {left_ + rect.x * scale_, top_ + rect.y * scale_, rect.w * scale_,
+                    rect.h * scale_};
+        int x1 = std::max(0, rect.x * drawnWidth_ / kWidth - 1);
+        int x2 = std::min(drawnWidth_, (rect.x + rect.w) * drawnWidth_ / kWidth + 2);
+        int y1 = std::max(0, rect.y * drawnHeight_ / kHeight - 1);
+        int y2 = std::min(drawnHeight_, (rect.y + rect.h) * drawnHeight_ / kHeight + 2);
+        return {left_ + x1, top_ + y1, x2 - x1, y2 - y1};
+    }
+
+    // The LCD pixels [first, end) that window pixel i of count shows along a side of size
+    // pixels; count <= size, so each window pixel shows at least one.
+    static void ShrunkSpan(int i, int count, int size, int& first, int& end)
+    {
+        first = i * size / count;
+        end = std::max(first + 1, (i + 1) * size / count);
+    }
+
+    // The LCD scaled down into the window pixels of area: a window pixel is ink when any of
+    // the LCD pixels it shows is, so that thin lines and text stay visible.
+    void DrawShrunk(const uint8_t* bits, const SDL_Rect& area)
+    {
+        for (int wy = area.y - top_; wy < area.y - top_ + area.h; ++wy) {
+            int y1, y2;
+            ShrunkSpan(wy, drawnHeight_, kHeight, y1, y2);
+            for (int wx = area.x - left_; wx < area.x - left_ + area.w; ++wx) {
+                int x1, x2;
+                ShrunkSpan(wx, drawnWidth_, kWidth, x1, x2);
+                bool ink = false;
+                for (int y = y1; y < y2 && !ink; ++y)
+                    for (int x = x1; x < x2 && !ink; ++x)
+                        ink = Ink(bits, x, y);
+                Put(left_ + wx, top_ + wy, ink ? ink_ : paper_);
+            }
+        }
+    }
+
+    void Put(int x, int y, uint32_t colour)
+    {
+        if (surface_->format->BytesPerPixel == 4) {
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
+                                        (size_t)y * surface_->pitch)[x] = colour;
+            return;
+        }
+        SDL_Rect cell = {x, y, 1, 1};
+        SDL_FillRect(surface_, &cell, colour);
     }
 
     void DrawRect(const uint8_t* bits, const SDL_Rect& rect)
@@ -210,7 +301,29 @@ class SdlWindow final : public HostWindow
         SDL_FreeSurface(icon);
     }
 
-    // True when the event was a key.
+    // The LCD pixel under a place in the window, held to the screen: the grey ground
+    // around a larger window counts as the screen's nearest edge.
+    lxsim::PointerEvent ToLcd(lxsim::PointerEvent::Kind kind, int x, int y)
+    {
+        Layout();
+        lxsim::PointerEvent event;
+        event.kind = kind;
+        event.x = std::clamp((x - left_) / scale_, 0, kWidth - 1);
+        event.y = std::clamp((y - top_) / scale_, 0, kHeight - 1);
+        return event;
+    }
+
+    // A button of the mouse as the emulated one has it; false for a middle or side button.
+    static bool MouseButton(uint8_t sdlButton, lxsim::PointerEvent::Button& button)
+    {
+        if (sdlButton != SDL_BUTTON_LEFT && sdlButton != SDL_BUTTON_RIGHT)
+            return false;
+        button =
+            sdlButton == SDL_BUTTON_LEFT ? lxsim::PointerEvent::Left : lxsim::PointerEvent::Right;
+        return true;
+    }
+
+    // True when the event was a key or the mouse's.
     bool Handle(const SDL_Event& event)
     {
         switch (event.type) {
@@ -241,6 +354,24 @@ class SdlWindow final : public HostWindow
             if (onKey)
                 onKey(event.key.keysym.scancode, event.key.keysym.mod);
             return true;
+        case SDL_MOUSEMOTION:
+            if (onPointer)
+                onPointer(ToLcd(lxsim::PointerEvent::Kind::Move, event.motion.x, event.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            lxsim::PointerEvent::Button button;
+            if (!MouseButton(event.button.button, button))
+                return false;
+            lxsim::PointerEvent pointer =
+                ToLcd(event.type == SDL_MOUSEBUTTONDOWN ? lxsim::PointerEvent::Kind::Press
+                                                        : lxsim::PointerEvent::Kind::Release,
+                      event.button.x, event.button.y);
+            pointer.button = button;
+            if (onPointer)
+                onPointer(pointer);
+            return true;
+        }
         case SDL_DROPFILE: {
             // SDL's copy of the path is ours to free, before onDrop, which may not return.
             std::string path = event.drop.file ? event.drop.file : "";
@@ -257,6 +388,8 @@ class SdlWindow final : public HostWindow
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // owned by the window; null until laid out again
     int scale_ = 1, left_ = 0, top_ = 0;
+    bool shrunk_ = false; // the window is smaller than the LCD: drawn scaled down
+    int drawnWidth_ = kWidth, drawnHeight_ = kHeight; // the LCD's size in the window
     uint32_t paper_ = 0, ink_ = 0;
     std::array<uint8_t, kRowBytes * kHeight> shown_{}; // the frame on the screen
     bool valid_ = false;                               // shown_ is what the surface holds

@@ -8,6 +8,7 @@
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
 #include "dialog/push.h"
+#include "dialog/radio.h"
 #include "tests/support/dialog_harness.h"
 
 using namespace vor;
@@ -24,12 +25,9 @@ TEST_F(UncreatedItemTest, EveryMessageIsAnsweredWithoutARecord)
     struct Handler {
         const char* name;
         ItemHandler handler;
-    } handlers[] = {{"list", IhListView},
-                    {"push", IhPush},
-                    {"picture", IhPicture},
-                    {"edit", IhEdit},
-                    {"check box", IhCheckBox},
-                    {"pixel grid", IhPixelGrid}};
+    } handlers[] = {{"list", IhListView},    {"push", IhPush},          {"picture", IhPicture},
+                    {"edit", IhEdit},        {"check box", IhCheckBox}, {"pixel grid", IhPixelGrid},
+                    {"radio group", IhRadio}};
     int16_t count = 3;
     ListLine line = {0, "text"};
     char buffer[64] = "";

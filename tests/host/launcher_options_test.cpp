@@ -3,6 +3,9 @@
 // the options are parsed into the machine configuration they name.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "host/options.h"
@@ -112,6 +115,31 @@ TEST_F(Launcher, DefaultDriveIsACopyOfTheSampleInTheDataFolder)
     std::ofstream(copy / "_DAT" / "MARK") << "kept";
     EXPECT_EQ(Run({"--keys", "Esc"}).status, 0);
     EXPECT_TRUE(fs::exists(copy / "_DAT" / "MARK"));
+}
+
+// A first run that finds half-made copies of the sample drive (first runs that were killed,
+// or are copying now) removes only those whose run is gone: a live run's copy is its own.
+TEST_F(Launcher, AFirstRunRemovesOnlyTheHalfMadeCopiesOfRunsThatAreGone)
+{
+    const fs::path data = dataHome / "glyfkeep";
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const fs::path live = data / ("drive-c.partial-" + std::to_string(getpid()));
+    const fs::path dead = data / ("drive-c.partial-" + std::to_string(gone));
+    const fs::path other = data / "drive-c.partial-12x"; // not a run's name
+    for (const fs::path& partial : {live, dead, other}) {
+        fs::create_directories(partial / "_DAT");
+        std::ofstream(partial / "_DAT" / "HALF") << "copying";
+    }
+    RunResult run = Run({"--keys", "Esc"});
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_TRUE(fs::exists(data / "drive-c" / "_DAT" / "APPMGR.DAT"));
+    EXPECT_TRUE(fs::exists(live / "_DAT" / "HALF")) << "a live run's copy was removed";
+    EXPECT_TRUE(fs::exists(other / "_DAT" / "HALF"));
+    EXPECT_FALSE(fs::exists(dead)) << "a gone run's copy was left";
 }
 
 TEST(LauncherOptions, MachineConfigurationFromOptions)

@@ -269,4 +269,151 @@ TEST_F(Manifest, UnpackReplacesNothingWithoutForceAndRefusesAShortFile)
     EXPECT_FALSE(fs::exists(root / "s" / "apps.manifest"));
 }
 
+// An APPMGR.DAT of these slots (count word, then each slot's fields) and icon records.
+struct SlotBytes {
+    int16_t ref, alt;
+    std::string name, program;
+};
+std::string AppmgrBytes(int16_t count, const std::vector<SlotBytes>& slots, int records)
+{
+    std::string bytes(4374 + 200 * (size_t)records, '\0');
+    auto word = [&](size_t at, int16_t value) {
+        bytes[at] = (char)(value & 0xFF);
+        bytes[at + 1] = (char)((value >> 8) & 0xFF);
+    };
+    word(2, count);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        size_t at = 4 + 115 * i;
+        word(at, slots[i].ref);
+        word(at + 8, slots[i].alt);
+        bytes.replace(at + 10, slots[i].name.size(), slots[i].name);
+        bytes.replace(at + 25, slots[i].program.size(), slots[i].program);
+    }
+    for (int r = 0; r < records; ++r) {
+        size_t at = 4374 + 200 * (size_t)r;
+        bytes.replace(at, 8, "\1\0\1\0\x2c\0\x20\0"s);
+        for (int b = 8; b < 200; ++b)
+            bytes[at + (size_t)b] = (char)(b % 6 == 1 ? 0 : (b * 5 + r * 77) & 0xF0);
+    }
+    return bytes;
+}
+
+// The lines unpack writes are the ones a user reads and edits: each field where its line
+// says, a 15-character name whole, an alternate reference and a reference one past the last
+// record as words of their slot's line, an unused record under a name of its own; and pack
+// gives the bytes back from them.
+TEST_F(Manifest, UnpacksLinesSayWhatTheFileHolds)
+{
+    const std::string bytes = AppmgrBytes(
+        3, {{-1, -1, "Fifteen chars!!", "C:\\BIN\\A.EXE"}, {2, 5, "Alt", ""}, {-3, -3, "Past", ""}},
+        2);
+    fs::path in = Write("IN.DAT", bytes);
+    e2e::RunResult unpack = Run({"unpack", in.string(), "-o", (root / "u").string()});
+    ASSERT_EQ(unpack.status, 0) << unpack.stdErr;
+    EXPECT_EQ(unpack.stdErr, "glyfkeep unpack: wrote " + (root / "u" / "apps.manifest").string() +
+                                 " (3 applications, 2 icon files)\n");
+    EXPECT_EQ(ReadFileBytes(root / "u" / "apps.manifest"),
+              "# glyfkeep unpack of " + in.string() +
+                  "\n"
+                  "# glyfkeep pack of this manifest gives its bytes again.\n"
+                  "record icons/00-Fifteen_chars.icn\n"
+                  "record icons/record-01.icn\n"
+                  "# NAME | PROGRAM | ICON | ARGUMENTS | WORDS\n"
+                  "Fifteen chars!! | C:\\BIN\\A.EXE | icons/00-Fifteen_chars.icn\n"
+                  "Alt |  | 2 |  | alt=5\n"
+                  "Past |  | - |  | icon=-3\n");
+    EXPECT_EQ(ReadFileBytes(root / "u" / "icons" / "record-01.icn"), bytes.substr(4374 + 200, 200));
+    EXPECT_EQ(Pack(root / "u" / "apps.manifest").status, 0);
+    EXPECT_EQ(ReadFileBytes(out), bytes);
+}
+
+// A count the slots do not hold is a line of its own; the slots it lists (none, or all 38)
+// get their lines, and nothing of it goes to a 'bytes' line.
+TEST_F(Manifest, UnpackWritesACountOutOfRangeOnALineOfItsOwn)
+{
+    const struct {
+        int16_t count;
+        size_t slotLines;
+    } cases[] = {{50, 38}, {-1, 0}, {39, 38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const std::string bytes = AppmgrBytes(c.count, {{2, 2, "One", ""}}, 0);
+        fs::remove_all(root / "u");
+        e2e::RunResult unpack =
+            Run({"unpack", Write("IN.DAT", bytes).string(), "-o", (root / "u").string()});
+        ASSERT_EQ(unpack.status, 0) << unpack.stdErr;
+        std::string manifest = ReadFileBytes(root / "u" / "apps.manifest");
+        EXPECT_NE(manifest.find("\ncount " + std::to_string(c.count) + "\n"), std::string::npos)
+            << manifest;
+        // The count word (offsets 2 and 3) is never patched; a slot the count leaves out is.
+        EXPECT_EQ(manifest.find("\nbytes 2 "), std::string::npos) << manifest;
+        EXPECT_EQ(manifest.find("\nbytes 3 "), std::string::npos) << manifest;
+        EXPECT_EQ(manifest.find("\nbytes ") == std::string::npos, c.slotLines > 0) << manifest;
+        size_t lines = 0; // after the heading of the application lines, up to the patches
+        for (size_t at = manifest.find("WORDS\n") + 6;
+             at < manifest.size() && manifest.compare(at, 1, "#") != 0;
+             at = manifest.find('\n', at) + 1)
+            ++lines;
+        EXPECT_EQ(lines, c.slotLines) << manifest;
+        EXPECT_EQ(Pack(root / "u" / "apps.manifest").status, 0);
+        EXPECT_EQ(ReadFileBytes(out), bytes);
+    }
+}
+
+// What pack reads besides application lines: Windows line ends as Unix ones, the count
+// directive over the number of lines; and what it refuses only a sanitizer would otherwise
+// see: a 'bytes' line one byte past the file's end, a record file one byte short.
+TEST_F(Manifest, PackHonoursLineEndsAndTheCountAndRefusesWhatRunsPastAFile)
+{
+    ASSERT_EQ(Pack(Write("unix.m", "A | | 2\nB | | 3\n")).status, 0);
+    const std::string unix = ReadFileBytes(out);
+    e2e::RunResult windows = Pack(Write("windows.m", "A | | 2\r\nB | | 3\r\n"));
+    ASSERT_EQ(windows.status, 0) << windows.stdErr;
+    EXPECT_EQ(ReadFileBytes(out), unix);
+    EXPECT_EQ(ReadFileBytes(out).substr(4 + 10, 2), "A\0"s) << "no carriage return in the name";
+
+    ASSERT_EQ(Pack(Write("count.m", "count 5\nA | | 2\n")).status, 0);
+    EXPECT_EQ(ReadFileBytes(out).substr(2, 2), "\x05\0"s);
+
+    std::string icon = ReadFileBytes(GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn");
+    ASSERT_EQ(icon.size(), 200u);
+    Write("short.icn", icon.substr(0, 199));
+    const struct {
+        std::string text;
+        std::string says;
+    } refused[] = {
+        {"A | | 2\nbytes 4373 0000\n", "2 bytes at offset 4373 run past the file's 4374 bytes"},
+        {"A | | 2\nbytes 4374 00\n", "1 byte at offset 4374 runs past the file's 4374 bytes"},
+        {"record short.icn\nA | | 2\n", "short.icn is not the 200 bytes of an icon record"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        fs::remove(out);
+        e2e::RunResult run = Pack(Write("m", c.text));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.stdErr.find(c.says), std::string::npos) << run.stdErr;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    // The last byte of the file is the farthest a 'bytes' line reaches.
+    e2e::RunResult last = Pack(Write("m", "A | | 2\nbytes 4373 7f\n"));
+    ASSERT_EQ(last.status, 0) << last.stdErr;
+    EXPECT_EQ(ReadFileBytes(out).back(), '\x7f');
+}
+
+TEST_F(Manifest, UnpackRefusesTheStandardOutputAndTwoFiles)
+{
+    fs::path sample = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
+    e2e::RunResult dash = Run({"unpack", sample.string(), "-o", "-"});
+    EXPECT_EQ(dash.status, 2);
+    EXPECT_EQ(dash.stdErr, "glyfkeep unpack: -o names a folder for the manifest and the icon "
+                           "files\n");
+    e2e::RunResult two =
+        Run({"unpack", sample.string(), sample.string(), "-o", (root / "two").string()});
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.stdErr, "glyfkeep unpack: one APPMGR.DAT at a time (see glyfkeep unpack "
+                          "--help)\n");
+    EXPECT_FALSE(fs::exists(root / "two"));
+    EXPECT_FALSE(fs::exists(root / "-"));
+}
+
 } // namespace

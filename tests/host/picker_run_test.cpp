@@ -117,6 +117,32 @@ TEST_F(PickerRun, ClosingTheMessageBoxEndsTheRunNormally)
     EXPECT_TRUE(testsupport::MatchesGolden(*box, "picker_saved_box"));
 }
 
+// A script that saves and then ends at a key wait for its screenshot: the line names the
+// screenshot and still says what was saved where, for the picker and for the editor.
+TEST_F(PickerRun, AScriptEndingForAScreenshotAfterASaveSaysWhatWasSaved)
+{
+    const std::filesystem::path shot = root / "after.pbm", icon = root / "EDITED.ICN";
+    std::ofstream(icon, std::ios::binary) << Bytes(MakeIcon(7));
+    struct Case {
+        std::vector<std::string> args;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {{"--drive-c", drive.string(), "--keys", "Enter"}, Saved("Alpha")},
+        {{"edit", "--drive-c", drive.string(), "--keys", "Space F10", icon.string()},
+         "saved the icon to " + icon.string() + " (200 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--screenshot", shot.string()});
+        RunResult run = Run(args);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.stdErr, "glyfkeep: the key script ended at a key wait, whose screen is in " +
+                                  shot.string() + "; " + c.saved + "\n");
+    }
+}
+
 TEST_F(PickerRun, FirstWaitAlreadyShowsTheFirstIcon)
 {
     RunResult run = RunOnDrive("", {"--screenshot", (root / "first.pbm").string()});

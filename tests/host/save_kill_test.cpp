@@ -203,22 +203,27 @@ TEST_F(SaveKill, AFailedSyncIsReported)
 {
     struct Case {
         int fsync;        // which fsync of the run fails
+        bool quiet;       // run with --quiet
         int status;       // of the run
         std::string icon; // SAVED.ICN after it
-        std::string says; // on the outcome line
+        std::string says; // the outcome line, empty for none
     };
-    // The second case runs with --quiet: a save that may not last is said all the same.
+    const std::string unsynced = "glyfkeep: saved the icon of Alpha to " +
+                                 (drive / "_DAT" / "SAVED.ICN").string() +
+                                 " (200 bytes), but its folder " + (drive / "_DAT").string() +
+                                 " could not be synced to the disk (Input/output error)";
+    // --quiet leaves out the line of a failed save (its status tells), never the one that
+    // says a save may not last: only the line tells that.
     const Case cases[] = {
-        {1, 5, oldIcon,
+        {1, false, 5, oldIcon,
          "glyfkeep: the save failed: " + (drive / "_DAT" / "SAVED.ICN").string() +
              ": Input/output error"},
-        {2, 0, newIcon,
-         "glyfkeep: saved the icon of Alpha to " + (drive / "_DAT" / "SAVED.ICN").string() +
-             " (200 bytes), but its folder " + (drive / "_DAT").string() +
-             " could not be synced to the disk (Input/output error)"},
+        {1, true, 5, oldIcon, ""},
+        {2, false, 0, newIcon, unsynced},
+        {2, true, 0, newIcon, unsynced},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("fsync #" + std::to_string(c.fsync));
+        SCOPED_TRACE("fsync #" + std::to_string(c.fsync) + (c.quiet ? " --quiet" : ""));
         ResetDrive();
         std::vector<std::string> args{"-qq",
                                       "-o",
@@ -230,9 +235,14 @@ TEST_F(SaveKill, AFailedSyncIsReported)
                                       drive.string(),
                                       "--keys",
                                       "Enter Enter"};
+        if (c.quiet)
+            args.push_back("--quiet");
         RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
         EXPECT_EQ(run.status, c.status) << run.stdErr;
-        EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
+        if (c.says.empty())
+            EXPECT_EQ(run.stdErr, "");
+        else
+            EXPECT_EQ(run.stdErr.rfind(c.says, 0), 0u) << run.stdErr;
         EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "SAVED.ICN"), c.icon);
     }
 }
@@ -262,7 +272,18 @@ TEST_F(SaveKill, AnEndingSignalRemovesTheSavesTemporary)
             std::set<std::string> names;
             for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
                 names.insert(entry.path().filename().string());
-            EXPECT_EQ(names, (std::set<std::string>{"APPMGR.DAT", IconFile().filename().string()}));
+            // The editor's change, not yet saved, is kept by a signal that cannot ask (not by
+            // Ctrl+C, which a headless run takes as its user's own end).
+            std::set<std::string> wanted{"APPMGR.DAT", IconFile().filename().string()};
+            const bool keeps = editor && std::string(signal) != "SIGINT";
+            const fs::path copy = IconFile().string() + ".save";
+            if (keeps)
+                wanted.insert(copy.filename().string());
+            EXPECT_EQ(names, wanted);
+            if (keeps) {
+                EXPECT_EQ(testsupport::ReadFileBytes(copy).size(), 200u);
+                EXPECT_NE(testsupport::ReadFileBytes(copy), oldIcon);
+            }
         }
     }
 }

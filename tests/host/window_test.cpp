@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,9 +12,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "common/lcd_colors.h"
@@ -205,16 +209,26 @@ class WindowRun : public LauncherTest
     }
 
     // The id of the program's window, once it is mapped with a title that matches; empty
-    // after 20 s.
+    // after 20 s. Mapped, not only made: until then keys and a drop may find no window.
     std::string WaitForWindow(const std::string& title = "^Glyfkeep$")
     {
         auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
-            RunResult search = RunProgram(xdotool, {"search", "--name", title}, DisplayEnv());
+            RunResult search =
+                RunProgram(xdotool, {"search", "--onlyvisible", "--name", title}, DisplayEnv());
             if (search.status == 0 && !search.stdOut.empty())
                 return search.stdOut.substr(0, search.stdOut.find('\n'));
             std::this_thread::sleep_for(50ms);
         }
+        // What the display has instead, for the failure that follows.
+        RunResult all = RunProgram(xdotool, {"search", "--name", ""}, DisplayEnv());
+        std::string names;
+        std::istringstream ids(all.stdOut);
+        for (std::string id; std::getline(ids, id);)
+            names += " " + id + " \"" +
+                     RunProgram(xdotool, {"getwindowname", id}, DisplayEnv()).stdOut + "\"";
+        ADD_FAILURE() << "no mapped window named " << title << "; the display has:" << names << " ("
+                      << all.stdErr << ")";
         return {};
     }
 
@@ -330,9 +344,14 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
         FAIL() << (problem.empty() ? "no window on the dropped file" : problem) << "\n"
                << run.stdErr;
     }
-    // The first run's window went with it.
-    RunResult windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv());
-    EXPECT_EQ(windows.stdOut, second + "\n") << "windows: " << windows.stdOut;
+    // The first run's window goes with it, once the display has seen its connection close.
+    std::string windows;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (windows != second + "\n" && std::chrono::steady_clock::now() < deadline) {
+        windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv()).stdOut;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(windows, second + "\n");
     RunProgram(xdotool, {"key", "--window", second, "--delay", "150", "Down", "Return", "Return"},
                DisplayEnv());
     RunResult run = WaitProgram(program, 30);
@@ -340,8 +359,50 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     std::ifstream saved(other / "SAVED.ICN", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), Bytes(others[1]));
     EXPECT_FALSE(SavedIcon().has_value()) << "the first drive got a save";
-    EXPECT_NE(run.stdErr.find("dropped on the window; starting on it"), std::string::npos)
-        << run.stdErr;
+    // The first run ends in the start of the second: only the second run's outcome is said.
+    EXPECT_EQ(run.stdErr, "glyfkeep: " + (other / "APPMGR.DAT").string() +
+                              " dropped on the window; starting on it\n"
+                              "glyfkeep: saved the icon of Delta to " +
+                              (other / "SAVED.ICN").string() + " (200 bytes)\n");
+}
+
+// An icon file dropped on the picker's window opens the editor on it; the editor's title
+// names the file and marks it while it has unsaved changes.
+TEST_F(WindowRun, ADroppedIconFileOpensTheEditorWhoseTitleMarksChanges)
+{
+    fs::path icons = root / "icons";
+    fs::create_directories(icons);
+    std::string blank(200, '\0');
+    const unsigned char header[8] = {1, 0, 1, 0, 44, 0, 32, 0};
+    std::copy(header, header + 8, blank.begin());
+    std::ofstream(icons / "DICE.ICN", std::ios::binary) << blank;
+
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string first = WaitForWindow();
+    ASSERT_FALSE(first.empty()) << "the window did not appear";
+    DropSource source;
+    std::string problem =
+        DropFileOnWindow(source, display.name(), std::stoul(first), (icons / "DICE.ICN").string());
+    std::string editor = problem.empty() ? WaitForWindow("^DICE.ICN - Glyfkeep$") : "";
+    if (editor.empty()) {
+        kill(program.pid, SIGKILL);
+        RunResult run = WaitProgram(program);
+        FAIL() << (problem.empty() ? "no editor on the dropped file" : problem) << "\n"
+               << run.stdErr;
+    }
+    RunProgram(xdotool, {"key", "--window", editor, "space"}, DisplayEnv());
+    EXPECT_EQ(WaitForWindow("^\\* DICE.ICN - Glyfkeep$"), editor);
+    RunProgram(xdotool, {"key", "--window", editor, "F10"}, DisplayEnv());
+    EXPECT_EQ(WaitForWindow("^DICE.ICN - Glyfkeep$"), editor);
+    RunProgram(xdotool, {"key", "--window", editor, "Escape"}, DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    std::ifstream saved(icons / "DICE.ICN", std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(saved), {});
+    ASSERT_EQ(bytes.size(), 200u);
+    EXPECT_EQ((unsigned char)bytes[8], 0x80) << "the pixel Space toggled";
 }
 
 // The window's own pixels, read back from the X server with xwd and set against the headless
@@ -406,6 +467,25 @@ std::string Mismatch(const WindowPixels& shown, const lxsim::Lcd& lcd, int scale
     return {};
 }
 
+// Empty once the window shows the LCD as Mismatch wants it; else, after 10 s, what differs.
+// The window is drawn a frame after the program's drawing, so it is read until it matches.
+std::string Shows(const std::string& xwd, const EnvChanges& env, const std::string& window,
+                  const lxsim::Lcd& lcd, int scale = 1, int left = 0, int top = 0)
+{
+    std::string last = "no picture read";
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, env);
+        std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
+        if (!shown)
+            last = "xwd gave no picture: " + shot.stdErr;
+        else if ((last = Mismatch(*shown, lcd, scale, left, top)).empty())
+            return last;
+        std::this_thread::sleep_for(50ms);
+    }
+    return last;
+}
+
 TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
 {
     const std::string xwd = FindInPath("xwd");
@@ -425,20 +505,8 @@ TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
         WaitProgram(program);
         FAIL() << "the window did not appear";
     }
-    // The window is drawn a frame after the program's drawing: read it until it matches.
     auto showsWithin = [&](int scale, int left, int top) {
-        std::string last = "no picture read";
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
-            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
-            if (!shown)
-                last = "xwd gave no picture: " + shot.stdErr;
-            else if ((last = Mismatch(*shown, *expected, scale, left, top)).empty())
-                return last;
-            std::this_thread::sleep_for(50ms);
-        }
-        return last;
+        return Shows(xwd, DisplayEnv(), window, *expected, scale, left, top);
     };
     RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
     EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the key";
@@ -454,6 +522,575 @@ TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
     kill(program.pid, SIGINT);
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 4) << run.stdErr;
+}
+
+// The window's size: whole scales of the LCD, a --scale larger than the display cut to the
+// largest that fits (the virtual display is 1400 x 500: scale 2) with a notice that says so.
+TEST_F(WindowRun, AScaleThatDoesNotFitIsCutToTheDisplayWithANotice)
+{
+    struct Case {
+        int scale, width, height;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {1, 640, 200, ""},
+        {2, 1280, 400, ""},
+        {3, 1280, 400, "glyfkeep: --scale 3 does not fit the display; the window uses 2\n"},
+        {8, 1280, 400, "glyfkeep: --scale 8 does not fit the display; the window uses 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Child program = StartProgram(
+            Binary(), {"--drive-c", drive.string(), "--scale", std::to_string(c.scale)},
+            DisplayEnv());
+        ASSERT_GT(program.pid, 0);
+        std::string window = WaitForWindow();
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            FAIL() << "the window did not appear: status " << run.status << ", signal "
+                   << run.signal << "\n"
+                   << run.stdErr;
+        }
+        RunResult geometry =
+            RunProgram(xdotool, {"getwindowgeometry", "--shell", window}, DisplayEnv());
+        EXPECT_NE(geometry.stdOut.find("WIDTH=" + std::to_string(c.width) +
+                                       "\nHEIGHT=" + std::to_string(c.height) + "\n"),
+                  std::string::npos)
+            << geometry.stdOut;
+        kill(program.pid, SIGINT);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.stdErr, c.notice + "glyfkeep: the window was closed; nothing was saved\n");
+    }
+}
+
+// The window's icon (the floppy disk, built-in icon 20) in the LCD's colours, ink as ink:
+// read back from the property a window manager shows it from.
+TEST_F(WindowRun, TheWindowsIconIsTheFloppyDiskInTheLcdsColours)
+{
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    Display* x = XOpenDisplay(display.name().c_str());
+    ASSERT_NE(x, nullptr);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // The icon is set once the window is made: wait for it.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (;;) {
+        XGetWindowProperty(x, std::stoul(window), XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 16,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data);
+        if (count > 0 || std::chrono::steady_clock::now() > deadline)
+            break;
+        XFree(data);
+        data = nullptr;
+        std::this_thread::sleep_for(20ms);
+    }
+    // Format 32 comes as longs: width, height, then a pixel (ARGB) a long.
+    const long* words = reinterpret_cast<const long*>(data);
+    const Icon floppy = BuiltinIconBytes(20, 200);
+    ASSERT_GE(count, 2u);
+    ASSERT_EQ(words[0], 44);
+    ASSERT_EQ(words[1], 32);
+    ASSERT_EQ(count, 2u + 44 * 32);
+    int inks = 0, wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int px = 0; px < 44; ++px) {
+            const bool ink = floppy[8 + y * 6 + px / 8] & (0x80 >> (px % 8));
+            inks += ink;
+            const unsigned long pixel = (unsigned long)words[2 + y * 44 + px] & 0xFFFFFFFFul;
+            wrong += pixel != (0xFF000000ul | Rgb(ink ? host::kLcdInk : host::kLcdPaper));
+        }
+    XFree(data);
+    XCloseDisplay(x);
+    EXPECT_GT(inks, 0);
+    EXPECT_EQ(wrong, 0);
+    kill(program.pid, SIGINT);
+    WaitProgram(program, 30);
+}
+
+// True once the child has ended, which is left for WaitProgram to collect.
+bool Ended(const Child& child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, (id_t)child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child.pid;
+}
+
+// Where the window shows the LCD scaled down: the box of pixels that are not the grey ground.
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+std::optional<Box> DrawnBox(const WindowPixels& shown)
+{
+    int x1 = shown.width, y1 = shown.height, x2 = -1, y2 = -1;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.rgb[(size_t)y * shown.width + x] != 0x404040) {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    if (x2 < 0)
+        return std::nullopt;
+    return Box{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+}
+
+// Empty when a window smaller than the LCD shows it whole, scaled down: centred, as large
+// as the window allows with the LCD's shape, every pixel in it ink or paper, and each one
+// what the LCD has near the place it stands for (a pixel of ink where the LCD has ink there,
+// of paper where it has paper).
+std::string ShrunkMismatch(const WindowPixels& shown, const lxsim::Lcd& lcd)
+{
+    const int lcdWidth = lxsim::Lcd::kWidth, lcdHeight = lxsim::Lcd::kHeight;
+    std::optional<Box> box = DrawnBox(shown);
+    if (!box)
+        return "nothing but the ground";
+    const int rightGap = shown.width - box->left - box->width;
+    const int bottomGap = shown.height - box->top - box->height;
+    if (std::abs(box->left - rightGap) > 1 || std::abs(box->top - bottomGap) > 1)
+        return "not centred: " + std::to_string(box->left) + "," + std::to_string(box->top) + " " +
+               std::to_string(box->width) + " x " + std::to_string(box->height);
+    // The shape kept to a pixel, and one side filled.
+    if (std::abs(box->width * lcdHeight - box->height * lcdWidth) > lcdWidth ||
+        (box->width != shown.width && box->height != shown.height))
+        return "not the LCD's shape at its largest: " + std::to_string(box->width) + " x " +
+               std::to_string(box->height);
+    const uint32_t ink = Rgb(host::kLcdInk), paper = Rgb(host::kLcdPaper);
+    for (int y = 0; y < box->height; ++y)
+        for (int x = 0; x < box->width; ++x) {
+            const uint32_t pixel = shown.rgb[(size_t)(box->top + y) * shown.width + box->left + x];
+            if (pixel != ink && pixel != paper)
+                return "a pixel neither ink nor paper at " + std::to_string(x) + "," +
+                       std::to_string(y);
+            // The LCD pixels this one stands for, a pixel more each way.
+            const int lx1 = std::max(0, x * lcdWidth / box->width - 1);
+            const int lx2 = std::min(lcdWidth - 1, (x + 1) * lcdWidth / box->width + 1);
+            const int ly1 = std::max(0, y * lcdHeight / box->height - 1);
+            const int ly2 = std::min(lcdHeight - 1, (y + 1) * lcdHeight / box->height + 1);
+            const int inks = InkCount(lcd, lx1, ly1, lx2, ly2);
+            const int all = (lx2 - lx1 + 1) * (ly2 - ly1 + 1);
+            if ((pixel == ink && inks == 0) || (pixel == paper && inks == all))
+                return std::string(pixel == ink ? "ink" : "paper") + " at " + std::to_string(x) +
+                       "," + std::to_string(y) + " where the LCD has none";
+        }
+    return {};
+}
+
+// A window made smaller than the LCD (a drag of its corner, a tiling window manager) shows
+// the screen scaled down, to 1 x 1, and larger again at whole scales; the run goes on through
+// every size and saves what the keys chose.
+TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
+{
+    const std::string xwd = FindInPath("xwd");
+    if (xwd.empty())
+        GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+    RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
+                              (root / "down.pbm").string()});
+    std::optional<lxsim::Lcd> expected = Screen("down.pbm");
+    ASSERT_TRUE(expected.has_value()) << headless.stdErr;
+
+    Child program = StartProgram(
+        Binary(), {"--window", "--scale", "1", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
+    // At the display's corner, so that the largest size is on the display whole (xwd reads
+    // only what is on it).
+    RunProgram(xdotool, {"windowmove", "--sync", window, "0", "0"}, DisplayEnv());
+
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1, 1},     {2, 1},      {1, 200},    {640, 1},   {80, 25},
+                          {320, 100}, {639, 200},  {640, 199},  {100, 300}, {640, 200},
+                          {641, 201}, {1300, 420}, {1000, 150}, {5, 5}};
+    for (const Size& size : sizes) {
+        const std::string name = std::to_string(size.width) + " x " + std::to_string(size.height);
+        RunProgram(xdotool,
+                   {"windowsize", "--sync", window, std::to_string(size.width),
+                    std::to_string(size.height)},
+                   DisplayEnv());
+        const bool whole = size.width >= lxsim::Lcd::kWidth && size.height >= lxsim::Lcd::kHeight;
+        const int scale =
+            std::min(size.width / lxsim::Lcd::kWidth, size.height / lxsim::Lcd::kHeight);
+        // The window is drawn a frame after the resize: read it until it matches.
+        std::string last = "no picture read";
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline && !Ended(program)) {
+            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
+            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
+            if (!shown)
+                last = "xwd gave no picture: " + shot.stdErr;
+            else if (shown->width != size.width || shown->height != size.height)
+                last = "the window is " + std::to_string(shown->width) + " x " +
+                       std::to_string(shown->height);
+            else if ((last = whole ? Mismatch(*shown, *expected, scale,
+                                              (size.width - lxsim::Lcd::kWidth * scale) / 2,
+                                              (size.height - lxsim::Lcd::kHeight * scale) / 2)
+                                   : ShrunkMismatch(*shown, *expected))
+                         .empty())
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_EQ(last, "") << "at " << name;
+        if (Ended(program)) {
+            RunResult run = WaitProgram(program);
+            FAIL() << "the program ended at " << name << ": status " << run.status << ", signal "
+                   << run.signal << "\n"
+                   << run.stdErr;
+        }
+    }
+    // Bravo, chosen before the resizes, is saved: the run went on through all of them.
+    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Return", "Return"},
+               DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(SavedIcon(), Bytes(records[1]));
+}
+
+// A press of the window's close button, as a window manager reports it: WM_DELETE_WINDOW.
+void PressCloseButton(const std::string& displayName, const std::string& window)
+{
+    Display* x = XOpenDisplay(displayName.c_str());
+    ASSERT_NE(x, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(x, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(x);
+}
+
+// The mouse in the window: xdotool's clicks, in a window larger than the screen drawn at
+// scale 2 with a grey margin, land on the LCD pixels the headless run's pointer words name,
+// and save the same bytes.
+TEST_F(WindowRun, ClicksInTheWindowSaveWhatTheSamePointerWordsSave)
+{
+    // Bravo's line at (250, 57), OK at (415, 135), the message box's OK at (320, 133).
+    RunResult headless =
+        Run({"--drive-c", drive.string(), "--keys", "Click@250,57 Click@415,135 Click@320,133"});
+    EXPECT_EQ(headless.status, 0) << headless.stdErr;
+    std::optional<std::string> expected = SavedIcon();
+    ASSERT_EQ(expected, Bytes(records[1]));
+    RemoveSavedIcon();
+
+    Child program = StartProgram(
+        Binary(), {"--window", "--scale", "2", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    // 1300 x 420 holds scale 2 with 10 pixels of ground on each side: LCD (x, y) is at
+    // window (10 + 2x, 10 + 2y).
+    RunProgram(xdotool, {"windowsize", "--sync", window, "1300", "420"}, DisplayEnv());
+    auto at = [](int x, int y) {
+        return std::vector<std::string>{std::to_string(10 + 2 * x + 1),
+                                        std::to_string(10 + 2 * y + 1)};
+    };
+    std::vector<std::string> args{"mousemove", "--window", window};
+    for (const auto& place : {at(250, 57), at(415, 135), at(320, 133)}) {
+        std::vector<std::string> step = args;
+        step.insert(step.end(), place.begin(), place.end());
+        RunProgram(xdotool, step, DisplayEnv());
+        RunProgram(xdotool, {"click", "1"}, DisplayEnv());
+        std::this_thread::sleep_for(400ms); // more than a double click's time apart
+    }
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(SavedIcon(), expected);
+}
+
+// The editor in the window on an icon file of the test's own, and the screens and bytes of
+// the same keys typed headless on a copy.
+class EditorWindow : public WindowRun
+{
+  protected:
+    void SetUp() override
+    {
+        WindowRun::SetUp();
+        if (IsSkipped())
+            return;
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+        fs::create_directories(root / "icons");
+        file = root / "icons" / "EDIT.ICN";
+        std::ofstream(file, std::ios::binary) << Bytes(MakeIcon(5));
+    }
+
+    // A copy of FILE of the same name (the status line shows it), for headless runs.
+    fs::path Copy()
+    {
+        fs::create_directories(root / "copy");
+        fs::copy_file(file, root / "copy" / file.filename(), fs::copy_options::overwrite_existing);
+        return root / "copy" / file.filename();
+    }
+    // The screen at the last wait of these keys, headless on a copy of FILE.
+    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    {
+        Run({"edit", "--drive-c", drive.string(), "--keys", keys, "--screenshot",
+             (root / "shot.pbm").string(), Copy().string()});
+        std::optional<lxsim::Lcd> screen = Screen("shot.pbm");
+        EXPECT_TRUE(screen.has_value());
+        return screen.value_or(lxsim::Lcd{});
+    }
+    // FILE's bytes after a Space and a save.
+    std::string ChangedBytes()
+    {
+        fs::path copy = Copy();
+        Run({"edit", "--drive-c", drive.string(), "--keys", "Space F10 Esc", copy.string()});
+        return testsupport::ReadFileBytes(copy);
+    }
+    // The editor in the window, once it shows its screen; pid -1 (and a failure) otherwise.
+    Child StartEditor()
+    {
+        Child program = StartProgram(Binary(), {"edit", "--window", "--scale", "1", file.string()},
+                                     DisplayEnv());
+        window = WaitForWindow("^EDIT.ICN - Glyfkeep$"); // the title names the file edited
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear: status " << run.status << ", signal "
+                          << run.signal << "\n"
+                          << run.stdErr;
+            return {};
+        }
+        return program;
+    }
+    void Type(const std::string& keys)
+    {
+        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
+    }
+    // Waits until the window shows what the keys show headless.
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string xwd, window;
+    fs::path file; // FILE, in a folder of its own (drive D:)
+};
+
+// The close button on a changed icon asks as Esc does, and each answer does what it says:
+// Save saves and leaves, Leave leaves the file as it was, Back goes on editing (and a close
+// of the icon once saved ends at once).
+TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
+{
+    struct Case {
+        const char* answer; // the key typed in the question
+        bool saved;         // FILE holds the change at the end
+        int status;
+        const char* line; // the end of the outcome line
+    };
+    const Case cases[] = {
+        {"alt+s", true, 0, "(200 bytes)\n"},
+        {"alt+l", false, 0, "nothing saved: left without saving the changes\n"},
+        {"alt+b", true, 4, "(200 bytes)\n"},
+    };
+    const std::string original = Bytes(MakeIcon(5)), changed = ChangedBytes();
+    ASSERT_NE(original, changed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        Child program = StartEditor();
+        ASSERT_GT(program.pid, 0);
+        Type("space");
+        ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
+        PressCloseButton(display.name(), window);
+        EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
+        Type(c.answer);
+        if (std::string(c.answer) == "alt+b") {
+            // Back: the editing goes on; once saved, the close ends the run at once.
+            EXPECT_EQ(ShowsAsHeadless("Space"), "") << "back at the editor";
+            Type("F10");
+            auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (testsupport::ReadFileBytes(file) != changed &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(20ms);
+            PressCloseButton(display.name(), window);
+        }
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, c.status) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), c.saved ? changed : original);
+        EXPECT_TRUE(run.stdErr.ends_with(c.line)) << run.stdErr;
+    }
+}
+
+// A shape begun (its first corner set) is dropped by the close button's first Esc, and the
+// question comes all the same.
+TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
+{
+    const std::string original = Bytes(MakeIcon(5));
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    Type("space");
+    Type("l");
+    Type("space");
+    ASSERT_EQ(ShowsAsHeadless("Space l Space"), "") << "the line's first corner";
+    PressCloseButton(display.name(), window);
+    EXPECT_EQ(ShowsAsHeadless("Space l Space Esc Esc"), "") << "the question";
+    Type("alt+l");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+}
+
+TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)
+{
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    ASSERT_EQ(ShowsAsHeadless("Space Space"), "");
+    PressCloseButton(display.name(), window);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 4) << run.stdErr;
+    EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; nothing was saved\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(file), Bytes(MakeIcon(5)));
+}
+
+// SIGTERM and SIGHUP cannot ask: the unsaved icon is kept beside FILE under a name nothing
+// has (a FILE.save of the user's stays as it was), FILE is as it was, the line says where,
+// and the signal ends the process as it would have.
+TEST_F(EditorWindow, ASignalThatCannotAskKeepsARecoveryCopy)
+{
+    const std::string original = Bytes(MakeIcon(5)), changed = ChangedBytes();
+    const fs::path theirs = file.string() + ".save", copy = file.string() + ".save.1";
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(theirs) << "the user's own file";
+        fs::remove(copy);
+        Child program = StartEditor();
+        ASSERT_GT(program.pid, 0);
+        Type("space");
+        ASSERT_EQ(ShowsAsHeadless("Space"), "");
+        kill(program.pid, signal);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.signal, signal) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+        EXPECT_EQ(testsupport::ReadFileBytes(theirs), "the user's own file");
+        EXPECT_EQ(testsupport::ReadFileBytes(copy), changed);
+        struct stat info {
+        };
+        EXPECT_EQ(stat(copy.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_NE(run.stdErr.find("the unsaved icon is kept in " + copy.string()),
+                  std::string::npos)
+            << run.stdErr;
+    }
+    // Nothing unsaved: nothing kept.
+    fs::remove(copy);
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    ASSERT_EQ(ShowsAsHeadless("Space Space"), "");
+    kill(program.pid, SIGTERM);
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(run.stdErr, "");
+}
+
+// The application list in the window: the close button on a changed list asks as Esc does,
+// and with the application's dialog open it first leaves the dialog.
+class AppsWindow : public WindowRun
+{
+  protected:
+    void SetUp() override
+    {
+        WindowRun::SetUp();
+        if (IsSkipped())
+            return;
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+        fs::create_directories(root / "list");
+        file = root / "list" / "APPMGR.DAT";
+        fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT", file);
+    }
+    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    {
+        fs::create_directories(root / "copy");
+        fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT",
+                      root / "copy" / "APPMGR.DAT", fs::copy_options::overwrite_existing);
+        Run({"apps", "--keys", keys, "--screenshot", (root / "shot.pbm").string(),
+             (root / "copy" / "APPMGR.DAT").string()});
+        std::optional<lxsim::Lcd> screen = Screen("shot.pbm");
+        EXPECT_TRUE(screen.has_value());
+        return screen.value_or(lxsim::Lcd{});
+    }
+    Child StartApps()
+    {
+        Child program = StartProgram(Binary(), {"apps", "--window", "--scale", "1", file.string()},
+                                     DisplayEnv());
+        window = WaitForWindow();
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear";
+            return {};
+        }
+        return program;
+    }
+    void Type(const std::string& keys)
+    {
+        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
+    }
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string xwd, window;
+    fs::path file;
+};
+
+TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst)
+{
+    const std::string original = testsupport::ReadFileBytes(file);
+    {
+        SCOPED_TRACE("a changed list");
+        Child program = StartApps();
+        ASSERT_GT(program.pid, 0);
+        Type("ctrl+Down");
+        ASSERT_EQ(ShowsAsHeadless("Ctrl+Down"), "") << "the change";
+        PressCloseButton(display.name(), window);
+        EXPECT_EQ(ShowsAsHeadless("Ctrl+Down Esc"), "") << "the question";
+        Type("alt+l");
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_TRUE(run.stdErr.ends_with("nothing saved: left without saving the changes\n"))
+            << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+    }
+    {
+        SCOPED_TRACE("the dialog open over an unchanged list");
+        Child program = StartApps();
+        ASSERT_GT(program.pid, 0);
+        Type("F3");
+        ASSERT_EQ(ShowsAsHeadless("F3"), "") << "the dialog";
+        PressCloseButton(display.name(), window);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_TRUE(run.stdErr.ends_with("nothing saved: the list was not changed\n"))
+            << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+    }
 }
 
 } // namespace

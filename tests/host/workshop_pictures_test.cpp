@@ -247,6 +247,65 @@ TEST_F(WorkshopPictures, PlainPbmReadsAsBinaryDoes)
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
+// A bitmap file holds at most 65,535 bytes, its 8-byte header with them: a picture of
+// exactly that many is read whole, one of a byte more is refused, in every format (read in
+// this process, so that the sanitizer build sees every byte the readers touch).
+TEST_F(WorkshopPictures, APictureOneByteOverTheBitmapLimitIsRefused)
+{
+    struct Size {
+        int width, height;
+        bool fits;
+    };
+    // 7 x 9361 + 8 = 65,535 bytes; 8 x 8191 + 8 = 65,536.
+    for (const Size size : {Size{56, 9361, true}, Size{64, 8191, false}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const size_t rowBytes = (size_t)(size.width + 7) / 8;
+        std::string rows(rowBytes * (size_t)size.height, '\0');
+        for (size_t i = 0; i < rows.size(); i += 3)
+            rows[i] = (char)0x81;
+        std::ofstream(root / "big.pbm", std::ios::binary)
+            << "P4\n"
+            << size.width << " " << size.height << "\n"
+            << rows;
+        std::string header{1,
+                           0,
+                           1,
+                           0,
+                           (char)(size.width & 0xFF),
+                           (char)(size.width >> 8),
+                           (char)(size.height & 0xFF),
+                           (char)(size.height >> 8)};
+        std::ofstream(root / "big.icn", std::ios::binary) << header << rows;
+        std::vector<png_byte> grey(rowBytes * 8 * (size_t)size.height, 255);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = (png_uint_32)size.width;
+        image.height = (png_uint_32)size.height;
+        image.format = PNG_FORMAT_GRAY;
+        grey[0] = 0;
+        ASSERT_TRUE(png_image_write_to_file(&image, (root / "big.png").c_str(), 0, grey.data(), 0,
+                                            nullptr));
+        for (const char* name : {"big.pbm", "big.icn", "big.png"}) {
+            SCOPED_TRACE(name);
+            std::string error;
+            std::optional<BitmapBytes> bitmap =
+                host::LoadBitmapFile(root / name, std::nullopt, error);
+            if (size.fits) {
+                ASSERT_TRUE(bitmap) << error;
+                EXPECT_EQ(bitmap->size(), 65535u);
+                EXPECT_EQ(host::BitmapHeightOf(*bitmap), size.height);
+            } else {
+                EXPECT_FALSE(bitmap);
+                EXPECT_NE(error.find(std::string(name) == "big.icn" ? "not a bitmap file"
+                                                                    : "larger than a bitmap "
+                                                                      "file holds"),
+                          std::string::npos)
+                    << error;
+            }
+        }
+    }
+}
+
 TEST_F(WorkshopPictures, DashIsTheStandardInputAndAFifoIsRefusedAtOnceByEveryCommand)
 {
     const BitmapBytes expected = ExpectedIcon();

@@ -91,6 +91,23 @@ TEST_F(DosTest, FilesOpenReadWriteSeekAndClose)
     EXPECT_FALSE(fs::exists(driveDir.parent_path() / "X"));
 }
 
+// A file opened for writing starts empty, whatever it held: a shorter icon written over a
+// longer file leaves none of the old bytes after it.
+TEST_F(DosTest, AFileOpenedForWritingIsCutToZeroFirst)
+{
+    std::ofstream(driveDir / "_DAT" / "OLD.ICN", std::ios::binary) << "a longer old content";
+    vor::DosFile* out = vor::DosOpen("C:\\_DAT\\OLD.ICN", "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(vor::DosWrite("new", 1, 3, out), 3u);
+    EXPECT_EQ(vor::DosClose(out), 0);
+    EXPECT_EQ(ReadFile("_DAT/OLD.ICN"), "new");
+    // Opened and closed with nothing written: empty.
+    out = vor::DosOpen("C:\\_DAT\\OLD.ICN", "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(vor::DosClose(out), 0);
+    EXPECT_EQ(ReadFile("_DAT/OLD.ICN"), "");
+}
+
 TEST_F(DosTest, RenameReplacesAndRemoveDeletes)
 {
     WriteFile("_DAT/NEW.TMP", "new");

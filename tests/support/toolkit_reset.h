@@ -3,13 +3,18 @@
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
 #include "app/picker.h"
+#include "apps/apps.h"
+#include "dialog/dialogproc.h"
 #include "dialog/edit.h"
+#include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
 #include "editor/editor.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
+#include "ui/fkeybar.h"
 #include "ui/font.h"
 
 namespace testsupport
@@ -19,13 +24,18 @@ inline void ResetToolkitGlobals()
 {
     vor::GfxReset();
     vor::KeysReset();
+    vor::PointerReset();
+    vor::DialogPointerReset();
+    vor::KeyLabelsReset();
     vor::VorReset();
     vor::MemReset();
     vor::FontReset();
     vor::EditReset();
     vor::MessageBoxReset();
+    vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
+    vor::AppsReset();
 }
 
 } // namespace testsupport

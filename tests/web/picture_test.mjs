@@ -1,6 +1,6 @@
 // "Open a picture" in a real browser: a 44 x 32 two-colour picture gives the very bytes that
 // the native `glyfkeep convert` makes of it; other sizes are fitted with their shape kept
-// and centred; a picture of many greys is made two-colour by the method chosen; every kind
+// and centred, into the very bytes convert fits them into by each method; a picture of many greys is made two-colour by the method chosen; every kind
 // of picture a browser decodes is taken, and a file that is none is refused with a line.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
@@ -92,6 +92,23 @@ test("a picture to an icon", { skip }, async (t) => {
         for (let x = 0; x < 44; ++x)
           assert.equal(inkAt(got.icon, x, y), x >= x0 && x < x1 && y >= y0 && y < y1 ? 1 : 0, `${name} at ${x},${y}`);
       assert.equal(got.icon[8 + 5] & 0x0F, 0, "padding bits clear");
+    }
+  });
+
+  await t.test("a picture of another size gives the icon glyfkeep convert fits it into, by every method", async () => {
+    const pictures = [
+      ["photo.png", 90, 70, "const v = (x * 5 + y * 3) % 256; return `rgb(${v},${255 - v},${(x * y) % 256})`"],
+      ["dots.png", 13, 7, "return (x + y) % 3 ? 'rgb(200, 30, 30)' : 'rgba(0, 0, 0, 0.5)'"],
+    ];
+    for (const [name, width, height, fill] of pictures) {
+      const file = await drawn(page, name, width, height, "image/png", fill);
+      for (const method of ["threshold", "ordered", "diffusion"]) {
+        const icn = path.join(work, name.replace(".png", `-${method}.ICN`));
+        fs.rmSync(icn, { force: true });
+        execFileSync(native, ["convert", file, icn, "--method", method]);
+        const got = await convert(page, file, method);
+        assert.deepEqual(Buffer.from(got.icon), fs.readFileSync(icn), `${name} by ${method}`);
+      }
     }
   });
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -185,6 +186,39 @@ TEST_F(WorkshopFiles, DashIsTheStandardOutput)
     EXPECT_FALSE(fs::exists(root / "-"));
 }
 
+// A standard output that cannot take the data (a full disk) is one failure and one line,
+// status 1, whatever writes it: the file's writer, libpng under it, the help's text.
+TEST_F(WorkshopFiles, AFullStandardOutputIsOneLineAndStatusOne)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    std::ofstream(root / "apps.manifest") << "Dice | C:\\DICE.EXE | " << kDice.string() << "\n";
+    const std::vector<std::vector<std::string>> commands = {
+        {"pack", "apps.manifest", "-o", "-"},
+        {"sheet", "--drive-c", kSampleDrive, "-o", "-"},
+        {"list", "--drive-c", kSampleDrive},
+        {"list", "--json", "--drive-c", kSampleDrive},
+        {"--help"},
+        {"edit", "--help"},
+        {"export", "--help"},
+        {"unpack", "--help"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        std::string command;
+        for (const std::string& arg : args)
+            command += arg + " ";
+        SCOPED_TRACE(command);
+        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\" > /dev/full", root.string(),
+                                     kGlyfkeep};
+        all.insert(all.end(), args.begin(), args.end());
+        ChildResult run = testsupport::RunProgram(testsupport::FindInPath("sh"), all);
+        EXPECT_EQ(run.status, 1) << run.stdErr;
+        EXPECT_EQ(std::count(run.stdErr.begin(), run.stdErr.end(), '\n'), 1) << run.stdErr;
+        EXPECT_NE(run.stdErr.find("No space left on device"), std::string::npos) << run.stdErr;
+        EXPECT_EQ(run.stdErr.find("libpng"), std::string::npos) << run.stdErr;
+    }
+}
+
 // A refused export writes none of its files and removes the folders it made; convert keeps
 // its folder only for a file it wrote.
 TEST_F(WorkshopFiles, ARefusalLeavesTheFileSystemAsItWas)
@@ -223,10 +257,11 @@ TEST_F(WorkshopFiles, ARefusalLeavesTheFileSystemAsItWas)
     }
     EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / "1-APPMGR.DAT" / "05-Lotus_1-2-3.png"),
               "mine");
-    // One input of two converted: the folder stays, with that file.
+    // One input of two refused: neither is written, and no folder is made.
     ChildResult half = RunIn(root, {"convert", kDice.string(), "none.png", "-o", "half"});
     EXPECT_EQ(half.status, 1);
-    EXPECT_EQ(Names(root / "half"), std::set<std::string>{"dice.png"});
+    EXPECT_NE(half.stdErr.find("nothing was written into half"), std::string::npos) << half.stdErr;
+    EXPECT_FALSE(fs::exists(root / "half"));
 }
 
 // Writes that fail and runs that are killed, at a chosen system call of the write.
@@ -285,15 +320,25 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
         std::string says;
         bool writesNone = false; // refused before any file takes its name
     };
+    // A failure at the third file's sync or name comes after two files were synced or named:
+    // their names are taken back (the replaced file comes back), so none of the run's files
+    // is placed.
+    const std::string third = "02-Memo"; // the sample's third file
     const Case cases[] = {
         {"the disk full", "write:error=ENOSPC:when=FIRST", false,
          "cannot be written: No space left on device", true},
         {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
-         "cannot be written: Input/output error"},
-        {"the rename refused", "rename:error=EXDEV:when=1", true,
-         "cannot take its name: Invalid cross-device link"},
+         "cannot be written: Input/output error", true},
+        {"the disk failing at the third file's sync", "fsync:error=EIO:when=3", true,
+         "cannot be written: Input/output error", true},
+        {"the rename refused", "renameat2:error=EXDEV:when=1", true,
+         "cannot take its name: Invalid cross-device link", true},
         {"the rename refused, no --force", "renameat2:error=EXDEV:when=1", false,
-         "cannot take its name: Invalid cross-device link"},
+         "cannot take its name: Invalid cross-device link", true},
+        {"the third rename refused", "renameat2:error=EXDEV:when=3", true,
+         "cannot take its name: Invalid cross-device link", true},
+        {"the third rename refused, no --force", "renameat2:error=EACCES:when=3", false,
+         "cannot take its name: Permission denied", true},
     };
     for (const char* format : {"icn", "png"}) {
         for (const Case& c : cases) {
@@ -321,15 +366,19 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
             }
             ChildResult run = Injected(inject, args);
             EXPECT_EQ(run.status, 1) << run.stdErr;
-            EXPECT_NE(run.stdErr.find(first.string() + ": " + c.says), std::string::npos)
+            const bool atThird = c.inject.find("when=3") != std::string::npos;
+            fs::path named = atThird ? root / "out" / (third + "." + format) : first;
+            EXPECT_NE(run.stdErr.find(named.string() + ": " + c.says), std::string::npos)
                 << run.stdErr;
+            EXPECT_EQ(run.stdErr.find(": wrote "), std::string::npos) << run.stdErr;
             if (c.force) {
                 EXPECT_EQ(testsupport::ReadFileBytes(first), old);
             } else {
                 EXPECT_FALSE(fs::exists(first));
             }
             if (c.writesNone) {
-                EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
+                EXPECT_EQ(Names(root / "out"), c.force ? std::set<std::string>{first.filename()}
+                                                       : std::set<std::string>{});
             }
             for (const std::string& name : Names(root / "out"))
                 EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;

@@ -219,6 +219,21 @@ TEST_F(Workshop, ASheetCrossesOutTheIconsThatAreMissing)
         EXPECT_TRUE(ink(x, y)) << x << "," << y;
     EXPECT_TRUE(ink(188, 38) && ink(275, 101)) << "the frame is drawn";
     EXPECT_FALSE(ink(232, 69) || ink(232, 70)) << "only a missing icon is crossed";
+    // Under each icon its slot and name, then the line that says where the icon comes from:
+    // "no icon" (7 characters of 8 pixels from x = 8) under the first, "built-in 18" (11
+    // from x = 160) under the second, in the rows 114 to 121.
+    auto inkAcross = [&](int from, int to) { // the last column with ink in the mark's rows
+        int last = -1;
+        for (int y = 114; y < 122; ++y)
+            for (int x = from; x < to; ++x)
+                if (ink(x, y))
+                    last = std::max(last, x);
+        return last;
+    };
+    EXPECT_GE(inkAcross(8, 152), 8 + 6 * 8) << "ink in the seventh character";
+    EXPECT_LT(inkAcross(8, 152), 8 + 7 * 8) << "none after it";
+    EXPECT_GE(inkAcross(160, 304), 160 + 10 * 8);
+    EXPECT_LT(inkAcross(160, 304), 160 + 11 * 8);
 }
 
 TEST(WorkshopNames, FileNamesAreSafeOnEveryFileSystem)
@@ -236,6 +251,12 @@ TEST(WorkshopNames, FileNamesAreSafeOnEveryFileSystem)
         {5, "CON", "05-CON.png"}, // never a bare device name: the slot stands before it
         {6, "   ", "06-app.png"},
         {7, "..", "07-app.png"},
+        // A blank is one '_' between words: none before the first, after the last or doubled.
+        {8, " Lead", "08-Lead.png"},
+        {9, "Trail  ", "09-Trail.png"},
+        {10, "Two  Blanks", "10-Two_Blanks.png"},
+        {11, "a & b", "11-a_b.png"},
+        {12, " \t x", "12-x.png"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::SafeFileName(c.slot, c.name, "png"), c.file) << c.name;

@@ -1,0 +1,243 @@
+// convert's .ICN is always an icon: a picture of another size is fitted into 44 x 32 (its
+// shape kept, centred, enlarged by a whole factor or reduced by areas) by the code the web
+// page uses, made two colours by the method named as the page names it, or refused with its
+// size; other formats keep the picture's size. And the fitting's own arithmetic.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <functional>
+
+#include "common/icon_fit.h"
+#include "tests/support/child_process.h"
+#include "workshop/icon_files.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using testsupport::ChildResult;
+
+const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
+
+// A picture of w x h greys (0-255, a function of x and y) as an 8-bit grey PNG.
+void WriteGreyPng(const fs::path& file, int w, int h, const std::function<int(int, int)>& grey)
+{
+    std::vector<png_byte> pixels((size_t)w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[(size_t)y * w + x] = (png_byte)grey(x, y);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)w;
+    image.height = (png_uint_32)h;
+    image.format = PNG_FORMAT_GRAY;
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+}
+
+// A plain PBM of w x h, ink where ink(x, y).
+void WritePbm(const fs::path& file, int w, int h, const std::function<bool(int, int)>& ink)
+{
+    std::ofstream out(file);
+    out << "P1\n" << w << " " << h << "\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            out << (ink(x, y) ? '1' : '0');
+        out << "\n";
+    }
+}
+
+bool InkAt(const std::string& icon, int x, int y)
+{
+    return (uint8_t)icon[8 + (size_t)y * 6 + x / 8] & (0x80 >> (x % 8));
+}
+
+class WorkshopConvert : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        root = testsupport::MakeTempDir("glyfkeep-convert");
+        ASSERT_FALSE(root.empty());
+    }
+    void TearDown() override { fs::remove_all(root); }
+    ChildResult Convert(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "convert");
+        return testsupport::RunProgram(kGlyfkeep, args);
+    }
+    fs::path root;
+};
+
+TEST_F(WorkshopConvert, AnIcnIsAlwaysA44By32IconFittedAsThePageFitsIt)
+{
+    const auto black = [](int, int) { return true; };
+    WritePbm(root / "square.pbm", 64, 64, black);
+    WritePbm(root / "wide.pbm", 88, 32, black);
+    WritePbm(root / "small.pbm", 10, 8, [](int x, int y) { return (x + y) % 2 == 0; });
+    WritePbm(root / "icon.pbm", 44, 32, [](int x, int y) { return x == y; });
+    WriteGreyPng(root / "square.png", 64, 64, [](int, int) { return 0; });
+    struct Case {
+        const char* in;
+        std::vector<std::string> options;
+        std::function<bool(int, int)> ink; // the icon's pixels expected
+        const char* says;
+    };
+    const Case cases[] = {
+        // Reduced to 32 x 32, centred across: the 520-byte .ICN is an icon now.
+        {"square.pbm", {}, [](int x, int) { return x >= 6 && x < 38; }, "fitted from 64 x 64"},
+        {"square.png",
+         {"--threshold", "128"},
+         [](int x, int) { return x >= 6 && x < 38; },
+         "fitted from 64 x 64"},
+        // Halved to 44 x 16, centred down.
+        {"wide.pbm", {}, [](int, int y) { return y >= 8 && y < 24; }, "fitted from 88 x 32"},
+        // Enlarged by the largest whole factor, 4: 40 x 32, each pixel a 4 x 4 block.
+        {"small.pbm",
+         {},
+         [](int x, int y) { return x >= 2 && x < 42 && ((x - 2) / 4 + y / 4) % 2 == 0; },
+         "fitted from 10 x 8"},
+        {"icon.pbm", {}, [](int x, int y) { return x == y; }, "(44 x 32, an icon)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        fs::path out = root / "OUT.ICN";
+        fs::remove(out);
+        std::vector<std::string> args{(root / c.in).string(), out.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ChildResult run = Convert(args);
+        ASSERT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_NE(run.stdErr.find(c.says), std::string::npos) << run.stdErr;
+        std::string icon = testsupport::ReadFileBytes(out);
+        ASSERT_EQ(icon.size(), 200u);
+        EXPECT_EQ(icon.substr(0, 8), std::string("\1\0\1\0\x2c\0\x20\0", 8));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 44; ++x)
+                ASSERT_EQ(InkAt(icon, x, y), c.ink(x, y)) << x << "," << y;
+        for (int y = 0; y < 32; ++y)
+            EXPECT_EQ(icon[8 + (size_t)y * 6 + 5] & 0x0F, 0) << "padding bits clear";
+    }
+    // The other formats keep the picture's size.
+    ChildResult png = Convert({(root / "square.pbm").string(), (root / "big.pbm").string()});
+    ASSERT_EQ(png.status, 0) << png.stdErr;
+    EXPECT_NE(png.stdErr.find("(64 x 64)"), std::string::npos) << png.stdErr;
+}
+
+TEST_F(WorkshopConvert, APictureOfManyColoursNeedsAMethodAndIsRefusedWithItsSize)
+{
+    // A ramp across: 64 greys, reduced to 44 x 32 still many.
+    WriteGreyPng(root / "ramp.png", 88, 64, [](int x, int) { return x * 255 / 87; });
+    fs::path out = root / "RAMP.ICN";
+    ChildResult refused = Convert({(root / "ramp.png").string(), out.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.stdErr.find("ramp.png: a picture of 88 x 64 pixels has"), std::string::npos)
+        << refused.stdErr;
+    EXPECT_NE(refused.stdErr.find("--method ordered or diffusion"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out));
+    std::map<std::string, std::string> icons;
+    for (const char* method : {"threshold", "ordered", "diffusion"}) {
+        SCOPED_TRACE(method);
+        fs::remove(out);
+        ChildResult run = Convert({(root / "ramp.png").string(), out.string(), "--method", method});
+        ASSERT_EQ(run.status, 0) << run.stdErr;
+        icons[method] = testsupport::ReadFileBytes(out);
+        ASSERT_EQ(icons[method].size(), 200u);
+        int left = 0, right = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x : {0, 1, 2, 3}) {
+                left += InkAt(icons[method], x, y);
+                right += InkAt(icons[method], 43 - x, y);
+            }
+        EXPECT_GT(left, 100) << "dark on the left";
+        EXPECT_LT(right, 28) << "light on the right";
+    }
+    EXPECT_NE(icons["threshold"], icons["ordered"]);
+    EXPECT_NE(icons["ordered"], icons["diffusion"]);
+    // --threshold alone is the threshold method at that cut.
+    fs::remove(out);
+    ASSERT_EQ(Convert({(root / "ramp.png").string(), out.string(), "--threshold", "128"}).status,
+              0);
+    EXPECT_EQ(testsupport::ReadFileBytes(out), icons["threshold"]);
+    // No method named wrongly, no picture larger than one fitted.
+    EXPECT_EQ(Convert({(root / "ramp.png").string(), out.string(), "--method", "dots"}).status, 2);
+    WriteGreyPng(root / "huge.png", 4097, 1, [](int, int) { return 0; });
+    ChildResult huge = Convert({(root / "huge.png").string(), (root / "HUGE.ICN").string()});
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_NE(huge.stdErr.find("4097 x 1 pixels is larger than one fitted"), std::string::npos)
+        << huge.stdErr;
+    EXPECT_FALSE(fs::exists(root / "HUGE.ICN"));
+}
+
+// The fitting's arithmetic, which the page shares: a reduction averages the area each icon
+// pixel covers, an enlargement repeats pixels, the picture sits centred on white paper.
+TEST(IconFit, AReductionAveragesAreasAndAnEnlargementRepeatsPixels)
+{
+    // 88 x 64 in 2 x 2 blocks of one black and three white pixels: each icon pixel 3/4 white.
+    std::vector<uint32_t> blocks(88 * 64, 0xFFFFFF);
+    for (int y = 0; y < 64; y += 2)
+        for (int x = 0; x < 88; x += 2)
+            blocks[(size_t)y * 88 + x] = 0x000000;
+    std::vector<uint32_t> reduced = host::FitIntoIcon(blocks, 88, 64);
+    ASSERT_EQ(reduced.size(), 44u * 32u);
+    for (uint32_t p : reduced)
+        ASSERT_EQ(p, 0xBFBFBFu) << "191, three quarters of 255, rounded";
+    // 3 x 3 of one red pixel in the middle: enlarged 10 times to 30 x 30, at (7, 1).
+    std::vector<uint32_t> dot(9, 0xFFFFFF);
+    dot[4] = 0xFF0000;
+    std::vector<uint32_t> big = host::FitIntoIcon(dot, 3, 3);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 44; ++x)
+            ASSERT_EQ(big[(size_t)y * 44 + x],
+                      x >= 17 && x < 27 && y >= 11 && y < 21 ? 0xFF0000u : 0xFFFFFFu)
+                << x << "," << y;
+    // 3 x 1 enlarges by 14 (not 32, which would not fit across) to 42 x 14, at (1, 9).
+    EXPECT_EQ(host::FitIntoIcon({0, 0, 0}, 3, 1)[(size_t)15 * 44 + 1], 0u);
+    EXPECT_EQ(host::OnPaper(0, 0, 0, 0), 0xFFFFFFu) << "a transparent pixel is paper";
+    EXPECT_EQ(host::OnPaper(0, 0, 0, 255), 0u);
+}
+
+TEST(IconFit, TwoColoursAreKeptAndAnyOtherPictureIsInkedByItsMethod)
+{
+    const int n = 44 * 32;
+    // Two colours, neither black: the darker is ink, whatever the method and threshold.
+    std::vector<uint32_t> two(n, 0xE6C828);
+    for (int i = 0; i < n; i += 3)
+        two[(size_t)i] = 0x1428A0;
+    for (host::InkMethod method :
+         {host::InkMethod::Threshold, host::InkMethod::Ordered, host::InkMethod::Diffusion}) {
+        std::vector<uint8_t> ink = host::InkOf(two, 44, 32, method, 0);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(ink[(size_t)i], i % 3 == 0) << i;
+    }
+    // One colour: ink only when dark.
+    EXPECT_EQ(
+        host::InkOf(std::vector<uint32_t>(n, 0x7F7F7F), 44, 32, host::InkMethod::Ordered, 0)[0], 1);
+    EXPECT_EQ(
+        host::InkOf(std::vector<uint32_t>(n, 0x808080), 44, 32, host::InkMethod::Ordered, 0)[0], 0);
+    // A flat mid grey among a few other pixels: ordered dithering inks half of each 8 x 8
+    // cell, diffusion about half, the threshold all or none.
+    std::vector<uint32_t> grey(n, 0x808080);
+    grey[0] = 0x000000;
+    grey[1] = 0xFFFFFF;
+    auto count = [](const std::vector<uint8_t>& ink) {
+        int c = 0;
+        for (size_t i = 2; i < ink.size(); ++i)
+            c += ink[i];
+        return c;
+    };
+    // (of the two pixels left out, the matrix's 32 at (1, 0) is one that it inks)
+    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Ordered, 0)), n / 2 - 1);
+    EXPECT_NEAR(count(host::InkOf(grey, 44, 32, host::InkMethod::Diffusion, 0)), n / 2, 30);
+    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Threshold, 129)), n - 2);
+    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Threshold, 128)), 0);
+    EXPECT_EQ(host::InkMethodNamed("diffusion"), host::InkMethod::Diffusion);
+    EXPECT_FALSE(host::InkMethodNamed("Floyd"));
+    // The icon file: header, rows of 6 bytes, padding clear.
+    std::vector<uint8_t> all(n, 1);
+    std::vector<uint8_t> file = host::IconFileOf(all);
+    ASSERT_EQ(file.size(), 200u);
+    EXPECT_EQ(file[8 + 5], 0xF0);
+    EXPECT_EQ(file[8 + 4], 0xFF);
+}
+
+} // namespace
