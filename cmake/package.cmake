@@ -41,16 +41,12 @@ target_link_options(glyfkeep_launcher INTERFACE
 set_target_properties(glyfkeep_toolkit PROPERTIES EXPORT_NAME toolkit)
 set_target_properties(glyfkeep_launcher PROPERTIES EXPORT_NAME launcher)
 
-# The headers a program includes: the toolkit's, and of the seam what they include and the
-# DOS file calls a program keeps its files with. The seam's tables, the emulator and the
-# launcher's insides stay out.
-foreach(folder platform appdata ui dialog)
-  file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/${folder}
-          COMPONENT dev)
+# The headers a program includes (cmake/public_headers.cmake), each under its folder.
+foreach(header ${GLYFKEEP_PUBLIC_HEADERS})
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+  get_filename_component(folder ${relative} DIRECTORY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/${folder} COMPONENT dev)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/seam/sysgate.h ${PROJECT_SOURCE_DIR}/seam/dos_files.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glyfkeep/seam COMPONENT dev)
 
 set(cmake_dir ${dev_libdir}/cmake/Glyfkeep)
 install(TARGETS ${toolkit_libraries} ${launcher_libraries} glyfkeep_toolkit glyfkeep_launcher
@@ -74,6 +70,30 @@ foreach(pc glyfkeep-toolkit glyfkeep-launcher)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${pkgconfig_dir} COMPONENT dev)
 endforeach()
 
-# Debian's copyright file and changelog for the package too (packaging/ makes them).
+# Debian's copyright file and changelog for the package too (packaging/ makes them), and
+# beside the guide and the reference (docs/) the example programs with their CMake files,
+# which build from there against the installed package.
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev COMPONENT dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glyfkeep-dev/examples
+        COMPONENT dev)
+
+# The page for programs: the WebAssembly build's part of the package (cmake/web_package.cmake),
+# taken from its build folder when the install runs, so that a build there after this one's
+# configuration counts. Without one the package has no page for programs, and says so.
+set(GLYFKEEP_WEB_BUILD_DIR ${PROJECT_SOURCE_DIR}/build-web CACHE PATH
+    "The emscripten build (emcmake cmake -B ...) whose libraries and page files glyfkeep-dev installs")
+install(CODE "
+  set(web_build \"${GLYFKEEP_WEB_BUILD_DIR}\")
+  if(EXISTS \"\${web_build}/web/cmake_install.cmake\")
+    # Its own build type, which names the files of its imported targets.
+    file(STRINGS \"\${web_build}/CMakeCache.txt\" web_type REGEX \"^CMAKE_BUILD_TYPE:\")
+    string(REGEX REPLACE \"^[^=]*=\" \"\" web_type \"\${web_type}\")
+    set(native_config \"\${CMAKE_INSTALL_CONFIG_NAME}\")
+    set(CMAKE_INSTALL_CONFIG_NAME \"\${web_type}\")
+    include(\"\${web_build}/web/cmake_install.cmake\")
+    set(CMAKE_INSTALL_CONFIG_NAME \"\${native_config}\")
+  else()
+    message(WARNING \"no WebAssembly build in \${web_build} (emcmake cmake -S . -B build-web, \"
+                    \"or -DGLYFKEEP_WEB_BUILD_DIR=...): the package for programs has no page for programs\")
+  endif()" COMPONENT dev)

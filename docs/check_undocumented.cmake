@@ -4,7 +4,7 @@
 # -DWORK=<a scratch folder>.
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/probe/probe.h
-     "#pragma once\nnamespace vor\n{\n/// Documented.\nint ProbeDocumented(int value);\nint ProbeUndocumented(int value);\n}\n")
+     "#pragma once\nnamespace vor\n{\n/// Documented.\nint ProbeDocumented(int value);\nint ProbeUndocumented(int value);\n} // namespace vor\n")
 file(READ ${DOXYFILE} config)
 string(APPEND config "\nINPUT = \"${WORK}/probe\" \"${REFERENCE}\"\nOUTPUT_DIRECTORY = \"${WORK}/out\"\n")
 file(WRITE ${WORK}/Doxyfile ${config})

@@ -17,8 +17,9 @@ namespace
 const char kDescription[] =
     R"(Glyfkeep, the icon picker of the HP 95LX/100LX/200LX palmtops, on an emulated
 palmtop. Pick an application, press Enter, and its icon is saved as
-C:\_DAT\SAVED.ICN. Without a key script it opens a window (a display is needed);
-with one it runs headless.)";
+C:\_DAT\SAVED.ICN (beside FILE when FILE is an APPMGR.DAT in a folder _DAT).
+Without a key script it opens a window (a display is needed); with one it runs
+headless.)";
 
 const char kFooterHead[] = R"(The icon editor, on the launcher with these options:
   glyfkeep edit [FILE]                  an icon drawn large, edited and saved

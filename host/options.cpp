@@ -314,11 +314,12 @@ const OptionText kOptions[] = {
     {"--version", nullptr, "print the version and exit"},
 };
 
+// What FILE does is the launcher's, for every program; the picker's help says where its icon
+// goes. NAME is the program's name, the folder of its data.
 const char kFileHelp[] =
-    "an APPMGR.DAT or a drive folder to open instead of the sample drive; an APPMGR.DAT "
-    "in a folder _DAT is used where it is and SAVED.ICN goes beside it, any other file "
-    "is copied to a folder of the run's own in $XDG_DATA_HOME/glyfkeep/opened/ and the icon "
-    "saved there";
+    "an APPMGR.DAT or a drive folder to open instead of the default drive; an APPMGR.DAT in "
+    "a folder _DAT is used where it is (the folder above is drive C:), any other file is "
+    "copied to a folder of the run's own in $XDG_DATA_HOME/NAME/opened/";
 
 // CLI11's help with the program's own usage line in place of the one CLI11 makes of the
 // launcher's options, which would name the launcher, not the program.
@@ -335,6 +336,13 @@ class ProgramUsage : public CLI::Formatter
     std::string usage_;
 };
 
+std::string FileHelp(const std::string& programName)
+{
+    std::string help = kFileHelp;
+    help.replace(help.find("NAME"), 4, programName);
+    return help;
+}
+
 void Define(CLI::App& app, const HelpWords& words)
 {
     // A program's own texts too stay within the terminal's columns.
@@ -344,8 +352,9 @@ void Define(CLI::App& app, const HelpWords& words)
     if (!words.usage.empty())
         app.formatter(std::make_shared<ProgramUsage>(words.usage));
     app.get_formatter()->column_width(kHelpColumn);
-    CLI::Option* file =
-        app.add_option(kFileArgument)->description(OptionHelp(kFileHelp))->allow_extra_args(false);
+    CLI::Option* file = app.add_option(kFileArgument)
+                            ->description(OptionHelp(FileHelp(words.name)))
+                            ->allow_extra_args(false);
     if (!words.fileArgument)
         file->group(""); // parsed still, but not in the help
     for (const OptionText& option : kOptions) {

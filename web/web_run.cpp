@@ -114,6 +114,8 @@ int WebRun(const WebProgram& run, int model)
         Report(host::RunEnd::Exited, status);
         PageHalt();
     };
+    if (run.started)
+        run.started();
     std::vector<std::string> words{run.name};
     words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;

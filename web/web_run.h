@@ -27,6 +27,9 @@ struct WebProgram {
     int (*entry)(int argc, char** argv) = nullptr;
     std::vector<std::string> args;                // argv[1] on
     std::map<char, std::filesystem::path> drives; // drives besides C:, by letter
+    // Called once the machine is built, before the program starts (its services installed);
+    // null: nothing.
+    std::function<void()> started;
     // The screen in words for the page's screen readers, at every wait for a key; null: none.
     std::function<std::string()> describe;
     // Words the end of the run; null: the program's reported line, else its status.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The package for programs as a developer gets it: the build installed into a DESTDIR under
-# a prefix of its own, then moved elsewhere (every path in it must follow); the example
-# program of examples/ built against it with find_package and with the pkg-config flags
-# alone; each build run headless against its golden screen and its own statuses, and once
-# in a window under Xvfb. A program with files of its own on drive C: builds and runs on the
-# installed DOS file calls, one that defines main instead of PalmtopMain fails to link
-# both ways, the linker naming PalmtopMain, and the heap's requests are refused through the
-# launcher's option and, in a test on the toolkit alone, through the installed call.
+# a prefix of its own, then moved elsewhere (every path in it must follow); its docs (the
+# guide, the man page, the reference of the installed headers); the example program copied
+# out of the installed doc folder and built against it with find_package and with the
+# pkg-config flags alone; each build run headless against its golden screen and its own
+# statuses, and once in a window under Xvfb. A program with files of its own on drive C: builds
+# and runs on the installed DOS file calls, one that defines main instead of PalmtopMain fails
+# to link both ways, the linker naming PalmtopMain, and the heap's requests are refused
+# through the launcher's option and, in a test on the toolkit alone, through the installed call.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
@@ -34,8 +35,39 @@ for private in seam/int5f.h seam/dos.h seam/heap.h lxsim/machine.h host/launcher
   [[ ! -e "$prefix/include/glyfkeep/$private" ]] || fail "$private is installed"
 done
 
-# The same program built two ways.
-cmake -S "$source_dir/examples/greeter" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
+# The installed docs: the guide, the launcher's man page, and the reference of the installed
+# headers alone, a page for each whose entries name the include they come from.
+docdir="$prefix/share/doc/glyfkeep-dev"
+[[ -f "$docdir/toolkit.md" ]] || fail "the guide is not installed"
+[[ -f "$prefix/share/man/man7/glyfkeep-launcher.7.gz" ]] || fail "the launcher's man page is not installed"
+reference="$docdir/reference"
+if [[ -f "$reference/index.html" ]]; then
+  pages=0
+  for header in $(cd "$prefix/include/glyfkeep" && find . -name '*.h' | sed 's|^\./||' | sort); do
+    page="$reference/group__header__$(tr -c 'A-Za-z0-9\n' '_' <<<"$header" | sed 's/_/__/g').html"
+    [[ -f "$page" ]] || fail "the reference has no page for $header ($(basename "$page"))"
+    grep -q "<title>.*: $header</title>" "$page" || fail "$(basename "$page") is not titled $header"
+    # Every entry with a member of its own says it: none may name another header.
+    includes="$(sed 's/<[^>]*>//g' "$page" | grep -o '#include &lt;[^&]*&gt;' || true)"
+    [[ -n $includes ]] || fail "the page of $header says no include"
+    if grep -vq "&lt;$header&gt;" <<<"$includes"; then
+      fail "the page of $header names another header's include"
+    fi
+    pages=$((pages + 1))
+  done
+  [[ "$(sed 's/<[^>]*>//g' "$reference/group__header__dialog__dialog__h.html")" == *"#include &lt;dialog/dialog.h&gt;"* ]] ||
+    fail "the page of dialog/dialog.h says no include"
+  for private in seam/dos.h seam/int5f.h seam/regs.h; do
+    ! grep -rqs "$private" "$reference" || fail "the reference shows $private, which is not installed"
+  done
+  echo "the reference has a page for each of the $pages installed headers, and no other header"
+else
+  echo "install test: no reference installed (doxygen was not found)" >&2
+fi
+
+# The example copied out of the installed doc folder, built two ways.
+cp -r "$docdir/examples/greeter" "$work/greeter"
+cmake -S "$work/greeter" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "find_package(Glyfkeep)"; }
 cmake --build "$work/cmake-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
@@ -43,7 +75,7 @@ flags="$(pkg-config --cflags --libs glyfkeep-launcher)" || fail "pkg-config glyf
 [[ "$(pkg-config --modversion glyfkeep-toolkit)" == "$(pkg-config --modversion glyfkeep-launcher)" ]] ||
   fail "the two .pc files differ in version"
 # shellcheck disable=SC2086
-c++ -std=c++17 -o "$work/greeter-pc" "$source_dir/examples/greeter/greeter.cpp" $flags ||
+c++ -std=c++17 -o "$work/greeter-pc" "$work/greeter/greeter.cpp" $flags ||
   fail "the build with the pkg-config flags alone"
 
 # A program with main in place of PalmtopMain is refused by the linker, which names it.

@@ -3,8 +3,10 @@
 # `glyfkeep --help` prints is in the page's OPTIONS, and every option of each workshop
 # command (the commands the launcher's help lists, each one's `glyfkeep CMD --help`) is in
 # that command's own subsection; read from the help, so an option or command added later
-# is caught. "lint": mandoc -Tlint finds nothing (status 77, skipped, without mandoc).
-#   manpage_test.sh options|lint PROGRAM PAGE
+# is caught. "program-options": every option of a program of one's own on the launcher
+# (PROGRAM, such as the example greeter) is in the launcher's page. "lint": mandoc -Tlint
+# finds nothing (status 77, skipped, without mandoc).
+#   manpage_test.sh options|program-options|lint PROGRAM PAGE
 set -euo pipefail
 mode="$1" program="$2" page="$3"
 
@@ -51,6 +53,12 @@ help="$("$program" --help)"
 mapfile -t launcher_options < <(options_of <<<"$help")
 [[ ${#launcher_options[@]} -gt 5 ]] || { echo "no options read from $program --help"; exit 1; }
 check "OPTIONS" "$(part '^\.SH OPTIONS' '^\.SH ')" "${launcher_options[@]}"
+if [[ $mode == program-options ]]; then
+  # A program of its own on the launcher: its options are the launcher's, and it has no commands.
+  echo "checked ${#launcher_options[@]} options of a program on the launcher; $failures missing"
+  [[ $failures -eq 0 ]]
+  exit
+fi
 
 mapfile -t commands < <(sed -n 's/^  glyfkeep \([a-z][a-z]*\) .*/\1/p' <<<"$help")
 [[ ${#commands[@]} -gt 0 ]] || { echo "no workshop commands in $program --help"; exit 1; }

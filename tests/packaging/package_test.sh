@@ -2,7 +2,10 @@
 # The Debian packages as a user gets them: CPack makes the .deb files from the build.
 # "install" (the default) unpacks glyfkeep's into a temporary root and runs the installed
 # program headless on the installed sample drive: the package's file list, its declared
-# dependencies, its changelog's version, the bash completion and the run's result.
+# dependencies, its changelog's version, the bash completion and the run's result; and
+# glyfkeep-dev's files, its docs and its page for programs among them. The packages are
+# unpacked (dpkg-deb -x), never installed: an install into the system could not be undone
+# cleanly beside the other tests and builds that share the machine.
 # "lintian" runs lintian --pedantic on every .deb made, and fails on any error, warning or
 # pedantic tag (status 77, skipped, without lintian).
 #   package_test.sh BUILD_DIR [install|lintian]
@@ -82,7 +85,25 @@ for file in usr/include/glyfkeep/dialog/dialog.h usr/include/glyfkeep/platform/p
   [[ -f "$work/dev/$file" ]] || fail "glyfkeep-dev has no $file"
   [[ ! -e "$work/root/$file" ]] || fail "the program's package has $file too"
 done
-echo "glyfkeep-dev holds the headers, libraries, CMake package and pkg-config files"
+for file in usr/share/doc/glyfkeep-dev/toolkit.md usr/share/doc/glyfkeep-dev/reference/index.html \
+            usr/share/doc/glyfkeep-dev/examples/greeter/CMakeLists.txt \
+            usr/share/doc/glyfkeep-dev/examples/greeter/greeter.cpp \
+            usr/share/man/man7/glyfkeep-launcher.7.gz; do
+  [[ -f "$work/dev/$file" ]] || fail "glyfkeep-dev has no $file"
+done
+# The page for programs, when the build has its WebAssembly build to take it from.
+web_build="$(sed -n 's/^GLYFKEEP_WEB_BUILD_DIR:PATH=//p' "$build/CMakeCache.txt")"
+if [[ -f "$web_build/web/cmake_install.cmake" ]]; then
+  for file in usr/lib/glyfkeep/wasm/libglyfkeep-dialog.a usr/lib/glyfkeep/wasm/libglyfkeep-web-host.a \
+              usr/lib/glyfkeep/wasm/cmake/GlyfkeepConfig.cmake usr/lib/glyfkeep/wasm/cmake/GlyfkeepPage.cmake \
+              usr/lib/glyfkeep/wasm/page/program_page.html usr/share/lintian/overrides/glyfkeep-dev; do
+    [[ -f "$work/dev/$file" ]] || fail "glyfkeep-dev has no $file"
+  done
+  echo "glyfkeep-dev holds the page for programs (from $web_build)"
+else
+  echo "package test: no WebAssembly build in $web_build: glyfkeep-dev was made without the page for programs"
+fi
+echo "glyfkeep-dev holds the headers, libraries, CMake package, pkg-config files, docs and examples"
 
 # The installed completion, asked as bash asks it, with the installed program: commands
 # and each command's own options.

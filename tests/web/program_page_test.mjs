@@ -1,7 +1,8 @@
 // A program on the generic page (the example greeter) against the same program on the
-// launcher: the same keys, typed on the keyboard or given by the page's buttons, leave the
-// same screen pixel for pixel and the same outcome line; "Run again" starts afresh; the page
-// asks the network for nothing.
+// launcher: the same keys, typed on the keyboard (Alt with a hot key of the open box among
+// them) or given by the page's buttons, leave the same screen pixel for pixel and the same
+// outcome line, and the screen is said in words; "Run again" starts afresh; the page asks
+// the network for nothing.
 //   GLYFKEEP_PAGE=build-web/web/greeter.html GLYFKEEP_NATIVE=build/tests/greeter node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -25,9 +26,14 @@ function runNative(keys) {
 const CASES = [
   { name: "a name and Enter greets", keys: '"Ada" Enter Enter',
     page: ["type:Ada", "press:Enter", "button:Enter"], line: "greeter: greeted Ada" },
-  { name: "waiting on the greeting box", keys: '"Ada" Enter', page: ["type:Ada", "press:Enter"] },
+  { name: "waiting on the greeting box", keys: '"Ada" Enter', page: ["type:Ada", "press:Enter"],
+    words: "Greeter | Hello, Ada! | OK. Focus: OK." },
+  { name: "the name being typed, in words", keys: '"Ad"', page: ["type:Ad"],
+    words: "Greeter | Hello from the palmtop. | Your name: Ad | Greet Quit. Focus: the input line." },
   { name: "Esc quits without a greeting", keys: "Esc", page: ["press:Escape"],
     line: "greeter: no greeting from the palmtop" },
+  { name: "Alt+G, the box's hot key, greets from the input line", keys: '"Ada" Alt+G',
+    page: ["type:Ada", "press:Alt+KeyG"], words: "Greeter | Hello, Ada! | OK. Focus: OK." },
   { name: "a name edited, Tab to Greet and Enter", keys: '"Bo" Backspace Tab Enter Enter',
     page: ["type:Bo", "button:Backspace", "button:Tab", "press:Enter", "button:Enter"],
     line: "greeter: greeted B" },
@@ -58,6 +64,9 @@ test("the greeter's page against the native greeter", { skip }, async (t) => {
         assert.ok(Buffer.from(await screenBits(page)).equals(expected.bits), "the screens differ");
         const status = await page.evaluate(() => document.getElementById("status").textContent);
         assert.equal(status, each.line || "");
+        // The screen in words for screen readers, as the page says it at this wait.
+        if (each.words)
+          assert.equal(await page.textContent("#screen-text"), each.words);
       });
     }
     // Shift+Esc leaves the screen for the page's own controls.
