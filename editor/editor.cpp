@@ -1,6 +1,6 @@
 // The icon editor's run: start-up and the icon read, the editor's dialog (the pixel grid,
-// the preview, the status lines and the function-key bar), the key loop with its commands,
-// the save, and the questions of the message boxes.
+// the preview, the status lines and the function-key bar), the key loop with its commands
+// and tools, the save, and the questions of the message boxes.
 #include "editor/editor.h"
 
 #include <stdint.h>
@@ -16,6 +16,7 @@
 #include "dialog/pixelgrid.h"
 #include "editor/history.h"
 #include "editor/iconfile.h"
+#include "editor/tools.h"
 #include "editor/transform.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
@@ -49,7 +50,7 @@ enum : int16_t {
     BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
 };
 
-enum : int16_t { LINE_PATH = 0, LINE_PEN = 1, LINE_SAVED = 2, LINE_KEYS = 4 };
+enum : int16_t { LINE_PATH = 0, LINE_TOOL = 1, LINE_SAVED = 2, LINE_NEXT = 3, LINE_KEYS = 4 };
 
 enum : KeyCode {
     KEY_F2 = 0x3C00,
@@ -63,17 +64,39 @@ enum : KeyCode {
     KEY_CTRL_RIGHT = 0x7400,
     KEY_CTRL_UP = 0x8D00,
     KEY_CTRL_DOWN = 0x9100,
+    // Ctrl+C, Ctrl+X and Ctrl+V as a PC keyboard gives them (reduced to their character);
+    // the palmtop's Copy, Cut and Paste keys do the same.
+    KEY_CTRL_C = 0x0003,
+    KEY_CTRL_X = 0x0018,
+    KEY_CTRL_V = 0x0016,
     KEY_OPEN_ANOTHER = 0x000F, // Ctrl+O, as KeyReduce gives it
     KEY_SAVE_AS = 0x0013,      // Ctrl+S
+};
+
+enum : int16_t { SHIFT_STEP = 4 }; // pixels a Shift+arrow moves, the ticks' spacing
+
+// The tools' letters, as pixel editors have made them familiar.
+const struct {
+    KeyCode key;
+    int16_t tool;
+} kToolKeys[] = {
+    {'b', TOOL_PEN},     {'l', TOOL_LINE}, {'u', TOOL_RECTANGLE}, {'U', TOOL_FILLED_RECTANGLE},
+    {'o', TOOL_ELLIPSE}, {'g', TOOL_FILL}, {'m', TOOL_SELECT},
+};
+
+const char* const kToolNames[TOOL_COUNT] = {
+    "Pen",           "Tool: line", "Tool: rectangle", "Tool: filled rectangle",
+    "Tool: ellipse", "Tool: fill", "Tool: select",    "Tool: paste",
 };
 
 const char* const kBarLabels[FKEY_COUNT] = {"Help", "Pen",  "Invert", "Clear", "Mirror",
                                             "Flip", "Undo", "Redo",   "Icon",  "Save"};
 
 const char* const kKeyLines[] = {
-    "Arrows move, Space toggles",
-    "Ctrl+arrows shift the picture",
-    "Esc leaves",
+    "Arrows move, Shift+arrows by 4", "Space applies the tool",
+    "l line u U rectangle o ellipse", "g fill, m select, b pen",
+    "Ctrl+C X V copy, cut, paste",    "Ctrl+arrows shift the picture",
+    "F1 all the keys, Esc leaves",
 };
 
 const char* const kPenNames[3] = {"Pen: off", "Pen: draws", "Pen: erases"};
@@ -82,8 +105,9 @@ const char* const kPenNames[3] = {"Pen: off", "Pen: draws", "Pen: erases"};
 uint8_t iconBytes[ICON_SIZE];
 uint8_t savedBytes[ICON_SIZE];
 uint8_t previewBytes[ICON_SIZE];
+uint8_t gridBytes[ICON_SIZE]; // what the grid shows: the icon and what a tool has in progress
 History history;
-int16_t pen = PIXELGRID_PEN_OFF;
+Tools tools;
 int16_t fileExisted = 0;
 int16_t strokeOpen = 0; // the last change was a pen stroke's that the next move carries on
 const char* shownSaveState = nullptr; // the text of the status line last drawn
@@ -100,6 +124,11 @@ const Bitmap* initialPreview = nullptr;
 Bitmap* Icon()
 {
     return (Bitmap*)iconBytes;
+}
+
+Bitmap* Shown()
+{
+    return (Bitmap*)gridBytes;
 }
 
 // clang-format off
@@ -196,6 +225,70 @@ void ShowPath()
     StatusLine(LINE_PATH, text);
 }
 
+// The tool's line: the pen's mode, or the tool chosen.
+const char* ToolText()
+{
+    return tools.tool == TOOL_PEN ? kPenNames[tools.pen] : kToolNames[tools.tool];
+}
+
+BitmapPoint Cursor()
+{
+    BitmapPoint cursor = {0, 0};
+    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    return cursor;
+}
+
+// The line under the saved state: what the tool's next Space does, or what it did.
+char stepText[STATUS_CHARS + 16];  // room for any number the format is given
+char shownStep[STATUS_CHARS + 16]; // the text last drawn there
+const char* shownTool = nullptr;   // the tool's line as last drawn
+const char* noteText = nullptr;    // a word after a command (nothing to paste, copied)
+
+const char* StepText()
+{
+    if (noteText)
+        return noteText;
+    if (tools.tool == TOOL_PASTE)
+        return "Space places it, Esc drops it";
+    if (tools.anchored) {
+        const char* verb = tools.tool == TOOL_SELECT ? "selects" : "draws it";
+        snprintf(stepText, sizeof stepText, "From %d,%d: Space %s", tools.anchor.x, tools.anchor.y,
+                 verb);
+        return stepText;
+    }
+    if (tools.selected) {
+        snprintf(stepText, sizeof stepText, "%d x %d: Ctrl+C, Ctrl+X",
+                 tools.selectionTo.x - tools.selectionFrom.x + 1,
+                 tools.selectionTo.y - tools.selectionFrom.y + 1);
+        return stepText;
+    }
+    switch (tools.tool) {
+    case TOOL_PEN:
+        return "";
+    case TOOL_FILL:
+        return "Space fills around the cursor";
+    default:
+        return "Space sets the first corner";
+    }
+}
+
+void ShowStep(bool always)
+{
+    const char* text = StepText();
+    if (!always && strcmp(text, shownStep) == 0)
+        return;
+    snprintf(shownStep, sizeof shownStep, "%s", text);
+    StatusLine(LINE_NEXT, text);
+}
+
+void ShowTool()
+{
+    if (ToolText() == shownTool)
+        return;
+    shownTool = ToolText();
+    StatusLine(LINE_TOOL, shownTool);
+}
+
 // The parts of the screen that no item draws: the preview's frame, the status lines, the keys.
 void DrawSurroundings()
 {
@@ -211,9 +304,11 @@ void DrawSurroundings()
     GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
            GFX_OUTLINE);
     ShowPath();
-    StatusLine(LINE_PEN, kPenNames[pen]);
+    shownTool = ToolText();
+    StatusLine(LINE_TOOL, shownTool);
     shownSaveState = nullptr;
     ShowSaveState();
+    ShowStep(true);
     for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
         StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
     DrawKeyLabels(kBarLabels);
@@ -222,8 +317,9 @@ void DrawSurroundings()
 
 void ShowEditor()
 {
+    memcpy(gridBytes, iconBytes, ICON_SIZE);
     DialogCreate(&EditorDialog);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Icon());
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
     DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
     memcpy(previewBytes, iconBytes, ICON_SIZE);
     int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
@@ -231,33 +327,65 @@ void ShowEditor()
     DrawSurroundings();
 }
 
-// After every key: the grid drawn again where a command (not the grid itself) changed the
-// icon, the preview's one pixel or its whole picture, the change kept for undo (unless the
-// key moved through the history itself; the moves of one pen stroke make one change), the
-// status line.
-void Sync(bool gridDrewIt, bool historyMoved, bool penMove = false)
+// The grid's picture made again from the icon and the tool's work in progress at the cursor;
+// 1 when it differs from what the grid shows.
+int Compose(BitmapPoint cursor)
 {
+    uint8_t composed[ICON_SIZE];
+    ToolCompose(&tools, Icon(), cursor, (Bitmap*)composed);
+    if (memcmp(composed, gridBytes, ICON_SIZE) == 0)
+        return 0;
+    memcpy(gridBytes, composed, ICON_SIZE);
+    return 1;
+}
+
+// How a step counts in the undo ring: a change of its own, a part of the pen's stroke (the
+// stroke's first change starts it), or a move through the ring itself.
+enum HistoryStep : int16_t { STEP_CHANGE, STEP_STROKE, STEP_UNDO };
+
+// After every step: the grid drawn again where its picture changed (only the cells that
+// did), the preview's one pixel or its whole picture, the change kept for undo, the status
+// lines.
+void Sync(int16_t step)
+{
+    if (Compose(Cursor()))
+        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
     BitmapPoint pixel = {0, 0};
     int16_t changed = DifferentPixels(Icon(), (const Bitmap*)previewBytes, &pixel);
     if (changed > 0) {
-        if (!gridDrewIt)
-            DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
         if (changed == 1)
             DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
         else
             DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
         memcpy(previewBytes, iconBytes, ICON_SIZE);
     }
-    if (!historyMoved && HistoryDiffers(&history, Icon())) {
-        if (penMove && strokeOpen)
+    bool stroke = step == STEP_STROKE;
+    if (step != STEP_UNDO && HistoryDiffers(&history, Icon())) {
+        if (stroke && strokeOpen)
             HistoryAmend(&history, Icon());
         else
             HistoryCommit(&history, Icon());
-        strokeOpen = penMove;
-    } else if (!penMove) {
+        strokeOpen = stroke;
+    } else if (!stroke) {
         strokeOpen = 0; // anything but a move of the pen ends the stroke
     }
     ShowSaveState();
+    ShowStep(false);
+}
+
+// The cursor to a cell (kept inside the icon), the pen painting on its way; the grid draws
+// the move and what it changed at once.
+void MoveCursor(int16_t x, int16_t y)
+{
+    BitmapPoint from = Cursor();
+    BitmapPoint to = {x, y};
+    to.x = to.x < 0 ? (int16_t)0 : to.x >= ICON_WIDTH ? (int16_t)(ICON_WIDTH - 1) : to.x;
+    to.y = to.y < 0 ? (int16_t)0 : to.y >= ICON_HEIGHT ? (int16_t)(ICON_HEIGHT - 1) : to.y;
+    ToolMove(&tools, Icon(), from, to);
+    Compose(to);
+    if (to.x != from.x || to.y != from.y) // at the edge the grid has nothing to draw
+        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
+    Sync(tools.tool == TOOL_PEN && tools.pen != PEN_OFF ? STEP_STROKE : STEP_CHANGE);
 }
 
 // A message box whose title and text stay known while it is up.
@@ -358,6 +486,8 @@ void OpenAnother()
     if (!HistoryOpen(&history, Icon()))
         FatalError("Out of memory", 1);
     strokeOpen = 0;
+    ToolCancel(&tools); // a shape or a paste in progress was the other file's; the clipboard stays
+    ShowTool();
     ShowPath();
 }
 
@@ -378,13 +508,15 @@ void SaveAs()
 void Help()
 {
     Ask("Icon editor keys",
-        "Arrows   move the cursor   Space  toggle the pixel|"
-        "F2  pen: draws, erases, off    F3  invert|"
-        "F4  clear   F5  mirror   F6  flip upside down|"
-        "Ctrl+arrows  shift the picture by a pixel|"
-        "F7  undo   F8  redo   F9  start from an icon|"
-        "F10  save   Ctrl+S  save as   Ctrl+O  open another|"
-        "Esc  leave (asks when changed)",
+        "Arrows move, Shift+arrows by 4, Home End PgUp PgDn edges|"
+        "Space applies the tool: the pen toggles the pixel|"
+        "l line   u rectangle   U filled   o ellipse   g fill|"
+        "m select, then Ctrl+C copy, Ctrl+X cut; Ctrl+V pastes|"
+        "b pen   F2 the pen down: draws, erases, off|"
+        "F3 invert  F4 clear  F5 mirror  F6 flip  Ctrl+arrows shift|"
+        "F7 undo   F8 redo   F9 start from an icon   F10 save|"
+        "Ctrl+S save as   Ctrl+O open another|"
+        "Esc drops a shape, selection or paste, else leaves",
         nullptr, "  OK  ");
 }
 
@@ -440,11 +572,84 @@ void StartFrom()
     MemFree(table);
 }
 
-void SetPen(int16_t mode)
+// F2: the pen's next mode (the pen chosen first when another tool was). The pen put down
+// paints the pixel under the cursor at once, the first pixel of its stroke; turned to erasing
+// it starts a new stroke from the next move, so that F2 F2 lifts the pen and keeps the last
+// pixel drawn.
+void StepPen()
 {
-    pen = mode;
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_PEN, (const void*)(intptr_t)pen);
-    StatusLine(LINE_PEN, kPenNames[pen]);
+    int16_t mode = tools.tool == TOOL_PEN ? (int16_t)((tools.pen + 1) % 3) : (int16_t)PEN_INK;
+    ToolChoose(&tools, TOOL_PEN);
+    tools.pen = mode;
+    ShowTool();
+    strokeOpen = 0;
+    if (mode != PEN_INK) {
+        Sync(STEP_CHANGE);
+        return;
+    }
+    BitmapPoint cursor = Cursor();
+    BitmapSetPixel(Icon(), cursor.x, cursor.y, 1);
+    Sync(STEP_STROKE);
+}
+
+// A cursor key: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the left
+// and right edges, PgUp and PgDn to the top and bottom; 0 for any other key.
+int Move(KeyCode key)
+{
+    BitmapPoint at = Cursor();
+    static const struct {
+        KeyCode key;
+        int16_t dx, dy;
+    } moves[] = {
+        {KEY_LEFT, -1, 0},
+        {KEY_RIGHT, 1, 0},
+        {KEY_UP, 0, -1},
+        {KEY_DOWN, 0, 1},
+        {KEY_SHIFT_LEFT, -SHIFT_STEP, 0},
+        {KEY_SHIFT_RIGHT, SHIFT_STEP, 0},
+        {KEY_SHIFT_UP, 0, -SHIFT_STEP},
+        {KEY_SHIFT_DOWN, 0, SHIFT_STEP},
+        {KEY_HOME, -ICON_WIDTH, 0},
+        {KEY_END, ICON_WIDTH, 0},
+        {KEY_PGUP, 0, -ICON_HEIGHT},
+        {KEY_PGDN, 0, ICON_HEIGHT},
+    };
+    for (const auto& move : moves)
+        if (move.key == key) {
+            MoveCursor((int16_t)(at.x + move.dx), (int16_t)(at.y + move.dy));
+            return 1;
+        }
+    return 0;
+}
+
+// A tool's letter, Space, Enter (places a paste), copy, cut and paste; 0 for another key.
+int ToolKey(KeyCode key)
+{
+    for (const auto& toolKey : kToolKeys)
+        if (toolKey.key == key) {
+            ToolChoose(&tools, toolKey.tool);
+            ShowTool();
+            Sync(STEP_CHANGE);
+            return 1;
+        }
+    if (key == KEY_SPACE || (key == KEY_ENTER && tools.tool == TOOL_PASTE)) {
+        ToolApply(&tools, Icon(), Cursor());
+    } else if (key == KEY_CTRL_C || key == KEY_COPY || key == KEY_CTRL_X || key == KEY_CUT) {
+        bool cut = key == KEY_CTRL_X || key == KEY_CUT;
+        if (ToolCopy(&tools, Icon(), cut) == TOOL_NOTHING)
+            noteText = "Nothing selected: m selects";
+        else if (!cut)
+            noteText = "Copied: Ctrl+V pastes";
+    } else if (key == KEY_CTRL_V || key == KEY_PASTE) {
+        if (!ToolPaste(&tools))
+            noteText = "Nothing copied yet";
+    } else {
+        return 0;
+    }
+    ShowTool();
+    Sync(STEP_CHANGE);
+    noteText = nullptr;
+    return 1;
 }
 
 // Ctrl and an arrow shift the picture a pixel that way; 0 for any other key.
@@ -467,18 +672,17 @@ int Shift(KeyCode key)
     return 0;
 }
 
-// The editor's own keys; 0 for a key that goes to the dialog (the grid's moves and Space).
+// The editor's own keys; 0 for a key that goes to the dialog.
 int Command(KeyCode key)
 {
-    bool gridDrewIt = false, historyMoved = false;
+    int16_t step = STEP_CHANGE;
     switch (key) {
     case KEY_F1:
         Help();
         return 1;
     case KEY_F2:
-        SetPen((int16_t)((pen + 1) % 3));
-        gridDrewIt = true;
-        break;
+        StepPen();
+        return 1;
     case KEY_F3:
         PictureInvert(Icon());
         break;
@@ -493,11 +697,11 @@ int Command(KeyCode key)
         break;
     case KEY_F7:
         HistoryUndo(&history, Icon());
-        historyMoved = true;
+        step = STEP_UNDO;
         break;
     case KEY_F8:
         HistoryRedo(&history, Icon());
-        historyMoved = true;
+        step = STEP_UNDO;
         break;
     case KEY_F9:
         StartFrom();
@@ -507,16 +711,18 @@ int Command(KeyCode key)
         return 1;
     case KEY_OPEN_ANOTHER:
         OpenAnother();
-        historyMoved = true; // a fresh history, or the icon as it was
+        step = STEP_UNDO; // a fresh history, or the icon as it was
         break;
     case KEY_SAVE_AS:
         SaveAs();
         return 1;
     default:
+        if (Move(key) || ToolKey(key))
+            return 1;
         if (!Shift(key))
             return 0;
     }
-    Sync(gridDrewIt, historyMoved);
+    Sync(step);
     return 1;
 }
 
@@ -526,6 +732,12 @@ void RunKeys()
         KeyCode key = ReadKey();
         KeyCode reduced = KeyReduce(key);
         if (reduced == KEY_ESC) {
+            // Esc drops a shape, a selection or a paste in progress before it leaves.
+            if (ToolCancel(&tools)) {
+                ShowTool();
+                Sync(STEP_CHANGE);
+                continue;
+            }
             if (Leave())
                 return;
             continue;
@@ -533,9 +745,7 @@ void RunKeys()
         if (Command(reduced))
             continue;
         EditorDialog.proc(DM_KEY, (int16_t)key, nullptr, &EditorDialog);
-        bool arrow =
-            reduced == KEY_LEFT || reduced == KEY_RIGHT || reduced == KEY_UP || reduced == KEY_DOWN;
-        Sync(true, false, arrow && pen != PIXELGRID_PEN_OFF);
+        Sync(STEP_CHANGE);
     }
 }
 
@@ -571,6 +781,31 @@ void OpenIcon(int argc, char** argv)
 
 } // namespace
 
+void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton)
+{
+    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window || x < 0 || y < 0 ||
+        x >= ICON_WIDTH || y >= ICON_HEIGHT)
+        return;
+    BitmapPoint from = Cursor();
+    BitmapPoint cell = {x, y};
+    int16_t step = STEP_CHANGE;
+    if (event == EDITOR_POINTER_PRESS) {
+        strokeOpen = 0; // a press starts a stroke of its own
+        if (ToolPress(&tools, Icon(), cell, rightButton) == TOOL_DREW && tools.tool == TOOL_PEN)
+            step = STEP_STROKE;
+    } else if (event == EDITOR_POINTER_DRAG) {
+        ToolDrag(&tools, Icon(), from, cell);
+        step = tools.tool == TOOL_PEN ? (int16_t)STEP_STROKE : (int16_t)STEP_CHANGE;
+    } else if (event == EDITOR_POINTER_RELEASE) {
+        ToolRelease(&tools, Icon(), cell);
+    }
+    // The cursor goes to the last cell touched, so that keys go on from there.
+    Compose(cell);
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &cell);
+    ShowTool();
+    Sync(step);
+}
+
 EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
 
 void EditorReset()
@@ -581,7 +816,11 @@ void EditorReset()
     memset(savedBytes, 0, sizeof savedBytes);
     memset(previewBytes, 0, sizeof previewBytes);
     history = History{nullptr, 0, 0, -1};
-    pen = PIXELGRID_PEN_OFF;
+    ToolsReset(&tools);
+    memset(gridBytes, 0, sizeof gridBytes);
+    shownTool = nullptr;
+    shownStep[0] = 0;
+    noteText = nullptr;
     fileExisted = 0;
     strokeOpen = 0;
     shownSaveState = nullptr;
@@ -601,7 +840,10 @@ int16_t EditorScreenNow(EditorScreen* screen)
     screen->cursorX = cursor.x;
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);
-    screen->pen = pen;
+    screen->pen = tools.tool == TOOL_PEN ? tools.pen : (int16_t)PEN_OFF;
+    screen->tool = tools.tool == TOOL_PEN ? nullptr : kToolNames[tools.tool];
+    screen->next = shownStep;
+    screen->inProgress = (int16_t)(tools.anchored || tools.selected || tools.tool == TOOL_PASTE);
     screen->changed = (int16_t)Changed();
     screen->boxTitle = boxTitle;
     screen->boxText = boxText;

@@ -32,7 +32,10 @@ struct EditorScreen {
     int16_t cursorX;      // the cursor's pixel, 0-based, of ICON_WIDTH
     int16_t cursorY;      // and of ICON_HEIGHT
     int16_t ink;          // 1 when that pixel is ink, 0 when paper
-    int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE
+    int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE (off while another tool is chosen)
+    const char* tool;     // null for the pen, else the tool's line ("Tool: line")
+    const char* next;     // what the tool's next step does ("From 3,4: Space draws it"), or ""
+    int16_t inProgress;   // 1 while a first corner, a selection or a paste waits: Esc drops it
     int16_t changed;      // 1 when the icon differs from the file as last read or saved
     const char* boxTitle; // the open message box's title, null while none is up
     const char* boxText;  // and its text, its lines cut at '|'
@@ -41,6 +44,18 @@ struct EditorScreen {
 // Fills screen and answers 1 while the editor edits (its message boxes included); 0 before
 // its screen is up and after it closed.
 int16_t EditorScreenNow(EditorScreen* screen);
+
+// The pointer on the grid: a press, a drag onto another cell and a release, on the cell of
+// the icon's column x and row y, take the same tool steps as the keys (editor/tools.h): the
+// pen draws the colour the pressed pixel is not (paper for the right button) along the drag,
+// one undo step; a shape's press and release are its two corners; a press fills. The cursor
+// goes to the cell. Nothing happens outside the icon or while the editor is not editing.
+enum EditorPointerEvent : int16_t {
+    EDITOR_POINTER_PRESS,
+    EDITOR_POINTER_DRAG,
+    EDITOR_POINTER_RELEASE,
+};
+void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton);
 
 // The edited icon's ICON_SIZE bytes while the editor edits and they differ from the file as
 // last read or saved; null otherwise. It only reads memory, so that a signal handler may keep

@@ -3,6 +3,7 @@
 // of its saves and the emulated DOS's record (glyfkeep/editor_launch.h).
 #include "glyfkeep/editor_program.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "common/user_drive.h"
@@ -28,11 +29,19 @@ headless.)";
 
 const char kFooter[] = R"(Keys:
   Up, Down, Left, Right   move the cursor a pixel (it stops at the edges)
-  Space                   toggle the pixel under the cursor
-  F1 help   F2 pen (off, draws, erases: each move paints the pixel it reaches)
+  Shift+arrows            move it 4 pixels
+  Home, End, PgUp, PgDn   go to the left, right, top, bottom edge
+  Space                   apply the tool at the cursor (the pen: a toggle)
+  b pen   l line   u rectangle   U filled rectangle   o ellipse
+     (a shape's first Space sets its first corner, the next draws it)
+  g fill (the region of one colour around the cursor takes the other)
+  m select (two Spaces), then Ctrl+C copy, Ctrl+X cut; Ctrl+V paste at the
+     cursor (arrows move it, Space or Enter places it, Esc drops it)
+  F1 help   F2 pen (off, draws, erases: it paints the pixel it goes down on
+     and each pixel it moves onto)
   F3 invert   F4 clear   F5 mirror   F6 flip
   Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down   shift the picture a pixel
-  F7 undo   F8 redo (the last 64 changes; a pen stroke is one)
+  F7 undo   F8 redo (the last 64 changes; a stroke, shape or fill is one)
   F9 start from a built-in icon (0 to 20) or an icon record of
      C:\_DAT\APPMGR.DAT (R0, R1, ...)
   F10 save into FILE (after a save as, into the file saved as)
@@ -40,7 +49,8 @@ const char kFooter[] = R"(Keys:
      replaces one)
   Ctrl+O open another icon file, chosen in the file dialog, in this one's place
      (a changed icon asks first, as Esc does; a file that is no icon is refused)
-  Esc leave (it asks first when the icon changed since the last save)
+  Esc drop a shape, selection or paste in progress; else leave (it asks
+     first when the icon changed since the last save)
   The window's close button is Esc. SIGTERM and SIGHUP keep a changed icon in
   FILE.save (else FILE.save.1, ...: a new file, never one replaced) and say where.
 
@@ -70,6 +80,20 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
     return true;
 }
 
+// The file's name, marked while it has unsaved changes: "* DICE.ICN - Glyfkeep".
+std::string EditorTitle(const lxsim::Machine&)
+{
+    vor::EditorScreen screen{};
+    if (!vor::EditorScreenNow(&screen))
+        return "";
+    std::string path = vor::EditorLastRun.path;
+    size_t slash = path.find_last_of("\\:");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char& ch : name) // as DOS lists it
+        ch = (char)std::toupper((unsigned char)ch);
+    return (screen.changed ? "* " : "") + name + " - Glyfkeep";
+}
+
 RunVerdict EditorVerdict(const RunEnding& ending)
 {
     RunVerdict verdict =
@@ -81,17 +105,22 @@ RunVerdict EditorVerdict(const RunEnding& ending)
 }
 
 // The close button with unsaved changes is the Esc that asks (Save, Leave without saving,
-// Back); a message box that is up (the keys, F9's question) is closed by an Esc first. An
+// Back); a message box that is up (the keys, F9's question) is closed by an Esc first, and
+// a tool's work in progress (a first corner, a selection, a paste) is dropped by one. An
 // icon as it was saved needs no question: the run ends at once.
 std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
 {
     constexpr uint16_t kEsc = 0x011B;
-    vor::EditorScreen screen;
+    vor::EditorScreen screen{};
     if (!vor::EditorScreenNow(&screen) || !screen.changed)
         return {};
+    std::vector<uint16_t> keys;
     if (screen.boxTitle)
-        return {kEsc, kEsc};
-    return {kEsc};
+        keys.push_back(kEsc);
+    if (screen.inProgress)
+        keys.push_back(kEsc);
+    keys.push_back(kEsc);
+    return keys;
 }
 
 } // namespace
@@ -111,6 +140,8 @@ Program EditorProgram()
     program.wordsAreArguments = true;
     program.prepare = PrepareEditor;
     program.outcome = EditorVerdict;
+    program.title = "Glyfkeep";
+    program.windowTitle = EditorTitle;
     program.closeKeys = EditorCloseKeys;
     program.onWait = PrepareEditorRecovery;
     program.keepWork = KeepEditorRecovery;

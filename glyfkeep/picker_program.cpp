@@ -3,6 +3,8 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
+#include <cctype>
+
 #include "app/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/run_report.h"
@@ -79,6 +81,13 @@ Program PickerProgram()
     program.title = "Glyfkeep";
     program.takesArguments = false; // its one word is the FILE to open
     program.windowTitle = PickerTitle;
+    // An icon file dropped on the picker is one to edit: the picker has no use for it.
+    program.dropCommand = [](const std::filesystem::path& file) {
+        std::string extension = file.extension().string();
+        for (char& ch : extension)
+            ch = (char)std::tolower((unsigned char)ch);
+        return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
+    };
     return program;
 }
 

@@ -49,12 +49,18 @@ bool HasDisplay()
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
                                const std::string& path, const DriveResult& current)
 {
-    DriveResult drive = DriveForFile(path);
-    if (!drive.folder)
-        return drive.error;
-    RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    std::vector<std::string> command;
+    if (program.dropCommand)
+        command = program.dropCommand(path);
+    if (command.empty()) { // the program's own FILE: its drive is checked before the start
+        DriveResult drive = DriveForFile(path);
+        if (!drive.folder)
+            return drive.error;
+        RemoveOpenedCopy(drive); // the check's; the new run makes its own
+    }
     RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
+    args.insert(args.begin(), command.begin(), command.end());
     args.insert(args.begin(), program.name);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -155,9 +161,9 @@ class Run
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
     std::deque<uint16_t> typed_;
-    DriveResult opened_;  // the drive of an opened FILE, a copy of this run's own or not
-    bool closed_ = false; // the window was closed
-    bool titled_ = false; // the window's title says what came of the run
+    DriveResult opened_;       // the drive of an opened FILE, a copy of this run's own or not
+    bool closed_ = false;      // the window was closed
+    std::string programTitle_; // the title the program last gave the window
 };
 
 bool Run::OpenWindowIfAsked()
@@ -219,12 +225,12 @@ bool Run::OnWait()
         program_.onWait(*machine_);
     if (!window_)
         return true;
-    // Once the program has something to say of its run, the title says it.
-    if (!titled_ && program_.windowTitle) {
+    // Once the program has something to say of its run, the title says it, and follows it.
+    if (program_.windowTitle) {
         std::string title = program_.windowTitle(*machine_);
-        if (!title.empty()) {
+        if (!title.empty() && title != programTitle_) {
             window_->SetTitle(title);
-            titled_ = true;
+            programTitle_ = title;
         }
     }
     window_->Present(machine_->lcd.bits.data());

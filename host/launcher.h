@@ -83,8 +83,11 @@ struct Program {
     // one-line error end the run as a usage error (status 2).
     std::function<bool(RunSetup& setup, std::string& error)> prepare;
     // At each wait in the window: a title that says what came of the run so far (a desktop
-    // launch shows no standard error stream), empty while there is none; set once.
+    // launch shows no standard error stream), empty while there is none; set when it changes.
     std::function<std::string(const lxsim::Machine& machine)> windowTitle;
+    // A file dropped on the window: the command words that start another program of the
+    // same command on it ({"edit"} for an icon file), empty for this program's own FILE.
+    std::function<std::vector<std::string>(const std::filesystem::path& file)> dropCommand;
     // The window's close button (or an interrupt of the window) during the run: the keys by
     // which the program is asked to leave in its own way, as the editor's Esc asks about
     // unsaved work before it leaves; none: the run ends at once (status 4).

@@ -272,8 +272,9 @@ const OptionText kOptions[] = {
     {"--keys", "SCRIPT",
      "run headless and type these keys: blank-separated names (Enter, Esc, "
      "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
-     "Right, Ins, Del, F1..F10, Alt+X, Ctrl+X, Ctrl+Left, Ctrl+Right, Ctrl+Up, "
-     "Ctrl+Down), single characters, \"quoted text\" or codes such as 0xA400"},
+     "Right, ShiftUp, ShiftDown, ShiftLeft, ShiftRight, Ins, Del, F1..F10, "
+     "Alt+X, Ctrl+X, Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down), single "
+     "characters (l, U, ...), \"quoted text\" or codes such as 0xA400"},
     {"--keys-file", "FILE",
      "the same, with the script read from FILE (a regular file of at "
      "most 16 MiB)"},

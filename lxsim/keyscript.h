@@ -16,7 +16,9 @@ struct KeyScriptResult {
 };
 
 // Names are case-insensitive: Enter Esc Tab ShiftTab Space Backspace Home End PgUp PgDn
-// Up Down Left Right Ins Del F1..F10, Alt+A..Alt+Z, Alt+0..Alt+9, Ctrl+A..Ctrl+Z. A quoted
+// Up Down Left Right ShiftUp ShiftDown ShiftLeft ShiftRight Ins Del F1..F10, Alt+A..Alt+Z,
+// Alt+0..Alt+9, Ctrl+A..Ctrl+Z, Ctrl+Left Ctrl+Right Ctrl+Up Ctrl+Down. A single character
+// is typed as itself (l, U, ...), its ASCII code in the low byte. A quoted
 // string is typed character by character; inside it \" is a quote and \\ a backslash (any
 // other backslash is typed as it is). 0xHHHH is exactly four hex digits, not 0000. An
 // unknown token or an unterminated string fails the whole script (ok false, no keys).

@@ -35,6 +35,13 @@ enum : KeyCode {
     KEY_CUT = 0xD400,       ///< the palmtop's Cut key
     KEY_COPY = 0xD500,      ///< the palmtop's Copy key
     KEY_PASTE = 0xD600,     ///< the palmtop's Paste key
+    /// Shift and an arrow. A PC BIOS gives these the plain arrows' codes and tells Shift
+    /// only in its flags; the emulated palmtop's keyboard gives them codes of their own,
+    /// which no application key of the palmtop uses, so that a program reads them as keys.
+    KEY_SHIFT_UP = 0xE800,    ///< Shift+Up
+    KEY_SHIFT_DOWN = 0xE900,  ///< Shift+Down
+    KEY_SHIFT_LEFT = 0xEA00,  ///< Shift+Left
+    KEY_SHIFT_RIGHT = 0xEB00, ///< Shift+Right
 };
 
 /// The form in which a key is compared: its low byte when that is nonzero (1C0Dh becomes

@@ -203,7 +203,8 @@ async function start() {
   // the run: while the program waits for a key it cannot be called into.
   page.codes = new Map();
   const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab",
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow)];
+                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow),
+                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Shift" + arrow)];
   for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
   for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c), "Ctrl+" + String.fromCharCode(c));
   for (const name of names)
@@ -339,15 +340,16 @@ async function openDropped(file) {
 // finds, Alt+Left goes back, Ctrl and the zoom keys zoom). Plain letters and digits find a
 // line of the picker's list, Alt with a letter presses a dialog's item (PROGRAM_ALT_KEYS);
 // Ctrl+X, Ctrl+C and Ctrl+V are the palmtop's cut, copy and paste. The editor reads its
-// function keys, its arrows plain and with Ctrl, and what its dialogs take (text, Enter,
-// Esc, Tab, Backspace).
+// function keys, its arrows plain, with Shift and with Ctrl, the edges' keys, its tools'
+// letters, copy, cut and paste, and what its dialogs take (text, Enter, Esc, Tab, Backspace).
 const PICKER_KEYS = ["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End",
   "Enter", "Esc", "Space", "Tab", "ShiftTab", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"];
 const PROGRAM_KEYS = {
   picker: new Set(PICKER_KEYS),
   editor: new Set(["Up", "Down", "Left", "Right", "Ctrl+Left", "Ctrl+Right", "Ctrl+Up",
-    "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Home", "End",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+    "Ctrl+Down", "ShiftUp", "ShiftDown", "ShiftLeft", "ShiftRight", "Enter", "Esc", "Space",
+    "Tab", "ShiftTab", "Backspace", "Del", "Home", "End", "PgUp", "PgDn", "Ctrl+X", "Ctrl+C",
+    "Ctrl+V", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
 };
 
 // Alt with a letter is the program's only for the hot keys of its dialogs (the picker's list,
@@ -365,6 +367,8 @@ function programKey(event) {
   let name = null;
   if (event.ctrlKey && /^Arrow/.test(event.key))
     name = event.shiftKey ? null : "Ctrl+" + KEY_NAMES[event.key];
+  else if (event.shiftKey && !event.altKey && /^Arrow/.test(event.key))
+    name = "Shift" + KEY_NAMES[event.key];
   else if (event.ctrlKey)
     name = /^Key[A-Z]$/.test(event.code) && !event.shiftKey ? "Ctrl+" + event.code.slice(3) : null;
   else if (event.altKey)

@@ -85,10 +85,16 @@ std::string EditorScreenText()
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
     char text[80];
-    snprintf(text, sizeof text, "Pixel %d, %d of %d x %d: %s. Pen %s. %s", screen.cursorX + 1,
-             screen.cursorY + 1, vor::ICON_WIDTH, vor::ICON_HEIGHT, screen.ink ? "ink" : "paper",
-             kPens[screen.pen], screen.changed ? "Unsaved changes." : "No unsaved change.");
-    return text;
+    snprintf(text, sizeof text, "Pixel %d, %d of %d x %d: %s. ", screen.cursorX + 1,
+             screen.cursorY + 1, vor::ICON_WIDTH, vor::ICON_HEIGHT, screen.ink ? "ink" : "paper");
+    std::string said = text;
+    // The pen by its mode; another tool by its line and what its next Space does.
+    if (!screen.tool)
+        said += std::string("Pen ") + kPens[screen.pen] + ". ";
+    else
+        said +=
+            std::string(screen.tool) + ". " + (*screen.next ? std::string(screen.next) + ". " : "");
+    return said + (screen.changed ? "Unsaved changes." : "No unsaved change.");
 }
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)

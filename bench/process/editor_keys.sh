@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a key of the icon editor costs the palmtop: the --stats lines of one headless run on a
 # copy of a sample icon, gathered per kind of key (a cursor move, a toggle, an invert, an
-# undo, ...): graphics-service calls, pixels written and changed, and the host's time, as
+# undo, ...), and of a run of the tools on a blank icon (a fill of the whole icon, a line): graphics-service calls, pixels written and changed, and the host's time, as
 # the median and the range over the run's keys of that kind; then the heap's peak.
 #   bash bench/process/editor_keys.sh [--rounds N] [GLYFKEEP]   (default: build/glyfkeep)
 set -euo pipefail
@@ -60,4 +60,39 @@ total = next(line["total"] for line in lines if "total" in line)
 print(f"start-up to the first wait: {start['calls']} calls, {start['pixels_written']} pixels written")
 print(f"heap peak of the run: {total['heap_peak']} bytes; in use at its end: "
       f"{total['heap_in_use']} bytes; keys read: {sum(1 for line in lines if 'key' in line)}")
+PY
+
+# The tools on a new, blank icon: each round a fill of the whole icon and its undo, then a
+# line across the icon (its first corner, the move that shows it to the far edge, the Space
+# that draws it) and its undo. Kinds by their place in the round.
+tools="g Space F7 l Space End Space F7 Home b "
+for ((i = 0; i < rounds; ++i)); do printf '%s' "$tools"; done >"$work/tool-keys"
+status=0
+"$binary" edit --keys-file "$work/tool-keys" --stats "$work/tools.jsonl" "$work/BLANK.ICN" \
+  2>"$work/stderr" || status=$?
+[[ $status -eq 3 ]] || {
+  echo "editor_keys: the tools' run ended with status $status, not 3:" >&2
+  cat "$work/stderr" >&2
+  exit 1
+}
+python3 - "$work/tools.jsonl" <<'PY'
+import json, statistics, sys
+names = {1: "Space with the fill (the whole icon)", 2: "F7 (undo of the fill)",
+         4: "Space (a line's first corner)", 5: "End (the line shown to the edge)",
+         6: "Space (the line drawn)", 7: "F7 (undo of the line)"}
+lines = [json.loads(line) for line in open(sys.argv[1])]
+keys = {}
+for index, line in enumerate(line for line in lines if "key" in line):
+    name = names.get(index % 10)
+    if name:
+        keys.setdefault(name, []).append(line)
+def spread(values):
+    low, high, mid = min(values), max(values), statistics.median(values)
+    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
+for name in names.values():
+    got = keys.get(name, [])
+    print(f"{name:38} {spread([k['calls'] for k in got]):>14} "
+          f"{spread([k['pixels_written'] for k in got]):>20} "
+          f"{spread([k['pixels_changed'] for k in got]):>20} "
+          f"{spread([k['host_us'] for k in got]):>14}")
 PY

@@ -10,14 +10,16 @@ namespace editortest
 namespace
 {
 
-// One round of keys: every command once (the whole-picture ones redraw the grid, so they
-// are few), both message boxes that come and go (the only blocks a key allocates), and
+// One round of keys: every command and tool once (the whole-picture ones redraw the grid, so
+// they are few), both message boxes that come and go (the only blocks a key allocates), and
 // mostly the moves, toggles and pen strokes of editing.
 const char kRound[] = "Right Space Down F2 Right Down Right Down F2 Left F2 Left Up Left Up Space "
                       "Right Space Right Space Down Space Down Space Left Space Left F7 F8 "
                       "F3 F7 F4 F7 F5 F6 F7 F7 Ctrl+Left Ctrl+Up Ctrl+Right Ctrl+Down "
                       "F1 Enter F9 7 Enter F7 F9 Esc Up Left Up Space Space Right Right Space "
-                      "Space Down Down Space Space Left Left Space Space Up Up ";
+                      "Space Down Down Space Space Left Left Space Space Up Up "
+                      "l Space ShiftRight Space o Space ShiftDown Space g Space F7 m Space Right "
+                      "Space Ctrl+C Ctrl+V Down Space u Space Esc b Home PgUp ";
 
 reliability::PickerOutcome RunRounds(int keys)
 {

@@ -94,8 +94,11 @@ TEST(EditorKeys, PatternsDrawnByKeysAndTheEdges)
          "Left Up Space " + Repeat("Right", 50) + "Space " + Repeat("Down", 40) + "Space " +
              Repeat("Left", 50) + "Space " + Repeat("Up", 40) + "Right Space",
          WithPixels(BlankIcon(), {{0, 0}, {43, 0}, {43, 31}, {0, 31}, {1, 0}})},
+        // The pen paints the pixel under it as it goes down; erasing starts at the next move.
         {"the pen draws, erases and lifts", "F2 Right Right Down F2 Left Up F2 Right Right",
-         WithPixels(BlankIcon(), {{2, 0}, {2, 1}})},
+         WithPixels(BlankIcon(), {{0, 0}, {2, 0}, {2, 1}})},
+        {"the pen goes down on the pixel under the cursor", "Right Down F2 F2 F2",
+         WithPixels(BlankIcon(), {{1, 1}})},
         {"space twice gives the pixel back", "Right Space Space Down Space",
          WithPixels(BlankIcon(), {{1, 1}})},
     };
@@ -129,8 +132,10 @@ TEST(EditorKeys, EveryCommandItsUndoAndItsRedo)
         {"Ctrl+Down", Moved(start, [](int x, int y) { return std::pair(x, (y + 31) % 32); })},
         {"F9 7 Enter", BuiltinBytes(7)},
         {"F9 \" r1 \" Enter", record},
-        // The pen draws where it moves: pixel (1, 0) is clear in the start.
+        // The pen draws where it goes down (pixel (0, 0) is ink in the start) and where it
+        // moves: pixel (1, 0) is clear in the start.
         {"F2 Right", WithPixels(start, {{1, 0}})},
+        {"Right F2", WithPixels(start, {{1, 0}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -178,10 +183,13 @@ TEST(EditorKeys, APenStrokeIsUndoneWhole)
         Bytes expected;
     } cases[] = {
         {"Space F2 Right Right Down Left Left F2 F2 F7", WithPixels(BlankIcon(), {{0, 0}})},
-        {"F2 Right Right F2 F2 F2 Down F2 F2 F7", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
-        {"F2 Right Right F2 F2 Space F7", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
+        {"F2 Right Right F2 F2 F2 Down F2 F2 F7",
+         WithPixels(BlankIcon(), {{0, 0}, {1, 0}, {2, 0}})},
+        {"F2 Right Right F2 F2 Space F7", WithPixels(BlankIcon(), {{0, 0}, {1, 0}, {2, 0}})},
         {"F2 Right Right F2 F2 Space F7 F7", BlankIcon()},
-        {"F2 Right Right F2 F2 F7 F8", WithPixels(BlankIcon(), {{1, 0}, {2, 0}})},
+        {"F2 Right Right F2 F2 F7 F8", WithPixels(BlankIcon(), {{0, 0}, {1, 0}, {2, 0}})},
+        // The first pixel is the stroke's: one undo takes the whole stroke.
+        {"Right F2 F2 F2 F7", BlankIcon()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -41,6 +41,12 @@ const KeyCase kKeys[] = {
     {SDL_SCANCODE_X, KMOD_LCTRL, 0xD400, "0xD400"},
     {SDL_SCANCODE_C, KMOD_RCTRL, 0xD500, "0xD500"},
     {SDL_SCANCODE_V, KMOD_LCTRL, 0xD600, "0xD600"},
+    // Shift and an arrow, the editor's faster moves.
+    {SDL_SCANCODE_UP, KMOD_LSHIFT, 0xE800, "ShiftUp"},
+    {SDL_SCANCODE_DOWN, KMOD_RSHIFT, 0xE900, "ShiftDown"},
+    {SDL_SCANCODE_LEFT, KMOD_LSHIFT, 0xEA00, "ShiftLeft"},
+    {SDL_SCANCODE_RIGHT, KMOD_LSHIFT, 0xEB00, "ShiftRight"},
+    {SDL_SCANCODE_U, KMOD_LSHIFT, 0x1655, "U"},
     // The keypad: navigation without Num Lock, digits with it.
     {SDL_SCANCODE_KP_2, 0, 0x5000, "Down"},
     {SDL_SCANCODE_KP_2, KMOD_NUM, 0x5032, nullptr},

@@ -366,6 +366,45 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
                               (other / "SAVED.ICN").string() + " (200 bytes)\n");
 }
 
+// An icon file dropped on the picker's window opens the editor on it; the editor's title
+// names the file and marks it while it has unsaved changes.
+TEST_F(WindowRun, ADroppedIconFileOpensTheEditorWhoseTitleMarksChanges)
+{
+    fs::path icons = root / "icons";
+    fs::create_directories(icons);
+    std::string blank(200, '\0');
+    const unsigned char header[8] = {1, 0, 1, 0, 44, 0, 32, 0};
+    std::copy(header, header + 8, blank.begin());
+    std::ofstream(icons / "DICE.ICN", std::ios::binary) << blank;
+
+    Child program =
+        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string first = WaitForWindow();
+    ASSERT_FALSE(first.empty()) << "the window did not appear";
+    DropSource source;
+    std::string problem =
+        DropFileOnWindow(source, display.name(), std::stoul(first), (icons / "DICE.ICN").string());
+    std::string editor = problem.empty() ? WaitForWindow("^DICE.ICN - Glyfkeep$") : "";
+    if (editor.empty()) {
+        kill(program.pid, SIGKILL);
+        RunResult run = WaitProgram(program);
+        FAIL() << (problem.empty() ? "no editor on the dropped file" : problem) << "\n"
+               << run.stdErr;
+    }
+    RunProgram(xdotool, {"key", "--window", editor, "space"}, DisplayEnv());
+    EXPECT_EQ(WaitForWindow("^\\* DICE.ICN - Glyfkeep$"), editor);
+    RunProgram(xdotool, {"key", "--window", editor, "F10"}, DisplayEnv());
+    EXPECT_EQ(WaitForWindow("^DICE.ICN - Glyfkeep$"), editor);
+    RunProgram(xdotool, {"key", "--window", editor, "Escape"}, DisplayEnv());
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    std::ifstream saved(icons / "DICE.ICN", std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(saved), {});
+    ASSERT_EQ(bytes.size(), 200u);
+    EXPECT_EQ((unsigned char)bytes[8], 0x80) << "the pixel Space toggled";
+}
+
 // The window's own pixels, read back from the X server with xwd and set against the headless
 // screenshot of the same keys: at scale 1 after keys, after an expose (the window unmapped
 // and mapped again, which leaves the server nothing to show but what the program redraws),
@@ -783,7 +822,7 @@ class EditorWindow : public WindowRun
     {
         Child program = StartProgram(Binary(), {"edit", "--window", "--scale", "1", file.string()},
                                      DisplayEnv());
-        window = WaitForWindow();
+        window = WaitForWindow("^EDIT.ICN - Glyfkeep$"); // the title names the file edited
         if (window.empty()) {
             kill(program.pid, SIGKILL);
             RunResult run = WaitProgram(program);
@@ -851,6 +890,25 @@ TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
         EXPECT_EQ(testsupport::ReadFileBytes(file), c.saved ? changed : original);
         EXPECT_TRUE(run.stdErr.ends_with(c.line)) << run.stdErr;
     }
+}
+
+// A shape begun (its first corner set) is dropped by the close button's first Esc, and the
+// question comes all the same.
+TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
+{
+    const std::string original = Bytes(MakeIcon(5));
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    Type("space");
+    Type("l");
+    Type("space");
+    ASSERT_EQ(ShowsAsHeadless("Space l Space"), "") << "the line's first corner";
+    PressCloseButton(display.name(), window);
+    EXPECT_EQ(ShowsAsHeadless("Space l Space Esc Esc"), "") << "the question";
+    Type("alt+l");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), original);
 }
 
 TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)

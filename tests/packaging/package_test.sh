@@ -48,6 +48,8 @@ dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/glyfkeep usr/lib/glyfkeep/modules/glyfkeep-window.so \
             usr/share/glyfkeep/drive-c/_DAT/APPMGR.DAT usr/share/man/man1/glyfkeep.1.gz \
             usr/share/applications/glyfkeep.desktop \
+            usr/share/applications/glyfkeep-edit.desktop \
+            usr/share/mime/packages/glyfkeep-icon.xml \
             usr/share/icons/hicolor/48x48/apps/glyfkeep.png \
             usr/share/icons/hicolor/256x256/apps/glyfkeep.png \
             usr/share/bash-completion/completions/glyfkeep \

@@ -27,7 +27,9 @@ function editNatively(root, file, keys) {
 
 // The keyboard's names for the key scripts' keys this test types.
 const KEYBOARD = { Right: "ArrowRight", Left: "ArrowLeft", Up: "ArrowUp", Down: "ArrowDown", Space: "Space",
-                   "Ctrl+Left": "Control+ArrowLeft", "Ctrl+Down": "Control+ArrowDown" };
+                   "Ctrl+Left": "Control+ArrowLeft", "Ctrl+Down": "Control+ArrowDown",
+                   ShiftRight: "Shift+ArrowRight", ShiftDown: "Shift+ArrowDown", PgDn: "PageDown",
+                   "Ctrl+C": "Control+KeyC", "Ctrl+V": "Control+KeyV" };
 
 async function type(page, keys, how) {
   for (const key of keys.split(" ")) {
@@ -103,6 +105,14 @@ test("the icon editor in the page", { skip }, async (t) => {
                    bytes: dice, how: "keyboard", keys: "Right Right Space Down F2 Down Down F2 F3 F10 Ctrl+Left Ctrl+Down F7" });
   await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons", unsaved: true,
                    keys: "Space Right Space Down F2 Right Right F5 F10 F6" });
+  // The tools by their letters, Shift and the arrows, the edges, copy and paste.
+  await editCase({ what: "the tools, keys on the keyboard", open: "chosen", file: "TOOLS.ICN", bytes: dice,
+                   how: "keyboard", unsaved: true,
+                   keys: "l Space ShiftRight ShiftDown Space U Space Right Right Down Space g End PgDn Space " +
+                         "m Space Right Down Space Ctrl+C ShiftRight Ctrl+V Space F10 o Space ShiftDown" });
+  await editCase({ what: "the tools from the buttons", open: "new", how: "buttons",
+                   keys: "u Space Right Right Down Space o Space Down Down Right Right Space m Space Right " +
+                         "Space Ctrl+X Down Ctrl+V Space F10 F3" });
 
   await t.test("the converted picture", async () => {
     // The dice as a picture: black on white, 44 x 32, so that the icon is the dice's own.

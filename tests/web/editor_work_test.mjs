@@ -209,10 +209,12 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
   await t.test("a screen reader hears a box's lines as sentences, their stops kept", async () => {
     await editor(page);
     const boxes = [
-      ["F1", "Icon editor keys: Arrows move the cursor Space toggle the pixel. F2 pen: draws, erases, off F3 invert. " +
-             "F4 clear F5 mirror F6 flip upside down. Ctrl+arrows shift the picture by a pixel. " +
-             "F7 undo F8 redo F9 start from an icon. F10 save Ctrl+S save as Ctrl+O open another. " +
-             "Esc leave (asks when changed). Buttons: OK. Focus: OK."],
+      ["F1", "Icon editor keys: Arrows move, Shift+arrows by 4, Home End PgUp PgDn edges. " +
+             "Space applies the tool: the pen toggles the pixel. l line u rectangle U filled o ellipse g fill. " +
+             "m select, then Ctrl+C copy, Ctrl+X cut; Ctrl+V pastes. b pen F2 the pen down: draws, erases, off. " +
+             "F3 invert F4 clear F5 mirror F6 flip Ctrl+arrows shift. F7 undo F8 redo F9 start from an icon F10 save. " +
+             "Ctrl+S save as Ctrl+O open another. " +
+             "Esc drops a shape, selection or paste, else leaves. Buttons: OK. Focus: OK."],
       ["F9", "Start from an icon: Built-in icon: 0 to 20. Icon record of APPMGR.DAT: R0, R1, ... Icon: " +
              "Buttons: OK, Cancel. Focus: the input line."],
     ];
