@@ -19,8 +19,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using testsupport::ChildResult;
 using reliability::Names;
+using testsupport::ChildResult;
 
 const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
 const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
