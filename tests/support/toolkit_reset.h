@@ -4,6 +4,7 @@
 #pragma once
 #include "app/picker.h"
 #include "apps/apps.h"
+#include "dialog/dialog.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
@@ -12,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
+#include "seam/leave.h"
 #include "ui/font.h"
 
 namespace testsupport
@@ -22,8 +24,10 @@ inline void ResetToolkitGlobals()
     vor::GfxReset();
     vor::KeysReset();
     vor::VorReset();
+    vor::LeaveReset();
     vor::MemReset();
     vor::FontReset();
+    vor::DialogReset();
     vor::EditReset();
     vor::MessageBoxReset();
     vor::FileDialogReset();
