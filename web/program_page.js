@@ -266,7 +266,7 @@ $("empty").addEventListener("click", () => {
 window.addEventListener("beforeunload", (event) => {
   if (page.running && page.unsaved) {
     event.preventDefault();
-    event.returnValue = "";
+    event.returnValue = "unsaved"; // what older browsers want; none shows the text
   }
 });
 const fit = () => fitScreen(screen, 240);

@@ -85,6 +85,9 @@ test("Alt with the running dialog's hot keys, and a question before an unsaved p
     const { page, problems } = await openPage(browser);
     await page.waitForFunction(() => window.glyfkeepPage.wake);
     await waitIdle(page);
+    await page.setInputFiles("#put", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from(START) });
+    await page.waitForFunction(() => document.querySelectorAll("#files a").length === 1);
+    await runAgain(page);
     await page.focus("#screen");
     assert.equal(await page.evaluate(() => window.glyfkeepPage.unsaved), false);
     await page.keyboard.type("Buy bread");
@@ -102,17 +105,25 @@ test("Alt with the running dialog's hot keys, and a question before an unsaved p
     await waitIdle(page);
     await sameScreen(page, '"Buy bread" Alt+A Alt+O Alt+B', "back at the notes");
 
-    // Leaving the page: the browser's question, declined, keeps the page and the notes.
+    // Leaving the page: the browser's question, declined, keeps the page and the notes; once
+    // they are saved (the page's F10) the page goes without one.
     let asked = 0;
     page.on("dialog", async (dialog) => {
       if (dialog.type() === "beforeunload")
         ++asked;
       await dialog.dismiss();
     });
-    await page.close({ runBeforeUnload: true });
-    await page.waitForTimeout(500);
-    assert.equal(asked, 1, "leaving a page over unsaved notes did not ask");
-    assert.equal(page.isClosed(), false);
+    const leave = () => page.evaluate(() => { location.href = "about:blank"; }).catch(() => {});
+    await leave();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(asked, 1, "leaving the page over an unsaved note did not ask");
+    assert.equal(await page.evaluate(() => window.glyfkeepPage.running), true, "the page went");
+    await page.click('#keys button[data-key="F10"]');
+    await waitIdle(page);
+    assert.equal(await page.evaluate(() => window.glyfkeepPage.unsaved), false);
+    await leave();
+    await page.waitForURL("about:blank");
+    assert.equal(asked, 1, "leaving the page over saved notes asked");
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();
