@@ -5,6 +5,7 @@
 #include "app/picker.h"
 #include "apps/apps.h"
 #include "dialog/dialog.h"
+#include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
@@ -12,8 +13,10 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
 #include "seam/leave.h"
+#include "ui/fkeybar.h"
 #include "ui/font.h"
 
 namespace testsupport
@@ -23,6 +26,9 @@ inline void ResetToolkitGlobals()
 {
     vor::GfxReset();
     vor::KeysReset();
+    vor::PointerReset();
+    vor::DialogPointerReset();
+    vor::KeyLabelsReset();
     vor::VorReset();
     vor::LeaveReset();
     vor::MemReset();
