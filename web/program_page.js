@@ -262,7 +262,13 @@ screen.addEventListener("keydown", (event) => {
 });
 screen.addEventListener("mousedown", () => screen.focus());
 const pointerAnew = feedPointer(screen, hand);
-$("again").addEventListener("click", () => start());
+// A fresh run over unsaved work asks first, as leaving the page does.
+$("again").addEventListener("click", () => {
+  if (page.running && page.unsaved &&
+      !window.confirm(PROGRAM.name + " holds unsaved work. Run again and lose it?"))
+    return;
+  start();
+});
 $("model").addEventListener("change", () => start());
 $("put").addEventListener("change", () => {
   putFiles([...$("put").files]);

@@ -107,12 +107,19 @@ test("Alt with the running dialog's hot keys, and a question before an unsaved p
 
     // Leaving the page: the browser's question, declined, keeps the page and the notes; once
     // they are saved (the page's F10) the page goes without one.
-    let asked = 0;
+    let asked = 0, confirmed = 0;
     page.on("dialog", async (dialog) => {
       if (dialog.type() === "beforeunload")
         ++asked;
+      if (dialog.type() === "confirm")
+        ++confirmed;
       await dialog.dismiss();
     });
+    // "Run again" over the unsaved note asks too; declined, the run and the note stay.
+    await page.click("#again");
+    await waitIdle(page);
+    assert.equal(confirmed, 1, "Run again over an unsaved note did not ask");
+    await sameScreen(page, '"Buy bread" Alt+A Alt+O Alt+B', "after a declined Run again");
     const leave = () => page.evaluate(() => { location.href = "about:blank"; }).catch(() => {});
     await leave();
     await new Promise((resolve) => setTimeout(resolve, 500));
