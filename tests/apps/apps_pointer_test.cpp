@@ -128,6 +128,10 @@ TEST(AppsPointer, EachClickSavesWhatItsKeysSave)
         {"a right click on OK does nothing",
          Bar(3) + " \"Zzz\" " + At("RightClick", kOkButton) + " Esc F10 Esc",
          "F3 \"Zzz\" Esc F10 Esc", false},
+        {"Cancel on the bar under the drawing leaves it as it was",
+         Bar(3) + " " + Bar(6) + " " + At("Click", Cell(0, 0)) + " " + Bar(9) + " " + Bar(10) +
+             " F10 Esc",
+         "F3 F6 Space Esc F10 F10 Esc", false},
         {"the leave question's Save clicked", "Down Ctrl+Down Esc " + At("Click", kSaveButton),
          "Down Ctrl+Down Esc Enter", true},
     };
