@@ -1,8 +1,8 @@
 // The page as people use it, in a real browser: no download of an earlier run offered in a
 // new one, the same file chosen again, the keyboard never trapped and the browser's own keys
 // kept, the outcome line kept, keys typed during a restart, a phone's screen and fractional
-// device pixel ratios kept crisp, what a screen reader is told, and the file and model
-// remembered for the next visit until forgotten.
+// device pixel ratios kept crisp, what a screen reader is told (the run's end too), and the
+// file and model remembered for the next visit until forgotten.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -153,7 +153,7 @@ test("a page that works for everyone", { skip }, async (t) => {
     assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings");
   });
 
-  await t.test("a screen reader is told Saved after a save, and only then", async () => {
+  await t.test("a screen reader is told Saved after a save, and only then, and the run's end", async () => {
     const told = () => page.evaluate(() => [document.getElementById("screen-text").textContent,
                                             document.getElementById("status").textContent]);
     for (const fails of [false, true]) {
@@ -169,8 +169,14 @@ test("a page that works for everyone", { skip }, async (t) => {
         assert.doesNotMatch(screenText + outcome, /Saved/, "Saved spoken after a failed save");
         assert.match(outcome, /^the save failed: SAVED\.ICN: /);
         assert.equal((await state(page)).offered, false);
+        // The list is gone with the run: the screen in words says how the run ended.
+        assert.equal(screenText, "The run ended: " + outcome);
       } else {
         assert.equal(screenText, "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.");
+        await page.click('#keys button[data-key="Enter"]'); // the box closed, the run ends
+        await waitIdle(page);
+        assert.deepEqual(await told(), ["The run ended: saved the icon of Alpha to SAVED.ICN (200 bytes)",
+                                        "saved the icon of Alpha to SAVED.ICN (200 bytes)"]);
       }
     }
   });
@@ -206,30 +212,40 @@ test("a page that works for everyone", { skip }, async (t) => {
   await page.screenshot({ path: path.join(path.dirname(pagePath), "page.png") });
 });
 
-// Every device pixel of the screen is the LCD's paper or ink, and each LCD pixel a square of
-// whole device pixels: the picture is crisp.
+// Every device pixel of the screen is the LCD's paper or ink, that of the LCD pixel under its
+// centre, and the screen starts on a whole device pixel: the picture is crisp at a scale of
+// whole device pixels, and at a fraction (a phone's width) its pixels are whole device pixels
+// of their own colour, never a blend.
 async function assertCrisp(page, what) {
   const box = await page.evaluate(() => {
-    const screen = document.getElementById("screen"), r = screen.getBoundingClientRect();
-    return { left: (r.left + screen.clientLeft) * devicePixelRatio,
-             top: (r.top + screen.clientTop) * devicePixelRatio, scale: window.glyfkeepPage.scale };
+    const screen = document.getElementById("screen");
+    screen.scrollIntoView({ block: "nearest" });
+    const r = screen.getBoundingClientRect();
+    return { left: (r.left + screen.clientLeft) * devicePixelRatio, top: (r.top + screen.clientTop) * devicePixelRatio,
+             across: r.width * devicePixelRatio, down: r.height * devicePixelRatio };
   });
-  assert.ok(Number.isInteger(box.scale), `${what}: ${box.scale} device pixels per LCD pixel`);
   const near = (v) => Math.abs(v - Math.round(v)) < 0.01;
   assert.ok(near(box.left) && near(box.top), `${what}: the screen starts between device pixels: ${JSON.stringify(box)}`);
+  assert.ok(near(box.across) && near(box.down), `${what}: the screen's size between device pixels: ${JSON.stringify(box)}`);
   const view = decodePng(await page.screenshot()); // the viewport, in device pixels
   const x0 = Math.round(box.left), y0 = Math.round(box.top);
-  assert.ok(x0 + 640 * box.scale <= view.width && y0 + 200 * box.scale <= view.height, `${what}: the screen is in view`);
+  const across = Math.round(box.across), down = Math.round(box.down);
+  assert.ok(x0 + across <= view.width && y0 + down <= view.height, `${what}: the screen is in view`);
   const bits = await screenBits(page);
   const colours = await page.evaluate(() => window.glyfkeepPage.colours);
+  // A device pixel is the colour of an LCD pixel it covers: at a whole scale that is one, at a
+  // fraction the browser's nearest pixel may be either of two beside a boundary.
+  const inkAt = (lx, ly) => (bits[ly * 80 + (lx >> 3)] & (0x80 >> (lx & 7))) ? 1 : 0;
+  const covered = (from, size, count) => [Math.floor(from * count / size), Math.floor(((from + 1) * count - 1) / size)];
   let wrong = 0;
-  for (let y = 0; y < 200 * box.scale; ++y)
-    for (let x = 0; x < 640 * box.scale; ++x) {
-      const lx = Math.floor(x / box.scale), ly = Math.floor(y / box.scale);
-      const ink = bits[ly * 80 + (lx >> 3)] & (0x80 >> (lx & 7));
-      const want = colours[ink ? 1 : 0], at = ((y0 + y) * view.width + x0 + x) * 4;
-      if (Math.abs(view.rgba[at] - want[0]) > 2 || Math.abs(view.rgba[at + 1] - want[1]) > 2 ||
-          Math.abs(view.rgba[at + 2] - want[2]) > 2)
+  for (let y = 0; y < down; ++y)
+    for (let x = 0; x < across; ++x) {
+      const at = ((y0 + y) * view.width + x0 + x) * 4;
+      const is = (c) => Math.abs(view.rgba[at] - c[0]) <= 2 && Math.abs(view.rgba[at + 1] - c[1]) <= 2 &&
+                        Math.abs(view.rgba[at + 2] - c[2]) <= 2;
+      const [xa, xb] = covered(x, across, 640), [ya, yb] = covered(y, down, 200);
+      const candidates = new Set([inkAt(xa, ya), inkAt(xb, ya), inkAt(xa, yb), inkAt(xb, yb)]);
+      if (![...candidates].some((ink) => is(colours[ink])))
         ++wrong;
     }
   assert.equal(wrong, 0, `${what}: device pixels not of their LCD pixel's colour`);
