@@ -148,6 +148,33 @@ TEST(AppsPointer, EachClickSavesWhatItsKeysSave)
     }
 }
 
+// The screen after a click is the screen after its keys: the preview and the counts follow the
+// line clicked, and the bar's labels and the dialog's fields open what their keys open.
+TEST(AppsPointer, AClickShowsWhatItsKeysShow)
+{
+    const std::pair<std::string, const char*> pairs[] = {
+        {At("Click", Row(1)), "Down"},
+        {At("Press", Row(0)) + " " + At("Move", Row(2)) + " " + At("Release", Row(2)), "End"},
+        {At("DoubleClick", Row(1)), "Down Enter"},
+        {At("Click", Row(2)) + " " + Bar(4), "End Del"},
+        {Bar(1), "F1"},
+        {Bar(3) + " " + At("Click", kArgumentsField), "F3 Tab Tab"},
+        {Bar(3) + " " + Bar(6), "F3 F6"},
+    };
+    fs::path dir = testsupport::MakeTempDir("apps-screens");
+    for (const auto& [pointer, keys] : pairs) {
+        SCOPED_TRACE(pointer);
+        Outcome byPointer = RunApps(pointer, {"--screenshot", (dir / "pointer.pbm").string()});
+        Outcome byKeys = RunApps(keys, {"--screenshot", (dir / "keys.pbm").string()});
+        EXPECT_EQ(byPointer.status, 3);
+        std::optional<lxsim::Lcd> a = host::ReadPbm(dir / "pointer.pbm"),
+                                  b = host::ReadPbm(dir / "keys.pbm");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->bits, b->bits);
+    }
+    fs::remove_all(dir);
+}
+
 // A press on a paper cell draws ink along the drag (the cells between two far reports too), a
 // press on ink draws paper, the right button paper; a drag past the grid's edge stops there.
 TEST(AppsPointer, PressesAndDragsDrawTheIcon)
