@@ -16,6 +16,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -401,10 +402,19 @@ int Command(KeyCode key)
     }
 }
 
+// Keys and, with a mouse, the pointer: a click on a line selects it, a double click is the
+// list's Enter (queued, so it edits as the key does), a click on a function-key label is that
+// key, read next.
 void RunKeys()
 {
     for (;;) {
-        KeyCode key = ReadKey();
+        KeyCode key = 0;
+        PointerEvent event;
+        if (ReadInput(&key, &event) == INPUT_POINTER) {
+            AppsDialog.proc(DM_POINTER, 0, &event, &AppsDialog);
+            ShowState();
+            continue;
+        }
         KeyCode reduced = KeyReduce(key);
         if (reduced == KEY_ESC) {
             if (Leave())

@@ -26,6 +26,7 @@
 #include "host/run_timeout.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
+#include "seam/leave.h"
 #include "seam/outcome.h"
 
 namespace host
@@ -192,9 +193,15 @@ bool Run::OpenWindowIfAsked()
     window_->onClose = [this] {
         // A program that holds work is asked to leave its own way; the keys go after those
         // typed before the close.
+        // A program built on the package says its keys through the toolkit
+        // (VorSetCloseKeys); the hook is for those of this command.
         std::vector<uint16_t> keys;
-        if (program_.closeKeys && machine_)
+        if (program_.closeKeys && machine_) {
             keys = program_.closeKeys(*machine_);
+        } else {
+            uint16_t said[vor::CLOSE_KEYS_MAX];
+            keys.assign(said, said + vor::GetCloseKeys(said));
+        }
         if (keys.empty())
             closed_ = true;
         for (uint16_t key : keys)
@@ -396,6 +403,7 @@ int Run::Go()
         [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
     Wire(*fiber);
     reportedLine.reset();
+    vor::LeaveReset(); // a run's close keys are its own, not a program's before it
     vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
 
     int status = 0;

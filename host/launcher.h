@@ -90,7 +90,8 @@ struct Program {
     std::function<std::vector<std::string>(const std::filesystem::path& file)> dropCommand;
     // The window's close button (or an interrupt of the window) during the run: the keys by
     // which the program is asked to leave in its own way, as the editor's Esc asks about
-    // unsaved work before it leaves; none: the run ends at once (status 4).
+    // unsaved work before it leaves; none: the run ends at once (status 4). Without the hook,
+    // the keys the program itself gave vor::VorSetCloseKeys (none, unless it did).
     std::function<std::vector<uint16_t>(const lxsim::Machine& machine)> closeKeys;
     // At each wait for a key, in either front end: the program's chance to make ready what
     // keepWork will need (the host path of the file it edits).
