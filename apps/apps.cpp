@@ -355,7 +355,14 @@ void Remove()
     char name[APP_NAME_SIZE];
     if (line < 0 || !AppListTexts(list, line, name, nullptr, nullptr))
         return;
-    snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", name);
+    // The name as the list shows it: without the '&' that marks its launch letter.
+    char shown[APP_NAME_SIZE];
+    int16_t to = 0;
+    for (int16_t from = 0; name[from] && to < APP_NAME_SIZE - 1; from++)
+        if (name[from] != '&')
+            shown[to++] = name[from];
+    shown[to] = '\0';
+    snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", shown);
     int16_t answer = Ask("Remove", boxFormatted, "!&Remove|&Keep");
     if (answer != 0 && answer != DR_OK)
         return;
