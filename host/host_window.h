@@ -24,8 +24,8 @@ class HostWindow
     // Shows the LCD (640 x 200, one bit a pixel, rows of 80 bytes, most significant bit
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
-    // Takes the events that are waiting; with wait, blocks until a key came or the window
-    // was closed. Keys go to onKey as the SDL scancode and modifiers; a press of the window's
+    // Takes the events that are waiting; with wait, blocks until a key came, the window was
+    // closed or a file was dropped on it. Keys go to onKey as the SDL scancode and modifiers; a press of the window's
     // close button (or an interrupt, SIGINT) calls onClose, which may let the run go on; a
     // window that can no longer take events calls onLost; a file dropped on it onDrop with
     // the file's path.
