@@ -46,7 +46,7 @@ size_t EditDistance(const std::string& a, const std::string& b)
 
 std::vector<std::string> CommandWords()
 {
-    std::vector<std::string> words{"edit"};
+    std::vector<std::string> words{"edit", "apps"};
     for (const WorkshopCommand& command : WorkshopCommands())
         words.emplace_back(command.name);
     return words;

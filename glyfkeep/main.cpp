@@ -1,10 +1,11 @@
-// glyfkeep: the icon workshop's commands, the icon editor (edit), else the icon picker on the
-// launcher, in a window or headless; a first word that is no file but a command mistyped is
-// answered with the command it looks like.
+// glyfkeep: the icon workshop's commands, the icon editor (edit), the application list
+// (apps), else the icon picker on the launcher, in a window or headless; a first word that is
+// no file but a command mistyped is answered with the command it looks like.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "glyfkeep/apps_program.h"
 #include "glyfkeep/command_words.h"
 #include "glyfkeep/editor_program.h"
 #include "glyfkeep/picker_program.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "edit")
         return host::EditorCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "apps")
+        return host::AppsCommand(argc - 1, argv + 1);
     if (argc > 1 && host::IsWorkshopCommand(argv[1]))
         return host::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
     // The picker's FILE, unless it is no file and looks like a command mistyped.

@@ -22,8 +22,9 @@ C:\_DAT\SAVED.ICN (beside FILE when FILE is an APPMGR.DAT in a folder _DAT).
 Without a key script it opens a window (a display is needed); with one it runs
 headless.)";
 
-const char kFooterHead[] = R"(The icon editor, on the launcher with these options:
+const char kFooterHead[] = R"(The icon editor and the application list, on the launcher with these options:
   glyfkeep edit [FILE]                  an icon drawn large, edited and saved
+  glyfkeep apps [FILE]                  APPMGR.DAT's applications edited and saved
 
 The icon workshop, on the same files (glyfkeep COMMAND --help for each):
 )";

@@ -50,7 +50,9 @@ function showProgram(program) {
   const editing = program.mode === "editor";
   document.getElementById("editor-toggle").setAttribute("aria-pressed", String(editing));
   document.getElementById("editor-panel").classList.toggle("hidden", !editing);
-  document.getElementById("keys").classList.toggle("hidden", editing);
+  document.getElementById("keys").classList.toggle("hidden", program.mode !== "picker");
+  if (typeof showAppsControls === "function") // apps_panel.js comes after this script
+    showAppsControls(program.mode === "apps");
   document.getElementById("editor-keys").classList.toggle("hidden", !editing);
   document.getElementById("editor-picture").disabled = !window.glyfkeepPicture?.icon;
 }
@@ -83,7 +85,8 @@ function editorState(changed, box, saves) {
 }
 
 function editorHoldsChanges() {
-  return page.program.mode === "editor" && page.running && page.unsaved;
+  return (page.program.mode === "editor" || page.program.mode === "apps") && page.running &&
+         page.unsaved;
 }
 
 // The editor's own save, asked for by the page: its message box closed first when one is up
@@ -129,10 +132,13 @@ function leaveEditor(action) {
   if (ask.open)
     return; // one question at a time: the way out asked about first is the one answered
   const back = document.activeElement;
-  const name = page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
+  const arranging = page.program.mode === "apps";
+  const name = arranging ? "APPMGR.DAT"
+                         : page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
   document.getElementById("ask-text").textContent =
-    "The icon has changed since it was saved. Save it first (the page then downloads " +
-    (name.endsWith(".ICN") ? name : "it") + "), leave without saving, or go back to the editor?";
+    (arranging ? "The list has changed since it was saved." : "The icon has changed since it was saved.") +
+    " Save it first (the page then downloads " + (/\.(ICN|DAT)$/.test(name) ? name : "it") +
+    "), leave without saving, or go back to the " + (arranging ? "list?" : "editor?");
   ask.returnValue = "";
   ask.onclose = async () => {
     ask.onclose = null;

@@ -139,6 +139,8 @@ function ended(status, outcome, saved) {
   const lines = page.errors.concat(outcome ? [outcome] : []).map(userWords);
   if (saved && page.program.mode === "editor")
     offerSaved(page.module);
+  else if (saved && page.program.mode === "apps")
+    offerAppmgr(page.module);
   else if (saved)
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
@@ -184,6 +186,7 @@ async function start() {
     glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
     glyfkeepDescribe: (text) => { if (run === page.run) { describe(text); accepted(); } },
     glyfkeepEditorState: (changed, box, saves) => { if (run === page.run) editorState(changed, box, saves); },
+    glyfkeepAppsState: (changed, boxes, saves) => { if (run === page.run) appsState(changed, boxes, saves); },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
@@ -213,13 +216,17 @@ async function start() {
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);
   const editing = page.program.mode === "editor";
+  const arranging = page.program.mode === "apps";
   if (editing)
     prepareEditorRun(instance);
+  if (arranging)
+    page.program.saves = 0;
   page.running = true;
   page.starting = false;
   for (const name of page.early.splice(0))
     give(name);
-  say((editing ? "Editing " + (page.program.name || "a new icon") : "Running on " + page.name) +
+  say((editing ? "Editing " + (page.program.name || "a new icon")
+               : arranging ? "Arranging the applications of " + page.name : "Running on " + page.name) +
       ". Click the screen, then use the keys (Shift+Esc leaves the screen).");
   screen.focus();
   const model = Number($("model").value);
@@ -227,6 +234,10 @@ async function start() {
   if (editing) {
     instance.ccall("glyfkeep_edit", "number", ["number", "string"], [model, page.program.name],
                    { async: true }).catch(() => {});
+    return;
+  }
+  if (arranging) {
+    instance.ccall("glyfkeep_apps", "number", ["number"], [model], { async: true }).catch(() => {});
     return;
   }
   instance.ccall("glyfkeep_run", "number", ["number"], [model], { async: true }).catch(() => {});
@@ -350,6 +361,9 @@ const PROGRAM_KEYS = {
     "Ctrl+Down", "ShiftUp", "ShiftDown", "ShiftLeft", "ShiftRight", "Enter", "Esc", "Space",
     "Tab", "ShiftTab", "Backspace", "Del", "Home", "End", "PgUp", "PgDn", "Ctrl+X", "Ctrl+C",
     "Ctrl+V", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"]),
+  apps: new Set(["Up", "Down", "Left", "Right", "PgUp", "PgDn", "Home", "End", "Ctrl+Up",
+    "Ctrl+Down", "Enter", "Esc", "Space", "Tab", "ShiftTab", "Backspace", "Del", "Ins",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F9", "F10", "Ctrl+X", "Ctrl+C", "Ctrl+V"]),
 };
 
 // Alt with a letter is the program's only for the hot keys of its dialogs (the picker's list,
@@ -358,6 +372,8 @@ const PROGRAM_KEYS = {
 const PROGRAM_ALT_KEYS = {
   picker: new Set(["Alt+A", "Alt+O", "Alt+C"]),
   editor: new Set(["Alt+S", "Alt+L", "Alt+B", "Alt+O", "Alt+C"]),
+  apps: new Set(["Alt+A", "Alt+N", "Alt+P", "Alt+R", "Alt+I", "Alt+O", "Alt+C", "Alt+S",
+    "Alt+L", "Alt+B", "Alt+K"]),
 };
 
 // The key-script name of a key the program takes, or null for one the browser keeps.
@@ -409,7 +425,7 @@ screen.addEventListener("keydown", (event) => {
   give(name);
 });
 screen.addEventListener("mousedown", () => screen.focus());
-for (const button of document.querySelectorAll("#keys button, #editor-keys button"))
+for (const button of document.querySelectorAll("#keys button, #editor-keys button, #apps-keys button"))
   button.addEventListener("click", () => { give(button.dataset.key); screen.focus(); });
 
 $("file").addEventListener("change", () => {

@@ -50,11 +50,11 @@ while IFS= read -r line; do
       echo "not run (sets up, builds or installs): $line"
       continue ;;
   esac
-  # The picker and the editor open the window without a key script; the workshop's commands
-  # (a lower-case word) never do.
+  # The picker, the editor and the list open the window without a key script; the
+  # workshop's commands (a lower-case word) never do.
   second="$(read -r _ second _ <<<"$command"; echo "${second:-}")"
   if [[ $first == build/glyfkeep && $command != *--keys* && $command != *" --help"* &&
-        ($second != [a-z]* || $second == edit) ]]; then
+        ($second != [a-z]* || $second == edit || $second == apps) ]]; then
     echo "not run (opens the window): $line"
     continue
   fi

@@ -1040,5 +1040,92 @@ TEST_F(EditorWindow, ASignalThatCannotAskKeepsARecoveryCopy)
     EXPECT_EQ(run.stdErr, "");
 }
 
+// The application list in the window: the close button on a changed list asks as Esc does,
+// and with the application's dialog open it first leaves the dialog.
+class AppsWindow : public WindowRun
+{
+  protected:
+    void SetUp() override
+    {
+        WindowRun::SetUp();
+        if (IsSkipped())
+            return;
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+        fs::create_directories(root / "list");
+        file = root / "list" / "APPMGR.DAT";
+        fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT", file);
+    }
+    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    {
+        fs::create_directories(root / "copy");
+        fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT",
+                      root / "copy" / "APPMGR.DAT", fs::copy_options::overwrite_existing);
+        Run({"apps", "--keys", keys, "--screenshot", (root / "shot.pbm").string(),
+             (root / "copy" / "APPMGR.DAT").string()});
+        std::optional<lxsim::Lcd> screen = Screen("shot.pbm");
+        EXPECT_TRUE(screen.has_value());
+        return screen.value_or(lxsim::Lcd{});
+    }
+    Child StartApps()
+    {
+        Child program = StartProgram(Binary(), {"apps", "--window", "--scale", "1", file.string()},
+                                     DisplayEnv());
+        window = WaitForWindow();
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear";
+            return {};
+        }
+        return program;
+    }
+    void Type(const std::string& keys)
+    {
+        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
+    }
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string xwd, window;
+    fs::path file;
+};
+
+TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst)
+{
+    const std::string original = testsupport::ReadFileBytes(file);
+    {
+        SCOPED_TRACE("a changed list");
+        Child program = StartApps();
+        ASSERT_GT(program.pid, 0);
+        Type("ctrl+Down");
+        ASSERT_EQ(ShowsAsHeadless("Ctrl+Down"), "") << "the change";
+        PressCloseButton(display.name(), window);
+        EXPECT_EQ(ShowsAsHeadless("Ctrl+Down Esc"), "") << "the question";
+        Type("alt+l");
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_TRUE(run.stdErr.ends_with("nothing saved: left without saving the changes\n"))
+            << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+    }
+    {
+        SCOPED_TRACE("the dialog open over an unchanged list");
+        Child program = StartApps();
+        ASSERT_GT(program.pid, 0);
+        Type("F3");
+        ASSERT_EQ(ShowsAsHeadless("F3"), "") << "the dialog";
+        PressCloseButton(display.name(), window);
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_TRUE(run.stdErr.ends_with("nothing saved: the list was not changed\n"))
+            << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), original);
+    }
+}
+
 } // namespace
 } // namespace e2e

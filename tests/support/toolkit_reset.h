@@ -3,6 +3,7 @@
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
 #include "app/picker.h"
+#include "apps/apps.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
@@ -28,6 +29,7 @@ inline void ResetToolkitGlobals()
     vor::FileDialogReset();
     vor::PickerReset();
     vor::EditorReset();
+    vor::AppsReset();
 }
 
 } // namespace testsupport

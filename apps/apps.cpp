@@ -1,0 +1,505 @@
+// The list editor's run: start-up and the file read, the list's dialog (the list, the icon's
+// preview, the counts, the function-key bar), the key loop with its commands, the save, and
+// the questions of its message boxes.
+#include "apps/apps.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "appdata/applist.h"
+#include "apps/appdialog.h"
+#include "dialog/dialogproc.h"
+#include "dialog/listview.h"
+#include "dialog/msgbox.h"
+#include "dialog/picture.h"
+#include "platform/gfx.h"
+#include "platform/keys.h"
+#include "platform/mem.h"
+#include "platform/vor.h"
+#include "ui/fkeybar.h"
+#include "ui/font.h"
+#include "ui/window.h"
+
+namespace vor
+{
+
+namespace
+{
+
+enum : int16_t { ITEM_LIST = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
+
+enum : int16_t {
+    DIALOG_WIDTH = 626,
+    DIALOG_HEIGHT = 182,
+    DIALOG_TOP = 2,
+    LIST_W = 476,
+    PREVIEW_X = 530, // the preview's box, inside a frame one pixel out
+    PREVIEW_Y = 8,
+    PREVIEW_W = 46,
+    PREVIEW_H = 34,
+    STATUS_X = 486,
+    STATUS_Y = 52,
+    LINE_STEP = 11,
+    STATUS_CHARS = 16,   // the small font's characters a status line holds
+    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
+    LINE_PROGRAM_CHARS = 29,
+};
+
+enum : int16_t {
+    LINE_SLOTS = 0,
+    LINE_RECORDS = 1,
+    LINE_SHARED = 2,
+    LINE_SAVED = 4,
+    LINE_PATH = 5,
+    LINE_KEYS = 7,
+};
+
+enum : KeyCode {
+    KEY_F2 = 0x3C00,
+    KEY_F3 = 0x3D00,
+    KEY_F4 = 0x3E00,
+    KEY_CTRL_UP = 0x8D00,
+    KEY_CTRL_DOWN = 0x9100,
+};
+
+const char* const kBarLabels[FKEY_COUNT] = {"Help",  "Add",   "Edit",  "Remove", nullptr,
+                                            nullptr, nullptr, nullptr, nullptr,  "Save"};
+
+const char* const kKeyLines[] = {
+    "Ctrl+Up/Down move",
+    "Esc leaves",
+};
+
+AppList* list = nullptr;
+const FontId listFont = FONT_SMALL;
+const Bitmap* initialPreview = nullptr;
+char lineText[80];
+char fatalText[APPS_PATH_ROOM + 48];
+char boxFormatted[MSG_TEXT_SIZE];
+
+// clang-format off
+DialogItem AppsItems[ITEM_COUNT] = {
+    // x          y          w          h          flags  label            initData         handler     privateSize
+    {  4,         2,         LIST_W,    166,       0,     "&Applications", &listFont,       IhListView, sizeof(ListViewState), nullptr},
+    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr,         &initialPreview, IhPicture,  sizeof(PictureState),  nullptr},
+};
+// clang-format on
+
+Dialog AppsDialog = {
+    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_LIST, ITEM_COUNT,
+    AppsItems,    DialogProc,    nullptr, nullptr,   ITEM_LIST,
+};
+
+// The list's text source: "12 *R Name            B13 C:\PROGRAM": the place, the mark of a
+// launch letter another application shares, the letter, the name without its '&', the icon
+// (a built-in number or a record) and the program.
+const char* ListLine(int16_t line)
+{
+    char name[APP_NAME_SIZE], program[APP_TEXT25_SIZE], shown[APP_NAME_SIZE];
+    if (!AppListTexts(list, line, name, program, nullptr)) {
+        lineText[0] = 0;
+        return lineText;
+    }
+    size_t n = 0;
+    for (const char* c = name; *c; c++)
+        if (*c != '&')
+            shown[n++] = *c;
+    shown[n] = 0;
+    char letter = AppListLetter(list, line);
+    int16_t number = AppListIconNumber(list, line);
+    char icon[8];
+    if (number >= 0)
+        snprintf(icon, sizeof icon, "B%d", (int)number);
+    else
+        snprintf(icon, sizeof icon, "R%d", (int)(-1 - number));
+    snprintf(lineText, sizeof lineText, "%2d %c%c %-15.15s %-4.4s %.*s", (int)(line + 1),
+             AppListLetterShared(list, line) ? '*' : ' ', letter ? letter : ' ', shown, icon,
+             (int)LINE_PROGRAM_CHARS, program);
+    return lineText;
+}
+
+// What each status line shows now, so that a key that changes none draws none.
+enum { STATUS_LINES = LINE_KEYS + 2 };
+char shownStatus[STATUS_LINES][STATUS_CHARS + 8];
+const Bitmap* shownIcon = nullptr;
+int16_t changedShown = 0; // the list differed from the file when the state was last shown
+
+void ForgetShown()
+{
+    for (int16_t i = 0; i < STATUS_LINES; i++)
+        strcpy(shownStatus[i], "\x01"); // no line shows that
+    shownIcon = nullptr;
+}
+
+void StatusLine(int16_t line, const char* text)
+{
+    Window* window = AppsDialog.window;
+    if (!window || strcmp(shownStatus[line], text) == 0)
+        return;
+    snprintf(shownStatus[line], sizeof shownStatus[line], "%s", text);
+    int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
+    int16_t left = (int16_t)(window->innerLeft + STATUS_X);
+    int16_t top = (int16_t)(window->innerTop + y);
+    GfxBegin();
+    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
+               (int16_t)(top + FontCharHeight(FONT_SMALL) - 1), GFX_BACKGROUND);
+    GfxSetFont(FONT_SMALL);
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    WindowText(window, STATUS_X, y, text);
+    GfxEnd();
+}
+
+int16_t Selection()
+{
+    return ListSelection(&AppsDialog, ITEM_LIST);
+}
+
+// The path as it fits in room - 1 characters: its end after "..." when it is longer.
+void PathTail(char* text, size_t room)
+{
+    const char* path = AppsLastRun.path;
+    size_t length = strlen(path);
+    if (length < room)
+        snprintf(text, room, "%s", path);
+    else
+        snprintf(text, room, "...%s", path + length - (room - 4));
+}
+
+// The counts, the save state and the selected application's icon.
+void ShowState()
+{
+    char text[STATUS_CHARS + 8];
+    snprintf(text, sizeof text, "%d of 38 slots", (int)list->count);
+    StatusLine(LINE_SLOTS, text);
+    snprintf(text, sizeof text, "%d of 22 records", (int)AppListRecordsUsed(list));
+    StatusLine(LINE_RECORDS, text);
+    int shared = 0;
+    for (int16_t i = 0; i < list->count && !shared; i++)
+        shared = AppListLetterShared(list, i);
+    StatusLine(LINE_SHARED, shared ? "* letter shared" : "");
+    changedShown = (int16_t)AppListChanged(list);
+    const char* state = changedShown            ? "Changed"
+                        : AppsLastRun.saves > 0 ? "Saved"
+                                                : "As in the file";
+    StatusLine(LINE_SAVED, state);
+    const Bitmap* icon = AppListIcon(list, Selection());
+    if (icon != shownIcon || !icon) {
+        shownIcon = icon;
+        DialogSetItem(&AppsDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, icon);
+    }
+}
+
+// The whole list drawn again after a change, line selected.
+void ShowList(int16_t line)
+{
+    ListSetRedraw(&AppsDialog, ITEM_LIST, 0);
+    ListSetCount(&AppsDialog, ITEM_LIST, list->count);
+    ListSelect(&AppsDialog, ITEM_LIST, line);
+    ListSetRedraw(&AppsDialog, ITEM_LIST, 1);
+    ShowState();
+}
+
+// The function-key bar, also again after a dialog drew its own.
+void DrawBar()
+{
+    GfxBegin();
+    DrawKeyLabels(kBarLabels);
+    GfxEnd();
+}
+
+void DrawSurroundings()
+{
+    Window* window = AppsDialog.window;
+    if (!window)
+        return;
+    GfxBegin();
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    GfxSetLineStyle(GFX_LINE_SOLID);
+    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
+    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
+    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
+           GFX_OUTLINE);
+    GfxEnd();
+    ForgetShown();
+    char path[STATUS_CHARS + 1];
+    PathTail(path, sizeof path);
+    StatusLine(LINE_PATH, path);
+    for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
+        StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
+    DrawBar();
+}
+
+int16_t Ask(const char* title, const char* text, const char* buttons)
+{
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    int16_t answer = MessageBox(title, "%s", nullptr, buttons, text);
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    return answer;
+}
+
+void Tell(const char* text)
+{
+    Ask("Glyfkeep", text, "  OK  ");
+}
+
+const char* SaveFailureText(int16_t step)
+{
+    switch (step) {
+    case APPLIST_SAVE_BACKUP:
+        return "the old file could not be kept beside it";
+    case BITMAP_SAVE_NO_FILE:
+        return "no new file can be made in its folder";
+    case BITMAP_SAVE_WRITE:
+        return "the disk is full or failed while writing";
+    case BITMAP_SAVE_REPLACE:
+        return "the old file cannot be replaced (read-only?)";
+    default:
+        return "the path names no file";
+    }
+}
+
+// F10: the list saved over the file; a failure is told and the list stays as it is. 1 when
+// saved.
+int Save()
+{
+    int16_t step = AppListSave(list, AppsLastRun.path);
+    AppsLastRun.lastSave = step;
+    if (step == BITMAP_SAVED) {
+        AppsLastRun.saves = (int16_t)(AppsLastRun.saves + 1);
+        AppsLastRun.count = list->count;
+        AppsLastRun.records = list->recordCount;
+        snprintf(AppsLastRun.backup, sizeof AppsLastRun.backup, "%s", list->backup);
+        ShowState();
+        return 1;
+    }
+    char path[BOX_PATH_CHARS + 1];
+    PathTail(path, sizeof path);
+    snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
+             SaveFailureText(step));
+    Tell(boxFormatted);
+    return 0;
+}
+
+// Esc: 1 to leave. A changed list asks first: save (and leave when that worked), leave
+// without saving, or go back.
+int Leave()
+{
+    if (!AppListChanged(list))
+        return 1;
+    int16_t answer = Ask("Glyfkeep", "|The list has changed since it was saved.|",
+                         "!&Save|&Leave without saving|&Back");
+    if (answer == 0 || answer == DR_OK)
+        return Save();
+    return answer == 1;
+}
+
+void Help()
+{
+    Ask("Application list keys",
+        "Up, Down, PgUp, PgDn, Home, End   move|"
+        "Enter, F3   edit the application (F5 an icon file,|"
+        "            F6 draw the icon)|"
+        "F2   add one after it|"
+        "Del, F4   remove it (asks first)|"
+        "Ctrl+Up, Ctrl+Down   move it up or down|"
+        "F10   save   Esc   leave (asks when changed)|"
+        "* marks a launch letter another one shares",
+        "  OK  ");
+}
+
+void Edit()
+{
+    int16_t line = Selection();
+    if (line < 0)
+        return;
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    int accepted = AppDialogRun(list, line, "Application");
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    if (accepted)
+        ShowList(line);
+    DrawBar();
+}
+
+void Add()
+{
+    if (list->count >= APP_SLOT_COUNT) {
+        Tell("|The list holds 38 applications, all the slots|APPMGR.DAT has: remove one "
+             "first.|");
+        return;
+    }
+    int16_t after = Selection();
+    int16_t countChanged = list->countChanged;
+    AppListAdd(list, after, "");
+    int16_t line = (int16_t)(after + 1);
+    ShowList(line);
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    int added = AppDialogRun(list, line, "New application");
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    DrawBar();
+    if (added) {
+        ShowList(line);
+        return;
+    }
+    AppListRemove(list, line);
+    list->countChanged = countChanged;
+    ShowList(after < 0 ? 0 : after);
+}
+
+void Remove()
+{
+    int16_t line = Selection();
+    char name[APP_NAME_SIZE];
+    if (line < 0 || !AppListTexts(list, line, name, nullptr, nullptr))
+        return;
+    snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", name);
+    int16_t answer = Ask("Remove", boxFormatted, "!&Remove|&Keep");
+    if (answer != 0 && answer != DR_OK)
+        return;
+    AppListRemove(list, line);
+    ShowList(line < list->count ? line : (int16_t)(list->count - 1));
+}
+
+void Move(int16_t delta)
+{
+    int16_t line = Selection();
+    if (AppListMove(list, line, delta) == APPLIST_DONE)
+        ShowList((int16_t)(line + delta));
+}
+
+// The program's own keys; 0 for a key that goes to the list.
+int Command(KeyCode key)
+{
+    switch (key) {
+    case KEY_F1:
+        Help();
+        return 1;
+    case KEY_F2:
+        Add();
+        return 1;
+    case KEY_F3:
+    case KEY_ENTER:
+        Edit();
+        return 1;
+    case KEY_F4:
+    case KEY_DEL:
+        Remove();
+        return 1;
+    case KEY_CTRL_UP:
+        Move(-1);
+        return 1;
+    case KEY_CTRL_DOWN:
+        Move(1);
+        return 1;
+    case KEY_F10:
+        Save();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void RunKeys()
+{
+    for (;;) {
+        KeyCode key = ReadKey();
+        KeyCode reduced = KeyReduce(key);
+        if (reduced == KEY_ESC) {
+            if (Leave())
+                return;
+            continue;
+        }
+        if (Command(reduced))
+            continue;
+        AppsDialog.proc(DM_KEY, (int16_t)key, nullptr, &AppsDialog);
+        ShowState();
+    }
+}
+
+[[noreturn]] void Refuse(const char* format, const char* path)
+{
+    snprintf(fatalText, sizeof fatalText, format, path);
+    FatalError(fatalText, 1);
+}
+
+void ShowApps()
+{
+    DialogCreate(&AppsDialog);
+    ListSetSource(&AppsDialog, ITEM_LIST, ListLine);
+    ListSetCount(&AppsDialog, ITEM_LIST, list->count);
+    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
+    DialogShow(&AppsDialog, x, DIALOG_TOP, "Application manager list");
+    DrawSurroundings();
+    ShowState();
+}
+
+} // namespace
+
+AppsReport AppsLastRun = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+
+int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
+{
+    if (AppsLastRun.stage != APPS_EDITING || !list || !changedShown)
+        return 0;
+    *bytes = list->out;
+    *length = list->outLength;
+    return 1;
+}
+
+int16_t AppsSelection()
+{
+    if (AppsLastRun.stage != APPS_EDITING || !list || !AppsDialog.window)
+        return -1;
+    return Selection();
+}
+
+const AppList* AppsEditedList()
+{
+    return AppsLastRun.stage == APPS_EDITING ? list : nullptr;
+}
+
+void AppsReset()
+{
+    AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+    changedShown = 0;
+    AppsLastRun = fresh;
+    list = nullptr;
+    initialPreview = nullptr;
+    ForgetShown();
+    AppsDialog.window = nullptr;
+    AppsDialog.currentItem = ITEM_LIST;
+    for (DialogItem& item : AppsItems)
+        item.privateData = nullptr;
+    AppDialogReset();
+}
+
+int AppsMain(int argc, char** argv)
+{
+    AppsReset();
+    const char* path = argc > 1 && argv[1] ? argv[1] : "C:\\_DAT\\APPMGR.DAT";
+    if (strlen(path) >= APPS_PATH_ROOM)
+        Refuse("The file's path is too long: %.60s...", path);
+    strcpy(AppsLastRun.path, path);
+    list = AppListOpen(path);
+    if (!list)
+        Refuse("Could not load %s", path);
+    AppsLastRun.count = list->count;
+    AppsLastRun.records = list->recordCount;
+    if (!VorInit(1))
+        FatalError("VorInit failed", 1);
+    ShowApps();
+    AppsLastRun.stage = APPS_EDITING;
+    RunKeys();
+    DialogClose(&AppsDialog);
+    AppsLastRun.changedAtEnd = (int16_t)AppListChanged(list);
+    AppListClose(list);
+    list = nullptr;
+    AppsLastRun.stage = APPS_DONE;
+    int status = VorShutdown(1);
+    bool saveFailed = AppsLastRun.lastSave > BITMAP_SAVED;
+    return saveFailed ? APPS_SAVE_FAILED_STATUS : status;
+}
+
+} // namespace vor
