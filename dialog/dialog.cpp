@@ -5,6 +5,7 @@
 #include "dialog/dialog.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace vor
@@ -72,16 +73,29 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
 {
     KeyCode key;
     int16_t result;
+    PointerEvent event;
     for (;;) {
         key = 0;
         result = DR_CONTINUE;
-        if ((dialog->flags & DLG_NOWAIT) && !KeyReady()) {
-            ForgetChanges(dialog); // a step without a key changes nothing
-            break;
+        uint8_t input;
+        if (dialog->flags & DLG_NOWAIT) {
+            if (KeyReady()) {
+                key = ReadKey();
+                input = INPUT_KEY;
+            } else if (PointerNext(&event)) {
+                input = INPUT_POINTER;
+            } else {
+                ForgetChanges(dialog); // a step without a key changes nothing
+                break;
+            }
+        } else {
+            input = ReadInput(&key, &event);
         }
-        key = ReadKey();
         ForgetChanges(dialog);
-        result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
+        if (input == INPUT_KEY)
+            result = dialog->proc(DM_KEY, (int16_t)key, nullptr, dialog);
+        else
+            result = dialog->proc(DM_POINTER, 0, &event, dialog);
         // Without an out-pointer the caller wants an ending result; with one, every key
         // goes back so the caller can react to it (the picker refreshes its preview).
         if (result >= DR_CANCEL || keyOut != nullptr)

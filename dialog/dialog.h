@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace vor
@@ -14,8 +15,8 @@ struct DialogItem;
 /// @brief An item's handler: answers the item messages (IM_...) for one kind of item.
 ///
 /// message is the message, argument and pointer its data (see each message), dialog and
-/// item the Dialog and the item's own record. A handler answers 0 to a message above 7 and
-/// hands the messages it does not take to IhDefault.
+/// item the Dialog and the item's own record. A handler answers 0 to a message above
+/// IM_POINTER_DOUBLE and hands the messages it does not take to IhDefault.
 typedef int16_t (*ItemHandler)(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                                DialogItem* item);
 /// A dialog function: answers the dialog messages (DM_...) for a dialog; DialogProc is
@@ -44,6 +45,30 @@ enum : uint16_t {
     IM_GET = 6,
     /// Release what the item owns, the private record last. Answer nonzero when done.
     IM_DESTROY = 7,
+    /// A button went down over the item (the item got the focus first, when it takes it).
+    /// Argument: the button, 0 left, 1 right; pointer: the const ItemPointer. Answer IK_...
+    /// as to IM_KEY. The item then has the pointer: the moves and the release that follow
+    /// come to it, wherever the pointer goes.
+    IM_POINTER_PRESS = 8,
+    /// The pointer moved with a button held, after a press on the item. Argument and
+    /// pointer as IM_POINTER_PRESS (the button the lowest one held). Answer IK_...
+    IM_POINTER_MOVE = 9,
+    /// The button went up, after a press on the item; ItemPointer::over tells whether it
+    /// went up over the item. Argument and pointer as IM_POINTER_PRESS. Answer IK_...
+    IM_POINTER_RELEASE = 10,
+    /// The left button went down again soon after a press at that place: a double click
+    /// (it comes in the press's stead). Argument and pointer as IM_POINTER_PRESS. Answer IK_...
+    IM_POINTER_DOUBLE = 11,
+};
+
+/// @brief Where the pointer is, for the item messages IM_POINTER_...
+///
+/// Built by the dialog manager for one message; the item reads it during the call only.
+struct ItemPointer {
+    int16_t x;        ///< from the item's left edge (item->x), in pixels; may be outside it
+    int16_t y;        ///< from the item's top edge (item->y)
+    int16_t over;     ///< 1 when (x, y) lies on the item (inside w by h), else 0
+    uint16_t buttons; ///< the buttons held after the event (POINTER_LEFT, POINTER_RIGHT)
 };
 
 /// Dialog messages, sent to a dialog's function.
@@ -53,6 +78,9 @@ enum : uint16_t {
     DM_FOCUS = 2,   ///< move the focus to the item in the argument; its IM_FOCUS answer
     DM_KEY = 3,     ///< the KeyCode in the argument; a dialog result (DR_... or an index)
     DM_DESTROY = 4, ///< IM_DESTROY to every item, userData released; 1, or 0 on a failure
+    /// A const PointerEvent in pointer (the screen's pixels); a dialog result, as DM_KEY.
+    /// A dialog function that does not take it answers DR_IGNORED.
+    DM_POINTER = 5,
 };
 
 /// Answers to IM_KEY.
@@ -150,10 +178,11 @@ int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title);
 int16_t DialogFocusItem(Dialog* dialog, int16_t index);
 /// The item that has the focus; -1 none.
 int16_t DialogCurrentItem(const Dialog* dialog);
-/// Reads keys (queued ones first) and hands each to the dialog function as DM_KEY. With
-/// keyOut null it returns only a result that ends the dialog (DR_CANCEL or more); with
-/// keyOut it returns after every key, storing the key there (0 when DLG_NOWAIT found
-/// none). Only while shown.
+/// Reads keys (queued ones first) and hands each to the dialog function as DM_KEY, and with
+/// a mouse what the pointer does as DM_POINTER (ReadInput). With keyOut null it returns
+/// only a result that ends the dialog (DR_CANCEL or more); with keyOut it returns after
+/// every key and every pointer event, storing the key there (0 for a pointer event, and
+/// when DLG_NOWAIT found nothing waiting). Only while shown.
 int16_t DialogRun(Dialog* dialog, KeyCode* keyOut);
 /// @brief The item whose value the last DialogRun step changed, or -1 when none did.
 ///

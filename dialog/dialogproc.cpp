@@ -1,11 +1,13 @@
 // DialogProc, the standard dialog function, and its steps: creating, drawing and
-// destroying the items, moving the focus, and the keys every dialog shares. It keeps no
-// state of its own beyond the Dialog record's currentItem.
+// destroying the items, moving the focus, the keys every dialog shares, and the pointer's
+// route to the item under it. Its one state beyond the Dialog record's currentItem is
+// which item holds the pointer between a press and its release.
 #include "dialog/dialogproc.h"
 #include <ctype.h>
 #include "platform/gfx.h"
 #include "platform/mem.h"
 #include <string.h>
+#include "ui/fkeybar.h"
 #include "ui/font.h"
 
 namespace vor
@@ -17,6 +19,19 @@ namespace
 // QueueKeys keeps a pointer to the sequence, so these must outlive any read of them.
 const KeyCode EnterKeys[2] = {KEY_ENTER, 0};
 const KeyCode SpaceKeys[2] = {KEY_SPACE, 0};
+
+// The item that a press went to, which gets the moves and the release after it.
+struct PointerHolder {
+    Dialog* dialog; // null: no item holds the pointer
+    int16_t item;
+};
+PointerHolder pointerHolder = {nullptr, -1};
+
+// The keys a click on the function-key bar reads next, one sequence for each label.
+const KeyCode FunctionKeys[FKEY_COUNT][2] = {
+    {0x3B00, 0}, {0x3C00, 0}, {0x3D00, 0}, {0x3E00, 0}, {0x3F00, 0},
+    {0x4000, 0}, {0x4100, 0}, {0x4200, 0}, {0x4300, 0}, {0x4400, 0},
+};
 
 int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)
 {
@@ -45,6 +60,8 @@ int16_t DialogDrawItems(Dialog* dialog)
 
 int16_t DialogDestroyItems(Dialog* dialog)
 {
+    if (pointerHolder.dialog == dialog)
+        pointerHolder.dialog = nullptr;
     int16_t result = 1;
     for (int16_t i = 0; i < dialog->itemCount; i++) {
         if (Send(dialog, i, IM_DESTROY) == 0) {
@@ -233,11 +250,94 @@ int16_t DialogKey(Dialog* dialog, KeyCode key)
     }
 }
 
+// The item's rectangle from the inner area, as the route tests it.
+bool ItemHolds(const Dialog* dialog, const DialogItem* item, int16_t x, int16_t y)
+{
+    int16_t right = item->w >= 0 ? (int16_t)(item->x + item->w) : dialog->window->innerWidth;
+    return x >= item->x && x < right && y >= item->y && y < item->y + item->h;
+}
+
+int16_t ItemAt(const Dialog* dialog, int16_t x, int16_t y)
+{
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        if (ItemHolds(dialog, &dialog->items[i], x, y))
+            return i;
+    return -1;
+}
+
+// An item's answer to a pointer message, taken as its answer to a key would be.
+int16_t PointerAnswer(Dialog* dialog, int16_t index, int16_t answer)
+{
+    if (answer == IK_SELECT) {
+        DialogGroupSelect(dialog, index);
+        return DR_CONTINUE;
+    }
+    if (answer == IK_PRESS)
+        return index;
+    return answer == IK_IGNORED ? DR_IGNORED : DR_CONTINUE;
+}
+
+int16_t DialogPointer(Dialog* dialog, const PointerEvent* event)
+{
+    if (event == nullptr || dialog->window == nullptr)
+        return DR_IGNORED;
+    int16_t x = (int16_t)(event->x - dialog->window->innerLeft);
+    int16_t y = (int16_t)(event->y - dialog->window->innerTop);
+    int16_t index;
+    if (event->kind == POINTER_PRESS || event->kind == POINTER_DOUBLE) {
+        index = ItemAt(dialog, x, y);
+        pointerHolder.dialog = nullptr;
+        if (index < 0) {
+            KeyCode key = event->button == 0 ? KeyLabelAt(event->x, event->y) : 0;
+            if (key == 0)
+                return DR_IGNORED;
+            QueueKeys(FunctionKeys[(key >> 8) - 0x3B]);
+            return DR_CONTINUE;
+        }
+        // An item that keeps the focus (IM_BLUR 0) keeps the pointer from the others too, as
+        // it keeps Tab; an item that refuses the focus (a picture) still gets the press.
+        int16_t old = dialog->currentItem;
+        if (index != old) {
+            if (old >= 0 && Send(dialog, old, IM_BLUR) == 0)
+                return DR_IGNORED;
+            if (Send(dialog, index, IM_FOCUS) != 0)
+                dialog->currentItem = index;
+            else if (old >= 0)
+                Send(dialog, old, IM_FOCUS); // it gave the focus up already: back to it
+        }
+        pointerHolder.dialog = dialog;
+        pointerHolder.item = index;
+    } else {
+        if (pointerHolder.dialog != dialog)
+            return DR_IGNORED;
+        index = pointerHolder.item;
+        if (event->kind == POINTER_RELEASE && event->buttons == 0)
+            pointerHolder.dialog = nullptr;
+    }
+    const DialogItem* item = &dialog->items[index];
+    ItemPointer at;
+    at.x = (int16_t)(x - item->x);
+    at.y = (int16_t)(y - item->y);
+    at.over = ItemHolds(dialog, item, x, y) ? 1 : 0;
+    at.buttons = event->buttons;
+    uint16_t message = event->kind == POINTER_PRESS    ? IM_POINTER_PRESS
+                       : event->kind == POINTER_DOUBLE ? IM_POINTER_DOUBLE
+                       : event->kind == POINTER_MOVE   ? IM_POINTER_MOVE
+                                                       : IM_POINTER_RELEASE;
+    int16_t answer = DialogSend(dialog, index, message, event->button, &at);
+    return PointerAnswer(dialog, index, answer);
+}
+
 } // namespace
+
+void DialogPointerReset()
+{
+    pointerHolder.dialog = nullptr;
+    pointerHolder.item = -1;
+}
 
 int16_t DialogProc(uint16_t message, int16_t argument, void* pointer, Dialog* dialog)
 {
-    (void)pointer;
     switch (message) {
     case DM_CREATE:
         return DialogCreateItems(dialog);
@@ -249,6 +349,8 @@ int16_t DialogProc(uint16_t message, int16_t argument, void* pointer, Dialog* di
         return DialogKey(dialog, (KeyCode)argument);
     case DM_DESTROY:
         return DialogDestroyItems(dialog);
+    case DM_POINTER:
+        return DialogPointer(dialog, static_cast<const PointerEvent*>(pointer));
     default:
         return 0;
     }

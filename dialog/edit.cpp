@@ -3,6 +3,7 @@
 // cut, copy and paste of the whole text.
 #include "dialog/edit.h"
 #include "dialog/itemdefault.h"
+#include "dialog/itempointer.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
@@ -354,6 +355,11 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         MemFree(state->savedText);
         MemFree(state->buffer);
         break; // the base releases the record
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

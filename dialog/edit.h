@@ -61,7 +61,8 @@ void EditReset();
 /// that changes the text marks the item changed (DialogChanged); a paste always does.
 ///
 /// @return IM_CREATE 0 only when the memory calls give up; IM_SET EDIT_SET_TEXT and the
-/// IM_GET kinds answer 1 with a pointer, 0 without one; every other message as IhDefault.
+/// IM_GET kinds answer 1 with a pointer, 0 without one; the pointer messages as EditPointer
+/// (dialog/itempointer.h) says; every other message as IhDefault.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item);
 /// Replaces the text of state with text (cut at maxLength; text may be the buffer itself),
 /// puts the cursor at its end and the view so that the end shows. Draws nothing.

@@ -6,16 +6,36 @@
 namespace vor
 {
 
+namespace
+{
+
+// The space bar as the keyboard delivers it (scan code 39h), which a click stands for.
+const KeyCode SPACE_KEY_CODE = 0x3920;
+
+} // namespace
+
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
 {
-    (void)argument;
-    (void)pointer;
     // Only a record the base made is the base's: any other belongs to its handler alone.
     ItemBase* base = nullptr;
     if (item && (item->flags & DI_BASE_RECORD))
         base = (ItemBase*)item->privateData;
     switch (message) {
+    case IM_POINTER_PRESS:
+        return argument == 0 ? IK_USED : IK_IGNORED;
+    case IM_POINTER_RELEASE: {
+        const ItemPointer* at = static_cast<const ItemPointer*>(pointer);
+        if (argument != 0 || at == nullptr || !at->over || item == nullptr)
+            return IK_IGNORED;
+        return item->handler(IM_KEY, (int16_t)SPACE_KEY_CODE, nullptr, dialog, item);
+    }
+    case IM_POINTER_DOUBLE:
+        if (item == nullptr)
+            return IK_IGNORED;
+        return item->handler(IM_POINTER_PRESS, argument, pointer, dialog, item);
+    case IM_POINTER_MOVE:
+        return IK_IGNORED;
     case IM_FOCUS:
     case IM_BLUR:
         if (base) {

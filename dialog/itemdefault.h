@@ -35,18 +35,30 @@ struct ItemBase {
 /// | IM_BLUR    | 1      | the focus may leave; 0 would keep it on the item for ever |
 /// | IM_GET     | 0      | no kind stored |
 /// | IM_DESTROY | 1      | nothing owned, or the ItemBase record released |
-/// | above 7    | 0      | not a message |
+/// | IM_POINTER_PRESS | IK_USED, IK_IGNORED for the right button | the press took the focus |
+/// | IM_POINTER_MOVE | IK_IGNORED | nothing to drag |
+/// | IM_POINTER_RELEASE | see below | a click is the item's Space |
+/// | IM_POINTER_DOUBLE | the handler's answer to IM_POINTER_PRESS | a second press |
+/// | above 11   | 0      | not a message |
+///
+/// IM_POINTER_RELEASE of the left button over the item (ItemPointer::over) answers what
+/// the item's own handler answers to IM_KEY with Space (3920h): a push button presses, a
+/// check box toggles; a release elsewhere, or of the right button, answers IK_IGNORED, so
+/// that a button left before the release is not pressed. An item that makes more of the
+/// pointer (a list, an edit field, a grid) answers the IM_POINTER_... messages itself.
 ///
 /// When the item's flags hold DI_BASE_RECORD (its record was made by ItemCreate), IM_FOCUS
 /// and IM_BLUR also set the record's focused to 1 or 0 and draw the item again through its
 /// handler while the dialog is shown, and IM_DESTROY releases the record (MemFree), sets
 /// privateData to null and clears DI_BASE_RECORD. A handler releases what its record owns
-/// before it hands IM_DESTROY on. Without DI_BASE_RECORD it reads and changes nothing (no
-/// field of the dialog or the item, no record, no drawing), so it may also serve alone as
-/// the handler of a place-holder item, and a handler with a record of its own keeps it.
+/// before it hands IM_DESTROY on. Apart from those and the two pointer messages that it
+/// hands back to item->handler, it reads and changes nothing (no field of the dialog or the
+/// item, no record, no drawing), so it may also serve alone as the handler of a place-holder
+/// item, and a handler with a record of its own keeps it.
 /// @param message an item message (IM_CREATE ... IM_DESTROY) or any other value
-/// @param argument, pointer as the dialog manager sent them; not used
-/// @param dialog, item as the dialog manager sent them; read only with DI_BASE_RECORD
+/// @param argument, pointer as the dialog manager sent them; read by the pointer messages
+/// @param dialog, item as the dialog manager sent them; read only with DI_BASE_RECORD and
+/// by the pointer messages
 /// @return the answer of the table above
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item);

@@ -1,7 +1,7 @@
 // Repaint planning of the list box: the plan fields of the list's record, written only
 // here, and the view that follows the selection, where a move of exactly one line is
-// planned as two rows (and one scroll when the view moved), so walking through a long list
-// stays cheap on a slow screen.
+// planned as two rows (and one scroll when the view moved), and a jump within a view that
+// stays as the two rows alone, so walking through a long list stays cheap on a slow screen.
 #include "dialog/listplan.h"
 
 namespace vor
@@ -79,6 +79,12 @@ void ListFollowSelection(ListViewState* state, int16_t oldFirst, int16_t oldSele
         // The view stayed: the rows of the old and the new selection, the upper one first.
         int16_t upper = (int16_t)((sel < oldSelection ? sel : oldSelection) - first);
         ListPlanRows(state, upper, (int16_t)(upper + 1));
+    } else if (first == oldFirst && sel != oldSelection && oldSelection >= first &&
+               oldSelection < first + v) {
+        // A jump within the view (a click on a line, a letter, Home or End on a short list):
+        // the old selection's row and the new one's, nothing between them.
+        ListPlanRows(state, (int16_t)(oldSelection - first), (int16_t)(oldSelection - first),
+                     (int16_t)(sel - first));
     }
 }
 

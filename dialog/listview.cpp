@@ -2,6 +2,7 @@
 // lines as own copies (an array grown and shrunk 50 entries at a time) or asks a text
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
+#include "dialog/itempointer.h"
 #include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
@@ -569,6 +570,11 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_DESTROY:
         FreeLines(state);
         break; // the base releases the record
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

@@ -87,7 +87,8 @@ enum { LIST_GROW_STEP = 50 };
 /// line was out of range, its text null or its copy without memory, each changing nothing;
 /// 0 only for LIST_SET_SOURCE on a list with lines, LIST_SET_COUNT without a source, a kind
 /// above 7, or a null pointer where a kind needs one. IM_GET answers 1 for its kinds with
-/// a pointer. Every other message as IhDefault.
+/// a pointer. The pointer messages as ListPointer (dialog/itempointer.h) says; every other
+/// message as IhDefault.
 int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item);
 /// After a selection change: the selection brought into range and into view, and, with plan,

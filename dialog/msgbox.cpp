@@ -326,6 +326,7 @@ int16_t MessageBox(const char* title, const char* format, char* input, const cha
     MessageButtons mb;
     ParseButtons(&mb, buttons);
     Layout(mt, mb, title, input != nullptr);
+    int16_t barBefore = KeyLabelsShown(); // a program's own bar, which the band puts back
     Bitmap* band = ShowKeyBar(mb);
     int16_t result = RunBox(mt, mb, title, input != nullptr);
 
@@ -333,6 +334,8 @@ int16_t MessageBox(const char* title, const char* format, char* input, const cha
         DialogGetItem(&MessageDialog, 0, EDIT_GET_COPY, input);
     DialogClose(&MessageDialog);
     HideKeyBar(band);
+    if (band && !barBefore)
+        KeyLabelsRemoved(); // a click there is no key any more
     ForgetTexts();
     ReleaseButtons(&mb);
     MemFree(mt.text);

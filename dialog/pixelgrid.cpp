@@ -436,10 +436,48 @@ int16_t Set(Dialog* dialog, DialogItem* item, PixelGridState* state, int16_t kin
     return 1;
 }
 
-int16_t Get(const PixelGridState* state, int16_t kind, void* pointer)
+// Floor division: the cells left of and above the grid count -1, -2, ...
+int16_t CellIndex(long offset, int16_t cell)
+{
+    return (int16_t)(offset >= 0 ? offset / cell : -((-offset + cell - 1) / cell));
+}
+
+// A pointer event on the grid: kept for the program, and the cursor to its cell.
+int16_t Pointer(Dialog* dialog, DialogItem* item, PixelGridState* state, uint16_t message,
+                int16_t button, const ItemPointer* at)
+{
+    if (!state->bitmap || !at || !dialog->window)
+        return IK_IGNORED;
+    GridPlace place = PlaceOf(dialog, item, state);
+    long x = (long)dialog->window->innerLeft + item->x + at->x;
+    long y = (long)dialog->window->innerTop + item->y + at->y;
+    PixelGridPointer& kept = state->pointer;
+    kept.message = message;
+    kept.button = button;
+    kept.x = CellIndex(x - place.left, place.cell);
+    kept.y = CellIndex(y - place.top, place.cell);
+    kept.onCell = kept.x >= 0 && kept.x < place.columns && kept.y >= 0 && kept.y < place.rows;
+    kept.buttons = at->buttons;
+    int16_t column = Clamp(kept.x, place.columns), row = Clamp(kept.y, place.rows);
+    if (column != state->cursorX || row != state->cursorY) {
+        state->cursorX = column;
+        state->cursorY = row;
+        RedrawChanges(dialog, item, state);
+    }
+    return IK_USED;
+}
+
+int16_t Get(PixelGridState* state, int16_t kind, void* pointer)
 {
     if (!pointer)
         return 0;
+    if (kind == PIXELGRID_GET_POINTER) {
+        if (state->pointer.message == 0)
+            return 0;
+        *(PixelGridPointer*)pointer = state->pointer;
+        state->pointer.message = 0;
+        return 1;
+    }
     if (kind == PIXELGRID_GET_CURSOR) {
         BitmapPoint* point = (BitmapPoint*)pointer;
         point->x = state->cursorX;
@@ -517,7 +555,12 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
     case IM_DESTROY:
         MemFree(state->shown);
         break; // the base releases the record
-    default:   // messages beyond the protocol
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
+    default: // messages beyond the protocol
         break;
     }
     return IhDefault(message, argument, pointer, dialog, item);

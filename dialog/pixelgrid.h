@@ -44,8 +44,26 @@ enum : int16_t {
 
 /// IM_GET kinds.
 enum : int16_t {
-    PIXELGRID_GET_CURSOR = 0, ///< pointer: a BitmapPoint to fill
-    PIXELGRID_GET_PEN = 1,    ///< pointer: an int16_t to fill with the pen mode
+    PIXELGRID_GET_CURSOR = 0,  ///< pointer: a BitmapPoint to fill
+    PIXELGRID_GET_PEN = 1,     ///< pointer: an int16_t to fill with the pen mode
+    PIXELGRID_GET_POINTER = 2, ///< pointer: a PixelGridPointer to fill, once for each event
+};
+
+/// @brief What the pointer last did on the grid, for its program (PIXELGRID_GET_POINTER).
+///
+/// The grid answers a press, a drag, a release and a double click (either button) by
+/// moving its cursor to the cell under the pointer (held to the picture, without the pen)
+/// and keeping the event here; it changes no pixel. The program asks after each pass of
+/// its dialog (DialogRun with a key out-pointer answers after every pointer event) and
+/// draws what its tool wants: IM_GET answers 1 and fills the record once for each event,
+/// then 0 until the next one.
+struct PixelGridPointer {
+    uint16_t message; ///< IM_POINTER_PRESS, _MOVE, _RELEASE or _DOUBLE; 0: none since asked
+    int16_t button;   ///< 0 the left button, 1 the right (a move: the lowest one held)
+    int16_t x;        ///< the cell's column under the pointer; below 0 or past the picture
+    int16_t y;        ///< and row, for a drag past the grid's edges (the cursor stays inside)
+    int16_t onCell;   ///< 1 when (x, y) is a pixel of the picture
+    uint16_t buttons; ///< the buttons held after the event (POINTER_LEFT, POINTER_RIGHT)
 };
 
 /// The private record of a pixel grid item.
@@ -59,10 +77,11 @@ struct PixelGridState : ItemBase {
     int16_t cursorY;    ///< and row
     int16_t pen;        ///< PIXELGRID_PEN_OFF, _INK or _ERASE
     // The repaint plan and what the screen shows of the cursor.
-    int16_t onlyChanges; ///< 1: the next IM_DRAW draws what changed; 0: the whole grid
-    int16_t shownCursor; ///< 1 while a cursor cell is drawn, at ringX, ringY
-    int16_t ringX;       ///< the drawn cursor cell's column
-    int16_t ringY;       ///< and row
+    int16_t onlyChanges;      ///< 1: the next IM_DRAW draws what changed; 0: the whole grid
+    int16_t shownCursor;      ///< 1 while a cursor cell is drawn, at ringX, ringY
+    int16_t ringX;            ///< the drawn cursor cell's column
+    int16_t ringY;            ///< and row
+    PixelGridPointer pointer; ///< the last pointer event, until its program asks
 };
 
 /// @brief The pixel grid's item handler.
@@ -71,7 +90,9 @@ struct PixelGridState : ItemBase {
 /// IM_SET and IM_GET kinds as above. IM_KEY, while focused: Up, Down, Left and Right move the
 /// cursor one pixel, stopping at the bitmap's edges (the key is used even there), and paint
 /// with the pen; Space toggles the pixel under the cursor; both answer IK_USED, every other
-/// key IK_IGNORED. Takes the focus when it shows a bitmap. A move or a toggle draws only the
+/// key IK_IGNORED. The pointer messages move the cursor and are kept for the program (see
+/// PixelGridPointer): IK_USED while it shows a bitmap, else IK_IGNORED. Takes the focus
+/// when it shows a bitmap. A move or a toggle draws only the
 /// cells it changes; IM_SET of kind PIXELGRID_SET_CHANGED draws only the cells that differ,
 /// or the whole grid when most of them do.
 /// @return IM_CREATE 0 only when the memory calls give up; IM_FOCUS 0 while there is no

@@ -108,6 +108,24 @@ int16_t RadioKey(Dialog* dialog, DialogItem* item, RadioState* state, KeyCode ty
     return IK_USED;
 }
 
+// A press or a drag over a choice's row turns that choice on.
+int16_t RadioPointer(Dialog* dialog, DialogItem* item, RadioState* state, uint16_t message,
+                     int16_t button, const ItemPointer* at)
+{
+    if (button != 0 || state->count == 0 || !at)
+        return IK_IGNORED;
+    if (message == IM_POINTER_RELEASE || at->y < 0)
+        return IK_USED;
+    int16_t choice = (int16_t)(at->y / RowHeight(state) - (item->label ? 1 : 0));
+    if (choice < 0 || choice >= state->count)
+        return IK_USED; // the caption, or below the last choice
+    if (choice != state->selected) {
+        state->selected = choice;
+        ItemChanged(dialog, item);
+    }
+    return IK_USED;
+}
+
 } // namespace
 
 // Fields used: x, y, w, h, label, initData (null or a RadioInit), privateSize, privateData,
@@ -157,6 +175,11 @@ int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialo
             break;
         *(int16_t*)pointer = state->selected;
         return 1;
+    case IM_POINTER_PRESS:
+    case IM_POINTER_MOVE:
+    case IM_POINTER_RELEASE:
+    case IM_POINTER_DOUBLE:
+        return RadioPointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     default: // the blur, the release of the record and the rest are the base's
         break;
     }

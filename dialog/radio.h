@@ -53,7 +53,9 @@ enum { RADIO_LABEL_GAP = 4, RADIO_ROW_GAP = 2 };
 /// (at the last or the first choice the key is IK_IGNORED, so the dialog moves the focus on);
 /// a letter or digit that is a choice's hot letter turns it on. A key that turns another
 /// choice on redraws the group, marks it changed and answers IK_USED; one that picks the
-/// choice already on answers IK_USED. Every other key is IK_IGNORED.
+/// choice already on answers IK_USED. Every other key is IK_IGNORED. A left press on a
+/// choice's row, or a drag over it, turns that choice on as its key would (IK_USED; the
+/// caption's row and the release change nothing; the right button is IK_IGNORED).
 ///
 /// @return IM_CREATE 0 only when the record cannot be allocated; IM_FOCUS 0 while there are
 /// no choices; IM_SET RADIO_SET_SELECTION and IM_GET RADIO_GET_SELECTION answer 1 (with a

@@ -1,8 +1,10 @@
 // Fuzz target: key scripts of any text. A script is taken whole or refused whole with a
 // message; every key taken is a real code (never 0, which would end a queued sequence),
-// and the same keys written back as 0xHHHH tokens parse to the same list.
+// and the same keys written back as 0xHHHH tokens parse to the same list; the pointer's
+// events lie on the screen, and the keys among all events are the keys, in order.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_palmtop.h"
 #include "lxsim/keyscript.h"
@@ -17,6 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     FUZZ_CHECK(result.error.empty());
+    std::vector<uint16_t> keysAmongEvents;
+    for (const lxsim::ScriptEvent& event : result.events) {
+        if (!event.isPointer) {
+            keysAmongEvents.push_back(event.key);
+            continue;
+        }
+        FUZZ_CHECK(result.hasPointer, "a pointer event without a pointer word\n");
+        FUZZ_CHECK(event.pointer.x >= 0 && event.pointer.x < 640 && event.pointer.y >= 0 &&
+                       event.pointer.y < 200,
+                   "a pointer event off the screen: %d,%d\n", event.pointer.x, event.pointer.y);
+    }
+    FUZZ_CHECK(keysAmongEvents == result.keys, "the events' keys differ from the keys\n");
     std::string written;
     for (uint16_t key : result.keys) {
         FUZZ_CHECK(key != 0, "a script gave the key 0\n");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "lxsim/pointer_event.h"
 
 namespace host
 {
@@ -24,17 +25,22 @@ class HostWindow
     // Shows the LCD (640 x 200, one bit a pixel, rows of 80 bytes, most significant bit
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
-    // Takes the events that are waiting; with wait, blocks until a key came, the window was
-    // closed or a file was dropped on it. Keys go to onKey as the SDL scancode and modifiers; a press of the window's
-    // close button (or an interrupt, SIGINT) calls onClose, which may let the run go on; a
-    // window that can no longer take events calls onLost; a file dropped on it onDrop with
-    // the file's path.
+    // Takes the events that are waiting; with wait, blocks until a key or a pointer event
+    // came, the window was closed or a file was dropped on it. Keys go to onKey as the SDL scancode
+    // and modifiers, the mouse's moves and buttons to onPointer in the LCD's pixels (the window's
+    // pixels through its scale, held to the screen); a press of the window's close button (or an
+    // interrupt, SIGINT) calls onClose, which may let the run go on; a window that can no
+    // longer take events calls onLost; a file dropped on it onDrop with the file's path.
     virtual void Pump(bool wait) = 0;
+    // Shows or hides the host's own pointer over the window, as the program shows or
+    // hides the mouse's; the LCD never draws one of its own in the window.
+    virtual void SetPointerShown(bool shown) = 0;
     // The window's title: where the launcher says what came of the run, since a desktop
     // launch has no terminal to show the standard error stream.
     virtual void SetTitle(const std::string& title) = 0;
 
     std::function<void(int scancode, uint16_t modifiers)> onKey;
+    std::function<void(const lxsim::PointerEvent& event)> onPointer;
     std::function<void()> onClose;
     std::function<void()> onLost;
     std::function<void(const std::string& path)> onDrop;

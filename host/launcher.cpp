@@ -163,7 +163,7 @@ class Run
     std::unique_ptr<KeyStats> stats_;
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
-    std::deque<uint16_t> typed_;
+    std::deque<lxsim::ScriptEvent> typed_; // keys and pointer events from the window
     DriveResult opened_;       // the drive of an opened FILE, a copy of this run's own or not
     bool closed_ = false;      // the window was closed
     std::string programTitle_; // the title the program last gave the window
@@ -203,7 +203,8 @@ bool Run::OpenWindowIfAsked()
             keys = program_.closeKeys(*machine_);
         if (keys.empty())
             closed_ = true;
-        typed_.insert(typed_.end(), keys.begin(), keys.end());
+        for (uint16_t key : keys)
+            typed_.push_back(lxsim::ScriptEvent{false, key, {}});
     };
     window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
@@ -214,7 +215,8 @@ bool Run::OpenWindowIfAsked()
             std::vector<uint16_t> keys = program_.closeKeys(*machine_);
             if (!keys.empty()) {
                 droppedFile_ = path;
-                typed_.insert(typed_.end(), keys.begin(), keys.end());
+                for (uint16_t key : keys)
+                    typed_.push_back(lxsim::ScriptEvent{false, key, {}});
                 return;
             }
         }
@@ -226,8 +228,13 @@ bool Run::OpenWindowIfAsked()
     };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
-            typed_.push_back(code);
+            typed_.push_back(lxsim::ScriptEvent{false, code, {}});
     };
+    // Without a mouse the palmtop never learns of the host's.
+    if (options_.mouse)
+        window_->onPointer = [this](const lxsim::PointerEvent& event) {
+            typed_.push_back(lxsim::ScriptEvent{true, 0, event});
+        };
     return true;
 }
 
@@ -239,10 +246,29 @@ void Run::StartOnDrop(const std::string& path)
     std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
 }
 
+// Keys go to the keyboard's buffer while it has room; the mouse gets one press, release
+// or drag step a wait, after the keys typed before it, so that the program sees each
+// (the moves of a pointer with no button held go on at once: they only place it).
 void Run::Feed()
 {
-    while (!typed_.empty() && machine_->keyboard.Store(typed_.front()))
+    bool keyStored = false;
+    while (!typed_.empty()) {
+        const lxsim::ScriptEvent& next = typed_.front();
+        if (!next.isPointer) {
+            if (!machine_->keyboard.Store(next.key))
+                return;
+            keyStored = true;
+            typed_.pop_front();
+            continue;
+        }
+        if (keyStored || machine_->keyboard.Buffered() > 0)
+            return; // the keys typed before it are read first
+        lxsim::PointerEvent event = next.pointer;
         typed_.pop_front();
+        machine_->mouse.Apply(event);
+        if (event.kind != lxsim::PointerEvent::Kind::Move || machine_->mouse.buttons() != 0)
+            return;
+    }
 }
 
 bool Run::OnWait()
@@ -379,7 +405,11 @@ int Run::Go()
         return EXIT_USAGE;
 
     machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
-    machine_->keyboard.Script(options_.keys);
+    machine_->keyboard.ScriptEvents(options_.script);
+    if (window_) {
+        machine_->clock.FollowHostTime(); // double clicks by the user's own timing
+        machine_->mouse.onShow = [this](bool shown) { window_->SetPointerShown(shown); };
+    }
     if (options_.statsFile) {
         std::string error;
         stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);

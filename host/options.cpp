@@ -78,6 +78,9 @@ bool AddScript(Parser& p, const std::string& script, const std::string& where)
     p.result.options.hasScript = true;
     p.result.options.keys.insert(p.result.options.keys.end(), parsed.keys.begin(),
                                  parsed.keys.end());
+    p.result.options.script.insert(p.result.options.script.end(), parsed.events.begin(),
+                                   parsed.events.end());
+    p.result.options.scriptHasPointer |= parsed.hasPointer;
     return true;
 }
 
@@ -125,6 +128,10 @@ bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& 
     }
     if (arg == "--no-gfx-service") {
         o.graphicsService = false;
+        return flag();
+    }
+    if (arg == "--no-mouse") {
+        o.mouse = false;
         return flag();
     }
     if (arg == "--drive-c") {
@@ -274,7 +281,10 @@ const OptionText kOptions[] = {
      "Tab, ShiftTab, Space, Backspace, Home, End, PgUp, PgDn, Up, Down, Left, "
      "Right, ShiftUp, ShiftDown, ShiftLeft, ShiftRight, Ins, Del, F1..F10, "
      "Alt+X, Ctrl+X, Ctrl+Left, Ctrl+Right, Ctrl+Up, Ctrl+Down), single "
-     "characters (l, U, ...), \"quoted text\" or codes such as 0xA400"},
+     "characters (l, U, ...), \"quoted text\" or codes such as 0xA400; and the "
+     "pointer in the screen's pixels: Click@X,Y, DoubleClick@X,Y, "
+     "RightClick@X,Y, Press@X,Y, Move@X,Y, Release@X,Y, RightPress@X,Y, "
+     "RightRelease@X,Y"},
     {"--keys-file", "FILE",
      "the same, with the script read from FILE (a regular file of at "
      "most 16 MiB)"},
@@ -287,12 +297,13 @@ const OptionText kOptions[] = {
      "in .pbm, else PNG)"},
     {"--stats", "FILE",
      "write what each key costs to FILE, one JSON line per key read from "
-     "the keyboard: graphics-service calls (in all and per function), pixels "
+     "the keyboard and per pointer event: graphics-service calls (in all and per function), pixels "
      "written, pixels changed, scrolls, heap in use and its peak, and the "
      "host's time; a first \"startup\" line and a last \"total\" line"},
     {"--no-gfx-service", nullptr,
      "start as a PC without the graphics service (see --env "
      "CGAGRAPH=...)"},
+    {"--no-mouse", nullptr, "a palmtop without a mouse driver: the programs work by keys alone"},
     {"--env", "NAME=VALUE", "set a variable of the emulated environment (repeatable)"},
     {"--task", "HOTKEY", "an active task with this hot key, in hex such as A400 (repeatable)"},
     {"--clipboard", "TEXT", "start with TEXT on the clipboard"},
@@ -452,6 +463,9 @@ ParseResult ParseOptions(const std::vector<std::string>& given, bool wordsAreArg
         if (!Apply(p, option->get_name(), value))
             return p.result;
     }
+    if (!p.result.options.mouse && p.result.options.scriptHasPointer)
+        p.Fail("bad key script: it moves the pointer, and --no-mouse runs the palmtop "
+               "without a mouse (leave out the pointer words or --no-mouse)");
     return p.result;
 }
 
@@ -468,6 +482,8 @@ std::vector<std::string> ArgumentsForFile(const LaunchOptions& options,
     std::vector<std::string> args{"--model", std::to_string(options.model)};
     if (!options.graphicsService)
         args.push_back("--no-gfx-service");
+    if (!options.mouse)
+        args.push_back("--no-mouse");
     for (const auto& [name, value] : options.environment)
         args.insert(args.end(), {"--env", name + "=" + value});
     for (uint16_t hotKey : options.taskHotKeys) {
@@ -491,6 +507,7 @@ lxsim::MachineConfig MachineConfigFor(const LaunchOptions& options,
     lxsim::MachineConfig config;
     config.model = options.model;
     config.graphicsService = options.graphicsService;
+    config.mouse = options.mouse;
     config.driveC = driveC;
     for (const auto& [name, value] : options.environment)
         config.environment[name] = value;

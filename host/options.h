@@ -30,7 +30,12 @@ struct LaunchOptions {
     std::map<char, std::filesystem::path> otherDrives;
 
     bool hasScript = false;     // --keys or --keys-file was given (even an empty script)
-    std::vector<uint16_t> keys; // the parsed script, in typing order
+    std::vector<uint16_t> keys; // the parsed script's keys, in typing order
+    // The whole script, keys and pointer events in order; scriptHasPointer when a pointer
+    // word is among them (refused with --no-mouse: that palmtop has no mouse to move).
+    std::vector<lxsim::ScriptEvent> script;
+    bool scriptHasPointer = false;
+    bool mouse = true; // --no-mouse: a palmtop without a mouse driver
 
     std::optional<std::filesystem::path> shotsDir;
     ShotFormat shotFormat = ShotFormat::Png;

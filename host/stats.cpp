@@ -38,7 +38,8 @@ bool IsEmpty(const KeyCost& cost)
 
 } // namespace
 
-std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const std::string& name)
+std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const std::string& name,
+                       const std::optional<std::string>& pointer)
 {
     char buffer[96];
     std::string fields;
@@ -68,6 +69,8 @@ std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const s
         std::snprintf(buffer, sizeof buffer, "{\"key\": \"%04X\", ", (unsigned)*key);
         return buffer + fields + "}";
     }
+    if (pointer)
+        return "{\"pointer\": \"" + *pointer + "\", " + fields + "}";
     return "{\"" + name + "\": {" + fields + "}}";
 }
 
@@ -106,6 +109,11 @@ void KeyStats::Attach()
         OnKey(code);
         if (previous)
             previous(code);
+    };
+    machine_.mouse.onSeen = [this, previous = machine_.mouse.onSeen] {
+        OnPointer();
+        if (previous)
+            previous();
     };
     machine_.onExit = [this, previous = machine_.onExit](int status) {
         if (previous)
@@ -146,9 +154,9 @@ void KeyStats::CloseStretch()
     // After the start-up, a stretch that read no key is the program blocked in a read the
     // run ended in: it has nothing to report. Should it have done something, it still gets
     // a line, so that the lines always add up to the total.
-    bool write = key_ || !waited_ || !IsEmpty(cost);
+    bool write = key_ || pointer_ || !waited_ || !IsEmpty(cost);
     if (write) {
-        std::string line = FormatCost(cost, key_, waited_ ? "end" : "startup");
+        std::string line = FormatCost(cost, key_, waited_ ? "end" : "startup", pointer_);
         std::fprintf(out_, "%s\n", line.c_str());
         changedSum_ += cost.pixelsChanged;
         hostSum_ += cost.hostMicroseconds;
@@ -156,6 +164,7 @@ void KeyStats::CloseStretch()
     stretchStart_ = Take();
     screenAtStretchStart_ = machine_.lcd;
     key_.reset();
+    pointer_.reset();
     stretchClock_ = std::chrono::steady_clock::now();
 }
 
@@ -173,6 +182,20 @@ void KeyStats::OnKey(uint16_t code)
         key_ = code;
         stretchClock_ = std::chrono::steady_clock::now();
     }
+}
+
+void KeyStats::OnPointer()
+{
+    if (finished_ || key_)
+        return; // a key read in the same stretch names it
+    const lxsim::PointerEvent& event = machine_.mouse.lastEvent();
+    const char* word =
+        event.kind == lxsim::PointerEvent::Kind::Move ? "Move"
+        : event.kind == lxsim::PointerEvent::Kind::Press
+            ? (event.button == lxsim::PointerEvent::Right ? "RightPress" : "Press")
+            : (event.button == lxsim::PointerEvent::Right ? "RightRelease" : "Release");
+    pointer_ = std::string(word) + "@" + std::to_string(event.x) + "," + std::to_string(event.y);
+    stretchClock_ = std::chrono::steady_clock::now();
 }
 
 bool KeyStats::Finish()

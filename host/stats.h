@@ -1,6 +1,7 @@
 // What each key costs the emulated palmtop: graphics-service calls (in all and per function),
 // pixels written and changed, scrolls, the heap and the host's time, as one JSON line per key read
-// from the keyboard service, a line for the start-up and a closing total.
+// from the keyboard service and per pointer event the program saw, a line for the start-up and
+// a closing total.
 #pragma once
 #include <array>
 #include <chrono>
@@ -31,9 +32,11 @@ struct KeyCost {
 };
 
 // One JSON object, without the line's end: the fields of the cost as one line of the file.
-// label is written first: "key": "5000" for a key, or the cost is nested under its name
-// ({"startup": {...}}, {"total": {...}}) when key is empty.
-std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const std::string& name);
+// label is written first: "key": "5000" for a key, "pointer": "Press@10,20" for a pointer
+// event (its key-script word), or the cost is nested under its name ({"startup": {...}},
+// {"total": {...}}) when key and pointer are empty.
+std::string FormatCost(const KeyCost& cost, std::optional<uint16_t> key, const std::string& name,
+                       const std::optional<std::string>& pointer = std::nullopt);
 
 // The stretches are cut at the keyboard's waits: a key's line spans from the wait that
 // delivered it to the next wait (or the end of the run). The first line, "startup", spans
@@ -60,6 +63,7 @@ class KeyStats
 
     void OnWait();             // closes the stretch that ends here and starts the next
     void OnKey(uint16_t code); // names the open stretch after the key it read
+    void OnPointer();          // names it after the pointer event the program saw
     // Writes the open stretch and the total and closes the file; later calls do nothing.
     // False (with a line on stderr) when the file could not be written whole.
     bool Finish();
@@ -91,6 +95,7 @@ class KeyStats
     std::chrono::steady_clock::time_point stretchClock_ = std::chrono::steady_clock::now();
     bool waited_ = false; // a wait was seen: the start-up is over
     std::optional<uint16_t> key_;
+    std::optional<std::string> pointer_;
     bool finished_ = false;
 };
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "lxsim/clock.h"
+#include "lxsim/mouse.h"
+
 #include "seam/dos.h"
 #include "seam/int16.h"
 
@@ -25,23 +28,70 @@ bool Keyboard::Store(uint16_t code)
 
 void Keyboard::Script(const std::vector<uint16_t>& keys)
 {
-    script_.insert(script_.end(), keys.begin(), keys.end());
+    for (uint16_t key : keys)
+        script_.push_back(ScriptEvent{false, key, {}});
 }
 
-bool Keyboard::TakeScriptKey()
+void Keyboard::ScriptEvents(const std::vector<ScriptEvent>& events)
 {
-    if (script_.empty() || (int)buffer_.size() >= kBufferSize)
+    script_.insert(script_.end(), events.begin(), events.end());
+}
+
+void Keyboard::Connect(Mouse* mouse, Clock* clock)
+{
+    mouse_ = mouse;
+    clock_ = clock;
+}
+
+bool Keyboard::TakeScriptEvent()
+{
+    if (script_.empty())
         return false;
-    buffer_.push_back(script_.front());
+    const ScriptEvent& event = script_.front();
+    if (event.isPointer) {
+        // A second of virtual time between the script's pointer words, none within one:
+        // a DoubleClick is a double click, two Clicks are two clicks.
+        if (clock_ && !event.pointer.atOnce)
+            clock_->Advance(18);
+        if (mouse_)
+            mouse_->Apply(event.pointer);
+    } else {
+        if ((int)buffer_.size() >= kBufferSize)
+            return false;
+        buffer_.push_back(event.key);
+    }
     script_.pop_front();
     return true;
 }
 
-bool Keyboard::Peek(bool extended, uint16_t& code)
+void Keyboard::Idle()
+{
+    if (!waitAnnounced_) {
+        waitAnnounced_ = true;
+        if (onWait) {
+            onWait();
+            return; // the front end may have typed or moved meanwhile: the program polls
+        }
+    }
+    if (!buffer_.empty() || TakeScriptEvent())
+        return;
+    if (!onEmpty) {
+        std::fputs("lxsim: the program waits for a key and none is left\n", stderr);
+        vor::DosExit(3);
+    }
+    onEmpty();
+}
+
+bool Keyboard::Peek(bool extended, uint16_t& code, bool forRead)
 {
     for (;;) {
-        if (buffer_.empty() && !TakeScriptKey())
-            return false;
+        if (buffer_.empty()) {
+            if (script_.empty() || (script_.front().isPointer && !forRead))
+                return false;
+            if (!TakeScriptEvent())
+                return false;
+            continue;
+        }
         // The classic functions skip the palmtop's own keys: they are dropped, not kept
         // for a later extended read, as the BIOS does.
         if (!extended && IsApplicationKey(buffer_.front())) {
@@ -55,10 +105,12 @@ bool Keyboard::Peek(bool extended, uint16_t& code)
 
 uint16_t Keyboard::WaitForKey(bool extended)
 {
-    if (onWait)
+    // A program that polls announced this wait at its idle call already.
+    if (onWait && !waitAnnounced_)
         onWait();
+    waitAnnounced_ = false;
     uint16_t code = 0;
-    while (!Peek(extended, code)) {
+    while (!Peek(extended, code, true)) {
         if (!onEmpty) {
             std::fputs("lxsim: the program waits for a key and none is left\n", stderr);
             vor::DosExit(3);
@@ -83,7 +135,7 @@ void Keyboard::Call(vor::Regs& regs)
     case vor::KEYBOARD_TEST:
     case vor::KEYBOARD_TEST_EXTENDED: {
         uint16_t code = 0;
-        if (Peek(vor::RegsHigh(regs.ax) == vor::KEYBOARD_TEST_EXTENDED, code)) {
+        if (Peek(vor::RegsHigh(regs.ax) == vor::KEYBOARD_TEST_EXTENDED, code, false)) {
             regs.flags &= (uint16_t)~vor::FLAG_ZERO;
             regs.ax = code;
         } else {

@@ -1,15 +1,21 @@
 // The emulated keyboard (interrupt 16h): a BIOS buffer of 16-bit key codes fed by the
 // window, a key script or a test. Script keys are typed one at a time, only when the
-// program reads or tests the keyboard and the buffer is empty.
+// program reads or tests the keyboard and the buffer is empty. The script's pointer
+// events go to the mouse in their turn: at the program's idle call (interrupt 2Fh) when
+// it polls, or on the way to the next key when it only reads keys.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
+#include "lxsim/keyscript.h"
 #include "seam/regs.h"
 
 namespace lxsim
 {
+
+class Clock;
+class Mouse;
 
 class Keyboard
 {
@@ -20,6 +26,16 @@ class Keyboard
 
     bool Store(uint16_t code);                      // at the end of the buffer; false when full
     void Script(const std::vector<uint16_t>& keys); // appended to the keys still to be typed
+    void ScriptEvents(const std::vector<ScriptEvent>& events); // keys and pointer events
+    // Where the script's pointer events go (null: nowhere, no mouse), and the clock that
+    // each of them moves on by a second, unless it comes at once after the one before.
+    void Connect(Mouse* mouse, Clock* clock);
+    // The idle call of a program that polls the keyboard and the mouse (interrupt 2Fh,
+    // AX 1680h): the first idle since the program last took a key or saw the mouse is
+    // a wait (onWait); then the next script event is typed, or onEmpty asked for one.
+    void Idle();
+    // The program has seen what the mouse did: its next idle is a new wait.
+    void PointerSeen() { waitAnnounced_ = false; }
     bool ScriptEmpty() const { return script_.empty(); }
     size_t Buffered() const { return buffer_.size(); }
 
@@ -34,13 +50,19 @@ class Keyboard
     std::function<void(uint16_t)> onKey;
 
   private:
-    bool TakeScriptKey(); // moves one script key into the buffer
+    // Moves one script event on: a key into the buffer, a pointer event to the mouse.
+    bool TakeScriptEvent();
     // The first key a read of this kind would deliver, typing a script key into an empty
     // buffer; false when there is none. Classic reads drop application keys on the way.
-    bool Peek(bool extended, uint16_t& code);
+    // A pointer event next in the script stops a test (the program's idle hands it to the
+    // mouse); a read (forRead) hands it on itself and goes on to the key after it.
+    bool Peek(bool extended, uint16_t& code, bool forRead);
     uint16_t WaitForKey(bool extended);
     std::deque<uint16_t> buffer_;
-    std::deque<uint16_t> script_;
+    std::deque<ScriptEvent> script_;
+    Mouse* mouse_ = nullptr;
+    Clock* clock_ = nullptr;
+    bool waitAnnounced_ = false; // onWait was called for the wait now going on
 };
 
 // The palmtop's application keys (high byte above 84h, low byte 0) that only the extended

@@ -191,6 +191,80 @@ std::optional<KeyScriptResult> RefuseStrayBytes(std::string_view script, size_t 
     return std::nullopt;
 }
 
+struct PointerWord {
+    const char* name;
+    // What the word does, as up to four events at its place: a press, a release, a move.
+    PointerEvent::Kind kinds[4];
+    int count;
+    PointerEvent::Button button;
+};
+
+constexpr PointerEvent::Kind kPress = PointerEvent::Kind::Press;
+constexpr PointerEvent::Kind kRelease = PointerEvent::Kind::Release;
+constexpr PointerWord kPointerWords[] = {
+    {"Click", {kPress, kRelease}, 2, PointerEvent::Left},
+    {"DoubleClick", {kPress, kRelease, kPress, kRelease}, 4, PointerEvent::Left},
+    {"RightClick", {kPress, kRelease}, 2, PointerEvent::Right},
+    {"Press", {kPress}, 1, PointerEvent::Left},
+    {"Release", {kRelease}, 1, PointerEvent::Left},
+    {"Move", {PointerEvent::Kind::Move}, 1, PointerEvent::Left},
+    {"RightPress", {kPress}, 1, PointerEvent::Right},
+    {"RightRelease", {kRelease}, 1, PointerEvent::Right},
+};
+
+constexpr int kLcdWidth = 640, kLcdHeight = 200;
+
+// A decimal number of one to three digits below limit; nullopt otherwise.
+std::optional<int> Coordinate(std::string_view text, int limit)
+{
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    return value < limit ? std::optional<int>(value) : std::nullopt;
+}
+
+// A token with an '@' is a pointer word: its events, or an error that says what is wrong.
+std::optional<std::string> PointerEventsForToken(std::string_view token,
+                                                 std::vector<ScriptEvent>& events)
+{
+    size_t at = token.find('@');
+    std::string_view name = token.substr(0, at);
+    const PointerWord* word = nullptr;
+    for (const PointerWord& candidate : kPointerWords)
+        if (EqualNoCase(name, candidate.name))
+            word = &candidate;
+    if (!word)
+        return "unknown pointer word \"" + std::string(token) +
+               "\" (Click, DoubleClick, RightClick, Press, Move, Release, RightPress, "
+               "RightRelease, each @X,Y)";
+    std::string_view place = token.substr(at + 1);
+    size_t comma = place.find(',');
+    std::optional<int> x, y;
+    if (comma != std::string_view::npos) {
+        x = Coordinate(place.substr(0, comma), kLcdWidth);
+        y = Coordinate(place.substr(comma + 1), kLcdHeight);
+    }
+    if (!x || !y)
+        return "pointer word \"" + std::string(token) +
+               "\" needs a place X,Y on the screen, X 0 to 639 and Y 0 to 199";
+    for (int i = 0; i < word->count; ++i) {
+        ScriptEvent event;
+        event.isPointer = true;
+        event.pointer.kind = word->kinds[i];
+        event.pointer.button = word->button;
+        event.pointer.x = *x;
+        event.pointer.y = *y;
+        event.pointer.atOnce = i > 0; // the parts of one word come at once
+        events.push_back(event);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 uint16_t KeyCodeForChar(char ch)
@@ -252,6 +326,7 @@ KeyScriptResult ParseKeyScript(std::string_view script)
                                 tokenNumber);
                 }
                 result.keys.push_back(code);
+                result.events.push_back(ScriptEvent{false, code, {}});
             }
             continue;
         }
@@ -261,10 +336,17 @@ KeyScriptResult ParseKeyScript(std::string_view script)
         std::string_view token = script.substr(start, pos - start);
         if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
             return *refused;
+        if (token.size() > 1 && token.find('@') != std::string_view::npos) {
+            if (auto error = PointerEventsForToken(token, result.events))
+                return Fail(*error, tokenNumber);
+            result.hasPointer = true;
+            continue;
+        }
         std::optional<uint16_t> code = KeyForToken(token);
         if (!code)
             return Fail("unknown key \"" + std::string(token) + "\"", tokenNumber);
         result.keys.push_back(*code);
+        result.events.push_back(ScriptEvent{false, *code, {}});
     }
     result.ok = true;
     return result;

@@ -10,6 +10,9 @@
 #include "seam/dos.h"
 #include "seam/int15.h"
 #include "seam/int16.h"
+#include "seam/int1a.h"
+#include "seam/int2f.h"
+#include "seam/int33.h"
 #include "seam/int5f.h"
 #include "seam/sysgate.h"
 
@@ -43,6 +46,27 @@ void KeyboardEntry(vor::Regs& regs)
         current->keyboard.Call(regs);
 }
 
+void MouseEntry(vor::Regs& regs)
+{
+    if (current)
+        current->mouse.Call(regs);
+}
+
+void ClockEntry(vor::Regs& regs)
+{
+    if (current)
+        current->clock.Call(regs);
+}
+
+// The idle call of a program that polls: the wait for the next key or pointer event.
+void MultiplexEntry(vor::Regs& regs)
+{
+    if (regs.ax != vor::MULTIPLEX_IDLE || !current)
+        return;
+    regs.ax = vor::MULTIPLEX_IDLE_TAKEN;
+    current->keyboard.Idle();
+}
+
 vor::SysAnswer SystemServicesEntry(uint16_t service, const vor::SysArg* args, int count)
 {
     if (!current)
@@ -69,11 +93,16 @@ Machine::Machine(MachineConfig configuration)
     if (config.clipboardText)
         services.clipboard.SetText(*config.clipboardText);
     graphicsInstalled_ = config.graphicsService;
+    keyboard.Connect(config.mouse ? &mouse : nullptr, &clock);
+    mouse.onSeen = [this] { keyboard.PointerSeen(); };
 
     current = this;
     vor::SetInt5F(GraphicsEntry);
     vor::SetInt15(IdentificationEntry);
     vor::SetInt16(KeyboardEntry);
+    vor::SetInt1A(ClockEntry);
+    vor::SetInt2F(MultiplexEntry);
+    vor::SetInt33(config.mouse ? MouseEntry : nullptr);
     vor::SetSysGateway(SystemServicesEntry);
     vor::SetVectorReader(VectorEntry);
     vor::SetDosOps(&MachineDosOps());
@@ -88,6 +117,9 @@ Machine::~Machine()
     vor::SetInt5F(nullptr);
     vor::SetInt15(nullptr);
     vor::SetInt16(nullptr);
+    vor::SetInt1A(nullptr);
+    vor::SetInt2F(nullptr);
+    vor::SetInt33(nullptr);
     vor::SetSysGateway(nullptr);
     vor::SetVectorReader(nullptr);
     vor::SetDosOps(nullptr);

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <string>
 #include <vector>
+#include "lxsim/clock.h"
 #include "lxsim/dos.h"
 #include "lxsim/drive.h"
 #include "lxsim/graphics.h"
 #include "lxsim/keyboard.h"
 #include "lxsim/lcd.h"
+#include "lxsim/mouse.h"
 #include "lxsim/sysservices.h"
 
 namespace lxsim
@@ -32,6 +34,7 @@ struct MachineConfig {
     VectorState vectors = VectorState::Installed;
     std::optional<std::string> clipboardText;
     bool countingHeap = true; // install the counting heap under the memory calls
+    bool mouse = true;        // a mouse driver on interrupt 33h; false: none, reset answers 0
     // The counting heap's size: the palmtop's 640 KiB of memory for the program's own data.
     size_t heapLimit = 640 * 1024;
     int64_t heapFailAt = -1;    // the counting heap's first refused request; -1: none
@@ -49,6 +52,8 @@ class Machine
     Lcd lcd;
     GraphicsService graphics{lcd};
     Keyboard keyboard;
+    Mouse mouse; // answers interrupt 33h only when config.mouse
+    Clock clock;
     SystemServices services;
     Drive drive; // C:
     std::vector<Drive> otherDrives;

@@ -8,6 +8,7 @@
 
 #include "seam/dos.h"
 #include "platform/gfx.h"
+#include "platform/pointer.h"
 #include "seam/int15.h"
 
 namespace vor
@@ -58,6 +59,7 @@ int VorInit(int flag)
     HandheldModel = DetectModel();
     if (flag && !GfxEnterGraphics())
         return 0;
+    PointerInit(); // without a mouse driver nothing changes
     GfxSetColor(GFX_INK);
     GfxSetRule(GFX_REPLACE);
     GfxSetLineStyle(GFX_LINE_SOLID);

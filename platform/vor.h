@@ -22,8 +22,9 @@ int16_t DetectModel();
 /// Starts a program on the toolkit. With flag nonzero: when the graphics service is
 /// missing, runs the display program named by CGAGRAPH with the argument "x" (if the
 /// variable is set); sets HandheldModel; switches to graphics mode and sends the drawing
-/// defaults (ink, replace, solid lines, FONT_DEFAULT, the pen at 0, 0). With flag 0 only
-/// the model is identified. Answers 1, or 0 when graphics mode could not be entered.
+/// defaults (ink, replace, solid lines, FONT_DEFAULT, the pen at 0, 0), and looks for a
+/// mouse (PointerInit: reset and its pointer shown). With flag 0 only the model is
+/// identified. Answers 1, or 0 when graphics mode could not be entered.
 int VorInit(int flag);
 /// Ends a program on the toolkit. With flag nonzero the screen goes back to text mode.
 /// When VorInit ran the display program, it is run again without an argument and its

@@ -8,6 +8,9 @@
 #include "seam/heap.h"
 #include "seam/int15.h"
 #include "seam/int16.h"
+#include "seam/int1a.h"
+#include "seam/int2f.h"
+#include "seam/int33.h"
 #include "seam/int5f.h"
 #include "seam/outcome.h"
 #include "seam/sysgate.h"
@@ -21,6 +24,9 @@ namespace
 InterruptHandler int5fHandler = nullptr;
 InterruptHandler int15Handler = nullptr;
 InterruptHandler int16Handler = nullptr;
+InterruptHandler int1aHandler = nullptr;
+InterruptHandler int2fHandler = nullptr;
+InterruptHandler int33Handler = nullptr;
 SysGatewayHandler sysGatewayHandler = nullptr;
 VectorReader vectorReader = nullptr;
 OutcomeHandler outcomeHandler = nullptr;
@@ -144,6 +150,36 @@ void Int16(Regs& regs)
 InterruptHandler SetInt16(InterruptHandler handler)
 {
     return Swap(int16Handler, handler);
+}
+
+void Int1A(Regs& regs)
+{
+    if (int1aHandler)
+        int1aHandler(regs);
+}
+InterruptHandler SetInt1A(InterruptHandler handler)
+{
+    return Swap(int1aHandler, handler);
+}
+
+void Int2F(Regs& regs)
+{
+    if (int2fHandler)
+        int2fHandler(regs);
+}
+InterruptHandler SetInt2F(InterruptHandler handler)
+{
+    return Swap(int2fHandler, handler);
+}
+
+void Int33(Regs& regs)
+{
+    if (int33Handler)
+        int33Handler(regs);
+}
+InterruptHandler SetInt33(InterruptHandler handler)
+{
+    return Swap(int33Handler, handler);
 }
 
 SysAnswer SysGateway(uint16_t service, const SysArg* args, int count)

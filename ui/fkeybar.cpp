@@ -22,10 +22,44 @@ enum {
     FKEY_TEXT_TOP = 191,
 };
 
+int16_t labelsShown = 0;
+
+// The left edge of label i's box.
+int16_t LabelLeft(int i)
+{
+    return (int16_t)(FKEY_FIRST_X + i * FKEY_STEP + (i / 4) * (FKEY_GROUP_STEP - FKEY_STEP));
+}
+
 } // namespace
+
+int16_t KeyLabelsShown()
+{
+    return labelsShown;
+}
+
+void KeyLabelsRemoved()
+{
+    labelsShown = 0;
+}
+
+void KeyLabelsReset()
+{
+    labelsShown = 0;
+}
+
+KeyCode KeyLabelAt(int16_t x, int16_t y)
+{
+    if (!labelsShown || y < FKEY_BAR_TOP || y > FKEY_BAR_BOTTOM)
+        return 0;
+    for (int i = 0; i < FKEY_COUNT; ++i)
+        if (x >= LabelLeft(i) && x <= LabelLeft(i) + FKEY_BOX_SPAN)
+            return (KeyCode)((0x3B + i) << 8);
+    return 0;
+}
 
 void DrawKeyLabels(const char* const* labels)
 {
+    labelsShown = 1;
     GfxBegin();
     GfxSetColor(GFX_INK);
     int16_t x = FKEY_FIRST_X;

@@ -3,7 +3,8 @@
 // on the picture just converted, or on a new icon; its keys on the keyboard and as buttons;
 // after each F10 the file it saved is offered as "Download NAME.ICN". Every way out of an
 // editor that holds unsaved changes asks first, as its Esc does: save (the page then
-// downloads the file), leave without saving, or go back to the editor.
+// downloads the file), leave without saving, or go back to the editor; and every way out of
+// an icon saved but not downloaded since asks as well, the page's drive being its only copy.
 "use strict";
 
 const EDIT_FOLDER = "/edit"; // drive D:, as FILE's folder is for `glyfkeep edit FILE`
@@ -41,7 +42,9 @@ function offerSaved(instance) {
   const bytes = instance.FS.readFile(file);
   if (page.program.name)
     page.program.bytes = bytes; // "Run again" goes on from the file as saved
-  offerIcon(bytes, file.slice(file.lastIndexOf("/") + 1));
+  const name = file.slice(file.lastIndexOf("/") + 1);
+  offerIcon(bytes, name);
+  page.undownloaded = { name, bytes };
 }
 
 // The page's controls for the program now on the screen.
@@ -119,33 +122,56 @@ function downloadNow(bytes, name) {
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  page.undownloaded = null;
+}
+
+// The page's one question dialog, asked: its title, its sentence and the words of its first
+// two answers; answered gets "first" or "second", while Back (or Esc) returns the focus to
+// where it was. One question at a time: the way out asked about first is the one answered.
+function askUser(title, text, first, second, answered) {
+  const ask = document.getElementById("ask");
+  if (ask.open)
+    return;
+  const back = document.activeElement;
+  document.getElementById("ask-title").textContent = title;
+  document.getElementById("ask-text").textContent = text;
+  document.getElementById("ask-save").textContent = first;
+  document.getElementById("ask-leave").textContent = second;
+  ask.returnValue = "";
+  ask.onclose = () => {
+    ask.onclose = null;
+    const answer = ask.returnValue;
+    if (answer === "save")
+      answered("first");
+    else if (answer === "leave")
+      answered("second");
+    else
+      back?.focus?.();
+  };
+  ask.showModal();
+  document.getElementById("ask-save").focus();
 }
 
 // The question before a way out of the editor; action runs once the user lets it (at once when
-// there is nothing to lose).
+// there is nothing to lose). Changes not saved are asked about first, then an icon saved but
+// not downloaded (left without saving, the last save is still the page's only copy).
 function leaveEditor(action) {
   if (!editorHoldsChanges()) {
-    action();
+    leaveSaved(action);
     return;
   }
-  const ask = document.getElementById("ask");
-  if (ask.open)
-    return; // one question at a time: the way out asked about first is the one answered
-  const back = document.activeElement;
   const arranging = page.program.mode === "apps";
   const name = arranging ? "APPMGR.DAT"
                          : page.program.name || editorFile(page.module)?.replace(/.*\//, "") || "the icon";
-  document.getElementById("ask-text").textContent =
+  askUser("Unsaved changes",
     (arranging ? "The list has changed since it was saved." : "The icon has changed since it was saved.") +
     " Save it first (the page then downloads " + (/\.(ICN|DAT)$/.test(name) ? name : "it") +
-    "), leave without saving, or go back to the " + (arranging ? "list?" : "editor?");
-  ask.returnValue = "";
-  ask.onclose = async () => {
-    ask.onclose = null;
-    const answer = ask.returnValue;
-    if (answer === "leave") {
-      action();
-    } else if (answer === "save") {
+    "), leave without saving, or go back to the " + (arranging ? "list?" : "editor?"),
+    "Save", "Leave without saving", async (answer) => {
+      if (answer === "second") {
+        leaveSaved(action);
+        return;
+      }
       screen.focus();
       if (!await saveInEditor()) {
         hint("The save failed: the editor keeps your changes (its box says why).");
@@ -153,17 +179,32 @@ function leaveEditor(action) {
       }
       downloadNow(page.saved, document.getElementById("download").download);
       action();
-    } else {
-      back?.focus?.();
-    }
-  };
-  ask.showModal();
-  document.getElementById("ask-save").focus();
+    });
 }
 
-// A reload or a closed tab with unsaved changes: the browser asks (in its own words).
+// The next run drops the page's drive, and with it an icon saved there and never downloaded:
+// the way out asks first (Download, then go on; Leave without downloading; Back).
+function leaveSaved(action) {
+  const saved = page.undownloaded;
+  if (!saved) {
+    action();
+    return;
+  }
+  askUser("Saved but not downloaded",
+    saved.name + " is saved in the page but not downloaded, and the page keeps it only until " +
+    "the next run. Download it first, leave without downloading, or go back?",
+    "Download", "Leave without downloading", (answer) => {
+      if (answer === "first")
+        downloadNow(saved.bytes, saved.name);
+      page.undownloaded = null;
+      action();
+    });
+}
+
+// A reload or a closed tab with unsaved changes, or with an icon saved but not downloaded: the
+// browser asks (in its own words).
 window.addEventListener("beforeunload", (event) => {
-  if (editorHoldsChanges()) {
+  if (editorHoldsChanges() || page.undownloaded) {
     event.preventDefault();
     event.returnValue = "unsaved changes"; // older browsers ask only for a text of some length
   }
@@ -186,6 +227,8 @@ document.getElementById("editor-file").addEventListener("change", (event) => {
 });
 document.getElementById("editor-picture").addEventListener("click", () => leaveEditor(() =>
   edit(dosIconName(window.glyfkeepPicture.name), window.glyfkeepPicture.icon)));
+// The offered icon downloaded: nothing is lost with the page's drive any more.
+document.getElementById("download").addEventListener("click", () => { page.undownloaded = null; });
 document.getElementById("editor-new").addEventListener("click", () => leaveEditor(() => edit("", null)));
 // A picture converted meanwhile can be edited from then on.
 new MutationObserver(() => showProgram(page.program))

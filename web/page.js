@@ -27,6 +27,7 @@ const page = {
   program: { mode: "picker" }, // or { mode: "editor", name, bytes }: see editor_panel.js
   unsaved: false,   // the editor holds changes it has not saved, as of its last wait for a key
   boxUp: false,     // and shows one of its message boxes
+  undownloaded: null, // { name, bytes } of the icon the editor saved last, until downloaded
   kept: null,       // { name, bytes } of the last file a run accepted, which is remembered
   model: "200",     // the model of the current run, for a change taken back
 };
@@ -144,7 +145,11 @@ function ended(status, outcome, saved) {
   else if (saved)
     offerIcon(page.module.FS.readFile("/drive/_DAT/SAVED.ICN"), "SAVED.ICN");
   page.status = status;
-  say(lines.join("\n") || (status === 0 ? "The run ended." : "The run ended with status " + status + "."));
+  const told = status === 0 ? "The run ended." : "The run ended with status " + status + ".";
+  say(lines.join("\n") || told);
+  // The screen in words tells the end as well: the list or the box it described last is gone
+  // (a save that fails ends the picker with no box after the list).
+  describe(lines.length ? "The run ended: " + lines.join(" ") : told);
 }
 
 // The icon a run saved, offered as a download of this name with the icon beside it.

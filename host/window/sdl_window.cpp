@@ -137,6 +137,8 @@ class SdlWindow final : public HostWindow
 
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
+    void SetPointerShown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
   private:
     // The window's surface and where the LCD stands in it; after a resize (or at the first
     // frame) the surface is new and the whole of it is drawn. False without a surface.
@@ -299,7 +301,29 @@ class SdlWindow final : public HostWindow
         SDL_FreeSurface(icon);
     }
 
-    // True when the event ends a wait: a key, a close, a drop.
+    // The LCD pixel under a place in the window, held to the screen: the grey ground
+    // around a larger window counts as the screen's nearest edge.
+    lxsim::PointerEvent ToLcd(lxsim::PointerEvent::Kind kind, int x, int y)
+    {
+        Layout();
+        lxsim::PointerEvent event;
+        event.kind = kind;
+        event.x = std::clamp((x - left_) / scale_, 0, kWidth - 1);
+        event.y = std::clamp((y - top_) / scale_, 0, kHeight - 1);
+        return event;
+    }
+
+    // A button of the mouse as the emulated one has it; false for a middle or side button.
+    static bool MouseButton(uint8_t sdlButton, lxsim::PointerEvent::Button& button)
+    {
+        if (sdlButton != SDL_BUTTON_LEFT && sdlButton != SDL_BUTTON_RIGHT)
+            return false;
+        button =
+            sdlButton == SDL_BUTTON_LEFT ? lxsim::PointerEvent::Left : lxsim::PointerEvent::Right;
+        return true;
+    }
+
+    // True when the event ends a wait: a key, the mouse's, a close, a drop.
     bool Handle(const SDL_Event& event)
     {
         switch (event.type) {
@@ -330,6 +354,24 @@ class SdlWindow final : public HostWindow
             if (onKey)
                 onKey(event.key.keysym.scancode, event.key.keysym.mod);
             return true;
+        case SDL_MOUSEMOTION:
+            if (onPointer)
+                onPointer(ToLcd(lxsim::PointerEvent::Kind::Move, event.motion.x, event.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            lxsim::PointerEvent::Button button;
+            if (!MouseButton(event.button.button, button))
+                return false;
+            lxsim::PointerEvent pointer =
+                ToLcd(event.type == SDL_MOUSEBUTTONDOWN ? lxsim::PointerEvent::Kind::Press
+                                                        : lxsim::PointerEvent::Kind::Release,
+                      event.button.x, event.button.y);
+            pointer.button = button;
+            if (onPointer)
+                onPointer(pointer);
+            return true;
+        }
         case SDL_DROPFILE: {
             // SDL's copy of the path is ours to free, before onDrop, which may not return.
             std::string path = event.drop.file ? event.drop.file : "";

@@ -25,9 +25,8 @@ TEST_F(ItemDefaultTest, AnswersLetTheDialogManagerGoOn)
         uint16_t message;
         int16_t answer;
     } cases[] = {
-        {IM_CREATE, 1}, {IM_DRAW, 1}, {IM_SET, 0}, {IM_KEY, IK_IGNORED},
-        {IM_FOCUS, 1},  {IM_BLUR, 1}, {IM_GET, 0}, {IM_DESTROY, 1},
-        {8, 0},         {0xFFFF, 0},
+        {IM_CREATE, 1}, {IM_DRAW, 1}, {IM_SET, 0},     {IM_KEY, IK_IGNORED},       {IM_FOCUS, 1},
+        {IM_BLUR, 1},   {IM_GET, 0},  {IM_DESTROY, 1}, {IM_POINTER_DOUBLE + 1, 0}, {0xFFFF, 0},
     };
     DialogItem item = {0, 0, 10, 10, 0, "&x", nullptr, IhDefault, 0, nullptr};
     DialogItem before = item;

@@ -148,9 +148,11 @@ TEST_F(ListPlanTest, EachChangeRepaintsOnlyWhatItsPlanNames)
         {"select one down", 30, select(3), select(4), {3, 4}, {}, false, 2},
         {"up on line 0", 30, none, key(KEY_UP), AllRows(), {}, true, 13},
         {"down on the last line", 30, select(29), key(KEY_DOWN), AllRows(), {}, true, 13},
-        {"page down", 30, none, key(KEY_PGDN), AllRows(), {}, true, 13},
+        // A jump within a view that stays: the old selection's row and the new one's alone.
+        {"page down", 30, none, key(KEY_PGDN), {0, 12}, {}, false, 2},
         {"home from far down", 30, select(25), key(KEY_HOME), AllRows(), {}, true, 13},
-        {"jump by two", 30, none, select(2), AllRows(), {}, true, 13},
+        {"jump by two", 30, none, select(2), {0, 2}, {}, false, 2},
+        {"jump up in the view", 30, select(9), select(1), {9, 1}, {}, false, 2},
         {"replace a visible line",
          30,
          none,

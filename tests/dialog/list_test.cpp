@@ -378,7 +378,8 @@ TEST_F(ListBoxTest, AnEmptyListRefusesTheFocusSoTabPassesOverIt)
     EXPECT_EQ(Key(0x0F09), DR_CONTINUE);
     EXPECT_EQ(DialogCurrentItem(&dialog), 0);
     EXPECT_EQ(DialogSend(&dialog, 0, IM_BLUR, 0, nullptr), 1);
-    EXPECT_EQ(DialogSend(&dialog, 0, 8, 0, nullptr), 0) << "no message above 7";
+    EXPECT_EQ(DialogSend(&dialog, 0, IM_POINTER_DOUBLE + 1, 0, nullptr), 0)
+        << "no message above IM_POINTER_DOUBLE";
     EXPECT_EQ(DialogSend(&dialog, 0, IM_SET, 8, nullptr), 0) << "no kind above 7";
     EXPECT_EQ(DialogGetItem(&dialog, 0, 3, nullptr), 0);
     CloseList();

@@ -7,6 +7,7 @@
 #include <string>
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
+#include "lxsim/keyscript.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
 #include "seam/heap.h"
@@ -508,6 +509,40 @@ TEST_F(MessageBoxTest, AfterItReturnsItsItemsPointIntoNothingItReleased)
     Run({kEnter}, [&] { return MessageBox("T", "Name:|initial", input, "OK|!Cancel"); });
     for (const DialogItem& item : MessageItems)
         EXPECT_EQ(item.label, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MessageBoxTest, ItsButtonsAndItsBarsLabelsPressWhenClicked)
+{
+    const char* buttons = "!&Yes|&No[F9:No]|Help[F1]";
+    auto box = [&] { return MessageBox("Pick", "Which one?", nullptr, buttons); };
+    // A click on button i, found where the box laid it out; or on a screen place.
+    auto clickButton = [&](int i) {
+        return [this, i] {
+            const DialogItem& b = MessageItems[1 + i];
+            int x = MessageDialog.window->innerLeft + b.x + b.w / 2;
+            int y = MessageDialog.window->innerTop + b.y + b.h / 2;
+            std::string word = "Click@" + std::to_string(x) + "," + std::to_string(y);
+            machine->keyboard.ScriptEvents(lxsim::ParseKeyScript(word).events);
+        };
+    };
+    auto clickAt = [this](const char* word) {
+        return [this, word] { machine->keyboard.ScriptEvents(lxsim::ParseKeyScript(word).events); };
+    };
+    EXPECT_EQ(Run({}, box, clickButton(1)), 1);
+    EXPECT_EQ(Run({}, box, clickButton(2)), 2);
+    EXPECT_EQ(Run({}, box, clickButton(0)), 0);
+    // A label's key is read at the press (its release goes to whatever reads next).
+    EXPECT_EQ(Run({}, box, clickAt("Press@60,195")), 2) << "F1's label: Help";
+    EXPECT_EQ(Run({}, box, clickAt("Release@60,195 Press@550,195")), 1) << "F9's label: No";
+    EXPECT_EQ(Run({}, box, clickAt("Release@550,195 Press@600,195")), DR_OK) << "F10: OK";
+    // Off the buttons and the labels nothing happens; the keys still end the box.
+    EXPECT_EQ(Run({}, box, clickAt("Release@600,195 Click@5,5 Click@273,195 Esc")), DR_CANCEL);
+    EXPECT_EQ(KeyLabelAt(60, 195), 0) << "the bar went with the box";
 }
 
 } // namespace

@@ -154,3 +154,35 @@ TEST_F(RadioTest, WithoutMemoryTheCreateFailsAndTheItemAnswersWithoutARecord)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RadioTest, AClickOnAChoiceTurnsItOnAndADragFollows)
+{
+    BuildSizes();
+    Show(dialog);
+    DialogFocusItem(&dialog, 1);
+    // Rows of 11 + 2 pixels: the caption's, then Small, Medium, Large.
+    auto at = [&](int row, uint8_t kind, uint16_t buttons, uint8_t button = 0) {
+        PointerEvent event = {kind, button, (int16_t)(dialog.window->innerLeft + 20),
+                              (int16_t)(dialog.window->innerTop + 6 + 13 * row + 6), buttons};
+        return dialog.proc(DM_POINTER, 0, &event, &dialog);
+    };
+    EXPECT_EQ(at(3, POINTER_PRESS, 1), DR_CONTINUE);
+    EXPECT_EQ(DialogCurrentItem(&dialog), 0) << "the press focused the group";
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_TRUE(items[0].flags & DI_CHANGED);
+    at(2, POINTER_MOVE, 1);
+    EXPECT_EQ(Selected(), 1);
+    at(0, POINTER_MOVE, 1); // over the caption: no choice
+    EXPECT_EQ(Selected(), 1);
+    at(0, POINTER_RELEASE, 0);
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(at(1, POINTER_PRESS, 2, 1), DR_IGNORED) << "the right button";
+    EXPECT_EQ(Selected(), 1);
+    at(1, POINTER_RELEASE, 0, 1);
+    EXPECT_EQ(Close(dialog), 1);
+}
+
+} // namespace

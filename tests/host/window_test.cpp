@@ -776,6 +776,48 @@ void PressCloseButton(const std::string& displayName, const std::string& window)
     XCloseDisplay(x);
 }
 
+// The mouse in the window: xdotool's clicks, in a window larger than the screen drawn at
+// scale 2 with a grey margin, land on the LCD pixels the headless run's pointer words name,
+// and save the same bytes.
+TEST_F(WindowRun, ClicksInTheWindowSaveWhatTheSamePointerWordsSave)
+{
+    // Bravo's line at (250, 57), OK at (415, 135), the message box's OK at (320, 133).
+    RunResult headless =
+        Run({"--drive-c", drive.string(), "--keys", "Click@250,57 Click@415,135 Click@320,133"});
+    EXPECT_EQ(headless.status, 0) << headless.stdErr;
+    std::optional<std::string> expected = SavedIcon();
+    ASSERT_EQ(expected, Bytes(records[1]));
+    RemoveSavedIcon();
+
+    Child program = StartProgram(
+        Binary(), {"--window", "--scale", "2", "--drive-c", drive.string()}, DisplayEnv());
+    ASSERT_GT(program.pid, 0);
+    std::string window = WaitForWindow();
+    if (window.empty()) {
+        kill(program.pid, SIGKILL);
+        WaitProgram(program);
+        FAIL() << "the window did not appear";
+    }
+    // 1300 x 420 holds scale 2 with 10 pixels of ground on each side: LCD (x, y) is at
+    // window (10 + 2x, 10 + 2y).
+    RunProgram(xdotool, {"windowsize", "--sync", window, "1300", "420"}, DisplayEnv());
+    auto at = [](int x, int y) {
+        return std::vector<std::string>{std::to_string(10 + 2 * x + 1),
+                                        std::to_string(10 + 2 * y + 1)};
+    };
+    std::vector<std::string> args{"mousemove", "--window", window};
+    for (const auto& place : {at(250, 57), at(415, 135), at(320, 133)}) {
+        std::vector<std::string> step = args;
+        step.insert(step.end(), place.begin(), place.end());
+        RunProgram(xdotool, step, DisplayEnv());
+        RunProgram(xdotool, {"click", "1"}, DisplayEnv());
+        std::this_thread::sleep_for(400ms); // more than a double click's time apart
+    }
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(SavedIcon(), expected);
+}
+
 // The editor in the window on an icon file of the test's own, and the screens and bytes of
 // the same keys typed headless on a copy.
 class EditorWindow : public WindowRun

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/picker.h"
 #include "apps/apps.h"
+#include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
 #include "dialog/msgbox.h"
@@ -11,7 +12,9 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
+#include "ui/fkeybar.h"
 #include "ui/font.h"
 
 namespace testsupport
@@ -21,6 +24,9 @@ inline void ResetToolkitGlobals()
 {
     vor::GfxReset();
     vor::KeysReset();
+    vor::PointerReset();
+    vor::DialogPointerReset();
+    vor::KeyLabelsReset();
     vor::VorReset();
     vor::MemReset();
     vor::FontReset();

@@ -52,13 +52,14 @@ async function editorState(page) {
   }));
 }
 
-// The editor opened by open(); where the last run left unsaved changes, the page asks first
-// and is told to leave without saving.
-async function startEditor(page, open, { unsaved = false } = {}) {
+// The editor opened by open(); where the last run left unsaved changes or an icon saved and
+// not downloaded, the page asks these questions first, each told to leave.
+async function startEditor(page, open, { asks = [] } = {}) {
   const frames = await page.evaluate(() => window.glyfkeepPage.frames);
   await open();
-  if (unsaved) {
-    await page.waitForSelector("#ask[open]");
+  for (const title of asks) {
+    await page.waitForFunction((title) => document.getElementById("ask").open &&
+      document.getElementById("ask-title").textContent === title, title);
     await page.click("#ask-leave");
   }
   await page.waitForFunction((n) => window.glyfkeepPage.frames > n && window.glyfkeepPage.program.mode === "editor" &&
@@ -103,14 +104,15 @@ test("the icon editor in the page", { skip }, async (t) => {
 
   await editCase({ what: "an icon file chosen, keys on the keyboard", open: "chosen", file: "DICE.ICN",
                    bytes: dice, how: "keyboard", keys: "Right Right Space Down F2 Down Down F2 F3 F10 Ctrl+Left Ctrl+Down F7" });
-  await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons", unsaved: true,
+  await editCase({ what: "a new icon, keys from the buttons", open: "new", how: "buttons",
+                   asks: ["Unsaved changes", "Saved but not downloaded"],
                    keys: "Space Right Space Down F2 Right Right F5 F10 F6" });
   // The tools by their letters, Shift and the arrows, the edges, copy and paste.
   await editCase({ what: "the tools, keys on the keyboard", open: "chosen", file: "TOOLS.ICN", bytes: dice,
-                   how: "keyboard", unsaved: true,
+                   how: "keyboard", asks: ["Unsaved changes", "Saved but not downloaded"],
                    keys: "l Space ShiftRight ShiftDown Space U Space Right Right Down Space g End PgDn Space " +
                          "m Space Right Down Space Ctrl+C ShiftRight Ctrl+V Space F10 o Space ShiftDown" });
-  await editCase({ what: "the tools from the buttons", open: "new", how: "buttons",
+  await editCase({ what: "the tools from the buttons", open: "new", how: "buttons", asks: ["Saved but not downloaded"],
                    keys: "u Space Right Right Down Space o Space Down Down Right Right Space m Space Right " +
                          "Space Ctrl+X Down Ctrl+V Space F10 F3" });
 
@@ -134,7 +136,8 @@ test("the icon editor in the page", { skip }, async (t) => {
     await page.setInputFiles("#picture", picture);
     await page.waitForFunction(() => window.glyfkeepPicture.icon);
     assert.deepEqual(await page.evaluate(() => Array.from(window.glyfkeepPicture.icon)), Array.from(dice));
-    await startEditor(page, () => page.click("#editor-picture"), { unsaved: true });
+    await startEditor(page, () => page.click("#editor-picture"),
+                      { asks: ["Unsaved changes", "Saved but not downloaded"] });
     const keys = "F3 Down Space F10";
     await type(page, keys, "buttons");
     const root = drive("editor_picture", { bytes: dice });
@@ -148,7 +151,7 @@ test("the icon editor in the page", { skip }, async (t) => {
   });
 
   await t.test("a screen reader is told the cursor's pixel, the pen, the changes and the box", async () => {
-    await startEditor(page, () => page.click("#editor-new"));
+    await startEditor(page, () => page.click("#editor-new"), { asks: ["Saved but not downloaded"] });
     const told = () => page.textContent("#screen-text");
     assert.equal(await told(), "Pixel 1, 1 of 44 x 32: paper. Pen off. No unsaved change.");
     const steps = [
@@ -172,7 +175,7 @@ test("the icon editor in the page", { skip }, async (t) => {
   await t.test("a file that is no icon is refused as the editor refuses it", async () => {
     const file = path.join(work, "NOTE.ICN");
     fs.writeFileSync(file, Buffer.alloc(100, 0x41));
-    await startEditor(page, () => page.setInputFiles("#editor-file", file), { unsaved: true });
+    await startEditor(page, () => page.setInputFiles("#editor-file", file), { asks: ["Unsaved changes"] });
     await page.waitForFunction(() => window.glyfkeepPage.status !== undefined);
     const state = await editorState(page);
     assert.match(state.status, /Not an icon file \(200 bytes, 44 x 32\): NOTE\.ICN$/);

@@ -1,8 +1,10 @@
 // The page keeps the user's work in the icon editor: every way out of an editor holding
 // unsaved changes asks first (Save, Leave without saving, Back), a reload or a closed tab
 // too; a save asked for there downloads the file, and one that fails leaves the editor as it
-// was; a run that saved nothing offers nothing; the outcome line names the file as the page
-// offers it; a screen reader hears a box's sentences with their stops.
+// was; every way out of an icon saved but not downloaded asks as well (Download, Leave
+// without downloading, Back), until a download; a run that saved nothing offers nothing; the
+// outcome line names the file as the page offers it; a screen reader hears a box's sentences
+// with their stops.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -22,6 +24,7 @@ const now = (page) => page.evaluate(() => ({
   running: window.glyfkeepPage.running,
   unsaved: window.glyfkeepPage.unsaved,
   asking: !!document.getElementById("ask")?.open,
+  question: document.getElementById("ask-title").textContent,
   model: document.getElementById("model").value,
   offered: !document.getElementById("result").classList.contains("hidden"),
   saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
@@ -64,6 +67,32 @@ function drop(page, file) {
   }, [path.basename(file), Array.from(fs.readFileSync(file))]);
 }
 
+// Every way out of the editor: [what, how it is taken, whether the page went where it leads].
+const waysOut = (page) => [
+  ["New icon", () => page.click("#editor-new"), (s) => s.mode === "editor"],
+  ["Run again", () => page.click("#again"), (s) => s.mode === "editor"],
+  ["the switch to the picker", () => page.click("#editor-toggle"), (s) => s.mode === "picker"],
+  ["a model change", () => page.selectOption("#model", "100"), (s) => s.model === "100"],
+  ["another icon file", () => page.setInputFiles("#editor-file", dicePath), (s) => s.mode === "editor"],
+  ["the converted picture", () => page.click("#editor-picture"), (s) => s.mode === "editor"],
+  ["another APPMGR.DAT", () => page.setInputFiles("#file", appmgrPath), (s) => s.mode === "picker"],
+  ["Forget", () => page.click("#forget"), (s) => s.mode === "editor"],
+  ["a dropped APPMGR.DAT", () => drop(page, appmgrPath), (s) => s.mode === "picker"],
+  ["a dropped icon file", () => drop(page, dicePath), (s) => s.mode === "editor"],
+];
+
+// Once the page asks (this question, when one is named).
+function asked(page, title = null) {
+  return page.waitForFunction((title) => document.getElementById("ask").open &&
+    (!title || document.getElementById("ask-title").textContent === title), title);
+}
+
+// The question answered by its button, once the page asks it.
+async function answer(page, button, title = null) {
+  await asked(page, title);
+  await page.click(button);
+}
+
 test("the page keeps the work of the icon editor", { skip }, async (t) => {
   const browser = await launch();
   t.after(() => browser.close());
@@ -83,19 +112,7 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
   await page.waitForFunction(() => window.glyfkeepPicture.icon);
 
   await t.test("every way out of a changed icon asks; Back stays, Leave goes", async () => {
-    const waysOut = [
-      ["New icon", () => page.click("#editor-new"), (s) => s.mode === "editor"],
-      ["Run again", () => page.click("#again"), (s) => s.mode === "editor"],
-      ["the switch to the picker", () => page.click("#editor-toggle"), (s) => s.mode === "picker"],
-      ["a model change", () => page.selectOption("#model", "100"), (s) => s.model === "100"],
-      ["another icon file", () => page.setInputFiles("#editor-file", dicePath), (s) => s.mode === "editor"],
-      ["the converted picture", () => page.click("#editor-picture"), (s) => s.mode === "editor"],
-      ["another APPMGR.DAT", () => page.setInputFiles("#file", appmgrPath), (s) => s.mode === "picker"],
-      ["Forget", () => page.click("#forget"), (s) => s.mode === "editor"],
-      ["a dropped APPMGR.DAT", () => drop(page, appmgrPath), (s) => s.mode === "picker"],
-      ["a dropped icon file", () => drop(page, dicePath), (s) => s.mode === "editor"],
-    ];
-    for (const [what, leave, left] of waysOut) {
+    for (const [what, leave, left] of waysOut(page)) {
       await editor(page);
       await keys(page, "Space");
       const before = await now(page);
@@ -153,6 +170,83 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
     }
   });
 
+  await t.test("every way out of an icon saved but not downloaded asks; Back stays, Leave goes", async () => {
+    for (const [what, leave, left] of waysOut(page)) {
+      await editor(page);
+      await keys(page, "Space F10");
+      const before = await now(page);
+      assert.deepEqual([before.unsaved, before.offered], [false, true], what);
+      await leave();
+      await page.waitForSelector("#ask[open]", { timeout: 5000 }).catch(() => {});
+      let after = await now(page);
+      assert.equal(after.asking, true, `${what}: no question`);
+      assert.equal(after.question, "Saved but not downloaded", what);
+      assert.match(await page.textContent("#ask-text"), /^ICON01\.ICN is saved in the page but not downloaded/, what);
+      assert.deepEqual([await page.textContent("#ask-save"), await page.textContent("#ask-leave")],
+                       ["Download", "Leave without downloading"], what);
+      if (what === "New icon")
+        assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings with the question up");
+      assert.deepEqual([after.run, after.running, after.mode, after.offered, after.model],
+                       [before.run, true, "editor", true, "200"], `${what}: the icon went before the answer`);
+      await page.click("#ask-back");
+      await page.waitForTimeout(100);
+      after = await now(page);
+      assert.deepEqual([after.asking, after.run, after.running, after.offered],
+                       [false, before.run, true, true], `${what}: Back`);
+      await leave();
+      await answer(page, "#ask-leave");
+      await nextRun(page, before.run);
+      after = await now(page);
+      assert.ok(left(after), `${what}: Leave without downloading did not go: ${JSON.stringify(after)}`);
+      if (after.model !== "200")
+        await page.selectOption("#model", "200"); // asks nothing: the icon was left
+    }
+  });
+
+  await t.test("Download downloads the icon saved and goes on; a download asks nothing more", async () => {
+    const cases = [
+      // [what, the icon opened, keys, the questions Run again asks in turn, the file downloaded]
+      ["a run ended with its save", "dice", "Space F10 Esc", ["Saved but not downloaded"], "DICE.ICN"],
+      ["a new icon saved, the editor still on it", "new", "Space F10", ["Saved but not downloaded"], "ICON01.ICN"],
+      // Changed again after the save: Leave without saving leaves the last save undownloaded.
+      ["changes after a save, left without saving", "dice", "Space F10 Down Space",
+       ["Unsaved changes", "Saved but not downloaded"], "DICE.ICN"],
+    ];
+    for (const [what, open, typed, questions, name] of cases) {
+      await editor(page, open);
+      await keys(page, typed);
+      const { run, saved } = await now(page);
+      await page.click("#again");
+      for (const question of questions.slice(0, -1))
+        await answer(page, "#ask-leave", question);
+      await asked(page, questions.at(-1));
+      const [download] = await Promise.all([page.waitForEvent("download"), page.click("#ask-save")]);
+      assert.equal(download.suggestedFilename(), name, what);
+      assert.deepEqual(Array.from(fs.readFileSync(await download.path())), saved, what);
+      await nextRun(page, run);
+      const after = await now(page);
+      assert.deepEqual([after.asking, after.mode, after.running], [false, "editor", true], what);
+      // Downloaded: the next way out asks nothing.
+      await page.click("#editor-new");
+      await nextRun(page, after.run);
+      assert.equal((await now(page)).asking, false, `${what}: asked again after the download`);
+    }
+
+    // The offered link downloaded: nothing to ask; a save after it asks again.
+    await editor(page);
+    await keys(page, "Space F10");
+    await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    let { run } = await now(page);
+    await page.click("#again");
+    await nextRun(page, run);
+    assert.equal((await now(page)).asking, false, "asked after the link's download");
+    await keys(page, "Space F10");
+    ({ run } = await now(page));
+    await page.click("#again");
+    await answer(page, "#ask-leave", "Saved but not downloaded");
+    await nextRun(page, run);
+  });
+
   await t.test("a save that fails keeps the editor and its change, and says no Saved", async () => {
     await editor(page, "dice");
     await keys(page, "Space");
@@ -203,6 +297,8 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
       const after = await now(page);
       assert.equal(after.status, `saved the icon to ${name} (200 bytes)`);
       assert.equal(await page.getAttribute("#download", "download"), name);
+      const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+      assert.equal(download.suggestedFilename(), name); // and the next way out asks nothing
     }
   });
 
@@ -225,7 +321,7 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
     }
   });
 
-  await t.test("a reload or a closed tab asks while the icon holds changes", async () => {
+  await t.test("a reload or a closed tab asks while the icon holds changes or a save not downloaded", async () => {
     // (The browser asks for a reload as for a closed tab; this chromium shows the question for
     // a page that leaves by navigation, not for a tab closed by the test.)
     const asked = [];
@@ -242,6 +338,18 @@ test("the page keeps the work of the icon editor", { skip }, async (t) => {
     await Promise.all([page.waitForNavigation(), page.evaluate(() => location.reload())]);
     await page.waitForFunction(() => window.glyfkeepPage && window.glyfkeepPage.wake);
     assert.deepEqual(asked, ["beforeunload"]);
+    // Saved but not downloaded: asks; downloaded: reloads without a question.
+    await editor(page);
+    await keys(page, "Space F10");
+    const saved = await now(page);
+    await page.evaluate(() => location.reload());
+    await page.waitForTimeout(500);
+    assert.deepEqual(asked, ["beforeunload", "beforeunload"]);
+    assert.deepEqual([(await now(page)).run, (await now(page)).offered], [saved.run, true], "reloaded without asking");
+    await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+    await Promise.all([page.waitForNavigation(), page.evaluate(() => location.reload())]);
+    await page.waitForFunction(() => window.glyfkeepPage && window.glyfkeepPage.wake);
+    assert.deepEqual(asked, ["beforeunload", "beforeunload"]);
     page.off("dialog", answer);
   });
   assert.deepEqual(problems, []);

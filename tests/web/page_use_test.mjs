@@ -1,8 +1,8 @@
 // The page as people use it, in a real browser: no download of an earlier run offered in a
 // new one, the same file chosen again, the keyboard never trapped and the browser's own keys
 // kept, the outcome line kept, keys typed during a restart, a phone's screen and fractional
-// device pixel ratios kept crisp, what a screen reader is told, and the file and model
-// remembered for the next visit until forgotten.
+// device pixel ratios kept crisp, what a screen reader is told (the run's end too), and the
+// file and model remembered for the next visit until forgotten.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -153,7 +153,7 @@ test("a page that works for everyone", { skip }, async (t) => {
     assert.deepEqual(await axeSeriousFindings(page), [], "axe-core's serious findings");
   });
 
-  await t.test("a screen reader is told Saved after a save, and only then", async () => {
+  await t.test("a screen reader is told Saved after a save, and only then, and the run's end", async () => {
     const told = () => page.evaluate(() => [document.getElementById("screen-text").textContent,
                                             document.getElementById("status").textContent]);
     for (const fails of [false, true]) {
@@ -169,8 +169,14 @@ test("a page that works for everyone", { skip }, async (t) => {
         assert.doesNotMatch(screenText + outcome, /Saved/, "Saved spoken after a failed save");
         assert.match(outcome, /^the save failed: SAVED\.ICN: /);
         assert.equal((await state(page)).offered, false);
+        // The list is gone with the run: the screen in words says how the run ended.
+        assert.equal(screenText, "The run ended: " + outcome);
       } else {
         assert.equal(screenText, "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.");
+        await page.click('#keys button[data-key="Enter"]'); // the box closed, the run ends
+        await waitIdle(page);
+        assert.deepEqual(await told(), ["The run ended: saved the icon of Alpha to SAVED.ICN (200 bytes)",
+                                        "saved the icon of Alpha to SAVED.ICN (200 bytes)"]);
       }
     }
   });
