@@ -47,6 +47,10 @@ const char kFooter[] = R"(Keys:
   F10 save into FILE
   Esc drop a shape, selection or paste in progress; else leave (it asks
      first when the icon changed since the last save)
+  The mouse on the grid: a press on paper draws ink along the drag, on ink
+     paper, the right button always paper (one undo step); with a tool, the
+     press and the release are a shape's corners, a click fills; the cursor
+     stays on the last pixel touched. A click on a key label is its key.
   The window's close button is Esc; so is a file dropped on the window, which
   opens once the editor has left (saved or not), not after Back. SIGTERM and
   SIGHUP keep a changed icon in FILE.save (else FILE.save.1, ...: a new file,
