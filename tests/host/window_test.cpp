@@ -1029,6 +1029,38 @@ TEST_F(EditorWindow, AFileDroppedOnAChangeAsksFirst)
     }
 }
 
+// A drag of the real mouse on the editor's grid (the window at scale 1: its pixels are the
+// LCD's) shows and saves what the same pointer words do headless.
+TEST_F(EditorWindow, ADragOfTheMouseDrawsWhatThePointerWordsDraw)
+{
+    // Cell (3, 3) to (6, 3) and down to (6, 5): the grid's cells are 5 pixels from (17, 20).
+    const std::string words = "Press@34,37 Move@49,37 Move@49,47 Release@49,47";
+    fs::path copy = Copy();
+    RunResult headless =
+        Run({"edit", "--drive-c", drive.string(), "--keys", words + " F10 Esc", copy.string()});
+    ASSERT_EQ(headless.status, 0) << headless.stdErr;
+    const std::string expected = testsupport::ReadFileBytes(copy);
+    ASSERT_NE(expected, Bytes(MakeIcon(5)));
+
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    auto move = [&](int x, int y) {
+        RunProgram(xdotool, {"mousemove", "--window", window, std::to_string(x), std::to_string(y)},
+                   DisplayEnv());
+    };
+    move(34, 37);
+    RunProgram(xdotool, {"mousedown", "1"}, DisplayEnv());
+    move(49, 37);
+    move(49, 47);
+    RunProgram(xdotool, {"mouseup", "1"}, DisplayEnv());
+    EXPECT_EQ(ShowsAsHeadless(words), "") << "the drag";
+    Type("F10");
+    Type("Escape");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
+}
+
 TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)
 {
     Child program = StartEditor();
