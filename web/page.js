@@ -16,7 +16,9 @@ const page = {
   running: false,
   starting: false,  // a new instance is being made: keys typed meanwhile wait for it
   early: [],        // the names of keys typed while no instance could take them yet
-  keys: [],         // BIOS codes the program has not taken yet
+  keys: [],         // BIOS codes and pointer input the program has not taken yet
+  pointed: [],      // the pointer input given, in order (web/lcd_screen.js packs it)
+  pointerShown: undefined, // the program shows the mouse's pointer (the host's stands for it)
   wake: null,       // resolves the program's wait for a key
   errors: [],       // the program's own lines on its error stream
   frames: 0,
@@ -112,12 +114,18 @@ function give(name) {
     return;
   page.keyTimes.push(performance.now());
   page.given.push(code);
+  hand(code);
+}
+
+// A key's code or what the pointer did (web/lcd_screen.js) to the program: at once when it
+// waits, else queued for its next look.
+function hand(input) {
   if (page.wake) {
     const wake = page.wake;
     page.wake = null;
-    wake(code);
+    wake(input);
   } else {
-    page.keys.push(code);
+    page.keys.push(input);
   }
 }
 
@@ -131,8 +139,24 @@ function userWords(line) {
   return line.replace(/\/edit\/|\/drive\/_DAT\/|\bD:\\(?=[^\\\s]+\.ICN)/g, "");
 }
 
+// What the pointer did on the screen, during a run (before one and after it, nothing).
+function givePointer(input) {
+  if (!page.running)
+    return;
+  page.pointed.push(input);
+  hand(input);
+}
+
+// The host's pointer over the screen stands for the palmtop's: shown while the program shows
+// the mouse's, hidden while it hides it (the LCD never draws one of its own here).
+function showPointer(shown) {
+  screen.style.cursor = shown ? "" : "none";
+  page.pointerShown = shown;
+}
+
 function ended(status, outcome, saved) {
   page.running = false;
+  screen.style.cursor = ""; // the page's own again
   page.unsaved = false;
   if (status === 0)
     accepted();
@@ -171,6 +195,10 @@ async function start() {
   page.running = false;
   page.starting = true;
   page.keys = [];
+  page.pointed = [];
+  pointerAnew();
+  screen.style.cursor = "";
+  page.pointerShown = undefined; // until the program shows or hides the mouse's
   page.errors = [];
   page.saved = null;
   page.status = undefined;
@@ -196,6 +224,7 @@ async function start() {
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
     glyfkeepEnded: (code, outcome, saved) => { if (run === page.run) ended(code, outcome, saved); },
+    glyfkeepPointerShown: (shown) => { if (run === page.run) showPointer(shown); },
   });
   if (run !== page.run)
     return; // a newer run began while this one was made
@@ -430,6 +459,7 @@ screen.addEventListener("keydown", (event) => {
   give(name);
 });
 screen.addEventListener("mousedown", () => screen.focus());
+const pointerAnew = feedPointer(screen, givePointer);
 for (const button of document.querySelectorAll("#keys button, #editor-keys button, #apps-keys button"))
   button.addEventListener("click", () => { give(button.dataset.key); screen.focus(); });
 
@@ -473,6 +503,8 @@ function watchRatio() {
     .addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
 }
 window.addEventListener("resize", fit);
+wholeScreenButton($("whole-screen"), $("stage"), fit);
+keepFitted(fit);
 watchRatio();
 recall();
 fit();

@@ -39,17 +39,26 @@ function give(name) {
   const code = page.running ? page.codes.get(name) : 0;
   if (!code)
     return;
+  hand(code);
+}
+
+// A key's code or what the pointer did (web/lcd_screen.js), during a run: at once when the
+// program waits, else queued for its next look.
+function hand(input) {
+  if (!page.running)
+    return;
   if (page.wake) {
     const wake = page.wake;
     page.wake = null;
-    wake(code);
+    wake(input);
   } else {
-    page.keys.push(code);
+    page.keys.push(input);
   }
 }
 
 function ended(status, outcome) {
   page.running = false;
+  screen.style.cursor = "";
   page.status = status;
   page.hotKeys = new Set();
   const lines = page.errors.concat(outcome ? [PROGRAM.name + ": " + outcome] : []);
@@ -183,6 +192,8 @@ async function start() {
   const run = ++page.run;
   page.running = false;
   page.keys = [];
+  pointerAnew();
+  screen.style.cursor = "";
   page.errors = [];
   page.wake = null;
   page.status = undefined;
@@ -198,6 +209,8 @@ async function start() {
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
     glyfkeepEnded: (code, outcome) => { if (run === page.run) ended(code, outcome); },
+    // The host's pointer over the screen while the program shows the mouse's.
+    glyfkeepPointerShown: (shown) => { if (run === page.run) screen.style.cursor = shown ? "" : "none"; },
   });
   if (run !== page.run)
     return;
@@ -244,6 +257,7 @@ screen.addEventListener("keydown", (event) => {
   give(name);
 });
 screen.addEventListener("mousedown", () => screen.focus());
+const pointerAnew = feedPointer(screen, hand);
 $("again").addEventListener("click", () => start());
 $("model").addEventListener("change", () => start());
 $("put").addEventListener("change", () => {
@@ -259,6 +273,8 @@ $("empty").addEventListener("click", () => {
 });
 const fit = () => fitScreen(screen, 240);
 window.addEventListener("resize", fit);
+wholeScreenButton($("whole-screen"), $("stage"), fit);
+keepFitted(fit);
 fit();
 showDrive();
 start();

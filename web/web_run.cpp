@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -19,7 +20,8 @@ namespace web
 namespace
 {
 
-// The page's side: the frame, the screen in words, the next key, the end of the run.
+// The page's side: the frame, the screen in words, the next input (a key or what the pointer
+// did), whether the page shows its own pointer over the screen, the end of the run.
 // The JavaScript inside these must stay as written.
 // clang-format off
 EM_JS(void, PagePresent, (const uint8_t* bits, int length), {
@@ -31,6 +33,10 @@ EM_JS(void, PageDescribe, (const char* text), {
 });
 EM_ASYNC_JS(int, PageNextKey, (), { return await Module.glyfkeepNextKey(); });
 EM_JS(int, PagePendingKey, (), { return Module.glyfkeepPendingKey(); });
+EM_JS(void, PagePointerShown, (int shown), {
+    if (Module.glyfkeepPointerShown)
+        Module.glyfkeepPointerShown(!!shown);
+});
 EM_JS(void, PageEnded, (int status, const char* outcome, int offer), {
     Module.glyfkeepEnded(status, UTF8ToString(outcome), !!offer);
 });
@@ -41,8 +47,8 @@ EM_ASYNC_JS(void, PageHalt, (), { await new Promise(function() {}); });
 
 const WebProgram* program = nullptr;
 lxsim::Machine* machine = nullptr;
-std::deque<uint16_t> typed; // keys taken from the page that the buffer had no room for yet
-bool waited = false;        // the program has waited for a key: the page shows that screen
+std::deque<lxsim::ScriptEvent> typed; // the page's input the palmtop has not taken yet
+bool waited = false; // the program has waited for a key: the page shows that screen
 std::optional<std::string> reported;
 
 void TakeReportedLine(const char* line)
@@ -64,13 +70,54 @@ void Report(host::RunEnd end, int status)
     PageEnded(status, ending.line.c_str(), ending.offer);
 }
 
-// Keys the page has queued go into the palmtop's buffer as it has room.
+// The page's input as the palmtop takes it: a BIOS key code (below 10000h), or what the
+// pointer did, as the page's pointerInput() (web/lcd_screen.js) packs it: bit 24 set, the
+// kind in bits 21-22 (0 a move, 1 a press, 2 a release), the button in bit 20 (0 left,
+// 1 right), y in bits 10-17 and x in bits 0-9, in the LCD's pixels.
+lxsim::ScriptEvent Unpack(int input)
+{
+    lxsim::ScriptEvent event;
+    if (!(input & 0x1000000)) {
+        event.key = (uint16_t)input;
+        return event;
+    }
+    event.isPointer = true;
+    int kind = input >> 21 & 3;
+    event.pointer.kind = kind == 1   ? lxsim::PointerEvent::Kind::Press
+                         : kind == 2 ? lxsim::PointerEvent::Kind::Release
+                                     : lxsim::PointerEvent::Kind::Move;
+    event.pointer.button = input >> 20 & 1 ? lxsim::PointerEvent::Right : lxsim::PointerEvent::Left;
+    event.pointer.x = std::min(input & 0x3FF, lxsim::Lcd::kWidth - 1);
+    event.pointer.y = std::min(input >> 10 & 0xFF, lxsim::Lcd::kHeight - 1);
+    return event;
+}
+
+// The page's input in its order, as the window's launcher feeds the palmtop: keys into its
+// buffer while it has room; the mouse one press, release or drag step a wait, after the keys
+// typed before it, so that the program sees each (a move with no button held only places the
+// pointer, and the next input follows at once).
 void Feed()
 {
-    for (int code = 0; (code = PagePendingKey()) != 0;)
-        typed.push_back((uint16_t)code);
-    while (!typed.empty() && machine->keyboard.Store(typed.front()))
+    for (int input = 0; (input = PagePendingKey()) != 0;)
+        typed.push_back(Unpack(input));
+    bool keyStored = false;
+    while (!typed.empty()) {
+        const lxsim::ScriptEvent& next = typed.front();
+        if (!next.isPointer) {
+            if (!machine->keyboard.Store(next.key))
+                return;
+            keyStored = true;
+            typed.pop_front();
+            continue;
+        }
+        if (keyStored || machine->keyboard.Buffered() > 0)
+            return; // the keys typed before it are read first
+        lxsim::PointerEvent event = next.pointer;
         typed.pop_front();
+        machine->mouse.Apply(event);
+        if (event.kind != lxsim::PointerEvent::Kind::Move || machine->mouse.buttons() != 0)
+            return;
+    }
 }
 
 } // namespace
@@ -104,12 +151,16 @@ int WebRun(const WebProgram& run, int model)
             PageDescribe(program->describe().c_str());
         Feed();
     };
-    // With no key queued, the program waits for the page's next key.
+    // With nothing queued, the program waits for the page's next key or pointer event.
     keyboard.onEmpty = [] {
         if (typed.empty())
-            typed.push_back((uint16_t)PageNextKey());
+            typed.push_back(Unpack(PageNextKey()));
         Feed();
     };
+    // Double clicks by the user's own timing; the page's own pointer over the screen while
+    // the program shows the mouse's (the LCD draws none).
+    machine->clock.FollowHostTime();
+    machine->mouse.onShow = [](bool shown) { PagePointerShown(shown); };
     machine->onExit = [](int status) {
         Report(host::RunEnd::Exited, status);
         PageHalt();

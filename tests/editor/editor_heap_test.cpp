@@ -29,7 +29,9 @@ reliability::PickerOutcome RunRounds(int keys)
         all.insert(all.end(), round.begin(), round.end());
     EditorDrives drives;
     reliability::WriteBytes(drives.File("ICON.ICN"), PaddedIcon(8));
-    auto outcome = RunEditorKeys(drives, all, "D:\\ICON.ICN", {}, 200, 60);
+    // 100,000 keys take 14 s of processor time under the sanitizers: a limit that only a
+    // hung run meets, not a starved one beside a parallel suite on a loaded machine.
+    auto outcome = RunEditorKeys(drives, all, "D:\\ICON.ICN", {}, 200, 300);
     EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
     EXPECT_EQ(outcome.keysRead, (int)all.size());
     return outcome;

@@ -13,6 +13,7 @@
 #include "tests/host/launcher_process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/drive_files.h"
+#include "tests/support/fixed_address_layout.h"
 
 namespace e2e
 {
@@ -105,6 +106,9 @@ class SaveKill : public LauncherTest
 
     std::string strace;
     std::string appmgr;
+    // Every kill point is found by its name and its count from the start of the run, which
+    // the listing run and each killed run must agree on.
+    testsupport::FixedAddressLayout sameLayoutEveryRun;
     const std::string oldIcon = Bytes(MakeIcon(7)), newIcon = Bytes(MakeIcon(1));
 };
 
@@ -121,6 +125,9 @@ void SaveKill::KillAtEachCall()
     if (calls.empty())
         GTEST_SKIP() << "strace cannot trace here (no ptrace in this sandbox?)";
     ASSERT_GT(calls.size(), 5u);
+    if (!sameLayoutEveryRun.Fixed())
+        std::printf("note: the address layout is random here (the sandbox refused to fix it): "
+                    "under a sanitizer a kill point may fall on another call\n");
 
     int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
     for (const Call& call : calls) {

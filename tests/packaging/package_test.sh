@@ -27,12 +27,18 @@ fail() { echo "package test: $*" >&2; exit 1; }
 if [[ $mode == lintian ]]; then
   status=0
   for package in "$work"/out/*.deb; do
-    # Root is no reason to fail here: lintian only reads the package.
-    lintian --pedantic --fail-on error,warning,pedantic "$package" 2>&1 |
-      grep -v 'running with root privileges' || true
-    lintian --pedantic --fail-on error,warning,pedantic "$package" >/dev/null 2>&1 ||
-      { echo "lintian: $(basename "$package") has tags"; status=1; }
-    [[ $status -ne 0 ]] || echo "lintian --pedantic: $(basename "$package") clean"
+    # One run for both its tags and its status (a run takes seconds). Root is no reason to
+    # fail here: lintian only reads the package.
+    tags=0
+    lintian --pedantic --fail-on error,warning,pedantic "$package" >"$work/lintian.log" 2>&1 ||
+      tags=1
+    grep -v 'running with root privileges' "$work/lintian.log" || true
+    if [[ $tags -ne 0 ]]; then
+      echo "lintian: $(basename "$package") has tags"
+      status=1
+    else
+      echo "lintian --pedantic: $(basename "$package") clean"
+    fi
   done
   exit $status
 fi

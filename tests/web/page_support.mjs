@@ -174,3 +174,28 @@ export async function axeSeriousFindings(page) {
     .filter((v) => v.impact === "serious" || v.impact === "critical")
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
 }
+
+// The screen's box (its place in the window, whose device pixels it must meet), the window's,
+// how wide the page is, and the size of every visible control.
+export function measureLayout(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    const root = document.documentElement;
+    const controls = [...document.querySelectorAll("button, select, input, a[href], [role=button]")]
+      .filter((element) => element.checkVisibility() && !element.closest(".sr-only"))
+      .map((element) => {
+        const rect = element.getBoundingClientRect();
+        return { what: element.id || element.textContent.trim() || element.outerHTML.slice(0, 40),
+                 width: rect.width, height: rect.height };
+      });
+    return { left: box.left, top: box.top, width: box.width, height: box.height,
+             ratio: devicePixelRatio, windowWidth: root.clientWidth, windowHeight: innerHeight,
+             scrollWidth: root.scrollWidth, controls };
+  });
+}
+
+// The controls of a measured layout that a finger could miss: under 44 CSS pixels either way.
+export function smallTargets(layout) {
+  return layout.controls.filter((c) => c.width < 44 || c.height < 44)
+    .map((c) => `${c.what} ${c.width.toFixed(1)} x ${c.height.toFixed(1)}`);
+}

@@ -212,30 +212,40 @@ test("a page that works for everyone", { skip }, async (t) => {
   await page.screenshot({ path: path.join(path.dirname(pagePath), "page.png") });
 });
 
-// Every device pixel of the screen is the LCD's paper or ink, and each LCD pixel a square of
-// whole device pixels: the picture is crisp.
+// Every device pixel of the screen is the LCD's paper or ink, that of the LCD pixel under its
+// centre, and the screen starts on a whole device pixel: the picture is crisp at a scale of
+// whole device pixels, and at a fraction (a phone's width) its pixels are whole device pixels
+// of their own colour, never a blend.
 async function assertCrisp(page, what) {
   const box = await page.evaluate(() => {
-    const screen = document.getElementById("screen"), r = screen.getBoundingClientRect();
-    return { left: (r.left + screen.clientLeft) * devicePixelRatio,
-             top: (r.top + screen.clientTop) * devicePixelRatio, scale: window.glyfkeepPage.scale };
+    const screen = document.getElementById("screen");
+    screen.scrollIntoView({ block: "nearest" });
+    const r = screen.getBoundingClientRect();
+    return { left: (r.left + screen.clientLeft) * devicePixelRatio, top: (r.top + screen.clientTop) * devicePixelRatio,
+             across: r.width * devicePixelRatio, down: r.height * devicePixelRatio };
   });
-  assert.ok(Number.isInteger(box.scale), `${what}: ${box.scale} device pixels per LCD pixel`);
   const near = (v) => Math.abs(v - Math.round(v)) < 0.01;
   assert.ok(near(box.left) && near(box.top), `${what}: the screen starts between device pixels: ${JSON.stringify(box)}`);
+  assert.ok(near(box.across) && near(box.down), `${what}: the screen's size between device pixels: ${JSON.stringify(box)}`);
   const view = decodePng(await page.screenshot()); // the viewport, in device pixels
   const x0 = Math.round(box.left), y0 = Math.round(box.top);
-  assert.ok(x0 + 640 * box.scale <= view.width && y0 + 200 * box.scale <= view.height, `${what}: the screen is in view`);
+  const across = Math.round(box.across), down = Math.round(box.down);
+  assert.ok(x0 + across <= view.width && y0 + down <= view.height, `${what}: the screen is in view`);
   const bits = await screenBits(page);
   const colours = await page.evaluate(() => window.glyfkeepPage.colours);
+  // A device pixel is the colour of an LCD pixel it covers: at a whole scale that is one, at a
+  // fraction the browser's nearest pixel may be either of two beside a boundary.
+  const inkAt = (lx, ly) => (bits[ly * 80 + (lx >> 3)] & (0x80 >> (lx & 7))) ? 1 : 0;
+  const covered = (from, size, count) => [Math.floor(from * count / size), Math.floor(((from + 1) * count - 1) / size)];
   let wrong = 0;
-  for (let y = 0; y < 200 * box.scale; ++y)
-    for (let x = 0; x < 640 * box.scale; ++x) {
-      const lx = Math.floor(x / box.scale), ly = Math.floor(y / box.scale);
-      const ink = bits[ly * 80 + (lx >> 3)] & (0x80 >> (lx & 7));
-      const want = colours[ink ? 1 : 0], at = ((y0 + y) * view.width + x0 + x) * 4;
-      if (Math.abs(view.rgba[at] - want[0]) > 2 || Math.abs(view.rgba[at + 1] - want[1]) > 2 ||
-          Math.abs(view.rgba[at + 2] - want[2]) > 2)
+  for (let y = 0; y < down; ++y)
+    for (let x = 0; x < across; ++x) {
+      const at = ((y0 + y) * view.width + x0 + x) * 4;
+      const is = (c) => Math.abs(view.rgba[at] - c[0]) <= 2 && Math.abs(view.rgba[at + 1] - c[1]) <= 2 &&
+                        Math.abs(view.rgba[at + 2] - c[2]) <= 2;
+      const [xa, xb] = covered(x, across, 640), [ya, yb] = covered(y, down, 200);
+      const candidates = new Set([inkAt(xa, ya), inkAt(xb, ya), inkAt(xa, yb), inkAt(xb, yb)]);
+      if (![...candidates].some((ink) => is(colours[ink])))
         ++wrong;
     }
   assert.equal(wrong, 0, `${what}: device pixels not of their LCD pixel's colour`);

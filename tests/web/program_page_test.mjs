@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { native, skip, work, openPage, launch, waitIdle, screenBits } from "./page_support.mjs";
+import { native, skip, work, openPage, launch, waitIdle, screenBits, measureLayout, smallTargets } from "./page_support.mjs";
 
 // The native run of a key script: the screen of its last wait (or of its end) and its line.
 function runNative(keys) {
@@ -22,7 +22,8 @@ function runNative(keys) {
 }
 
 // Each case: the key script, and the same keys for the page, each "type:TEXT" on the
-// keyboard, "press:KEY" (playwright's name) on the keyboard, or "button:KEY" on the page.
+// keyboard, "press:KEY" (playwright's name) on the keyboard, "button:KEY" on the page, or
+// "click:X,Y" by the mouse on the screen at that LCD pixel.
 const CASES = [
   { name: "a name and Enter greets", keys: '"Ada" Enter Enter',
     page: ["type:Ada", "press:Enter", "button:Enter"], line: "greeter: greeted Ada" },
@@ -37,6 +38,8 @@ const CASES = [
   { name: "a name edited, Tab to Greet and Enter", keys: '"Bo" Backspace Tab Enter Enter',
     page: ["type:Bo", "button:Backspace", "button:Tab", "press:Enter", "button:Enter"],
     line: "greeter: greeted B" },
+  { name: "Greet clicked on the screen", keys: '"Ada" Click@292,119 Enter',
+    page: ["type:Ada", "click:292,119", "press:Enter"], line: "greeter: greeted Ada" },
 ];
 
 test("the greeter's page against the native greeter", { skip }, async (t) => {
@@ -52,6 +55,11 @@ test("the greeter's page against the native greeter", { skip }, async (t) => {
           const [how, what] = step.split(":");
           if (how === "button") {
             await page.click(`#keys button[data-key="${what}"]`);
+          } else if (how === "click") {
+            // The middle of that LCD pixel on the screen, through the canvas's scale.
+            const [x, y] = what.split(",").map(Number);
+            const box = await page.locator("#screen").boundingBox();
+            await page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 200);
           } else {
             await page.focus("#screen");
             await (how === "type" ? page.keyboard.type(what) : page.keyboard.press(what));
@@ -74,6 +82,27 @@ test("the greeter's page against the native greeter", { skip }, async (t) => {
     await page.keyboard.press("Shift+Escape");
     assert.equal(await page.evaluate(() => document.activeElement.id), "again");
     assert.deepEqual(problems, []);
+
+    // On a phone on its side: the screen across the whole width at whole device pixels, its
+    // full-screen button, nothing wider than the window, every control big enough for a finger.
+    await t.test("on a phone", async () => {
+      const context = await browser.newContext({ viewport: { width: 667, height: 375 }, deviceScaleFactor: 2,
+                                                 isMobile: true, hasTouch: true });
+      const { page: phone } = await openPage(context);
+      await waitIdle(phone);
+      for (const whole of [false, true]) {
+        if (whole) {
+          await phone.tap("#whole-screen");
+          await phone.waitForFunction(() => document.getElementById("stage").classList.contains("whole"));
+        }
+        const at = await measureLayout(phone);
+        assert.equal(at.width * at.ratio, 1334, `the screen ${at.width} wide (full screen: ${whole})`);
+        assert.equal(at.height * at.ratio, 417); // 1334 x 200 / 640, the nearest whole pixel
+        assert.ok(at.scrollWidth <= at.windowWidth, `the page ${at.scrollWidth} wide`);
+        assert.deepEqual(smallTargets(at), []);
+      }
+      await context.close();
+    });
   } finally {
     await browser.close();
   }
