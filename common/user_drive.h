@@ -10,7 +10,7 @@ namespace host
 
 struct DriveResult {
     std::optional<std::filesystem::path> folder;
-    std::string error; // one line when folder is null
+    std::string error;   // one line when folder is null
     bool copied = false; // folder is a copy made for this run alone (see RemoveOpenedCopy)
 };
 

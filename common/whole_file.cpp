@@ -417,86 +417,95 @@ void WholeFileWriter::Abandon()
     open_ = 0;
 }
 
+bool WholeFileWriter::GiveName(Pending& p, Given& how, std::string& refused)
+{
+    const int folder = FolderFd(p.folder);
+    const char* temporary = p.slot->name;
+    const char* name = p.leaf.c_str();
+    int cause = 0;
+    how = Given::New;
+    struct stat info;
+    bool exists = fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    if (p.replace && exists) {
+        // Checked again: what is there may have changed since the file was written.
+        if (const char* kind = KindOfEntry(info.st_mode)) {
+            refused = p.file.string() + ": " + ReplaceRefusal(kind);
+            return false;
+        }
+        // The old file keeps the temporary's name until every name is given.
+        how = Given::Exchanged;
+        if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0) {
+            cause = errno;
+            if (cause == EINVAL || cause == ENOSYS) {
+                how = Given::Replaced; // no exchange here: replaced for good
+                cause = ::renameat(folder, temporary, folder, name) == 0 ? 0 : errno;
+            }
+        }
+    } else if (renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) != 0) {
+        cause = errno;
+        // A file system without the rename that never replaces: a hard link, which never
+        // replaces either, and the temporary's name removed.
+        if (cause == EINVAL || cause == ENOSYS) {
+            cause = ::linkat(folder, temporary, folder, name, 0) == 0 ? 0 : errno;
+            if (cause == 0)
+                ::unlinkat(folder, temporary, 0);
+        }
+    }
+    if (cause) {
+        refused = p.file.string() + ": " +
+                  (cause == EEXIST ? "it exists already (--force replaces it)"
+                                   : "cannot take its name: " + Reason(cause, ""));
+        return false;
+    }
+    return true;
+}
+
+bool WholeFileWriter::TakeBack(const std::vector<Given>& given)
+{
+    // A replaced file comes back, a new one goes. Abandon then removes a temporary only
+    // while it holds the new file.
+    bool settled = true;
+    for (size_t i = given.size(); i-- > 0;) {
+        Pending& p = pending_[i];
+        const int folder = FolderFd(p.folder);
+        const char* name = p.leaf.c_str();
+        if (given[i] == Given::Exchanged) {
+            if (InFolder(folder, [&] {
+                    return renameat2(folder, p.slot->name, folder, name, RENAME_EXCHANGE);
+                }) != 0)
+                settled = false;
+        } else if (given[i] == Given::New) {
+            if (IsTheFile(folder, name, p.device, p.inode) &&
+                InFolder(folder, [&] { return ::unlinkat(folder, name, 0); }) != 0)
+                settled = false;
+        } else {
+            settled = false; // the old file is gone: the new one stays in its place
+        }
+    }
+    return settled;
+}
+
 bool WholeFileWriter::GiveNames(std::vector<std::string>& errors)
 {
-    // How each name was given, so that a later refusal can take it back.
-    enum How { New, Exchanged, Replaced };
-    std::vector<How> given;
-    std::string refused;
+    std::vector<Given> given;
     for (Pending& p : pending_) {
-        const int folder = FolderFd(p.folder);
-        const char* temporary = p.slot->name;
-        const char* name = p.leaf.c_str();
-        int cause = 0;
-        How how = New;
-        struct stat info;
-        bool exists = fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0;
-        if (p.replace && exists) {
-            // Checked again: what is there may have changed since the file was written.
-            if (const char* kind = KindOfEntry(info.st_mode)) {
-                refused = p.file.string() + ": " + ReplaceRefusal(kind);
-                break;
-            }
-            // The old file keeps the temporary's name until every name is given.
-            how = Exchanged;
-            if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0) {
-                cause = errno;
-                if (cause == EINVAL || cause == ENOSYS) {
-                    how = Replaced; // no exchange here: replaced for good
-                    cause = ::renameat(folder, temporary, folder, name) == 0 ? 0 : errno;
-                }
-            }
-        } else if (renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) != 0) {
-            cause = errno;
-            // A file system without the rename that never replaces: a hard link, which never
-            // replaces either, and the temporary's name removed.
-            if (cause == EINVAL || cause == ENOSYS) {
-                cause = ::linkat(folder, temporary, folder, name, 0) == 0 ? 0 : errno;
-                if (cause == 0)
-                    ::unlinkat(folder, temporary, 0);
-            }
-        }
-        if (cause) {
-            refused = p.file.string() + ": " +
-                      (cause == EEXIST ? "it exists already (--force replaces it)"
-                                       : "cannot take its name: " + Reason(cause, ""));
-            break;
+        Given how;
+        std::string refused;
+        if (!GiveName(p, how, refused)) {
+            // The names given are taken back, then every temporary goes.
+            errors.push_back(refused);
+            if (!TakeBack(given))
+                errors.push_back("some of the files written before it could not be taken back");
+            Abandon();
+            return false;
         }
         given.push_back(how);
-    }
-    if (!refused.empty()) {
-        errors.push_back(refused);
-        // The names given are taken back, newest first: a replaced file comes back, a new one
-        // goes; then every temporary goes.
-        // Abandon then removes a temporary only while it holds the new file.
-        bool unsettled = false;
-        for (size_t i = given.size(); i-- > 0;) {
-            Pending& p = pending_[i];
-            const int folder = FolderFd(p.folder);
-            const char* name = p.leaf.c_str();
-            if (given[i] == Exchanged) {
-                if (InFolder(folder, [&] {
-                        return renameat2(folder, p.slot->name, folder, name, RENAME_EXCHANGE);
-                    }) != 0)
-                    unsettled = true;
-            } else if (given[i] == New) {
-                if (IsTheFile(folder, name, p.device, p.inode) &&
-                    InFolder(folder, [&] { return ::unlinkat(folder, name, 0); }) != 0)
-                    unsettled = true;
-            } else {
-                unsettled = true; // the old file is gone: the new one stays in its place
-            }
-        }
-        if (unsettled)
-            errors.push_back("some of the files written before it could not be taken back");
-        Abandon();
-        return false;
     }
     // Every name is given: the files replaced go, and no temporary is left.
     for (size_t i = 0; i < pending_.size(); ++i) {
         Pending& p = pending_[i];
         const int folder = FolderFd(p.folder);
-        if (given[i] == Exchanged)
+        if (given[i] == Given::Exchanged)
             InFolder(folder, [&] { return ::unlinkat(folder, p.slot->name, 0); });
         FreeSlot(p.slot);
         placed_.push_back(p.file);

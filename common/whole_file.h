@@ -80,6 +80,12 @@ class WholeFileWriter
     int FolderOf(const std::filesystem::path& file, std::string& error);
     bool SyncAll(std::vector<std::string>& errors);
     bool GiveNames(std::vector<std::string>& errors);
+    // How a file's name was given, so that a later refusal can take it back.
+    enum class Given { New, Exchanged, Replaced };
+    // The file's name given to its temporary; false with the refusal when it cannot be.
+    bool GiveName(Pending& p, Given& how, std::string& refused);
+    // The names given taken back, newest first; false when some could not be.
+    bool TakeBack(const std::vector<Given>& given);
     void Abandon();
     std::vector<Folder> folders_;
     std::vector<Pending> pending_;

@@ -1,8 +1,12 @@
-// The public dialog calls: create, fill, show, focus, run, read what changed, read and
-// close a dialog.
+// The public dialog calls: create, fill, show, focus, run, read what changed and which
+// dialog runs, read and close a dialog.
 // They are thin: everything a dialog does goes through its dialog function (proc), so a
 // dialog may bring its own behaviour; the toolkit's dialogs all use DialogProc.
 #include "dialog/dialog.h"
+
+#include <ctype.h>
+#include <string.h>
+
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
@@ -13,6 +17,10 @@ namespace vor
 
 namespace
 {
+
+// The dialog whose DialogRun reads the keys now; the one under it is kept on the run's
+// own stack, so a dialog run over another hands the keys back when it ends.
+const Dialog* runningDialog = nullptr;
 
 // Each step starts with no item changed, so DialogChanged speaks of that step alone.
 void ForgetChanges(Dialog* dialog)
@@ -73,6 +81,8 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
 {
     KeyCode key;
     int16_t result;
+    const Dialog* under = runningDialog;
+    runningDialog = dialog;
     PointerEvent event;
     for (;;) {
         key = 0;
@@ -101,9 +111,37 @@ int16_t DialogRun(Dialog* dialog, KeyCode* keyOut)
         if (result >= DR_CANCEL || keyOut != nullptr)
             break;
     }
+    runningDialog = under;
     if (keyOut != nullptr)
         *keyOut = key;
     return result;
+}
+
+const Dialog* DialogRunning()
+{
+    return runningDialog;
+}
+
+int16_t DialogHotKeys(const Dialog* dialog, char* letters, int16_t room)
+{
+    int16_t count = 0;
+    for (int16_t i = 0; i < dialog->itemCount && count + 1 < room; i++) {
+        const char* label = dialog->items[i].label;
+        const char* mark = label ? strchr(label, '&') : nullptr;
+        if (!mark || !isalnum((unsigned char)mark[1]))
+            continue;
+        char letter = (char)toupper((unsigned char)mark[1]);
+        if (!memchr(letters, letter, (size_t)count))
+            letters[count++] = letter;
+    }
+    if (room > 0)
+        letters[count] = 0;
+    return count;
+}
+
+void DialogReset()
+{
+    runningDialog = nullptr;
 }
 
 int16_t DialogChanged(const Dialog* dialog)

@@ -184,6 +184,24 @@ int16_t DialogCurrentItem(const Dialog* dialog);
 /// every key and every pointer event, storing the key there (0 for a pointer event, and
 /// when DLG_NOWAIT found nothing waiting). Only while shown.
 int16_t DialogRun(Dialog* dialog, KeyCode* keyOut);
+/// @brief The dialog whose DialogRun is under way, or null when none is.
+///
+/// While a dialog runs over another (a message box or the file dialog asked from a step of
+/// the program's own), the answer is the one on top, which takes the keys; when its
+/// DialogRun returns, the one under it again. Between two calls of DialogRun with keyOut
+/// (a program's own loop) the answer is null: read it while a key is being waited for, as
+/// whoever runs the program does.
+const Dialog* DialogRunning();
+/// @brief The hot-key characters of a dialog's items, the letters and digits after the '&'
+/// of their labels, which Alt with the character reaches (DialogProc).
+///
+/// Writes them into letters in upper case, in item order, each once, and a terminating 0;
+/// a label without '&', or with '&' before another character, gives none. room is the size
+/// of letters in bytes (at least 1; characters past it are left out). Answers how many
+/// were written. Reads only the items' labels: valid whenever the records are.
+int16_t DialogHotKeys(const Dialog* dialog, char* letters, int16_t room);
+/// No dialog running, as at load time (for tests, and after a run abandoned in a dialog).
+void DialogReset();
 /// @brief The item whose value the last DialogRun step changed, or -1 when none did.
 ///
 /// A step is one key that DialogRun handed to the dialog (with keyOut null, the last key of

@@ -103,6 +103,31 @@ std::string SoFar(const lxsim::Machine& machine)
     return vor::EditorLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
 }
 
+// Why the file (absolute, no link) and its folder cannot be edited: not an icon, not
+// readable, or in a folder that is missing or cannot be listed; empty when they can.
+std::string WhyNotEditable(const fs::path& file, const fs::path& absolute)
+{
+    std::error_code ec;
+    struct stat info;
+    if (stat(absolute.c_str(), &info) == 0) {
+        std::string why = NotAnIcon(absolute, info);
+        if (!why.empty())
+            return file.string() + ": not an icon file: " + why;
+    } else if (errno != ENOENT) {
+        return file.string() + ": " + std::strerror(errno);
+    } else if (!fs::is_directory(absolute.parent_path(), ec)) {
+        return file.string() + ": its folder " + absolute.parent_path().string() +
+               " does not exist";
+    }
+    // The drive matches names by listing the folder; one that cannot be listed would make
+    // every name look new.
+    fs::directory_iterator listing(absolute.parent_path(), ec);
+    if (ec)
+        return file.string() + ": its folder " + absolute.parent_path().string() +
+               " cannot be listed: " + ec.message();
+    return {};
+}
+
 } // namespace
 
 std::vector<std::string> DropCommandFor(const fs::path& file)
@@ -141,27 +166,8 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
         }
         return CheckEditorFile(resolved, error);
     }
-    struct stat info;
-    if (stat(absolute.c_str(), &info) == 0) {
-        std::string why = NotAnIcon(absolute, info);
-        if (!why.empty()) {
-            error = file.string() + ": not an icon file: " + why;
-            return std::nullopt;
-        }
-    } else if (errno != ENOENT) {
-        error = file.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    } else if (!fs::is_directory(absolute.parent_path(), ec)) {
-        error =
-            file.string() + ": its folder " + absolute.parent_path().string() + " does not exist";
-        return std::nullopt;
-    }
-    // The drive matches names by listing the folder; one that cannot be listed would make
-    // every name look new.
-    fs::directory_iterator listing(absolute.parent_path(), ec);
-    if (ec) {
-        error = file.string() + ": its folder " + absolute.parent_path().string() +
-                " cannot be listed: " + ec.message();
+    if (std::string why = WhyNotEditable(file, absolute); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
     EditorFile edited{absolute.parent_path(),

@@ -44,7 +44,11 @@ const char kFooter[] = R"(Keys:
   F7 undo   F8 redo (the last 64 changes; a stroke, shape or fill is one)
   F9 start from a built-in icon (0 to 20) or an icon record of
      C:\_DAT\APPMGR.DAT (R0, R1, ...)
-  F10 save into FILE
+  F10 save into FILE (after a save as, into the file saved as)
+  Ctrl+S save as, into a file chosen in the file dialog (it asks before it
+     replaces one)
+  Ctrl+O open another icon file, chosen in the file dialog, in this one's place
+     (a changed icon asks first, as Esc does; a file that is no icon is refused)
   Esc drop a shape, selection or paste in progress; else leave (it asks
      first when the icon changed since the last save)
   The mouse on the grid: a press on paper draws ink along the drag, on ink

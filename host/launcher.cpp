@@ -26,6 +26,7 @@
 #include "host/run_timeout.h"
 #include "host/screen_capture.h"
 #include "host/stats.h"
+#include "seam/leave.h"
 #include "seam/outcome.h"
 
 namespace host
@@ -153,6 +154,9 @@ class Run
     // The launcher's start on a dropped file in this run's place; back only when it failed,
     // which the window's title and a line say.
     void StartOnDrop(const std::string& path);
+    // The keys that ask the program to leave its own way (the close button, a drop); none
+    // when it holds nothing to lose.
+    std::vector<uint16_t> CloseKeys() const;
 
     const Program& program_;
     LaunchOptions& options_;
@@ -198,9 +202,7 @@ bool Run::OpenWindowIfAsked()
         // A program that holds work is asked to leave its own way; the keys go after those
         // typed before the close. The close is the question now, not a drop's.
         droppedFile_.reset();
-        std::vector<uint16_t> keys;
-        if (program_.closeKeys && machine_)
-            keys = program_.closeKeys(*machine_);
+        std::vector<uint16_t> keys = CloseKeys();
         if (keys.empty())
             closed_ = true;
         for (uint16_t key : keys)
@@ -211,8 +213,8 @@ bool Run::OpenWindowIfAsked()
         // A program that holds work is asked to leave first, as by the close button; the
         // start on the file waits for the program to end (OnWait forgets it when the user
         // goes back). A second drop while the question is up takes the first one's place.
-        if (!droppedFile_ && program_.closeKeys && machine_) {
-            std::vector<uint16_t> keys = program_.closeKeys(*machine_);
+        if (!droppedFile_) {
+            std::vector<uint16_t> keys = CloseKeys();
             if (!keys.empty()) {
                 droppedFile_ = path;
                 for (uint16_t key : keys)
@@ -236,6 +238,16 @@ bool Run::OpenWindowIfAsked()
             typed_.push_back(lxsim::ScriptEvent{true, 0, event});
         };
     return true;
+}
+
+std::vector<uint16_t> Run::CloseKeys() const
+{
+    // A program built on the package says its keys through the toolkit (VorSetCloseKeys);
+    // the hook is for those of this command.
+    if (program_.closeKeys)
+        return machine_ ? program_.closeKeys(*machine_) : std::vector<uint16_t>{};
+    uint16_t said[vor::CLOSE_KEYS_MAX];
+    return std::vector<uint16_t>(said, said + vor::GetCloseKeys(said));
 }
 
 void Run::StartOnDrop(const std::string& path)
@@ -429,6 +441,7 @@ int Run::Go()
         [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
     Wire(*fiber);
     reportedLine.reset();
+    vor::LeaveReset(); // a run's close keys are its own, not a program's before it
     vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
 
     int status = 0;

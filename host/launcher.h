@@ -90,7 +90,8 @@ struct Program {
     std::function<std::vector<std::string>(const std::filesystem::path& file)> dropCommand;
     // The window's close button (or an interrupt of the window) during the run: the keys by
     // which the program is asked to leave in its own way, as the editor's Esc asks about
-    // unsaved work before it leaves; none: the run ends at once (status 4).
+    // unsaved work before it leaves; none: the run ends at once (status 4). Without the hook,
+    // the keys the program itself gave vor::VorSetCloseKeys (none, unless it did).
     // A file dropped on the window is asked about by the same keys: the start on the file
     // waits until the program has left (a save first, or none, as the user answered).
     std::function<std::vector<uint16_t>(const lxsim::Machine& machine)> closeKeys;

@@ -418,28 +418,54 @@ int Close(DosFile* file)
     return result;
 }
 
+namespace
+{
+
+// Where a rename onto to lands: to itself, or through a symbolic link the file it names,
+// which is replaced while the link is kept (the drive has checked that the link leads to a
+// place inside it). Empty, the cause in errno, when it may not be replaced.
+fs::path RenameTarget(const fs::path& to)
+{
+    struct stat entry;
+    if (lstat(to.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        return to;
+    std::error_code ec;
+    fs::path target = fs::canonical(to, ec);
+    if (ec) {
+        Fail(to, ec.value());
+        return {};
+    }
+    if (WasRead(target)) {
+        Fail(to, EACCES);
+        return {};
+    }
+    return target;
+}
+
+// The rename is done and cannot be undone; a folder that will not sync is recorded for the
+// report, which must not call the save durable.
+void RecordRename(const fs::path& to, const fs::path& target)
+{
+    int syncError = SyncFolder(target);
+    if (Machine* machine = Machine::Current()) {
+        machine->dosRecord.lastReplaced = to;
+        machine->dosRecord.unsyncedRename.reset();
+        if (syncError)
+            machine->dosRecord.unsyncedRename = DosFailure{target.parent_path(), syncError};
+    }
+}
+
+} // namespace
+
 int Rename(const char* fromDosPath, const char* toDosPath)
 {
     auto from = MapPath(fromDosPath);
     auto to = MapPath(toDosPath);
     if (!from || !to)
         return -1;
-    // Through a symbolic link the file it names is replaced and the link kept (the drive has
-    // checked that the link leads to a place inside it).
-    fs::path target = *to;
-    struct stat entry;
-    if (lstat(to->c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
-        std::error_code ec;
-        target = fs::canonical(*to, ec);
-        if (ec) {
-            Fail(*to, ec.value());
-            return -1;
-        }
-        if (WasRead(target)) {
-            Fail(*to, EACCES);
-            return -1;
-        }
-    }
+    fs::path target = RenameTarget(*to);
+    if (target.empty())
+        return -1;
     // The read-only attribute is how a palmtop user protects a file; a rename would go
     // round it, so it is checked here (root's rights included).
     struct stat replaced;
@@ -478,15 +504,7 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         ::unlink(from->c_str());
         Forget(*from);
     }
-    // The rename is done and cannot be undone; a folder that will not sync is recorded for
-    // the report, which must not call the save durable.
-    int syncError = SyncFolder(target);
-    if (Machine* machine = Machine::Current()) {
-        machine->dosRecord.lastReplaced = *to;
-        machine->dosRecord.unsyncedRename.reset();
-        if (syncError)
-            machine->dosRecord.unsyncedRename = DosFailure{target.parent_path(), syncError};
-    }
+    RecordRename(*to, target);
     return 0;
 }
 

@@ -1,7 +1,8 @@
-// The program's report of its run, handed to the seam: the launcher on the host prints it,
-// the palmtop has nobody to tell.
+// The program's report of its run and what it asks of an end from outside, handed to the
+// seam: the launcher and the page on the host read them, the palmtop has nobody to tell.
 #include "platform/program.h"
 
+#include "seam/leave.h"
 #include "seam/outcome.h"
 
 namespace vor
@@ -10,6 +11,16 @@ namespace vor
 void VorReportOutcome(const char* line)
 {
     Outcome(line);
+}
+
+void VorSetCloseKeys(const KeyCode* keys, int16_t count)
+{
+    SetCloseKeys(keys, count);
+}
+
+void VorSetUnsavedWork(int16_t unsaved)
+{
+    SetUnsavedWork(unsaved);
 }
 
 } // namespace vor

@@ -84,15 +84,25 @@ build_web() {
 }
 
 # "run" builds the program alone (its window module comes with it); the rest builds all.
+# A build folder that exists keeps its settings: "run" or "web" after "test" must not turn the
+# tests off, or a later ctest would run the test programs of an older build.
+configure_program_only() {
+  if [ -f build/CMakeCache.txt ]; then
+    cmake -S . -B build
+  else
+    cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
+  fi
+}
+
 build() {
   if [ "$action" = web ]; then
-    cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
+    configure_program_only
     cmake --build build -j"$jobs" --target glyfkeep
     build_web
     return
   fi
   if [ "$action" = run ]; then
-    cmake -S . -B build -DGLYFKEEP_TESTS=OFF -DGLYFKEEP_BENCH=OFF
+    configure_program_only
     cmake --build build -j"$jobs" --target glyfkeep
   else
     cmake -S . -B build -DGLYFKEEP_TESTS=ON -DGLYFKEEP_BENCH=ON

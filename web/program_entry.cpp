@@ -1,17 +1,17 @@
 // The entry of a program's own page: the program's PalmtopMain run by the web host under
 // its name, with its reported line (or its status) as the page's outcome line, the screen in
-// words for screen readers (its texts, and an open message box's focus), and the hot keys of
-// an open message box, which the page then takes as Alt with the letter.
+// words for screen readers (its texts, and an open message box's focus), the hot keys of the
+// dialog waiting for a key, which the page then takes as Alt with the letter, and whether the
+// program holds unsaved work, over which the page asks before it is left.
 #include <emscripten.h>
 
-#include <cctype>
-#include <cstring>
 #include <string>
 
 #include "common/dos_text.h"
 #include "dialog/edit.h"
 #include "dialog/msgbox.h"
 #include "platform/program.h"
+#include "seam/leave.h"
 #include "web/screen_words.h"
 #include "web/web_run.h"
 
@@ -23,28 +23,32 @@ EM_JS(void, PageHotKeys, (const char* letters), {
     if (Module.glyfkeepHotKeys)
         Module.glyfkeepHotKeys(UTF8ToString(letters));
 });
+EM_JS(void, PageUnsaved, (int unsaved), {
+    if (Module.glyfkeepUnsaved)
+        Module.glyfkeepUnsaved(unsaved);
+});
 // clang-format on
 
-// The screen's texts; with a message box up, its focus too, and its hot keys told the page.
+// The screen's texts; with a message box up, its focus too. The page is told the hot keys of
+// the dialog that waits for the key (the message box's, the file dialog's or the program's
+// own), so that Alt with one of them is the program's and not the browser's.
 std::string ProgramScreenText()
 {
     std::string text = web::ScreenWordsNow();
-    std::string letters;
     const vor::Dialog& box = vor::MessageDialog;
     if (box.window) {
         std::string focus;
-        for (int16_t i = 0; i < box.itemCount; ++i) {
-            const char* label = box.items[i].label;
-            const char* mark = label ? strchr(label, '&') : nullptr;
-            if (mark && isalnum((unsigned char)mark[1]))
-                letters += (char)toupper((unsigned char)mark[1]);
-            // The input line's label is its prompt, which the texts already say.
-            if (i == vor::DialogCurrentItem(&box) && box.items[i].handler != vor::IhEdit)
-                focus = label ? web::SpokenLabel(label) : "";
-        }
+        int16_t current = vor::DialogCurrentItem(&box);
+        // The input line's label is its prompt, which the texts already say.
+        if (current >= 0 && box.items[current].handler != vor::IhEdit && box.items[current].label)
+            focus = web::SpokenLabel(box.items[current].label);
         text += ". Focus: " + (focus.empty() ? std::string("the input line") : focus) + ".";
     }
-    PageHotKeys(letters.c_str());
+    char letters[64] = "";
+    if (const vor::Dialog* running = vor::DialogRunning())
+        vor::DialogHotKeys(running, letters, (int16_t)sizeof letters);
+    PageHotKeys(letters);
+    PageUnsaved(vor::HoldsUnsavedWork());
     return host::Utf8FromDos(text);
 }
 

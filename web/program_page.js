@@ -1,8 +1,9 @@
 // The page of any program on the emulated palmtop: its screen on a canvas, its keys (the
 // computer's keyboard while the screen has the focus, and a button for each key the page
-// names), the screen in words for screen readers, its drive C: (files put on it from the
-// computer, the files on it offered for download, kept from run to run), its outcome line,
-// and "Run again", which starts a fresh instance on the same drive.
+// names, Alt with the hot keys of the dialog that waits), the screen in words for screen
+// readers, its drive C: (files put on it from the computer, the files on it offered for
+// download, kept from run to run), its outcome line, "Run again", which starts a fresh
+// instance on the same drive, and a question before the page is left over unsaved work.
 "use strict";
 
 const $ = (id) => document.getElementById(id);
@@ -11,7 +12,7 @@ const DRIVE = "/drive";
 const MAX_FILE = 16 * 1024 * 1024; // a larger file is refused before it is read
 const page = { module: null, run: 0, running: false, keys: [], wake: null, errors: [],
                frames: 0, status: undefined, codes: new Map(), colours: null,
-               hotKeys: new Set(), described: "",
+               hotKeys: new Set(), described: "", unsaved: false,
                drive: new Map() }; // drive C:'s files between runs: DOS path ("_DAT/X.TXT") to bytes
 window.glyfkeepPage = page; // for the page's tests
 
@@ -61,6 +62,7 @@ function ended(status, outcome) {
   screen.style.cursor = "";
   page.status = status;
   page.hotKeys = new Set();
+  page.unsaved = false;
   const lines = page.errors.concat(outcome ? [PROGRAM.name + ": " + outcome] : []);
   $("status").textContent = lines.join("\n");
   keepDrive();
@@ -198,6 +200,7 @@ async function start() {
   page.wake = null;
   page.status = undefined;
   page.hotKeys = new Set();
+  page.unsaved = false;
   $("status").textContent = "Starting " + PROGRAM.name + "...";
   const instance = await GlyfkeepModule({
     print: () => {},
@@ -205,6 +208,7 @@ async function start() {
     glyfkeepPresent: (bits) => { if (run === page.run) present(bits); },
     glyfkeepDescribe: (text) => { if (run === page.run) describe(text); },
     glyfkeepHotKeys: (letters) => { if (run === page.run) page.hotKeys = new Set(letters); },
+    glyfkeepUnsaved: (unsaved) => { if (run === page.run) page.unsaved = !!unsaved; },
     glyfkeepNextKey: () => page.keys.length ? page.keys.shift()
                                             : new Promise((resolve) => { if (run === page.run) page.wake = resolve; }),
     glyfkeepPendingKey: () => run === page.run && page.keys.length ? page.keys.shift() : 0,
@@ -258,7 +262,13 @@ screen.addEventListener("keydown", (event) => {
 });
 screen.addEventListener("mousedown", () => screen.focus());
 const pointerAnew = feedPointer(screen, hand);
-$("again").addEventListener("click", () => start());
+// A fresh run over unsaved work asks first, as leaving the page does.
+$("again").addEventListener("click", () => {
+  if (page.running && page.unsaved &&
+      !window.confirm(PROGRAM.name + " holds unsaved work. Run again and lose it?"))
+    return;
+  start();
+});
 $("model").addEventListener("change", () => start());
 $("put").addEventListener("change", () => {
   putFiles([...$("put").files]);
@@ -270,6 +280,14 @@ $("empty").addEventListener("click", () => {
   page.emptyNext = true;
   $("drive-status").textContent = "The next run starts on an empty drive C:.";
   showDrive();
+});
+// While the program says it holds unsaved work (VorSetUnsavedWork), leaving or reloading the
+// page asks first: the browser's own question, since the program cannot be asked there.
+window.addEventListener("beforeunload", (event) => {
+  if (page.running && page.unsaved) {
+    event.preventDefault();
+    event.returnValue = "unsaved"; // what older browsers want; none shows the text
+  }
 });
 const fit = () => fitScreen(screen, 240);
 window.addEventListener("resize", fit);

@@ -72,6 +72,16 @@ std::optional<int16_t> ParseWord(std::string_view s)
     return (int16_t)(uint16_t)value;
 }
 
+std::string Quoted(std::string_view word)
+{
+    // Appended, not "'" + std::string(word): GCC 12 at -O3 warns of an overlap there
+    // (-Wrestrict) that cannot happen.
+    std::string quoted(1, '\'');
+    quoted += word;
+    quoted += '\'';
+    return quoted;
+}
+
 IconRecord PackIcon(const std::vector<std::string>& rows)
 {
     IconRecord icon{1, 0, 1, 0, kIconWidth, 0, kIconHeight, 0};
@@ -110,20 +120,20 @@ std::optional<Description> Parse(std::string_view text, std::string& error)
         Application* app = d.apps.empty() ? nullptr : &d.apps.back();
         auto needApp = [&]() {
             if (!app)
-                error = At(line, "'" + std::string(key) + "' before the first 'app'");
+                error = At(line, Quoted(key) + " before the first 'app'");
             return app != nullptr;
         };
         auto word = [&](int16_t& out) {
             auto w = ParseWord(value);
             if (!w)
-                error = At(line, "'" + std::string(key) + "' needs a 16-bit number");
+                error = At(line, Quoted(key) + " needs a 16-bit number");
             else
                 out = *w;
             return w.has_value();
         };
         auto textField = [&](std::string& out, size_t room) {
             if (value.size() > room) {
-                error = At(line, "'" + std::string(key) + "' is longer than " +
+                error = At(line, Quoted(key) + " is longer than " +
                                      host::Counted((long long)room, "character"));
                 return false;
             }
@@ -149,7 +159,7 @@ std::optional<Description> Parse(std::string_view text, std::string& error)
                 return std::nullopt;
             auto ref = ParseRef(value);
             if (!ref) {
-                error = At(line, "'" + std::string(key) + "' needs a number or a picture name");
+                error = At(line, Quoted(key) + " needs a number or a picture name");
                 return std::nullopt;
             }
             if (key == "icon")

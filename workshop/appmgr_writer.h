@@ -87,6 +87,9 @@ std::optional<std::vector<uint8_t>> MakeAppmgr(std::string_view text, std::strin
 // A 16-bit number, decimal or 0x hex, negative or up to FFFFh; null for anything else.
 std::optional<int16_t> ParseWord(std::string_view text);
 
+// A word of a line in single quotes, as a refusal names it.
+std::string Quoted(std::string_view word);
+
 // One icon bitmap (header 1, 1, 44, 32 and packed rows) from 32 rows of '#' and '.'.
 IconRecord PackIcon(const std::vector<std::string>& rows);
 

@@ -214,7 +214,7 @@ class ManifestReader
         if (key == "head" || key == "count") {
             std::optional<int16_t> word = appmgr::ParseWord(value);
             if (!word)
-                return FailAt(valueAt, "'" + std::string(key) + "' needs a 16-bit number");
+                return FailAt(valueAt, appmgr::Quoted(key) + " needs a 16-bit number");
             if (key == "head")
                 description_.head = *word;
             else
@@ -320,10 +320,10 @@ class ManifestReader
                               : key == "word6" ? &app.word6
                                                : nullptr;
             if (!target && key != "alt" && key != "icon")
-                return FailAt(at, "'" + std::string(key) +
-                                      "' is none of the words word2, word4, word6, alt, icon");
+                return FailAt(at, appmgr::Quoted(key) +
+                                      " is none of the words word2, word4, word6, alt, icon");
             if (!word)
-                return FailAt(at, "'" + std::string(key) + "' needs =N, a 16-bit number");
+                return FailAt(at, appmgr::Quoted(key) + " needs =N, a 16-bit number");
             if (target)
                 *target = *word;
             else if (key == "alt")

@@ -80,6 +80,154 @@ int OutputChecked(const char* command, int status)
     return status;
 }
 
+// glyfkeep list [FILE...] and its options.
+CLI::App* AddListCommand(CLI::App& app, ListRequest& request)
+{
+    CLI::App* command = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
+                                                   "per line, and where each icon comes from");
+    TableOptions(*command, request.table);
+    command->add_flag(
+        "--json", request.json,
+        "a JSON array: one document with every field for each file (one for the loose icon files)");
+    return command;
+}
+
+// glyfkeep export [FILE...] -o DIR and its options.
+CLI::App* AddExportCommand(CLI::App& app, ExportRequest& request)
+{
+    CLI::App* command = app.add_subcommand("export", "the icons of an APPMGR.DAT as files");
+    TableOptions(*command, request.table);
+    command->add_option("-o,--output", request.folder, "the folder to write into")
+        ->required()
+        ->option_text("DIR");
+    command->add_option("--slot", request.slot, "only the application in this slot")
+        ->option_text("N");
+    command->add_option("--name", request.name, "only the application of this name")
+        ->option_text("NAME");
+    command
+        ->add_option("--format", request.format,
+                     "icn (the 200 bytes as stored), png or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}))
+        ->option_text("icn|png|pbm");
+    command->add_option("--scale", request.scale, "whole pixels per icon pixel (PNG)")
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
+    command->add_flag("--builtin", request.builtin,
+                      "the built-in icons too (this project's own drawings)");
+    command->add_flag("--force", request.force, "replace files that exist");
+    return command;
+}
+
+// glyfkeep sheet [FILE...] -o SHEET.png and its options.
+CLI::App* AddSheetCommand(CLI::App& app, SheetRequest& request)
+{
+    CLI::App* command =
+        app.add_subcommand("sheet", "a contact sheet: every icon with its slot and name");
+    TableOptions(*command, request.table);
+    command->add_option("-o,--output", request.out, "the PNG to write ('-' the standard output)")
+        ->required()
+        ->option_text("SHEET.png");
+    command->add_flag("--mono", request.mono, "black on white instead of the LCD's colours");
+    command->add_option("--scale", request.scale, "whole pixels per icon pixel (default 2)")
+        ->check(CLI::Range(1, 8))
+        ->option_text("N");
+    command->add_flag("--force", request.force, "replace the file if it exists");
+    return command;
+}
+
+// glyfkeep convert IN OUT (or IN... -o DIR) and its options.
+CLI::App* AddConvertCommand(CLI::App& app, ConvertRequest& request)
+{
+    CLI::App* command = app.add_subcommand(
+        "convert", "an icon file between .ICN, PNG and PBM, by extension. A picture holds no "
+                   "padding bits: ICN to PNG to ICN gives the same bytes but for them");
+    command
+        ->add_option("FILES", request.files,
+                     "IN OUT: the file to read ('-' the standard input) and the file to write ('-' "
+                     "the standard output); "
+                     "with -o, every one a file to read")
+        ->required()
+        ->type_name("");
+    command
+        ->add_option("-o,--output", request.folder,
+                     "the folder to write into, each file named from its input")
+        ->option_text("DIR");
+    command
+        ->add_option("--format", request.format,
+                     "of the files written with -o, or of OUT '-' (the standard output): icn, png "
+                     "or pbm (default png)")
+        ->check(CLI::IsMember({"icn", "png", "pbm"}))
+        ->option_text("icn|png|pbm");
+    command
+        ->add_option("--threshold", request.threshold,
+                     "turn a picture of more than two colours into two: darker than N (0-256) "
+                     "is ink")
+        ->check(CLI::Range(0, 256))
+        ->option_text("N");
+    command
+        ->add_option("--method", request.method,
+                     "how a picture of more than two colours is made two, as the web page "
+                     "does: threshold (by --threshold, default 128), ordered (dithering) or "
+                     "diffusion (Floyd-Steinberg). An .ICN is always a 44 x 32 icon: a picture "
+                     "of another size is fitted into it, its shape kept and centred")
+        ->check(CLI::IsMember({"threshold", "ordered", "diffusion"}))
+        ->option_text("threshold|ordered|diffusion");
+    command->add_option("--scale", request.scale, "whole pixels per icon pixel (PNG, PBM)")
+        ->check(CLI::Range(1, 16))
+        ->option_text("N");
+    command->add_flag("--force", request.force, "replace OUT if it exists");
+    return command;
+}
+
+// glyfkeep pack MANIFEST -o APPMGR.DAT and its options.
+CLI::App* AddPackCommand(CLI::App& app, PackRequest& request)
+{
+    CLI::App* command = app.add_subcommand(
+        "pack", "an APPMGR.DAT from a UTF-8 manifest: one line per application, NAME | "
+                "PROGRAM | ICON [| ARGUMENTS [| WORDS]], the name with its '&' marker, the "
+                "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
+                "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
+                "writes them");
+    command
+        ->add_option("MANIFEST", request.manifest, "the manifest to read ('-' the standard input)")
+        ->required()
+        ->type_name("");
+    command
+        ->add_option("-o,--output", request.out,
+                     "the APPMGR.DAT to write ('-' the standard output)")
+        ->required()
+        ->option_text("APPMGR.DAT");
+    command->add_flag("--force", request.force, "replace the file if it exists");
+    return command;
+}
+
+// glyfkeep unpack [FILE] -o DIR and its options.
+CLI::App* AddUnpackCommand(CLI::App& app, UnpackRequest& request)
+{
+    CLI::App* command = app.add_subcommand(
+        "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
+                  "files (DIR/icons/), from which pack makes the same bytes again");
+    TableOptions(*command, request.table);
+    command->add_option("-o,--output", request.folder, "the folder to write into")
+        ->required()
+        ->option_text("DIR");
+    command->add_flag("--force", request.force, "replace files that exist");
+    return command;
+}
+
+// What every command takes beside its own options, in the launcher's help layout.
+void CommonOptions(CLI::App& command)
+{
+    command.add_flag("--quiet", quiet, "no lines on what was done: only errors");
+    command.set_version_flag("--version", std::string("glyfkeep ") + GLYFKEEP_VERSION,
+                             "print the version and exit");
+    // The launcher's layout: within 80 columns, the descriptions in a column of their own.
+    command.set_help_flag("-h,--help", "print this help and exit");
+    command.description(WrappedText(command.get_description(), kHelpWidth));
+    for (CLI::Option* option : command.get_options())
+        option->description(OptionHelp(option->get_description()));
+}
+
 int Dispatch(const std::vector<std::string>& args)
 {
     CLI::App app("The icon workshop of Glyfkeep.", "glyfkeep");
@@ -93,121 +241,15 @@ int Dispatch(const std::vector<std::string>& args)
     PackRequest pack;
     UnpackRequest unpack;
 
-    CLI::App* listCommand = app.add_subcommand("list", "the applications of an APPMGR.DAT, one "
-                                                       "per line, and where each icon comes from");
-    TableOptions(*listCommand, list.table);
-    listCommand->add_flag(
-        "--json", list.json,
-        "a JSON array: one document with every field for each file (one for the loose icon files)");
-
-    CLI::App* exportCommand = app.add_subcommand("export", "the icons of an APPMGR.DAT as files");
-    TableOptions(*exportCommand, exporting.table);
-    exportCommand->add_option("-o,--output", exporting.folder, "the folder to write into")
-        ->required()
-        ->option_text("DIR");
-    exportCommand->add_option("--slot", exporting.slot, "only the application in this slot")
-        ->option_text("N");
-    exportCommand->add_option("--name", exporting.name, "only the application of this name")
-        ->option_text("NAME");
-    exportCommand
-        ->add_option("--format", exporting.format,
-                     "icn (the 200 bytes as stored), png or pbm (default png)")
-        ->check(CLI::IsMember({"icn", "png", "pbm"}))
-        ->option_text("icn|png|pbm");
-    exportCommand->add_option("--scale", exporting.scale, "whole pixels per icon pixel (PNG)")
-        ->check(CLI::Range(1, 16))
-        ->option_text("N");
-    exportCommand->add_flag("--builtin", exporting.builtin,
-                            "the built-in icons too (this project's own drawings)");
-    exportCommand->add_flag("--force", exporting.force, "replace files that exist");
-
-    CLI::App* sheetCommand =
-        app.add_subcommand("sheet", "a contact sheet: every icon with its slot and name");
-    TableOptions(*sheetCommand, sheet.table);
-    sheetCommand->add_option("-o,--output", sheet.out, "the PNG to write ('-' the standard output)")
-        ->required()
-        ->option_text("SHEET.png");
-    sheetCommand->add_flag("--mono", sheet.mono, "black on white instead of the LCD's colours");
-    sheetCommand->add_option("--scale", sheet.scale, "whole pixels per icon pixel (default 2)")
-        ->check(CLI::Range(1, 8))
-        ->option_text("N");
-    sheetCommand->add_flag("--force", sheet.force, "replace the file if it exists");
-
-    CLI::App* convertCommand = app.add_subcommand(
-        "convert", "an icon file between .ICN, PNG and PBM, by extension. A picture holds no "
-                   "padding bits: ICN to PNG to ICN gives the same bytes but for them");
-    convertCommand
-        ->add_option("FILES", convert.files,
-                     "IN OUT: the file to read ('-' the standard input) and the file to write ('-' "
-                     "the standard output); "
-                     "with -o, every one a file to read")
-        ->required()
-        ->type_name("");
-    convertCommand
-        ->add_option("-o,--output", convert.folder,
-                     "the folder to write into, each file named from its input")
-        ->option_text("DIR");
-    convertCommand
-        ->add_option("--format", convert.format,
-                     "of the files written with -o, or of OUT '-' (the standard output): icn, png "
-                     "or pbm (default png)")
-        ->check(CLI::IsMember({"icn", "png", "pbm"}))
-        ->option_text("icn|png|pbm");
-    convertCommand
-        ->add_option("--threshold", convert.threshold,
-                     "turn a picture of more than two colours into two: darker than N (0-256) "
-                     "is ink")
-        ->check(CLI::Range(0, 256))
-        ->option_text("N");
-    convertCommand
-        ->add_option("--method", convert.method,
-                     "how a picture of more than two colours is made two, as the web page "
-                     "does: threshold (by --threshold, default 128), ordered (dithering) or "
-                     "diffusion (Floyd-Steinberg). An .ICN is always a 44 x 32 icon: a picture "
-                     "of another size is fitted into it, its shape kept and centred")
-        ->check(CLI::IsMember({"threshold", "ordered", "diffusion"}))
-        ->option_text("threshold|ordered|diffusion");
-    convertCommand->add_option("--scale", convert.scale, "whole pixels per icon pixel (PNG, PBM)")
-        ->check(CLI::Range(1, 16))
-        ->option_text("N");
-    convertCommand->add_flag("--force", convert.force, "replace OUT if it exists");
-
-    CLI::App* packCommand = app.add_subcommand(
-        "pack", "an APPMGR.DAT from a UTF-8 manifest: one line per application, NAME | "
-                "PROGRAM | ICON [| ARGUMENTS [| WORDS]], the name with its '&' marker, the "
-                "icon an .ICN, PNG or PBM file (beside the manifest) or a built-in number "
-                "(0-20); '#' begins a comment; head, count, record and bytes lines as unpack "
-                "writes them");
-    packCommand
-        ->add_option("MANIFEST", pack.manifest, "the manifest to read ('-' the standard input)")
-        ->required()
-        ->type_name("");
-    packCommand
-        ->add_option("-o,--output", pack.out, "the APPMGR.DAT to write ('-' the standard output)")
-        ->required()
-        ->option_text("APPMGR.DAT");
-    packCommand->add_flag("--force", pack.force, "replace the file if it exists");
-
-    CLI::App* unpackCommand = app.add_subcommand(
-        "unpack", "an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
-                  "files (DIR/icons/), from which pack makes the same bytes again");
-    TableOptions(*unpackCommand, unpack.table);
-    unpackCommand->add_option("-o,--output", unpack.folder, "the folder to write into")
-        ->required()
-        ->option_text("DIR");
-    unpackCommand->add_flag("--force", unpack.force, "replace files that exist");
-
+    CLI::App* listCommand = AddListCommand(app, list);
+    CLI::App* exportCommand = AddExportCommand(app, exporting);
+    CLI::App* sheetCommand = AddSheetCommand(app, sheet);
+    CLI::App* convertCommand = AddConvertCommand(app, convert);
+    CLI::App* packCommand = AddPackCommand(app, pack);
+    CLI::App* unpackCommand = AddUnpackCommand(app, unpack);
     for (CLI::App* command :
-         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand}) {
-        command->add_flag("--quiet", quiet, "no lines on what was done: only errors");
-        command->set_version_flag("--version", std::string("glyfkeep ") + GLYFKEEP_VERSION,
-                                  "print the version and exit");
-        // The launcher's layout: within 80 columns, the descriptions in a column of their own.
-        command->set_help_flag("-h,--help", "print this help and exit");
-        command->description(WrappedText(command->get_description(), kHelpWidth));
-        for (CLI::Option* option : command->get_options())
-            option->description(OptionHelp(option->get_description()));
-    }
+         {listCommand, exportCommand, sheetCommand, convertCommand, packCommand, unpackCommand})
+        CommonOptions(*command);
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -89,24 +89,19 @@ void Report(const Converted& file)
                        (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
 }
 
-} // namespace
+struct Job {
+    fs::path in, out;
+    std::optional<IconFormat> format; // null: by the output's extension
+};
 
-int RunConvert(const ConvertRequest& request)
+// The inputs and the files they become; false (said) on a usage error.
+bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
 {
-    if (request.method && !InkMethodNamed(*request.method)) {
-        WorkshopError("convert", "--method is threshold, ordered or diffusion");
-        return WORKSHOP_USAGE;
-    }
-    struct Job {
-        fs::path in, out;
-        std::optional<IconFormat> format;
-    };
-    std::vector<Job> jobs;
     if (!request.folder) {
         if (request.files.size() != 2) {
             WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
                                      "convert --help)");
-            return WORKSHOP_USAGE;
+            return false;
         }
         // "-" is the standard output, in the format --format names, as a pipe has no
         // extension to go by.
@@ -115,40 +110,28 @@ int RunConvert(const ConvertRequest& request)
                                                : IconFormatOf(request.files[1]);
         if (!format) {
             WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
-            return WORKSHOP_USAGE;
+            return false;
         }
         jobs.push_back({request.files[0], request.files[1], format});
-    } else {
-        std::set<fs::path> outs;
-        for (const fs::path& in : request.files) {
-            std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
-            fs::path out = *request.folder / (stem + "." + request.format);
-            if (!outs.insert(out).second) {
-                WorkshopError("convert", "two inputs would be written to " + out.string() +
-                                             "; nothing was written");
-                return WORKSHOP_USAGE;
-            }
-            jobs.push_back({in, out, std::nullopt});
+        return true;
+    }
+    std::set<fs::path> outs;
+    for (const fs::path& in : request.files) {
+        std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
+        fs::path out = *request.folder / (stem + "." + request.format);
+        if (!outs.insert(out).second) {
+            WorkshopError("convert", "two inputs would be written to " + out.string() +
+                                         "; nothing was written");
+            return false;
         }
+        jobs.push_back({in, out, std::nullopt});
     }
-    // Every input read and converted before anything is written: one that is refused leaves
-    // every file as it was.
-    std::vector<Converted> converted;
-    bool ok = true;
-    for (const Job& job : jobs) {
-        std::string error;
-        std::optional<Converted> one = Convert(request, job.in, job.out, job.format, error);
-        if (one)
-            converted.push_back(std::move(*one));
-        else
-            WorkshopError("convert", error);
-        ok = ok && one;
-    }
-    if (!ok) {
-        if (request.folder)
-            WorkshopError("convert", "nothing was written into " + request.folder->string());
-        return WORKSHOP_REFUSED;
-    }
+    return true;
+}
+
+// The converted files written, all or none, each one reported once it is in place.
+int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& converted)
+{
     // Declared before the writer, so that its temporaries are gone when the folders go.
     MadeFolders folders;
     if (request.folder)
@@ -176,6 +159,38 @@ int RunConvert(const ConvertRequest& request)
         for (const Converted& file : converted)
             Report(file);
     return finished ? WORKSHOP_DONE : WORKSHOP_REFUSED;
+}
+
+} // namespace
+
+int RunConvert(const ConvertRequest& request)
+{
+    if (request.method && !InkMethodNamed(*request.method)) {
+        WorkshopError("convert", "--method is threshold, ordered or diffusion");
+        return WORKSHOP_USAGE;
+    }
+    std::vector<Job> jobs;
+    if (!PlanJobs(request, jobs))
+        return WORKSHOP_USAGE;
+    // Every input read and converted before anything is written: one that is refused leaves
+    // every file as it was.
+    std::vector<Converted> converted;
+    bool ok = true;
+    for (const Job& job : jobs) {
+        std::string error;
+        std::optional<Converted> one = Convert(request, job.in, job.out, job.format, error);
+        if (one)
+            converted.push_back(std::move(*one));
+        else
+            WorkshopError("convert", error);
+        ok = ok && one;
+    }
+    if (!ok) {
+        if (request.folder)
+            WorkshopError("convert", "nothing was written into " + request.folder->string());
+        return WORKSHOP_REFUSED;
+    }
+    return WriteConverted(request, converted);
 }
 
 } // namespace host

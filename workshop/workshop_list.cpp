@@ -19,7 +19,7 @@ namespace
 // A text field as JSON: the characters, and beside them the bytes as stored.
 std::string JsonField(const char* key, const std::string& dos)
 {
-    return "\"" + std::string(key) + "\": " + JsonDosText(dos) + ", \"" + key + "_bytes\": \"" +
+    return std::string("\"") + key + "\": " + JsonDosText(dos) + ", \"" + key + "_bytes\": \"" +
            HexBytes(dos) + "\"";
 }
 

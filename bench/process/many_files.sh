@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What many files at once cost: an export of 26 and of 27 full APPMGR.DAT files (38 icons
 # each: 988 and 1,026 .ICN files, each file's icons in a folder of its own) and a convert of
-# 1,000 .ICN files into one folder, for one or more builds side by side, each under the usual `ulimit -n 1024`.
+# 1,000 .ICN files into one folder, for one or more builds side by side, each under the usual
+# `ulimit -n 1024`.
 # Each run writes new files into an emptied folder (the emptying outside the time); the
 # minimum and median of the runs in milliseconds, or "failed" with the run's last line.
 #   bash bench/process/many_files.sh [--runs N] [GLYFKEEP...]   (default: build/glyfkeep)

@@ -2,9 +2,9 @@
 // (C:\NOTES.TXT, or the DOS path of its first argument). The list shows the notes, each done
 // or not; the edit field adds one, the check box marks the selected one done, Del removes it;
 // Save, Save as and Open keep the list in files (the file dialog chooses them), and leaving or
-// opening another file over unsaved changes asks first (the window's close button is the
-// launcher's, which ends the run at once). A note that finds no memory is not added, and the
-// program says so and goes on with nothing lost.
+// opening another file over unsaved changes asks first: the window's close button types Esc,
+// so it asks too, and the page in a browser asks before it is left over unsaved notes. A note
+// that finds no memory is not added, and the program says so and goes on with nothing lost.
 // Status 0 at a normal end, 5 when the last save failed (with the reason in the last line).
 #include <stdarg.h>
 #include <stdint.h>
@@ -472,12 +472,16 @@ int PalmtopMain(int argc, char** argv)
     ListSetSource(&notesDialog, ITEM_LIST, NoteLine);
     ShowNotes();
     DialogShow(&notesDialog, 2, 2, "Notes");
+    // The window's close button is Esc, whose Quit asks about unsaved notes before it leaves.
+    static const KeyCode closeKeys[] = {KEY_ESC};
+    VorSetCloseKeys(closeKeys, 1);
     ShowStatus("%d note%s. Del removes the selected one.", noteCount, Plural(noteCount));
     if (refused)
         MessageBox("Notes", "|%s was not opened:|%s.|It stays as it is; the list starts empty.|",
                    nullptr, "  OK  ", start, refused);
 
     for (;;) {
+        VorSetUnsavedWork(notesChanged); // a page left over unsaved notes asks first
         KeyCode key = 0;
         int16_t result = DialogRun(&notesDialog, &key);
         // Only the item that changed in this step is read back.

@@ -10,6 +10,7 @@
 #include "platform/mem.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/refused_request.h"
 #include "ui/font.h"
 
 using namespace vor;
@@ -24,11 +25,6 @@ DialogItem CheckItem(int16_t x, int16_t y, const char* label, uint32_t flags = 0
 {
     return DialogItem{x,      y, 120, 15, flags, label, nullptr, IhCheckBox, sizeof(CheckBoxState),
                       nullptr};
-}
-
-int GiveUp(uint16_t)
-{
-    return 0;
 }
 
 class CheckBoxTest : public itemtest::ItemTest
@@ -225,11 +221,10 @@ TEST_F(CheckBoxTest, GoldenScreen)
 TEST_F(CheckBoxTest, WithoutMemoryTheCreateFailsAndTheItemAnswersWithoutARecord)
 {
     Build();
-    MemFailHook before = SetMemFailHook(GiveUp);
-    lxsim::Heap().failAt = (int64_t)lxsim::Heap().requests + 1;
-    EXPECT_EQ(DialogCreate(&dialog), 0);
-    lxsim::Heap().failAt = -1;
-    SetMemFailHook(before);
+    {
+        testsupport::RefuseNextRequest refused;
+        EXPECT_EQ(DialogCreate(&dialog), 0);
+    }
     EXPECT_EQ(items[0].privateData, nullptr);
     EXPECT_EQ(items[0].flags & DI_HOTPRESS, 0u) << "nothing of the item changed";
     int16_t on = 5;

@@ -649,4 +649,34 @@ TEST_F(DialogManagerTest, ShowWithoutMemoryForTheWindowDrawsNothing)
     Close(dialog);
 }
 
+// Whoever runs a program learns which dialog waits for the key (null between two runs of
+// the program's own loop) and which letters Alt reaches in it: each hot key once, in upper
+// case, only letters and digits, cut to the room given.
+TEST_F(DialogManagerTest, RunningNamesTheWaitingDialogAndHotKeysItsLetters)
+{
+    Build(7);
+    const char* labels[] = {"&Open", "Sa&ve", "&open again", "no mark", "50&%", "&3d", nullptr};
+    for (int i = 0; i < 7; i++)
+        items[(size_t)i].label = labels[i];
+    char letters[8] = "xxxxxxx";
+    EXPECT_EQ(DialogHotKeys(&dialog, letters, sizeof letters), 3);
+    EXPECT_STREQ(letters, "OV3");
+    EXPECT_EQ(DialogHotKeys(&dialog, letters, 2), 1);
+    EXPECT_STREQ(letters, "O");
+    EXPECT_EQ(DialogHotKeys(&dialog, letters, 1), 0);
+    EXPECT_STREQ(letters, "");
+
+    Show(dialog);
+    std::vector<const Dialog*> waiting;
+    machine->keyboard.onWait = [&waiting] { waiting.push_back(DialogRunning()); };
+    EXPECT_EQ(DialogRunning(), nullptr);
+    Press(dialog, kTab);
+    machine->keyboard.onWait = nullptr;
+    ASSERT_FALSE(waiting.empty());
+    for (const Dialog* running : waiting)
+        EXPECT_EQ(running, &dialog);
+    EXPECT_EQ(DialogRunning(), nullptr);
+    Close(dialog);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/mem.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/refused_request.h"
 
 using namespace vor;
 
@@ -32,11 +33,6 @@ std::vector<uint16_t> operator+(std::vector<uint16_t> a, const std::vector<uint1
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-int GiveUp(uint16_t)
-{
-    return 0;
 }
 
 class FileDialogTest : public testsupport::DialogTest
@@ -211,13 +207,12 @@ TEST_F(FileDialogTest, AStartThatCannotBeListedStartsInTheRootAndAPathTooLongIsR
 
 TEST_F(FileDialogTest, WithoutMemoryNothingIsShown)
 {
-    MemFailHook previous = SetMemFailHook(GiveUp);
-    lxsim::Heap().failAt = (int64_t)lxsim::Heap().requests + 1;
     snprintf(path, sizeof path, "C:\\ICONS\\B.ICN");
-    EXPECT_EQ(FileDialog(FILE_DIALOG_OPEN, nullptr, "*.ICN", path, sizeof path),
-              FILE_DIALOG_NO_MEMORY);
-    lxsim::Heap().failAt = -1;
-    SetMemFailHook(previous);
+    {
+        testsupport::RefuseNextRequest refused;
+        EXPECT_EQ(FileDialog(FILE_DIALOG_OPEN, nullptr, "*.ICN", path, sizeof path),
+                  FILE_DIALOG_NO_MEMORY);
+    }
     EXPECT_STREQ(path, "C:\\ICONS\\B.ICN");
     EXPECT_TRUE(Snapshot().bits == before.bits);
     EXPECT_EQ(HeapInUse(), heapBaseline);

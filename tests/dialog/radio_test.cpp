@@ -9,6 +9,7 @@
 #include "platform/mem.h"
 #include "tests/dialog/items_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/refused_request.h"
 
 using namespace vor;
 
@@ -18,11 +19,6 @@ namespace
 constexpr uint16_t kDown = 0x5000, kUp = 0x4800, kLeft = 0x4B00, kRight = 0x4D00;
 
 const char* const kSizes[] = {"&Small", "&Medium", "&Large"};
-
-int GiveUp(uint16_t)
-{
-    return 0;
-}
 
 class RadioTest : public itemtest::ItemTest
 {
@@ -139,11 +135,10 @@ TEST_F(RadioTest, GoldenScreen)
 TEST_F(RadioTest, WithoutMemoryTheCreateFailsAndTheItemAnswersWithoutARecord)
 {
     BuildSizes();
-    MemFailHook before = SetMemFailHook(GiveUp);
-    lxsim::Heap().failAt = (int64_t)lxsim::Heap().requests + 1;
-    EXPECT_EQ(DialogCreate(&dialog), 0);
-    lxsim::Heap().failAt = -1;
-    SetMemFailHook(before);
+    {
+        testsupport::RefuseNextRequest refused;
+        EXPECT_EQ(DialogCreate(&dialog), 0);
+    }
     EXPECT_EQ(items[0].privateData, nullptr);
     EXPECT_EQ(items[0].flags & DI_BASE_RECORD, 0u);
     int16_t choice = 5;

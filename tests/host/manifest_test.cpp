@@ -45,6 +45,16 @@ class Manifest : public e2e::LauncherTest
         EXPECT_EQ(pack.status, 0) << pack.stdErr;
         return ReadFileBytes(out);
     }
+    // pack of a manifest of this text ends with status 1, says so, and writes no OUT.DAT.
+    void ExpectRefused(const std::string& text, const std::string& says)
+    {
+        SCOPED_TRACE(text);
+        fs::remove(out);
+        e2e::RunResult run = Pack(Write("m", text));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.stdErr.find(says), std::string::npos) << run.stdErr;
+        EXPECT_FALSE(fs::exists(out));
+    }
     std::string Slot0(size_t offset, size_t length) const
     {
         return ReadFileBytes(out).substr(vor::APP_SLOTS_OFFSET + offset, length);
@@ -162,14 +172,8 @@ TEST_F(Manifest, AMisreadLineIsNamedByLineAndColumnAndNothingWritten)
         {"record missing.icn\n", "missing.icn: there is no such file"},
         {"Memo\n", "m:1: a line is NAME | PROGRAM | ICON [| ARGUMENTS [| WORDS]], or a head"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        fs::remove(out);
-        e2e::RunResult run = Pack(Write("m", c.text));
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.stdErr.find(c.says), std::string::npos) << run.stdErr;
-        EXPECT_FALSE(fs::exists(out));
-    }
+    for (const auto& c : cases)
+        ExpectRefused(c.text, c.says);
 }
 
 TEST_F(Manifest, TheSampleDrivesOlderManifestStillMakesItsFile)
@@ -386,14 +390,8 @@ TEST_F(Manifest, PackHonoursLineEndsAndTheCountAndRefusesWhatRunsPastAFile)
         {"A | | 2\nbytes 4374 00\n", "1 byte at offset 4374 runs past the file's 4374 bytes"},
         {"record short.icn\nA | | 2\n", "short.icn is not the 200 bytes of an icon record"},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.text);
-        fs::remove(out);
-        e2e::RunResult run = Pack(Write("m", c.text));
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.stdErr.find(c.says), std::string::npos) << run.stdErr;
-        EXPECT_FALSE(fs::exists(out));
-    }
+    for (const auto& c : refused)
+        ExpectRefused(c.text, c.says);
     // The last byte of the file is the farthest a 'bytes' line reaches.
     e2e::RunResult last = Pack(Write("m", "A | | 2\nbytes 4373 7f\n"));
     ASSERT_EQ(last.status, 0) << last.stdErr;

@@ -137,9 +137,9 @@ TEST_F(OpenFile, TwoFilesOpenedAtOnceAreTwoFiles)
     for (const auto& entry : fs::directory_iterator(dataHome / "glyfkeep/opened"))
         copies.push_back(entry.path().filename().string());
     EXPECT_EQ(copies.size(), (size_t)kRuns / 2 + 1);
-    EXPECT_EQ(testsupport::ReadFileBytes(dataHome /
-                                         "glyfkeep/opened/APPMGR.DAT-other/_DAT/APPMGR.DAT"),
-              bytes);
+    EXPECT_EQ(
+        testsupport::ReadFileBytes(dataHome / "glyfkeep/opened/APPMGR.DAT-other/_DAT/APPMGR.DAT"),
+        bytes);
 }
 
 TEST_F(OpenFile, ARefusedFileStopsBeforeAnythingIsWritten)

@@ -1201,5 +1201,109 @@ TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst
     }
 }
 
+// The note list example, a program on the package alone, in the window: its close button
+// types the Esc it asked for with VorSetCloseKeys, so its own question comes over changed
+// notes; headless runs of the same keys give the screens to compare.
+class NotesWindow : public WindowRun
+{
+  protected:
+    void SetUp() override
+    {
+        WindowRun::SetUp();
+        if (IsSkipped())
+            return;
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+        notesDrive = root / "notes";
+        fs::create_directories(notesDrive);
+    }
+
+    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    {
+        fs::path copy = root / "notes-copy";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        RunProgram(GLYFKEEP_NOTES_BINARY,
+                   {"--drive-c", copy.string(), "--keys", keys, "--screenshot",
+                    (root / "notes.pbm").string()},
+                   {{"XDG_DATA_HOME", dataHome.string()}});
+        std::optional<lxsim::Lcd> screen = Screen("notes.pbm");
+        EXPECT_TRUE(screen.has_value());
+        return screen.value_or(lxsim::Lcd{});
+    }
+    Child StartNotes()
+    {
+        Child program = StartProgram(GLYFKEEP_NOTES_BINARY,
+                                     {"--window", "--scale", "1", "--drive-c", notesDrive.string()},
+                                     DisplayEnv());
+        window = WaitForWindow("^notes$");
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear: " << run.stdErr;
+            return {};
+        }
+        return program;
+    }
+    void Type(const std::string& keys)
+    {
+        RunProgram(xdotool, {"type", "--window", window, keys}, DisplayEnv());
+    }
+    void Key(const std::string& keys)
+    {
+        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
+    }
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string xwd, window;
+    fs::path notesDrive; // the window's drive C:
+};
+
+// Over an added note the close asks as Esc does, and each answer does what it says: Save
+// saves and leaves, Leave leaves nothing on the drive, Back goes on (and a close of the notes
+// once saved ends at once, through Esc and the program's own Quit: status 0).
+TEST_F(NotesWindow, TheCloseButtonOverChangedNotesAsksFirst)
+{
+    struct Case {
+        const char* answer; // the key typed in the question
+        bool saved;         // C:\NOTES.TXT holds the note at the end
+        const char* line;   // the outcome line
+    };
+    const Case cases[] = {
+        {"alt+s", true, "notes: saved 1 note to C:\\NOTES.TXT\n"},
+        {"alt+l", false, "notes: left without saving the changes to C:\\NOTES.TXT\n"},
+        {"alt+b", true, "notes: saved 1 note to C:\\NOTES.TXT\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        fs::remove_all(notesDrive);
+        fs::create_directories(notesDrive);
+        Child program = StartNotes();
+        ASSERT_GT(program.pid, 0);
+        Type("Milk");
+        Key("Return");
+        ASSERT_EQ(ShowsAsHeadless("\"Milk\" Enter"), "") << "the note added";
+        PressCloseButton(display.name(), window);
+        EXPECT_EQ(ShowsAsHeadless("\"Milk\" Enter Esc"), "") << "the question";
+        Key(c.answer);
+        if (std::string(c.answer) == "alt+b") {
+            EXPECT_EQ(ShowsAsHeadless("\"Milk\" Enter Esc Alt+B"), "") << "back at the notes";
+            Key("F10");
+            EXPECT_EQ(ShowsAsHeadless("\"Milk\" Enter Esc Alt+B F10"), "") << "saved";
+            PressCloseButton(display.name(), window);
+        }
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_EQ(run.stdErr, c.line);
+        fs::path saved = notesDrive / "NOTES.TXT";
+        EXPECT_EQ(fs::exists(saved) ? testsupport::ReadFileBytes(saved) : "none",
+                  c.saved ? "[ ] Milk\r\n" : "none");
+    }
+}
+
 } // namespace
 } // namespace e2e

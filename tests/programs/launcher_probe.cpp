@@ -44,6 +44,47 @@ bool Keep(void* block)
     return block != nullptr;
 }
 
+// args: the whole argv, joined by '|', as the outcome.
+void ReportArgs(int argc, char** argv)
+{
+    char line[256] = "";
+    for (int k = 0; k < argc; ++k) {
+        if (k > 0)
+            strncat(line, "|", sizeof line - strlen(line) - 1);
+        strncat(line, argv[k], sizeof line - strlen(line) - 1);
+    }
+    vor::VorReportOutcome(line);
+}
+
+// allocs N: the first request's number, then '+' or '-' for each of N blocks of 16 bytes.
+void ReportAllocs(int count)
+{
+    vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
+    char line[80];
+    int at = snprintf(line, sizeof line, "%lu:", (unsigned long)vor::MemRequestCount() + 1);
+    for (int k = 0; k < count && at < (int)sizeof line - 1; ++k) {
+        void* block = vor::MemAlloc(16);
+        line[at++] = block ? '+' : '-';
+        Keep(block);
+    }
+    line[at] = '\0';
+    vor::SetMemFailHook(previous);
+    vor::VorReportOutcome(line);
+}
+
+// fill SIZE: how many blocks of SIZE bytes the heap gave before its first refusal.
+void ReportFill(uint16_t size)
+{
+    vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
+    long blocks = 0;
+    while (Keep(vor::MemAlloc(size)))
+        ++blocks;
+    vor::SetMemFailHook(previous);
+    char line[40];
+    snprintf(line, sizeof line, "%ld blocks", blocks);
+    vor::VorReportOutcome(line);
+}
+
 } // namespace
 
 int PalmtopMain(int argc, char** argv)
@@ -57,13 +98,7 @@ int PalmtopMain(int argc, char** argv)
             vor::VorReportOutcome(value);
             ++i;
         } else if (strcmp(step, "args") == 0) {
-            char line[256] = "";
-            for (int k = 0; k < argc; ++k) {
-                if (k > 0)
-                    strncat(line, "|", sizeof line - strlen(line) - 1);
-                strncat(line, argv[k], sizeof line - strlen(line) - 1);
-            }
-            vor::VorReportOutcome(line);
+            ReportArgs(argc, argv);
         } else if (strcmp(step, "key") == 0) {
             vor::ReadKey();
         } else if (strcmp(step, "fatal") == 0) {
@@ -71,27 +106,10 @@ int PalmtopMain(int argc, char** argv)
         } else if (strcmp(step, "exit") == 0) {
             vor::DosExit(atoi(value));
         } else if (strcmp(step, "allocs") == 0) {
-            vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
-            char line[80];
-            int at = snprintf(line, sizeof line, "%lu:", (unsigned long)vor::MemRequestCount() + 1);
-            for (int k = 0; k < atoi(value) && at < (int)sizeof line - 1; ++k) {
-                void* block = vor::MemAlloc(16);
-                line[at++] = block ? '+' : '-';
-                Keep(block);
-            }
-            line[at] = '\0';
-            vor::SetMemFailHook(previous);
-            vor::VorReportOutcome(line);
+            ReportAllocs(atoi(value));
             ++i;
         } else if (strcmp(step, "fill") == 0) {
-            vor::MemFailHook previous = vor::SetMemFailHook(GiveUp);
-            long blocks = 0;
-            while (Keep(vor::MemAlloc((uint16_t)atoi(value))))
-                ++blocks;
-            vor::SetMemFailHook(previous);
-            char line[40];
-            snprintf(line, sizeof line, "%ld blocks", blocks);
-            vor::VorReportOutcome(line);
+            ReportFill((uint16_t)atoi(value));
             ++i;
         } else if (strcmp(step, "runaway") == 0) {
             while (Keep(vor::MemAlloc(4096))) {

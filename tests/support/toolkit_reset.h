@@ -4,6 +4,7 @@
 #pragma once
 #include "app/picker.h"
 #include "apps/apps.h"
+#include "dialog/dialog.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
@@ -14,6 +15,7 @@
 #include "platform/mem.h"
 #include "platform/pointer.h"
 #include "platform/vor.h"
+#include "seam/leave.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
 
@@ -28,8 +30,10 @@ inline void ResetToolkitGlobals()
     vor::DialogPointerReset();
     vor::KeyLabelsReset();
     vor::VorReset();
+    vor::LeaveReset();
     vor::MemReset();
     vor::FontReset();
+    vor::DialogReset();
     vor::EditReset();
     vor::MessageBoxReset();
     vor::FileDialogReset();

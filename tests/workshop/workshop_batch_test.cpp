@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/drive_files.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
+using reliability::Names;
 using testsupport::ChildResult;
 
 const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
@@ -31,14 +33,6 @@ constexpr int kManyFiles = 3000;
 constexpr int kManyFiles = 10000;
 #endif
 const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 bool HasTemporary(const fs::path& folder)
 {

@@ -84,7 +84,7 @@ TEST_F(WorkshopConvert, AnIcnIsAlwaysA44By32IconFittedAsThePageFitsIt)
         const char* says;
     };
     const Case cases[] = {
-        // Reduced to 32 x 32, centred across: the 520-byte .ICN is an icon now.
+        // Reduced to 32 x 32, centred across: a picture larger than an icon is fitted, not refused.
         {"square.pbm", {}, [](int x, int) { return x >= 6 && x < 38; }, "fitted from 64 x 64"},
         {"square.png",
          {"--threshold", "128"},

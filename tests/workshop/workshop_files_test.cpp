@@ -14,11 +14,13 @@
 #include <set>
 
 #include "tests/support/child_process.h"
+#include "tests/support/drive_files.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
+using reliability::Names;
 using testsupport::ChildResult;
 
 const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
@@ -27,14 +29,6 @@ const std::string kSampleDrive = GLYFKEEP_SOURCE_DIR "/sample/drive-c";
 
 // LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
 const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-
-std::set<std::string> Names(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 class WorkshopFiles : public ::testing::Test
 {
