@@ -19,6 +19,7 @@
 #include "dialog/push.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "platform/words.h"
 #include "seam/dos.h"
 #include "ui/fkeybar.h"
@@ -348,9 +349,11 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
     drawnValid = 0;
     int accepted = 0;
     for (;;) {
-        KeyCode key = ReadKey();
+        KeyCode key = 0;
+        PointerEvent event;
+        uint8_t input = ReadInput(&key, &event);
         KeyCode reduced = KeyReduce(key);
-        if (reduced == KEY_ESC)
+        if (input == INPUT_KEY && reduced == KEY_ESC)
             break;
         if (reduced == KEY_F5 || reduced == KEY_F6) {
             if (reduced == KEY_F5)
@@ -359,7 +362,10 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
                 Draw(list, index);
             continue;
         }
-        int16_t result = reduced == KEY_F10
+        // The pointer goes to the field or button under it (a click on a label of the bar is
+        // its key, read next); OK and Cancel press on their release.
+        int16_t result = input == INPUT_POINTER ? AppDialog.proc(DM_POINTER, 0, &event, &AppDialog)
+                         : reduced == KEY_F10
                              ? (int16_t)DR_OK
                              : AppDialog.proc(DM_KEY, (int16_t)key, nullptr, &AppDialog);
         if (result == DR_OK || result == ITEM_OK) {

@@ -16,6 +16,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -354,7 +355,14 @@ void Remove()
     char name[APP_NAME_SIZE];
     if (line < 0 || !AppListTexts(list, line, name, nullptr, nullptr))
         return;
-    snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", name);
+    // The name as the list shows it: without the '&' that marks its launch letter.
+    char shown[APP_NAME_SIZE];
+    int16_t to = 0;
+    for (int16_t from = 0; name[from] && to < APP_NAME_SIZE - 1; from++)
+        if (name[from] != '&')
+            shown[to++] = name[from];
+    shown[to] = '\0';
+    snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", shown);
     int16_t answer = Ask("Remove", boxFormatted, "!&Remove|&Keep");
     if (answer != 0 && answer != DR_OK)
         return;
@@ -401,10 +409,19 @@ int Command(KeyCode key)
     }
 }
 
+// Keys and, with a mouse, the pointer: a click on a line selects it, a double click is the
+// list's Enter (queued, so it edits as the key does), a click on a function-key label is that
+// key, read next.
 void RunKeys()
 {
     for (;;) {
-        KeyCode key = ReadKey();
+        KeyCode key = 0;
+        PointerEvent event;
+        if (ReadInput(&key, &event) == INPUT_POINTER) {
+            AppsDialog.proc(DM_POINTER, 0, &event, &AppsDialog);
+            ShowState();
+            continue;
+        }
         KeyCode reduced = KeyReduce(key);
         if (reduced == KEY_ESC) {
             if (Leave())

@@ -1,6 +1,6 @@
 // The application manager's list editor: the applications of an APPMGR.DAT in slot order with
-// their launch letters, programs and icons, edited by keys (add, edit, remove, move) and saved
-// safely in place, the old file kept once beside it.
+// their launch letters, programs and icons, edited by keys and the pointer (add, edit, remove,
+// move) and saved safely in place, the old file kept once beside it.
 #pragma once
 #include <stdint.h>
 

@@ -1,5 +1,5 @@
-// The drawing dialog: the pixel grid on a copy of the icon, its preview, the pen, and the
-// keys that keep or leave the drawing.
+// The drawing dialog: the pixel grid on a copy of the icon, its preview, the pen, drawing by
+// pointer, and the keys that keep or leave the drawing.
 #include "apps/drawdialog.h"
 
 #include <stdint.h>
@@ -10,6 +10,7 @@
 #include "dialog/pixelgrid.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/font.h"
 #include "ui/window.h"
 
@@ -77,6 +78,68 @@ void DrawTexts()
     GfxEnd();
 }
 
+// A press on the grid draws along its drag in one colour: ink from a paper cell, paper from an
+// ink cell, paper always with the right button; -1 while no button is down on the grid.
+int16_t strokeInk = -1;
+BitmapPoint strokeAt = {0, 0}; // the last cell the stroke reached, maybe off the picture
+
+// The stroke's colour on every cell of the straight line from strokeAt to to (a fast drag
+// reports cells far apart: the cells between are drawn too); the cells off the picture are
+// left out.
+void StrokeTo(BitmapPoint to)
+{
+    Bitmap* picture = (Bitmap*)drawing;
+    int16_t dx = (int16_t)(to.x > strokeAt.x ? to.x - strokeAt.x : strokeAt.x - to.x);
+    int16_t dy = (int16_t)(to.y > strokeAt.y ? to.y - strokeAt.y : strokeAt.y - to.y);
+    int16_t stepX = to.x > strokeAt.x ? 1 : -1, stepY = to.y > strokeAt.y ? 1 : -1;
+    int16_t x = strokeAt.x, y = strokeAt.y;
+    int32_t error = (int32_t)dx - dy;
+    for (;;) {
+        BitmapSetPixel(picture, x, y, strokeInk);
+        if (x == to.x && y == to.y)
+            break;
+        int32_t twice = 2 * error;
+        if (twice > -(int32_t)dy) {
+            error -= dy;
+            x = (int16_t)(x + stepX);
+        }
+        if (twice < (int32_t)dx) {
+            error += dx;
+            y = (int16_t)(y + stepY);
+        }
+    }
+    strokeAt = to;
+}
+
+// What the pointer did on the grid, drawn: a press (or a double click's second press) starts
+// a stroke on its cell, a drag draws on to the cell under the pointer, the release ends it.
+void DrawByPointer()
+{
+    PixelGridPointer event;
+    while (DialogGetItem(&DrawDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &event)) {
+        BitmapPoint cell = {event.x, event.y};
+        if (event.message == IM_POINTER_PRESS || event.message == IM_POINTER_DOUBLE) {
+            if (!event.onCell) {
+                strokeInk = -1;
+                continue;
+            }
+            strokeInk = event.button == 1
+                            ? (int16_t)0
+                            : (int16_t)!BitmapPixel((const Bitmap*)drawing, cell.x, cell.y);
+            strokeAt = cell;
+            StrokeTo(cell);
+        } else if (event.message == IM_POINTER_MOVE && strokeInk >= 0) {
+            StrokeTo(cell);
+        } else if (event.message == IM_POINTER_RELEASE) {
+            if (strokeInk >= 0)
+                StrokeTo(cell);
+            if (event.buttons == 0)
+                strokeInk = -1;
+        }
+    }
+    DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+}
+
 } // namespace
 
 void IconDrawReset()
@@ -86,6 +149,7 @@ void IconDrawReset()
     for (DialogItem& item : DrawItems)
         item.privateData = nullptr;
     initialPreview = nullptr;
+    strokeInk = -1;
 }
 
 int IconDrawRun(Bitmap* icon)
@@ -103,10 +167,23 @@ int IconDrawRun(Bitmap* icon)
     DrawTexts();
     int16_t pen = PIXELGRID_PEN_OFF;
     int kept = 0;
+    strokeInk = -1;
     for (;;) {
-        KeyCode key = ReadKey();
+        KeyCode key = 0;
+        PointerEvent event;
+        uint8_t input = ReadInput(&key, &event);
         KeyCode reduced = KeyReduce(key);
-        if (reduced == KEY_ESC)
+        uint8_t before[ICON_SIZE];
+        memcpy(before, drawing, ICON_SIZE);
+        if (input == INPUT_POINTER) {
+            DrawDialog.proc(DM_POINTER, 0, &event, &DrawDialog);
+            DrawByPointer();
+            if (memcmp(before, drawing, ICON_SIZE) != 0)
+                DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
+            continue;
+        }
+        // F9 as well as Esc: the function-key bar under this dialog labels it Cancel.
+        if (reduced == KEY_ESC || reduced == KEY_F9)
             break;
         if (reduced == KEY_F10 || reduced == KEY_ENTER) {
             kept = 1;
@@ -117,8 +194,6 @@ int IconDrawRun(Bitmap* icon)
             DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_PEN, (const void*)(intptr_t)pen);
             continue;
         }
-        uint8_t before[ICON_SIZE];
-        memcpy(before, drawing, ICON_SIZE);
         DrawDialog.proc(DM_KEY, (int16_t)key, nullptr, &DrawDialog);
         if (memcmp(before, drawing, ICON_SIZE) != 0)
             DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);

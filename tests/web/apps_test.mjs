@@ -1,7 +1,8 @@
 // The application list in the page against `glyfkeep apps` running the same key scripts: the
 // screen pixel for pixel at the last wait for a key and the saved APPMGR.DAT byte for byte,
 // offered as "Download APPMGR.DAT" and then the page's file; a way out of a changed list asks
-// first; "Applications" switching back to the picker.
+// first; "Applications" switching back to the picker; the mouse on the page's screen against
+// the same pointer words natively.
 //   GLYFKEEP_PAGE=build-web/web/glyfkeep.html GLYFKEEP_NATIVE=build/glyfkeep node --test
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -81,6 +82,60 @@ test("the application list in the page", { skip }, async (t) => {
     const bytes = await page.evaluate(() => Array.from(window.glyfkeepPage.bytes));
     assert.deepEqual(Buffer.from(bytes), arrangeNatively("again", "Down Ctrl+Down F10").saved,
                      "the picker runs on the list as saved, without the change left");
+  });
+
+  assert.deepEqual(problems, []);
+});
+
+// The mouse on the page's screen, against the same pointer words natively (at the LCD pixels
+// the page's places map to): a line clicked, Remove on the function-key bar, the box's Remove
+// button, Save on the bar; then the icon drawn by a drag on the pixel grid.
+test("the application list by the pointer in the page", { skip }, async (t) => {
+  const browser = await launch();
+  t.after(() => browser.close());
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  t.after(() => context.close());
+  const { page, problems } = await openPage(context);
+  const { placeOf } = await import("./pointer_cases.mjs");
+  async function play(steps) {
+    const words = [];
+    for (const step of steps) {
+      const [what, x, y] = step.split(" ");
+      const at = await placeOf(page, Number(x), Number(y));
+      words.push(`${what}@${at.x},${at.y}`);
+      if (what === "Click") {
+        await page.mouse.click(at.cssX, at.cssY);
+      } else {
+        await page.mouse.move(at.cssX, at.cssY);
+        if (what === "Press") await page.mouse.down();
+        if (what === "Release") await page.mouse.up();
+      }
+      await waitIdle(page);
+      // The native script's clicks are a second apart: none of these may make a double click.
+      if (what === "Click")
+        await page.waitForTimeout(600);
+    }
+    return words.join(" ");
+  }
+
+  await t.test("removed and saved by clicks", async () => {
+    await startApps(page);
+    const words = await play(["Click 100 39", "Click 240 195", "Click 290 125", "Click 605 195"]);
+    const natively = arrangeNatively("clicked", words);
+    assert.ok(natively.saved.length === sample.length && natively.saved.compare(sample) !== 0,
+              `the native run of ${words} saved a change`);
+    assert.deepEqual(await screenBits(page), Buffer.from(natively.bits), `the screen after ${words}`);
+    const saved = await page.evaluate(() => Array.from(window.glyfkeepPage.saved || []));
+    assert.deepEqual(Buffer.from(saved), natively.saved, `the bytes saved after ${words}`);
+  });
+
+  await t.test("the icon drawn by a drag", async () => {
+    const words = await play(["Click 178 195", "Click 362 195", "Press 97 22", "Move 117 32",
+                              "Release 117 32"]);
+    const natively = arrangeNatively("drawn", "Down Del Enter F10 " + words);
+    assert.notDeepEqual(Buffer.from(natively.bits), arrangeNatively("undrawn", "Down Del Enter F10 F3 F6").bits,
+                        "the native drag drew");
+    assert.deepEqual(await screenBits(page), Buffer.from(natively.bits), `the screen after ${words}`);
   });
 
   assert.deepEqual(problems, []);

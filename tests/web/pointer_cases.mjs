@@ -31,7 +31,7 @@ function runNative(program, keys) {
 // Where the page's pointer goes for an LCD pixel: the middle of that pixel on the screen, in
 // whole CSS pixels (as a real pointer's place comes), and the LCD pixel that place maps to
 // through the canvas's own box, which the native script is given.
-async function placeOf(page, x, y) {
+export async function placeOf(page, x, y) {
   const box = await page.evaluate(() => {
     const screen = document.getElementById("screen");
     screen.scrollIntoView({ block: "nearest" });
