@@ -191,8 +191,14 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
 int16_t DialogKey(Dialog* dialog, KeyCode key)
 {
     int16_t cur = dialog->currentItem;
+    // A Shift+arrow that the item has no use for is the plain arrow, to the item and then
+    // to the dialog: the keyboard gives Shift+arrows codes of their own, which a list or an
+    // edit field would otherwise ignore.
+    KeyCode plain = KeyWithoutShift(key);
     if (cur >= 0) {
         int16_t answer = Send(dialog, cur, IM_KEY, (int16_t)key);
+        if (answer == IK_IGNORED && plain != key)
+            answer = Send(dialog, cur, IM_KEY, (int16_t)plain);
         if (answer == IK_SELECT) {
             DialogGroupSelect(dialog, cur);
             return DR_CONTINUE;
@@ -202,6 +208,7 @@ int16_t DialogKey(Dialog* dialog, KeyCode key)
         if (answer != IK_IGNORED)
             return DR_CONTINUE;
     }
+    key = plain;
     switch (KeyReduce(key)) {
     case KEY_TAB:
         DialogStepFocus(dialog, 1);

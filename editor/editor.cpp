@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/mem.h"
+#include "platform/pointer.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -109,7 +110,9 @@ uint8_t gridBytes[ICON_SIZE]; // what the grid shows: the icon and what a tool h
 History history;
 Tools tools;
 int16_t fileExisted = 0;
-int16_t strokeOpen = 0; // the last change was a pen stroke's that the next move carries on
+int16_t strokeOpen = 0;         // the last change was a pen stroke's that the next move carries on
+int16_t pointerHeld = 0;        // a press on the grid was not released yet
+BitmapPoint pointerAt = {0, 0}; // where the pointer last was on the grid, in cells
 const char* shownSaveState = nullptr; // the text of the status line last drawn
 char fatalText[EDITOR_PATH_ROOM + 32];
 // The open message box's title and text, for EditorScreenNow; null while none is up.
@@ -726,10 +729,29 @@ int Command(KeyCode key)
     return 1;
 }
 
+// What the pointer did, through the dialog: a label of the function-key bar queues its key,
+// and an event on the grid (which has moved its cursor to the cell) is a step of the tool.
+void PointerStep(const PointerEvent* event)
+{
+    EditorDialog.proc(DM_POINTER, 0, (void*)event, &EditorDialog);
+    PixelGridPointer onGrid;
+    if (!DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &onGrid))
+        return;
+    int16_t step = onGrid.message == IM_POINTER_MOVE      ? (int16_t)EDITOR_POINTER_DRAG
+                   : onGrid.message == IM_POINTER_RELEASE ? (int16_t)EDITOR_POINTER_RELEASE
+                                                          : (int16_t)EDITOR_POINTER_PRESS;
+    EditorPointerOnCell(step, onGrid.x, onGrid.y, (int16_t)(onGrid.button == 1));
+}
+
 void RunKeys()
 {
     for (;;) {
-        KeyCode key = ReadKey();
+        KeyCode key = 0;
+        PointerEvent event;
+        if (ReadInput(&key, &event) == INPUT_POINTER) {
+            PointerStep(&event);
+            continue;
+        }
         KeyCode reduced = KeyReduce(key);
         if (reduced == KEY_ESC) {
             // Esc drops a shape, a selection or a paste in progress before it leaves.
@@ -783,25 +805,38 @@ void OpenIcon(int argc, char** argv)
 
 void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton)
 {
-    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window || x < 0 || y < 0 ||
-        x >= ICON_WIDTH || y >= ICON_HEIGHT)
+    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
         return;
-    BitmapPoint from = Cursor();
+    bool onIcon = x >= 0 && y >= 0 && x < ICON_WIDTH && y < ICON_HEIGHT;
+    if (event == EDITOR_POINTER_PRESS ? !onIcon : !pointerHeld)
+        return; // a press off the icon, or a drag or a release of one
     BitmapPoint cell = {x, y};
+    // Past the edges the cursor and a shape's corner stay at the nearest pixel; the pen's
+    // line goes to the place itself, cut at the edge.
+    BitmapPoint held = {x < 0             ? (int16_t)0
+                        : x >= ICON_WIDTH ? (int16_t)(ICON_WIDTH - 1)
+                                          : x,
+                        y < 0              ? (int16_t)0
+                        : y >= ICON_HEIGHT ? (int16_t)(ICON_HEIGHT - 1)
+                                           : y};
     int16_t step = STEP_CHANGE;
     if (event == EDITOR_POINTER_PRESS) {
         strokeOpen = 0; // a press starts a stroke of its own
+        pointerHeld = 1;
         if (ToolPress(&tools, Icon(), cell, rightButton) == TOOL_DREW && tools.tool == TOOL_PEN)
             step = STEP_STROKE;
     } else if (event == EDITOR_POINTER_DRAG) {
-        ToolDrag(&tools, Icon(), from, cell);
+        // From the last place the pointer was, which the grid's cursor no longer tells.
+        ToolDrag(&tools, Icon(), pointerAt, cell);
         step = tools.tool == TOOL_PEN ? (int16_t)STEP_STROKE : (int16_t)STEP_CHANGE;
     } else if (event == EDITOR_POINTER_RELEASE) {
-        ToolRelease(&tools, Icon(), cell);
+        pointerHeld = 0;
+        ToolRelease(&tools, Icon(), held);
     }
+    pointerAt = cell;
     // The cursor goes to the last cell touched, so that keys go on from there.
-    Compose(cell);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &cell);
+    Compose(held);
+    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &held);
     ShowTool();
     Sync(step);
 }
@@ -823,6 +858,8 @@ void EditorReset()
     noteText = nullptr;
     fileExisted = 0;
     strokeOpen = 0;
+    pointerHeld = 0;
+    pointerAt = BitmapPoint{0, 0};
     shownSaveState = nullptr;
     boxTitle = boxText = nullptr;
     EditorDialog.window = nullptr;

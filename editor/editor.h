@@ -49,7 +49,10 @@ int16_t EditorScreenNow(EditorScreen* screen);
 // the icon's column x and row y, take the same tool steps as the keys (editor/tools.h): the
 // pen draws the colour the pressed pixel is not (paper for the right button) along the drag,
 // one undo step; a shape's press and release are its two corners; a press fills. The cursor
-// goes to the cell. Nothing happens outside the icon or while the editor is not editing.
+// goes to the cell. A press off the icon does nothing, nor do the drag and release after
+// it; a drag past the edges draws the pen's line up to them, the cursor and a shape's corner
+// held to the nearest pixel. Nothing happens while the editor is not editing. The editor's
+// own loop calls it for the pointer events on its grid (PIXELGRID_GET_POINTER).
 enum EditorPointerEvent : int16_t {
     EDITOR_POINTER_PRESS,
     EDITOR_POINTER_DRAG,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -128,6 +129,14 @@ std::string WhyNotEditable(const fs::path& file, const fs::path& absolute)
 }
 
 } // namespace
+
+std::vector<std::string> DropCommandFor(const fs::path& file)
+{
+    std::string extension = file.extension().string();
+    for (char& ch : extension)
+        ch = (char)std::tolower((unsigned char)ch);
+    return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
+}
 
 std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& error)
 {

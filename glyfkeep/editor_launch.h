@@ -26,6 +26,10 @@ struct EditorFile {
 // left as it was.
 std::optional<EditorFile> CheckEditorFile(const std::filesystem::path& file, std::string& error);
 
+// The command words that start the editor on a file dropped on a window of the glyfkeep
+// command: {"edit"} for an icon file (.ICN, any case), none for what the picker opens.
+std::vector<std::string> DropCommandFor(const std::filesystem::path& file);
+
 // The line after an editor run, without the program name; empty when there is nothing to say.
 std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
                           const std::optional<std::filesystem::path>& screenshot = {});

@@ -51,8 +51,14 @@ const char kFooter[] = R"(Keys:
      (a changed icon asks first, as Esc does; a file that is no icon is refused)
   Esc drop a shape, selection or paste in progress; else leave (it asks
      first when the icon changed since the last save)
-  The window's close button is Esc. SIGTERM and SIGHUP keep a changed icon in
-  FILE.save (else FILE.save.1, ...: a new file, never one replaced) and say where.
+  The mouse on the grid: a press on paper draws ink along the drag, on ink
+     paper, the right button always paper (one undo step); with a tool, the
+     press and the release are a shape's corners, a click fills; the cursor
+     stays on the last pixel touched. A click on a key label is its key.
+  The window's close button is Esc; so is a file dropped on the window, which
+  opens once the editor has left (saved or not), not after Back. SIGTERM and
+  SIGHUP keep a changed icon in FILE.save (else FILE.save.1, ...: a new file,
+  never one replaced) and say where.
 
 After the run one line on stderr says what was saved where, or why a save
 failed.
@@ -123,6 +129,13 @@ std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
     return keys;
 }
 
+// A message box is up: the question of a drop (or of the close button) waits for its answer.
+bool EditorAsksUser(const lxsim::Machine&)
+{
+    vor::EditorScreen screen{};
+    return vor::EditorScreenNow(&screen) && screen.boxTitle;
+}
+
 } // namespace
 
 Program EditorProgram()
@@ -143,6 +156,10 @@ Program EditorProgram()
     program.title = "Glyfkeep";
     program.windowTitle = EditorTitle;
     program.closeKeys = EditorCloseKeys;
+    program.asksUser = EditorAsksUser;
+    // An icon file dropped on the editor opens the editor on it (after the question of
+    // unsaved changes); an APPMGR.DAT or a drive folder opens the picker.
+    program.dropCommand = DropCommandFor;
     program.onWait = PrepareEditorRecovery;
     program.keepWork = KeepEditorRecovery;
     return program;

@@ -3,10 +3,9 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
-#include <cctype>
-
 #include "app/picker.h"
 #include "common/user_drive.h"
+#include "glyfkeep/editor_launch.h"
 #include "glyfkeep/run_report.h"
 #include "workshop/workshop.h"
 
@@ -83,12 +82,7 @@ Program PickerProgram()
     program.takesArguments = false; // its one word is the FILE to open
     program.windowTitle = PickerTitle;
     // An icon file dropped on the picker is one to edit: the picker has no use for it.
-    program.dropCommand = [](const std::filesystem::path& file) {
-        std::string extension = file.extension().string();
-        for (char& ch : extension)
-            ch = (char)std::tolower((unsigned char)ch);
-        return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
-    };
+    program.dropCommand = DropCommandFor;
     return program;
 }
 

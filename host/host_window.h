@@ -26,11 +26,12 @@ class HostWindow
     // leftmost); only what changed since the last frame is drawn and sent to the display.
     virtual void Present(const uint8_t* bits) = 0;
     // Takes the events that are waiting; with wait, blocks until a key or a pointer event
-    // came or the window was closed. Keys go to onKey as the SDL scancode and modifiers,
-    // the mouse's moves and buttons to onPointer in the LCD's pixels (the window's pixels
-    // through its scale, held to the screen); a press of the window's close button (or an
-    // interrupt, SIGINT) calls onClose, which may let the run go on; a window that can no
-    // longer take events calls onLost; a file dropped on it onDrop with the file's path.
+    // came, the window was closed or a file was dropped on it. Keys go to onKey as the SDL
+    // scancode and modifiers, the mouse's moves and buttons to onPointer in the LCD's pixels
+    // (the window's pixels through its scale, held to the screen); a press of the window's
+    // close button (or an interrupt, SIGINT) calls onClose, which may let the run go on; a
+    // window that can no longer take events calls onLost; a file dropped on it onDrop with
+    // the file's path.
     virtual void Pump(bool wait) = 0;
     // Shows or hides the host's own pointer over the window, as the program shows or
     // hides the mouse's; the LCD never draws one of its own in the window.

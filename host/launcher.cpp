@@ -151,6 +151,12 @@ class Run
     bool OnEmpty();
     int Finish(RunEnd end, int status);
     void Feed();
+    // The launcher's start on a dropped file in this run's place; back only when it failed,
+    // which the window's title and a line say.
+    void StartOnDrop(const std::string& path);
+    // The keys that ask the program to leave its own way (the close button, a drop); none
+    // when it holds nothing to lose.
+    std::vector<uint16_t> CloseKeys() const;
 
     const Program& program_;
     LaunchOptions& options_;
@@ -165,6 +171,8 @@ class Run
     DriveResult opened_;       // the drive of an opened FILE, a copy of this run's own or not
     bool closed_ = false;      // the window was closed
     std::string programTitle_; // the title the program last gave the window
+    // A file dropped while the program asks whether to leave: started on once it has left.
+    std::optional<std::string> droppedFile_;
 };
 
 bool Run::OpenWindowIfAsked()
@@ -192,16 +200,9 @@ bool Run::OpenWindowIfAsked()
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
     window_->onClose = [this] {
         // A program that holds work is asked to leave its own way; the keys go after those
-        // typed before the close.
-        // A program built on the package says its keys through the toolkit
-        // (VorSetCloseKeys); the hook is for those of this command.
-        std::vector<uint16_t> keys;
-        if (program_.closeKeys && machine_) {
-            keys = program_.closeKeys(*machine_);
-        } else {
-            uint16_t said[vor::CLOSE_KEYS_MAX];
-            keys.assign(said, said + vor::GetCloseKeys(said));
-        }
+        // typed before the close. The close is the question now, not a drop's.
+        droppedFile_.reset();
+        std::vector<uint16_t> keys = CloseKeys();
         if (keys.empty())
             closed_ = true;
         for (uint16_t key : keys)
@@ -209,9 +210,23 @@ bool Run::OpenWindowIfAsked()
     };
     window_->onLost = [this] { closed_ = true; };
     window_->onDrop = [this](const std::string& path) {
-        std::string error = StartOnDroppedFile(program_, options_, path, opened_);
-        window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
-        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+        // A program that holds work is asked to leave first, as by the close button; the
+        // start on the file waits for the program to end (OnWait forgets it when the user
+        // goes back). A second drop while the question is up takes the first one's place.
+        if (!droppedFile_) {
+            std::vector<uint16_t> keys = CloseKeys();
+            if (!keys.empty()) {
+                droppedFile_ = path;
+                for (uint16_t key : keys)
+                    typed_.push_back(lxsim::ScriptEvent{false, key, {}});
+                return;
+            }
+        }
+        if (droppedFile_) {
+            droppedFile_ = path;
+            return;
+        }
+        StartOnDrop(path);
     };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
@@ -223,6 +238,24 @@ bool Run::OpenWindowIfAsked()
             typed_.push_back(lxsim::ScriptEvent{true, 0, event});
         };
     return true;
+}
+
+std::vector<uint16_t> Run::CloseKeys() const
+{
+    // A program built on the package says its keys through the toolkit (VorSetCloseKeys);
+    // the hook is for those of this command.
+    if (program_.closeKeys)
+        return machine_ ? program_.closeKeys(*machine_) : std::vector<uint16_t>{};
+    uint16_t said[vor::CLOSE_KEYS_MAX];
+    return std::vector<uint16_t>(said, said + vor::GetCloseKeys(said));
+}
+
+void Run::StartOnDrop(const std::string& path)
+{
+    std::string error = StartOnDroppedFile(program_, options_, path, opened_);
+    if (window_)
+        window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
+    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
 }
 
 // Keys go to the keyboard's buffer while it has room; the mouse gets one press, release
@@ -257,6 +290,11 @@ bool Run::OnWait()
         program_.onWait(*machine_);
     if (!window_)
         return true;
+    // The keys of a drop's question all read, and the program back at a screen of its own
+    // rather than its question: the user chose to stay, and the drop is forgotten.
+    if (droppedFile_ && typed_.empty() && machine_->keyboard.Buffered() == 0 &&
+        !(program_.asksUser && program_.asksUser(*machine_)))
+        droppedFile_.reset();
     // Once the program has something to say of its run, the title says it, and follows it.
     if (program_.windowTitle) {
         std::string title = program_.windowTitle(*machine_);
@@ -431,6 +469,10 @@ int Run::Go()
     if (options_.timeoutSeconds)
         DisarmRunTimeout();
     int result = Finish(end, status);
+    // The program left after a drop's question (saved or not, as the user answered): its
+    // line is said, and the dropped file opened in its place.
+    if (droppedFile_ && end == RunEnd::Returned)
+        StartOnDrop(*droppedFile_);
     vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
     // the machine goes as after any run.

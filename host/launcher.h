@@ -92,7 +92,13 @@ struct Program {
     // which the program is asked to leave in its own way, as the editor's Esc asks about
     // unsaved work before it leaves; none: the run ends at once (status 4). Without the hook,
     // the keys the program itself gave vor::VorSetCloseKeys (none, unless it did).
+    // A file dropped on the window is asked about by the same keys: the start on the file
+    // waits until the program has left (a save first, or none, as the user answered).
     std::function<std::vector<uint16_t>(const lxsim::Machine& machine)> closeKeys;
+    // True while the program waits for the answer to a question of its own (a message box
+    // is up). A drop that asked by closeKeys is forgotten once every key is read and the
+    // program waits without a question: the user went back to the work.
+    std::function<bool(const lxsim::Machine& machine)> asksUser;
     // At each wait for a key, in either front end: the program's chance to make ready what
     // keepWork will need (the host path of the file it edits).
     std::function<void(const lxsim::Machine& machine)> onWait;

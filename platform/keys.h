@@ -51,6 +51,24 @@ inline KeyCode KeyReduce(KeyCode key)
     return (key & 0x00FF) ? (KeyCode)(key & 0x00FF) : key;
 }
 
+/// The plain arrow of a Shift+arrow (KEY_SHIFT_UP becomes KEY_UP, ...); any other key as it
+/// is. For a program or an item that gives Shift no meaning of its own with an arrow.
+inline KeyCode KeyWithoutShift(KeyCode key)
+{
+    switch (key) {
+    case KEY_SHIFT_UP:
+        return KEY_UP;
+    case KEY_SHIFT_DOWN:
+        return KEY_DOWN;
+    case KEY_SHIFT_LEFT:
+        return KEY_LEFT;
+    case KEY_SHIFT_RIGHT:
+        return KEY_RIGHT;
+    default:
+        return key;
+    }
+}
+
 /// How many queued sequences the key stack holds at once.
 enum { KEY_STACK_SIZE = 10 };
 

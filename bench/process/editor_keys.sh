@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What a key of the icon editor costs the palmtop: the --stats lines of one headless run on a
 # copy of a sample icon, gathered per kind of key (a cursor move, a toggle, an invert, an
-# undo, ...), and of a run of the tools on a blank icon (a fill of the whole icon, a line): graphics-service calls, pixels written and changed, and the host's time, as
-# the median and the range over the run's keys of that kind; then the heap's peak.
+# undo, ...), of a run of the tools on a blank icon (a fill of the whole icon, a line) and of
+# a drag by pointer words (per press, drag step, release): graphics-service calls, pixels
+# written and changed, and the host's time, as the median and the range over the run's keys
+# of that kind; then the heap's peak.
 #   bash bench/process/editor_keys.sh [--rounds N] [GLYFKEEP]   (default: build/glyfkeep)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -91,6 +93,50 @@ def spread(values):
     return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
 for name in names.values():
     got = keys.get(name, [])
+    print(f"{name:38} {spread([k['calls'] for k in got]):>14} "
+          f"{spread([k['pixels_written'] for k in got]):>20} "
+          f"{spread([k['pixels_changed'] for k in got]):>20} "
+          f"{spread([k['host_us'] for k in got]):>14}")
+PY
+
+# The pointer on a new, blank icon: each round a press on a cell of row 10, a drag one cell
+# a step along ten cells of the row, its release, and the undo of the whole drag. The grid's
+# cells are 5 pixels square from screen pixel (17, 20).
+pointer=""
+for ((i = 0; i < rounds; ++i)); do
+  pointer+="Press@$((19 + 5 * 10)),$((22 + 5 * 10)) "
+  for ((c = 11; c <= 20; ++c)); do pointer+="Move@$((19 + 5 * c)),$((22 + 5 * 10)) "; done
+  pointer+="Release@$((19 + 5 * 20)),$((22 + 5 * 10)) F7 "
+done
+printf '%s' "$pointer" >"$work/pointer-keys"
+status=0
+"$binary" edit --keys-file "$work/pointer-keys" --stats "$work/pointer.jsonl" "$work/DRAG.ICN" \
+  2>"$work/stderr" || status=$?
+[[ $status -eq 3 ]] || {
+  echo "editor_keys: the pointer's run ended with status $status, not 3:" >&2
+  cat "$work/stderr" >&2
+  exit 1
+}
+python3 - "$work/pointer.jsonl" <<'PY'
+import json, statistics, sys
+lines = [json.loads(line) for line in open(sys.argv[1])]
+kinds = {}
+for line in lines:
+    if "pointer" in line:
+        word = line["pointer"].split("@")[0]
+        name = {"Press": "a press (one pixel drawn)", "Move": "a drag step (one cell on)",
+                "Release": "the release"}[word]
+    elif "key" in line and line["key"].upper() == "4100":
+        name = "F7 (undo of the drag)"
+    else:
+        continue
+    kinds.setdefault(name, []).append(line)
+def spread(values):
+    low, high, mid = min(values), max(values), statistics.median(values)
+    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
+for name in ["a press (one pixel drawn)", "a drag step (one cell on)", "the release",
+             "F7 (undo of the drag)"]:
+    got = kinds.get(name, [])
     print(f"{name:38} {spread([k['calls'] for k in got]):>14} "
           f"{spread([k['pixels_written'] for k in got]):>20} "
           f"{spread([k['pixels_changed'] for k in got]):>20} "

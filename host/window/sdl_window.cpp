@@ -121,17 +121,17 @@ class SdlWindow final : public HostWindow
     void Pump(bool wait) override
     {
         SDL_Event event;
-        bool keyCame = false;
+        bool waitEnds = false;
         while (SDL_PollEvent(&event))
-            keyCame |= Handle(event);
-        while (wait && !keyCame) {
+            waitEnds |= Handle(event);
+        while (wait && !waitEnds) {
             if (!SDL_WaitEvent(&event)) {
                 // The event queue is gone: nothing will ever type a key again.
                 if (onLost)
                     onLost();
                 return;
             }
-            keyCame = Handle(event);
+            waitEnds = Handle(event);
         }
     }
 
@@ -323,7 +323,7 @@ class SdlWindow final : public HostWindow
         return true;
     }
 
-    // True when the event was a key or the mouse's.
+    // True when the event ends a wait: a key, the mouse's, a close, a drop.
     bool Handle(const SDL_Event& event)
     {
         switch (event.type) {
@@ -378,7 +378,7 @@ class SdlWindow final : public HostWindow
             SDL_free(event.drop.file);
             if (onDrop && !path.empty())
                 onDrop(path);
-            return false;
+            return true; // the drop may have queued keys (its question), which the wait is for
         }
         default:
             return false;

@@ -344,6 +344,47 @@ TEST_F(DialogManagerTest, TheCurrentItemSeesEveryKeyFirst)
     Close(dialog);
 }
 
+// A Shift+arrow goes to the item first as it is; one the item ignores is offered to it again
+// as the plain arrow, and one ignored that way too is the dialog's plain arrow (a focus step).
+TEST_F(DialogManagerTest, AShiftArrowTheItemIgnoresIsThePlainArrow)
+{
+    struct Case {
+        KeyCode shifted, plain;
+        int16_t itemAfter; // the focus once the dialog had the plain arrow
+    } cases[] = {
+        {KEY_SHIFT_DOWN, KEY_DOWN, 1},
+        {KEY_SHIFT_RIGHT, KEY_RIGHT, 1},
+        {KEY_SHIFT_UP, KEY_UP, 2},
+        {KEY_SHIFT_LEFT, KEY_LEFT, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shifted);
+        Build(3);
+        Show(dialog);
+        // Taken as it is: the item sees it once, and nothing else happens.
+        tests[0].Answer(c.shifted, IK_USED);
+        EXPECT_EQ(Press(dialog, c.shifted).result, DR_CONTINUE);
+        ASSERT_EQ(tests[0].Count(IM_KEY), 1);
+        EXPECT_EQ((KeyCode)tests[0].log.back().argument, c.shifted);
+        // Ignored: the plain arrow, which the item takes.
+        tests[0].keyAnswers.clear();
+        tests[0].Answer(c.plain, IK_USED);
+        tests[0].ClearLog();
+        EXPECT_EQ(Press(dialog, c.shifted).result, DR_CONTINUE);
+        std::vector<KeyCode> seen;
+        for (const TestMessage& m : tests[0].log)
+            if (m.message == IM_KEY)
+                seen.push_back((KeyCode)m.argument);
+        EXPECT_EQ(seen, (std::vector<KeyCode>{c.shifted, c.plain}));
+        EXPECT_EQ(DialogCurrentItem(&dialog), 0);
+        // Ignored both ways: the dialog steps the focus as for the plain arrow.
+        tests[0].keyAnswers.clear();
+        EXPECT_EQ(Press(dialog, c.shifted).result, DR_CONTINUE);
+        EXPECT_EQ(DialogCurrentItem(&dialog), c.itemAfter);
+        Close(dialog);
+    }
+}
+
 TEST_F(DialogManagerTest, EnterAndEscPressTheDefaultAndCancelItemsThroughAQueuedEnter)
 {
     struct Case {

@@ -262,6 +262,21 @@ TEST_F(EditTest, ViewScrollsOneCharacterAtATime)
     EXPECT_EQ(State()->cursor, 0);
 }
 
+// Through the dialog, Shift+Left and Shift+Right move the caret as Left and Right do (the
+// field has no use for their own codes); the text stays as it was.
+TEST_F(EditTest, ShiftArrowsInTheDialogMoveTheCaretAsThePlainArrows)
+{
+    const EditInit init = {"ABCD", 30, FONT_DEFAULT};
+    ShowField(-10, &init);
+    ASSERT_EQ(Key(KEY_END), IK_USED);
+    EXPECT_EQ(Press(dialog, KEY_SHIFT_LEFT).result, DR_CONTINUE);
+    EXPECT_EQ(Press(dialog, KEY_SHIFT_LEFT).result, DR_CONTINUE);
+    EXPECT_EQ(State()->cursor, 2);
+    EXPECT_EQ(Press(dialog, KEY_SHIFT_RIGHT).result, DR_CONTINUE);
+    EXPECT_EQ(State()->cursor, 3);
+    EXPECT_EQ(Text(), "ABCD");
+}
+
 TEST_F(EditTest, CutCopyAndPasteTakeTheWholeText)
 {
     const EditInit init = {"hello", 10, FONT_DEFAULT};

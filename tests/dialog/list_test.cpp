@@ -301,6 +301,21 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndTheViewFollows)
     CloseList();
 }
 
+// Shift+arrows have codes of their own, which the list has no use for: through the dialog
+// they move the selection as the plain arrows do.
+TEST_F(ListBoxTest, ShiftArrowsInTheDialogMoveTheSelectionAsThePlainArrows)
+{
+    Open(40);
+    Select(5);
+    EXPECT_EQ(Key(KEY_SHIFT_DOWN), DR_CONTINUE);
+    EXPECT_EQ(ListSelection(&dialog, 0), 6);
+    EXPECT_EQ(Key(KEY_SHIFT_UP), DR_CONTINUE);
+    EXPECT_EQ(Key(KEY_SHIFT_UP), DR_CONTINUE);
+    EXPECT_EQ(ListSelection(&dialog, 0), 4);
+    EXPECT_EQ(DialogCurrentItem(&dialog), 0);
+    CloseList();
+}
+
 TEST_F(ListBoxTest, LetterSearchCyclesThroughLinesStartingWithTheKey)
 {
     struct Step {

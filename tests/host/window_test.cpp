@@ -953,6 +953,114 @@ TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
     EXPECT_EQ(testsupport::ReadFileBytes(file), original);
 }
 
+// A file dropped on the editor with unsaved changes asks as the close button does: Save saves
+// and opens the dropped file (an icon in the editor, an APPMGR.DAT in the picker), Leave
+// opens it with the change gone, Back goes on editing and forgets the drop (a later leave
+// ends the run, nothing opened). An icon as it was saved opens the dropped file at once.
+TEST_F(EditorWindow, AFileDroppedOnAChangeAsksFirst)
+{
+    const fs::path icon = root / "others" / "OTHER.ICN";
+    const fs::path appmgr = root / "others" / "_DAT" / "APPMGR.DAT";
+    fs::create_directories(appmgr.parent_path());
+    std::ofstream(icon, std::ios::binary) << Bytes(MakeIcon(6));
+    const std::string appmgrBytes = AppmgrBytes({{"Charlie", -1}}, {MakeIcon(7)});
+    std::ofstream(appmgr, std::ios::binary) << appmgrBytes;
+    struct Case {
+        const char* answer; // the key typed in the question; null: no change, no question
+        const fs::path& dropped;
+        const char* opened; // the title of the window on the dropped file; null: none
+        bool saved;         // FILE holds the change at the end
+    };
+    const Case cases[] = {
+        {"alt+s", icon, "^OTHER.ICN - Glyfkeep$", true},
+        {"alt+l", icon, "^OTHER.ICN - Glyfkeep$", false},
+        {"alt+b", icon, nullptr, false},
+        {nullptr, icon, "^OTHER.ICN - Glyfkeep$", false},
+        {"alt+s", appmgr, "^Glyfkeep - .*/others/_DAT/APPMGR.DAT$", true},
+        {"alt+b", appmgr, nullptr, false},
+    };
+    const std::string original = Bytes(MakeIcon(5)), changed = ChangedBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer ? c.answer : "unchanged") + " on " +
+                     c.dropped.filename().string());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        Child program = StartEditor();
+        ASSERT_GT(program.pid, 0);
+        if (c.answer) {
+            Type("space");
+            ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
+        }
+        DropSource source;
+        ASSERT_EQ(DropFileOnWindow(source, display.name(), std::stoul(window), c.dropped.string()),
+                  "");
+        if (c.answer) {
+            EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
+            Type(c.answer);
+        }
+        if (c.opened) {
+            std::string second = WaitForWindow(c.opened);
+            if (second.empty()) {
+                kill(program.pid, SIGKILL);
+                RunResult run = WaitProgram(program);
+                FAIL() << "nothing opened on the dropped file\n" << run.stdErr;
+            }
+            // The new run may not take events yet when its window is mapped: the close button
+            // is pressed until it ends (at once: nothing there has changed).
+            auto deadline = std::chrono::steady_clock::now() + 20s;
+            while (!Ended(program) && std::chrono::steady_clock::now() < deadline) {
+                PressCloseButton(display.name(), second);
+                std::this_thread::sleep_for(300ms);
+            }
+        } else {
+            // Back at the editor, the change still there; leaving now ends the run.
+            EXPECT_EQ(ShowsAsHeadless("Space"), "") << "back at the editor";
+            Type("Escape");
+            EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question of Esc";
+            Type("alt+l");
+        }
+        RunResult run = WaitProgram(program, 30);
+        EXPECT_EQ(run.status, c.opened ? 4 : 0) << run.stdErr;
+        EXPECT_EQ(testsupport::ReadFileBytes(file), c.saved ? changed : original);
+        EXPECT_EQ(testsupport::ReadFileBytes(icon), Bytes(MakeIcon(6)));
+        EXPECT_EQ(testsupport::ReadFileBytes(appmgr), appmgrBytes);
+        const bool restarted =
+            run.stdErr.find(" dropped on the window; starting on it\n") != std::string::npos;
+        EXPECT_EQ(restarted, c.opened != nullptr) << run.stdErr;
+    }
+}
+
+// A drag of the real mouse on the editor's grid (the window at scale 1: its pixels are the
+// LCD's) shows and saves what the same pointer words do headless.
+TEST_F(EditorWindow, ADragOfTheMouseDrawsWhatThePointerWordsDraw)
+{
+    // Cell (3, 3) to (6, 3) and down to (6, 5): the grid's cells are 5 pixels from (17, 20).
+    const std::string words = "Press@34,37 Move@49,37 Move@49,47 Release@49,47";
+    fs::path copy = Copy();
+    RunResult headless =
+        Run({"edit", "--drive-c", drive.string(), "--keys", words + " F10 Esc", copy.string()});
+    ASSERT_EQ(headless.status, 0) << headless.stdErr;
+    const std::string expected = testsupport::ReadFileBytes(copy);
+    ASSERT_NE(expected, Bytes(MakeIcon(5)));
+
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    auto move = [&](int x, int y) {
+        RunProgram(xdotool, {"mousemove", "--window", window, std::to_string(x), std::to_string(y)},
+                   DisplayEnv());
+    };
+    move(34, 37);
+    RunProgram(xdotool, {"mousedown", "1"}, DisplayEnv());
+    move(49, 37);
+    move(49, 47);
+    RunProgram(xdotool, {"mouseup", "1"}, DisplayEnv());
+    EXPECT_EQ(ShowsAsHeadless(words), "") << "the drag";
+    Type("F10");
+    Type("Escape");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
+}
+
 TEST_F(EditorWindow, TheCloseButtonOnAnUnchangedIconEndsAtOnce)
 {
     Child program = StartEditor();

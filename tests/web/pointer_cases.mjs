@@ -144,8 +144,8 @@ test(name, { skip }, async (t) => {
                          [true, ""], "the program shows the mouse's pointer: the host's shows over the screen");
         const words = await play(page, session, c.steps, c.touch);
         const expected = runNative(c.program, words);
-        // Where the native program itself does nothing with these words (an editor that
-        // takes no pointer yet), a match would prove nothing: the case says so, skipped.
+        // Where the native program itself does nothing with these words, a match would
+        // prove nothing: the case says so, skipped.
         if (c.draws && expected.bits.equals(runNative(c.program, "").bits)) {
           step.skip(`the native ${c.program} draws nothing for ${words}`);
           return;
