@@ -60,6 +60,20 @@ class SdlWindow final : public HostWindow
             SDL_HideWindow(window_);
     }
 
+    // An X server that starts over when its last client leaves (Xvfb does by default, as
+    // between two programs run one after the other) refuses connections for a moment: a
+    // display that fails is tried again for up to a second before the window is given up.
+    static bool InitVideo()
+    {
+        for (int attempt = 0;; ++attempt) {
+            if (SDL_Init(SDL_INIT_VIDEO) == 0)
+                return true;
+            if (attempt == 20)
+                return false;
+            SDL_Delay(50);
+        }
+    }
+
     bool Open(const WindowRequest& request, std::string& error, std::string& notice)
     {
         // The window's surface straight from the display (X11: shared memory), not through
@@ -73,7 +87,7 @@ class SdlWindow final : public HostWindow
         // program waits for keys. The user's own SDL_VIDEODRIVER is kept.
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11,wayland");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (!InitVideo()) {
             error = SDL_GetError();
             return false;
         }
