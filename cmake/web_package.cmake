@@ -10,12 +10,9 @@ set(wasm_dir lib/glyfkeep/wasm)
 
 set(toolkit_libraries glyf_dialog glyf_ui glyf_appdata glyf_platform glyf_seam)
 set(host_libraries glyf_program_entry glyf_web_host glyf_common lxsim)
-foreach(library ${toolkit_libraries} ${host_libraries})
-  string(REPLACE "glyf_" "" short ${library})
-  string(REPLACE "_" "-" short ${short})
-  # libglyfkeep-dialog.a, ..., libglyfkeep-web-host.a, as the native package names them
-  set_target_properties(${library} PROPERTIES OUTPUT_NAME glyfkeep-${short} EXPORT_NAME ${short})
-endforeach()
+# libglyfkeep-dialog.a, ..., libglyfkeep-web-host.a, as the native package names them
+include(${CMAKE_CURRENT_LIST_DIR}/library_names.cmake)
+glyfkeep_package_names(${toolkit_libraries} ${host_libraries})
 add_library(glyfkeep_web_toolkit INTERFACE)
 target_link_libraries(glyfkeep_web_toolkit INTERFACE ${toolkit_libraries})
 set_target_properties(glyfkeep_web_toolkit PROPERTIES EXPORT_NAME toolkit)
