@@ -32,7 +32,8 @@ install(FILES ${PROJECT_BINARY_DIR}/wasm/GlyfkeepConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/GlyfkeepPage.cmake
         DESTINATION ${wasm_dir}/cmake COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/web/program_page.html ${PROJECT_SOURCE_DIR}/web/program_page.js
-              ${PROJECT_SOURCE_DIR}/web/lcd_screen.js ${PROJECT_SOURCE_DIR}/web/make_page.cmake
+              ${PROJECT_SOURCE_DIR}/web/lcd_screen.js ${PROJECT_SOURCE_DIR}/web/lcd_screen.css
+              ${PROJECT_SOURCE_DIR}/web/make_page.cmake
         DESTINATION ${wasm_dir}/page COMPONENT dev)
 # lintian reads the WebAssembly archives as ELF ones: the override says why they differ.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/glyfkeep-dev.lintian-overrides RENAME glyfkeep-dev
