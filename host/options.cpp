@@ -98,21 +98,25 @@ bool TakePath(Parser& p, const std::string& arg, const std::string& value,
     return true;
 }
 
-bool ApplyHelp(Parser& p, const std::string&, const std::string&)
-{
-    p.result.options.help = true;
-    return true;
-}
+// The flags that set one field of the options each, and the value they set.
+struct FlagOption {
+    const char* name;
+    bool LaunchOptions::*field;
+    bool value;
+};
+const FlagOption kFlagOptions[] = {
+    {"--help", &LaunchOptions::help, true},
+    {"--quiet", &LaunchOptions::quiet, true},
+    {"--version", &LaunchOptions::version, true},
+    {"--no-gfx-service", &LaunchOptions::graphicsService, false},
+    {"--no-mouse", &LaunchOptions::mouse, false},
+};
 
-bool ApplyQuiet(Parser& p, const std::string&, const std::string&)
+bool ApplyFlag(Parser& p, const std::string& arg, const std::string&)
 {
-    p.result.options.quiet = true;
-    return true;
-}
-
-bool ApplyVersion(Parser& p, const std::string&, const std::string&)
-{
-    p.result.options.version = true;
+    for (const FlagOption& flag : kFlagOptions)
+        if (arg == flag.name)
+            p.result.options.*flag.field = flag.value;
     return true;
 }
 
@@ -123,18 +127,6 @@ bool ApplyFrontEnd(Parser& p, const std::string& arg, const std::string&)
     if (o.frontEnd != FrontEnd::Auto && o.frontEnd != wanted)
         return p.Fail("--window and --headless exclude each other");
     o.frontEnd = wanted;
-    return true;
-}
-
-bool ApplyNoGfxService(Parser& p, const std::string&, const std::string&)
-{
-    p.result.options.graphicsService = false;
-    return true;
-}
-
-bool ApplyNoMouse(Parser& p, const std::string&, const std::string&)
-{
-    p.result.options.mouse = false;
     return true;
 }
 
@@ -281,13 +273,13 @@ struct OptionHandlerEntry {
     OptionHandler apply;
 };
 const OptionHandlerEntry kHandlers[] = {
-    {"--help", ApplyHelp},
-    {"--quiet", ApplyQuiet},
-    {"--version", ApplyVersion},
+    {"--help", ApplyFlag},
+    {"--quiet", ApplyFlag},
+    {"--version", ApplyFlag},
     {"--window", ApplyFrontEnd},
     {"--headless", ApplyFrontEnd},
-    {"--no-gfx-service", ApplyNoGfxService},
-    {"--no-mouse", ApplyNoMouse},
+    {"--no-gfx-service", ApplyFlag},
+    {"--no-mouse", ApplyFlag},
     {"--drive-c", ApplyDriveC},
     {kFileArgument, ApplyFile},
     {"--model", ApplyModel},

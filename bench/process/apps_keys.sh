@@ -12,7 +12,7 @@ cp "$root/sample/drive-c/_DAT/APPMGR.DAT" "$work/APPMGR.DAT"
 # Each round: moves down and up, an application moved down and back, the dialog opened and
 # left. The run ends at a key wait (status 3); nothing is saved.
 round="Down Down Up Up Ctrl+Down Ctrl+Up F3 Esc "
-for ((i = 0; i < rounds; ++i)); do printf '%s' "$round"; done >"$work/keys"
+key_stats_rounds "$round" "$work/keys"
 key_stats_run "the run" apps "$work/keys" "$work/stats.jsonl" "$work/APPMGR.DAT"
 cmp -s "$root/sample/drive-c/_DAT/APPMGR.DAT" "$work/APPMGR.DAT" ||
   { echo "apps_keys: the file changed" >&2; exit 1; }

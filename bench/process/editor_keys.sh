@@ -14,7 +14,7 @@ cp "$root/sample/icons/dice.icn" "$work/ICON.ICN"
 # Each round: moves, toggles and the undo of one, an invert with its undo and redo, a mirror
 # and its undo; the pen's moves paint. The run ends at a key wait (status 3).
 round="Right Right Down Space Space Right Space F7 F3 F7 F8 F7 F5 F7 F2 Left Left Up F2 F2 "
-for ((i = 0; i < rounds; ++i)); do printf '%s' "$round"; done >"$work/keys"
+key_stats_rounds "$round" "$work/keys"
 key_stats_run "the run" edit "$work/keys" "$work/stats.jsonl" "$work/ICON.ICN"
 
 python3 - "$work/stats.jsonl" <<'PY'
@@ -52,7 +52,7 @@ PY
 # line across the icon (its first corner, the move that shows it to the far edge, the Space
 # that draws it) and its undo. Kinds by their place in the round.
 tools="g Space F7 l Space End Space F7 Home b "
-for ((i = 0; i < rounds; ++i)); do printf '%s' "$tools"; done >"$work/tool-keys"
+key_stats_rounds "$tools" "$work/tool-keys"
 key_stats_run "the tools' run" edit "$work/tool-keys" "$work/tools.jsonl" "$work/BLANK.ICN"
 python3 - "$work/tools.jsonl" <<'PY'
 import json, sys

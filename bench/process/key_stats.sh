@@ -2,6 +2,7 @@
 # the end, a headless run of the keys with --stats that must end at a key wait, and the
 # Python helpers (key_stats.py beside this file) that print a kind of key's figures.
 #   key_stats_setup NAME "$@"   sets root, rounds, binary and work
+#   key_stats_rounds ROUND FILE   ROUND's keys $rounds times over into FILE
 #   key_stats_run WHAT PROGRAM KEYS STATS FILE   one run of glyfkeep PROGRAM on FILE
 
 key_stats_setup() {
@@ -14,6 +15,11 @@ key_stats_setup() {
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
   export PYTHONPATH="$root/bench/process${PYTHONPATH:+:$PYTHONPATH}"
+}
+
+key_stats_rounds() {
+  local i
+  for ((i = 0; i < rounds; ++i)); do printf '%s' "$1"; done >"$2"
 }
 
 # The run ends at a key wait (status 3): any other end is the benchmark's failure, with what
