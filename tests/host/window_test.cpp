@@ -287,14 +287,24 @@ class WindowRun : public LauncherTest
         if (xwd.empty())
             GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
     }
-    // The picker's screen after Down, headless, for the window's to be set against.
-    std::optional<lxsim::Lcd> HeadlessAfterDown()
+    // The picker in the window at scale 1, and the screen that Down shows headless to set the
+    // window's against (xwd reads it); false, the test skipped or failed, without either.
+    bool StartBesideHeadless(Child& program, std::string& window,
+                             std::optional<lxsim::Lcd>& expected)
     {
+        NeedXwd();
+        if (IsSkipped())
+            return false;
         RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
                                   (root / "down.pbm").string()});
-        std::optional<lxsim::Lcd> screen = Screen("down.pbm");
-        EXPECT_TRUE(screen.has_value()) << headless.stdErr;
-        return screen;
+        expected = Screen("down.pbm");
+        if (!expected) {
+            ADD_FAILURE() << "no headless screen: " << headless.stdErr;
+            return false;
+        }
+        window =
+            StartWithWindow(program, {"--window", "--scale", "1", "--drive-c", drive.string()});
+        return !window.empty();
     }
 
     std::string xvfb, xdotool, xwd;
@@ -551,16 +561,11 @@ std::string Shows(const std::string& xwd, const EnvChanges& env, const std::stri
 
 TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
 {
-    NeedXwd();
-    if (IsSkipped())
-        return;
-    std::optional<lxsim::Lcd> expected = HeadlessAfterDown();
-    ASSERT_TRUE(expected.has_value());
-
     Child program;
-    std::string window =
-        StartWithWindow(program, {"--window", "--scale", "1", "--drive-c", drive.string()});
-    ASSERT_FALSE(window.empty());
+    std::string window;
+    std::optional<lxsim::Lcd> expected;
+    if (!StartBesideHeadless(program, window, expected))
+        return;
     auto showsWithin = [&](int scale, int left, int top) {
         return Shows(xwd, DisplayEnv(), window, *expected, scale, left, top);
     };
@@ -722,16 +727,11 @@ std::string ShrunkMismatch(const WindowPixels& shown, const lxsim::Lcd& lcd)
 // every size and saves what the keys chose.
 TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
 {
-    NeedXwd();
-    if (IsSkipped())
-        return;
-    std::optional<lxsim::Lcd> expected = HeadlessAfterDown();
-    ASSERT_TRUE(expected.has_value());
-
     Child program;
-    std::string window =
-        StartWithWindow(program, {"--window", "--scale", "1", "--drive-c", drive.string()});
-    ASSERT_FALSE(window.empty());
+    std::string window;
+    std::optional<lxsim::Lcd> expected;
+    if (!StartBesideHeadless(program, window, expected))
+        return;
     Xdotool({"key", "--window", window, "Down"});
     // At the display's corner, so that the largest size is on the display whole (xwd reads
     // only what is on it).
