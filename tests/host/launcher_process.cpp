@@ -177,7 +177,7 @@ void LauncherTest::RemoveSavedIcon() const
 
 std::optional<lxsim::Lcd> LauncherTest::Screen(const std::string& pbmName) const
 {
-    return host::ReadPbm(root / pbmName);
+    return common::ReadPbm(root / pbmName);
 }
 
 } // namespace e2e

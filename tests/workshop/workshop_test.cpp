@@ -15,7 +15,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using host::BitmapBytes;
+using workshop::BitmapBytes;
 
 // The bytes with the padding bits past each row's width cleared: what a picture can hold.
 std::string WithoutPadding(std::string bytes)
@@ -70,7 +70,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
         SCOPED_TRACE(icn.filename().string());
         std::string original = testsupport::ReadFileBytes(icn);
         std::string error;
-        std::optional<BitmapBytes> bitmap = host::LoadBitmapFile(icn, std::nullopt, error);
+        std::optional<BitmapBytes> bitmap = workshop::LoadBitmapFile(icn, std::nullopt, error);
         if (!bitmap) {
             // Not a bitmap at all (200 bytes of FFh, a piece of code): refused, with the reason.
             testsupport::ChildResult refused = Run({"convert", icn.string(), "x.png"});
@@ -87,7 +87,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
             EXPECT_EQ(testsupport::ReadFileBytes(back), WithoutPadding(original)) << picture;
         }
         // The icons among them go into one APPMGR.DAT, as many as it holds.
-        if (host::IsIcon(*bitmap) && packed < 22) {
+        if (workshop::IsIcon(*bitmap) && packed < 22) {
             manifest << "App " << packed << " | C:\\A.EXE | " << icn.string() << "\n";
             ++packed;
         }
@@ -107,7 +107,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
     for (int slot = 0; std::getline(lines, line); ++slot) {
         fs::path source = line.substr(line.rfind("| ") + 2);
         fs::path out =
-            root / "out" / host::SafeFileName(slot, "App " + std::to_string(slot), "icn");
+            root / "out" / workshop::SafeFileName(slot, "App " + std::to_string(slot), "icn");
         EXPECT_EQ(testsupport::ReadFileBytes(out), testsupport::ReadFileBytes(source)) << out;
         ++compared;
     }
@@ -130,8 +130,8 @@ TEST_F(Workshop, PackThenListThenExportGivesBackTheManifestsIcons)
             a[i] &= 0xF0, b[i] &= 0xF0; // no padding bits: PBM holds none
     }
     std::string error;
-    ASSERT_TRUE(host::SaveBitmapFile(a, root / "a.pbm", 1, false, false, error)) << error;
-    ASSERT_TRUE(host::SaveBitmapFile(b, root / "b.png", 1, false, false, error)) << error;
+    ASSERT_TRUE(workshop::SaveBitmapFile(a, root / "a.pbm", 1, false, false, error)) << error;
+    ASSERT_TRUE(workshop::SaveBitmapFile(b, root / "b.png", 1, false, false, error)) << error;
     std::ofstream(root / "apps.manifest") << "# name | program | icon\n"
                                              "F&irst | C:\\ONE.EXE | a.pbm\n"
                                              "\n"
@@ -177,18 +177,18 @@ TEST_F(Workshop, TheSampleDrivesSheetIsItsGoldenPicture)
         Run({"sheet", GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT", "-o", sheet.string()});
     ASSERT_EQ(run.status, 0) << run.stdErr;
     std::string error;
-    std::optional<BitmapBytes> actual = host::LoadBitmapFile(sheet, std::nullopt, error);
+    std::optional<BitmapBytes> actual = workshop::LoadBitmapFile(sheet, std::nullopt, error);
     ASSERT_TRUE(actual) << error;
     const fs::path golden = GLYFKEEP_SOURCE_DIR "/tests/golden/sample_sheet.pbm";
     if (std::getenv("GLYFKEEP_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(host::SaveBitmapFile(*actual, golden, 1, false, true, error)) << error;
+        ASSERT_TRUE(workshop::SaveBitmapFile(*actual, golden, 1, false, true, error)) << error;
     }
-    std::optional<BitmapBytes> expected = host::LoadBitmapFile(golden, std::nullopt, error);
+    std::optional<BitmapBytes> expected = workshop::LoadBitmapFile(golden, std::nullopt, error);
     ASSERT_TRUE(expected) << error << " (GLYFKEEP_UPDATE_GOLDEN=1 makes it; look at it first)";
     if (*actual != *expected) {
         fs::create_directories(GLYFKEEP_BINARY_DIR "/golden-out");
-        host::SaveBitmapFile(*actual, GLYFKEEP_BINARY_DIR "/golden-out/sample_sheet.actual.png", 1,
-                             false, true, error);
+        workshop::SaveBitmapFile(*actual, GLYFKEEP_BINARY_DIR "/golden-out/sample_sheet.actual.png",
+                                 1, false, true, error);
         ADD_FAILURE() << "the sheet differs from " << golden
                       << "; the actual one is in golden-out/sample_sheet.actual.png";
     }
@@ -207,9 +207,10 @@ TEST_F(Workshop, ASheetCrossesOutTheIconsThatAreMissing)
         Run({"sheet", (root / "two.dat").string(), "-o", (root / "two.png").string()});
     ASSERT_EQ(run.status, 0) << run.stdErr;
     std::string error;
-    std::optional<BitmapBytes> sheet = host::LoadBitmapFile(root / "two.png", std::nullopt, error);
+    std::optional<BitmapBytes> sheet =
+        workshop::LoadBitmapFile(root / "two.png", std::nullopt, error);
     ASSERT_TRUE(sheet) << error;
-    int rowBytes = (host::BitmapWidthOf(*sheet) + 7) / 8;
+    int rowBytes = (workshop::BitmapWidthOf(*sheet) + 7) / 8;
     auto ink = [&](int x, int y) {
         return ((*sheet)[8 + (size_t)y * rowBytes + x / 8] & (0x80 >> x % 8)) != 0;
     };
@@ -259,7 +260,7 @@ TEST(WorkshopNames, FileNamesAreSafeOnEveryFileSystem)
         {12, " \t x", "12-x.png"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(host::SafeFileName(c.slot, c.name, "png"), c.file) << c.name;
+        EXPECT_EQ(workshop::SafeFileName(c.slot, c.name, "png"), c.file) << c.name;
 }
 
 TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)
