@@ -3,7 +3,7 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/run_report.h"

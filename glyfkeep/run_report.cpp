@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
 #include "common/appmgr_problem.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/appmgr_problem.h"
 #include "dialog/listview.h"
 #include "common/dos_text.h"

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "common/lcd_colors.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 extern char** environ;
 

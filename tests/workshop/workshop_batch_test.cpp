@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/drive_files.h"
 
 namespace
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
-const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
-const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
+const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
+const fs::path kDice = testsupport::kSampleDice;
+using testsupport::kSampleDat;
 // The sanitizer build reads each icon some ten times slower: a third as many files there,
 // still twelve times the descriptors allowed, keeps the test inside its time.
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,20 +43,20 @@ bool HasTemporary(const fs::path& folder)
     return false;
 }
 
-class WorkshopBatch : public ::testing::Test
+class WorkshopBatch : public testsupport::CommandTest
 {
   protected:
+    WorkshopBatch() : CommandTest("glyfkeep-batch") {}
     void SetUp() override
     {
-        root = testsupport::MakeTempDir("glyfkeep-batch");
-        ASSERT_FALSE(root.empty());
+        ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
         strace = testsupport::FindInPath("strace");
     }
     void TearDown() override
     {
         std::error_code ec;
         fs::permissions(root / "out", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root);
+        CommandTest::TearDown();
     }
     // The workshop in root under a shell's `ulimit -n limit` (0: none), prefix before it.
     ChildResult Run(const std::vector<std::string>& args, int limit = 0,
@@ -107,7 +108,6 @@ class WorkshopBatch : public ::testing::Test
         return testsupport::RunProgram(strace, {"-qq", "-o", "/dev/null", "true"}).status == 0;
     }
 
-    fs::path root;
     std::string strace;
 };
 

@@ -10,6 +10,7 @@
 
 #include "common/icon_fit.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "workshop/icon_files.h"
 
 namespace
@@ -18,7 +19,7 @@ namespace
 namespace fs = std::filesystem;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
+const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
 
 // A picture of w x h greys (0-255, a function of x and y) as an 8-bit grey PNG.
 void WriteGreyPng(const fs::path& file, int w, int h, const std::function<int(int, int)>& grey)
@@ -52,21 +53,15 @@ bool InkAt(const std::string& icon, int x, int y)
     return (uint8_t)icon[8 + (size_t)y * 6 + x / 8] & (0x80 >> (x % 8));
 }
 
-class WorkshopConvert : public ::testing::Test
+class WorkshopConvert : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-convert");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
+    WorkshopConvert() : CommandTest("glyfkeep-convert") {}
     ChildResult Convert(std::vector<std::string> args)
     {
         args.insert(args.begin(), "convert");
         return testsupport::RunProgram(kGlyfkeep, args);
     }
-    fs::path root;
 };
 
 TEST_F(WorkshopConvert, AnIcnIsAlwaysA44By32IconFittedAsThePageFitsIt)

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/drive_files.h"
 
 namespace
@@ -23,24 +24,23 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
-const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
+const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
+const fs::path kDice = testsupport::kSampleDice;
 const std::string kSampleDrive = GLYFKEEP_SOURCE_DIR "/sample/drive-c";
 
 // LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
 const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
-class WorkshopFiles : public ::testing::Test
+class WorkshopFiles : public testsupport::CommandTest
 {
   protected:
+    WorkshopFiles() : CommandTest("glyfkeep-files") {}
     void SetUp() override
     {
-        root = testsupport::MakeTempDir("glyfkeep-files");
-        ASSERT_FALSE(root.empty());
+        ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
         dice = testsupport::ReadFileBytes(kDice);
         ASSERT_EQ(dice.size(), 200u);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // The workshop run in a folder of its own choosing, as a shell user would run it there.
     ChildResult RunIn(const fs::path& folder, const std::vector<std::string>& args,
@@ -51,7 +51,6 @@ class WorkshopFiles : public ::testing::Test
         return testsupport::RunProgram(testsupport::FindInPath("sh"), all, env);
     }
 
-    fs::path root;
     std::string dice;
 };
 

@@ -10,6 +10,7 @@
 #include "workshop/icon_files.h"
 #include "workshop/workshop.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
@@ -40,23 +41,10 @@ std::vector<fs::path> RealIcons()
     return icons;
 }
 
-class Workshop : public ::testing::Test
+class Workshop : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-workshop");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    testsupport::ChildResult Run(std::vector<std::string> args)
-    {
-        return testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args,
-                                       {{"XDG_DATA_HOME", (root / "data").string()}});
-    }
-
-    fs::path root;
+    Workshop() : CommandTest("glyfkeep-workshop") {}
 };
 
 TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)

@@ -1,6 +1,6 @@
 // End-to-end helpers: APPMGR.DAT images built byte by byte, the test's drive, and reading
 // the results of a run.
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 #include <fcntl.h>
 #include <unistd.h>

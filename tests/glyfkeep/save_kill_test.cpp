@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/drive_files.h"
 #include "tests/support/fixed_address_layout.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "common/dos_text.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 namespace
 {

@@ -12,6 +12,7 @@
 
 #include "workshop/icon_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
@@ -156,22 +157,16 @@ const std::vector<PngKind>& Kinds()
     return kinds;
 }
 
-class WorkshopPictures : public ::testing::Test
+class WorkshopPictures : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-pictures");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
+    WorkshopPictures() : CommandTest("glyfkeep-pictures") {}
     testsupport::ChildResult Shell(const std::string& command, int timeoutSeconds = 60)
     {
         return testsupport::RunProgram("/bin/sh", {"-c", command},
-                                       {{"GLYFKEEP", GLYFKEEP_BINARY_DIR "/glyfkeep"}},
+                                       {{"GLYFKEEP", testsupport::kGlyfkeepBinary}},
                                        timeoutSeconds);
     }
-    fs::path root;
 };
 
 TEST_F(WorkshopPictures, EveryKindOfPngReadsAsItsPixelsSay)

@@ -10,6 +10,7 @@
 #include "workshop/workshop.h"
 #include "workshop/workshop_table.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
@@ -18,9 +19,9 @@ namespace fs = std::filesystem;
 using testsupport::ChildResult;
 using workshop::BitmapBytes;
 
-const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
-const std::string kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
-const std::string kStars = GLYFKEEP_SOURCE_DIR "/sample/icons/stars.icn";
+using testsupport::kSampleDat;
+const std::string& kDice = testsupport::kSampleDice;
+const std::string& kStars = testsupport::kSampleStars;
 
 bool InkAt(const BitmapBytes& bitmap, int x, int y)
 {
@@ -36,20 +37,10 @@ BitmapBytes Load(const fs::path& file)
     return bitmap.value_or(BitmapBytes{});
 }
 
-class WorkshopCommands : public ::testing::Test
+class WorkshopCommands : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-commands");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
-    ChildResult Run(std::vector<std::string> args)
-    {
-        return testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args,
-                                       {{"XDG_DATA_HOME", (root / "data").string()}});
-    }
+    WorkshopCommands() : CommandTest("glyfkeep-commands") {}
     // Through the shell, for redirections; the program is $G.
     ChildResult Shell(const std::string& command)
     {
@@ -58,7 +49,6 @@ class WorkshopCommands : public ::testing::Test
             {{"G", GLYFKEEP_BINARY_DIR "/glyfkeep"}, {"XDG_DATA_HOME", (root / "data").string()}});
     }
     std::string In(const char* name) const { return (root / name).string(); }
-    fs::path root;
 };
 
 TEST_F(WorkshopCommands, OutputThatCannotBeWrittenIsAFailure)
