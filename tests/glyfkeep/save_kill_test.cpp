@@ -21,9 +21,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
-const EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+using testsupport::kUntraceableChecksOff;
 
 struct Call {
     std::string name;

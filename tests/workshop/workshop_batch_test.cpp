@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
 const fs::path kDice = testsupport::kSampleDice;
 using testsupport::kSampleDat;
 // The sanitizer build reads each icon some ten times slower: a third as many files there,
@@ -33,7 +32,6 @@ constexpr int kManyFiles = 3000;
 #else
 constexpr int kManyFiles = 10000;
 #endif
-const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
 bool HasTemporary(const fs::path& folder)
 {
@@ -67,18 +65,19 @@ class WorkshopBatch : public testsupport::CommandTest
                                          "cd \"$0\" && exec \"$@\"",
                                      root.string()};
         all.insert(all.end(), prefix.begin(), prefix.end());
-        all.push_back(kGlyfkeep);
+        all.push_back(testsupport::kGlyfkeepBinary);
         all.insert(all.end(), args.begin(), args.end());
-        return testsupport::RunProgram(testsupport::FindInPath("sh"), all, kUntraceableChecksOff);
+        return testsupport::RunProgram(testsupport::FindInPath("sh"), all,
+                                       testsupport::kUntraceableChecksOff);
     }
     testsupport::Child Start(const std::vector<std::string>& prefix,
                              const std::vector<std::string>& args)
     {
         std::vector<std::string> all = prefix;
-        all.push_back(kGlyfkeep);
+        all.push_back(testsupport::kGlyfkeepBinary);
         all.insert(all.end(), args.begin(), args.end());
         return testsupport::StartProgram(prefix[0], {all.begin() + 1, all.end()},
-                                         kUntraceableChecksOff);
+                                         testsupport::kUntraceableChecksOff);
     }
     // An APPMGR.DAT of 38 applications, the first 22 with an icon record of its own, a pattern of
     // the seed; withRecords false gives them built-in icons instead.

@@ -24,12 +24,8 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
 const fs::path kDice = testsupport::kSampleDice;
 const std::string kSampleDrive = GLYFKEEP_SOURCE_DIR "/sample/drive-c";
-
-// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
-const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
 class WorkshopFiles : public testsupport::CommandTest
 {
@@ -46,7 +42,8 @@ class WorkshopFiles : public testsupport::CommandTest
     ChildResult RunIn(const fs::path& folder, const std::vector<std::string>& args,
                       const testsupport::EnvChanges& env = {})
     {
-        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\"", folder.string(), kGlyfkeep};
+        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\"", folder.string(),
+                                     testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
         return testsupport::RunProgram(testsupport::FindInPath("sh"), all, env);
     }
@@ -202,7 +199,7 @@ TEST_F(WorkshopFiles, AFullStandardOutputIsOneLineAndStatusOne)
             command += arg + " ";
         SCOPED_TRACE(command);
         std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\" > /dev/full", root.string(),
-                                     kGlyfkeep};
+                                     testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
         ChildResult run = testsupport::RunProgram(testsupport::FindInPath("sh"), all);
         EXPECT_EQ(run.status, 1) << run.stdErr;
@@ -277,10 +274,10 @@ class WorkshopFaults : public WorkshopFiles
 
     ChildResult Injected(const std::string& inject, const std::vector<std::string>& args)
     {
-        std::vector<std::string> all{"-qq",    "-f", "-o", "/dev/null", "-e", "inject=" + inject,
-                                     kGlyfkeep};
+        std::vector<std::string> all{
+            "-qq", "-f", "-o", "/dev/null", "-e", "inject=" + inject, testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
-        return testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        return testsupport::RunProgram(strace, all, testsupport::kUntraceableChecksOff);
     }
 
     // Which write(2) of the run is the first into a temporary of the writer: a sanitizer's
@@ -288,10 +285,10 @@ class WorkshopFaults : public WorkshopFiles
     int FirstWriteToTemporary(const std::vector<std::string>& args)
     {
         fs::path trace = root / "trace.txt";
-        std::vector<std::string> all{"-qq", "-y",           "-e",     "trace=write",
-                                     "-o",  trace.string(), kGlyfkeep};
+        std::vector<std::string> all{
+            "-qq", "-y", "-e", "trace=write", "-o", trace.string(), testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
-        testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        testsupport::RunProgram(strace, all, testsupport::kUntraceableChecksOff);
         std::ifstream in(trace);
         std::string line;
         for (int count = 0; std::getline(in, line);)
@@ -440,8 +437,9 @@ TEST_F(WorkshopFaults, ASignalBeforeTheExportsSyncLeavesNoneOfItsTemporaries)
     EXPECT_EQ(run.signal, SIGTERM) << run.status << " " << run.stdErr;
     EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
     // Unkilled, the same export writes its files.
-    ChildResult whole = testsupport::RunProgram(
-        kGlyfkeep, {"export", "--drive-c", kSampleDrive, "-o", (root / "out").string()});
+    ChildResult whole =
+        testsupport::RunProgram(testsupport::kGlyfkeepBinary, {"export", "--drive-c", kSampleDrive,
+                                                               "-o", (root / "out").string()});
     EXPECT_EQ(whole.status, 0) << whole.stdErr;
     EXPECT_EQ(Names(root / "out").size(), 15u);
 }
