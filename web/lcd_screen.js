@@ -100,6 +100,14 @@ function keepFitted(refit) {
   }).observe(document.body);
 }
 
+// The screen fitted again whenever its room changes: the window's size, the full-screen
+// button (button, over stage) and the page's own layout; refit is the page's fit.
+function keepScreenFitted(button, stage, refit) {
+  window.addEventListener("resize", refit);
+  wholeScreenButton(button, stage, refit);
+  keepFitted(refit);
+}
+
 // What the pointer did, packed as the web host unpacks it (web/web_run.cpp): bit 24 set, the
 // kind (0 a move, 1 a press, 2 a release) in bits 21-22, the button (0 left, 1 right) in bit
 // 20, y and x in the LCD's pixels in bits 10-17 and 0-9. A key's BIOS code is below 10000h.

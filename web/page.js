@@ -485,9 +485,7 @@ function watchRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
     .addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
 }
-window.addEventListener("resize", fit);
-wholeScreenButton($("whole-screen"), $("stage"), fit);
-keepFitted(fit);
+keepScreenFitted($("whole-screen"), $("stage"), fit);
 watchRatio();
 recall();
 fit();

@@ -271,9 +271,7 @@ window.addEventListener("beforeunload", (event) => {
   }
 });
 const fit = () => fitScreen(screen, 240);
-window.addEventListener("resize", fit);
-wholeScreenButton($("whole-screen"), $("stage"), fit);
-keepFitted(fit);
+keepScreenFitted($("whole-screen"), $("stage"), fit);
 fit();
 showDrive();
 start();
