@@ -78,9 +78,10 @@ std::string StartOnDroppedFile(const Program& program, const LaunchOptions& opti
 // program has handed it the turn.
 std::optional<std::string> reportedLine;
 
-void TakeReportedLine(const char* line)
+// The outcome handler, installed with the line to keep as its context.
+void TakeReportedLine(void* kept, const char* line)
 {
-    reportedLine = line;
+    *static_cast<std::optional<std::string>*>(kept) = line;
 }
 
 std::string DefaultDriveWords(const Program& program)
@@ -442,7 +443,7 @@ int Run::Go()
     Wire(*fiber);
     reportedLine.reset();
     vor::LeaveReset(); // a run's close keys are its own, not a program's before it
-    vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
+    vor::OutcomeBinding previousHandler = vor::SetOutcomeHandler({TakeReportedLine, &reportedLine});
 
     int status = 0;
     RunEnd end = RunEnd::Returned;

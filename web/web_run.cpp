@@ -51,9 +51,10 @@ std::deque<lxsim::ScriptEvent> typed; // the page's input the palmtop has not ta
 bool waited = false; // the program has waited for a key: the page shows that screen
 std::optional<std::string> reported;
 
-void TakeReportedLine(const char* line)
+// The outcome handler, installed with the line to keep as its context.
+void TakeReportedLine(void* kept, const char* line)
 {
-    reported = line;
+    *static_cast<std::optional<std::string>*>(kept) = line;
 }
 
 void Report(host::RunEnd end, int status)
@@ -142,7 +143,7 @@ int WebRun(const WebProgram& run, int model)
     config.driveC = "/drive";
     config.otherDrives = run.drives;
     machine = new lxsim::Machine(config);
-    vor::SetOutcomeHandler(TakeReportedLine);
+    vor::SetOutcomeHandler({TakeReportedLine, &reported});
     lxsim::Keyboard& keyboard = machine->keyboard;
     keyboard.onWait = [] {
         waited = true;
