@@ -1,6 +1,7 @@
 // The toolkit's side of the seam: each platform interface is one call that goes to the
-// handler installed behind it. With nothing installed a call behaves as on a machine
-// without that service: registers stay as loaded, no files open, no heap blocks of 0 bytes.
+// handler installed behind it, with the context it was installed with. With nothing
+// installed a call behaves as on a machine without that service: registers stay as loaded,
+// no files open, no heap blocks of 0 bytes.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -37,6 +38,17 @@ template <typename Binding> Binding Swap(Binding& slot, Binding binding)
     Binding previous = slot;
     slot = binding;
     return previous;
+}
+
+// As Swap, for a table: a binding without one installs the built-in table.
+template <typename Binding, typename Ops>
+Binding SwapTable(Binding& slot, Binding binding, const Ops* builtin)
+{
+    if (!binding.ops) {
+        binding.ops = builtin;
+        binding.context = nullptr;
+    }
+    return Swap(slot, binding);
 }
 
 // Built-in DOS table: no drive, no environment, no programs; exit through the C library.
@@ -217,11 +229,7 @@ void Outcome(const char* line)
 
 DosBinding SetDosOps(DosBinding binding)
 {
-    if (!binding.ops) {
-        binding.ops = &builtinDos;
-        binding.context = nullptr;
-    }
-    return Swap(dos, binding);
+    return SwapTable(dos, binding, &builtinDos);
 }
 DosBinding GetDosOps()
 {
@@ -301,11 +309,7 @@ void DosExit(int status)
 
 HeapBinding SetHeapOps(HeapBinding binding)
 {
-    if (!binding.ops) {
-        binding.ops = &builtinHeap;
-        binding.context = nullptr;
-    }
-    return Swap(heap, binding);
+    return SwapTable(heap, binding, &builtinHeap);
 }
 HeapBinding GetHeapOps()
 {
