@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -137,4 +137,4 @@ HostFiles::~HostFiles()
     vor::SetDosOps(previous_);
 }
 
-} // namespace host
+} // namespace workshop

@@ -5,7 +5,7 @@
 #pragma once
 #include "seam/dos.h"
 
-namespace host
+namespace workshop
 {
 
 class HostFiles
@@ -20,4 +20,4 @@ class HostFiles
     vor::DosBinding previous_;
 };
 
-} // namespace host
+} // namespace workshop
