@@ -9,9 +9,11 @@
 // was there. A machine that is not installed keeps its screen, drives, keyboard queue and
 // heap counts as they are, and goes on from there once installed again. Destroying a
 // machine takes it out of every table that still leads to it, which then answers as with
-// nothing installed; a table that another machine (or a test's handler) holds stays as it is.
-// Blocks go back to the heap they came from: one freed while another machine is installed
-// is released but still counted as in use by its own machine's heap.
+// nothing installed; a table that another machine (or a test's handler) holds stays as it is,
+// so a handler installed over a machine, which hands calls on to it, goes before the machine
+// does. A machine without the counting heap leaves the heap as it finds it. Blocks go back to
+// the heap they came from: one freed while another machine is installed is released but
+// still counted as in use by its own machine's heap.
 #pragma once
 #include <filesystem>
 #include <functional>
