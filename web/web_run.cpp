@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/lcd_colors.h"
+#include "common/typed_input.h"
 #include "lxsim/keyscript.h"
 #include "seam/outcome.h"
 
@@ -92,32 +93,13 @@ lxsim::ScriptEvent Unpack(int input)
     return event;
 }
 
-// The page's input in its order, as the window's launcher feeds the palmtop: keys into its
-// buffer while it has room; the mouse one press, release or drag step a wait, after the keys
-// typed before it, so that the program sees each (a move with no button held only places the
-// pointer, and the next input follows at once).
+// The page's input in its order, as the window's launcher feeds the palmtop
+// (common/typed_input.h).
 void Feed()
 {
     for (int input = 0; (input = PagePendingKey()) != 0;)
         typed.push_back(Unpack(input));
-    bool keyStored = false;
-    while (!typed.empty()) {
-        const lxsim::ScriptEvent& next = typed.front();
-        if (!next.isPointer) {
-            if (!machine->keyboard.Store(next.key))
-                return;
-            keyStored = true;
-            typed.pop_front();
-            continue;
-        }
-        if (keyStored || machine->keyboard.Buffered() > 0)
-            return; // the keys typed before it are read first
-        lxsim::PointerEvent event = next.pointer;
-        typed.pop_front();
-        machine->mouse.Apply(event);
-        if (event.kind != lxsim::PointerEvent::Kind::Move || machine->mouse.buttons() != 0)
-            return;
-    }
+    host::FeedTyped(typed, *machine);
 }
 
 } // namespace
