@@ -7,8 +7,14 @@
 namespace vor
 {
 
-// How the run is going, kept as it goes so that a front end can tell its user what came of
-// it, at the end or at any key wait (the program itself shows nothing when a save fails).
+// The facts of its run that the picker reports as it goes (platform/program.h's
+// VorReportFact and VorReportText), from which a front end tells its user what came of it,
+// at the end or at any key wait (the program itself shows nothing when a save fails):
+//   "stage"       a PickerStage
+//   "appCount"    the applications listed
+//   "accepted"    1 when the dialog ended with OK
+//   "saveResult"  BitmapSave's answer, or -1 while no save was made
+//   "name"        the selected application when the dialog ended
 enum PickerStage : int16_t {
     PICKER_STARTING, // until the graphics mode is on
     PICKER_LOADING,  // loading APPMGR.DAT
@@ -16,14 +22,6 @@ enum PickerStage : int16_t {
     PICKER_CLOSING,  // the dialog has ended: the save, the message box
     PICKER_DONE,
 };
-struct PickerReport {
-    int16_t stage;
-    int16_t appCount;         // the applications listed
-    int16_t accepted;         // 1 when the dialog ended with OK
-    int16_t saveResult;       // BitmapSave's answer, or -1 when no save was made
-    char name[APP_NAME_SIZE]; // the selected application when the dialog ended
-};
-extern PickerReport PickerLastRun;
 // The picker's records back at their load-time values, as before any run (for tests).
 void PickerReset();
 extern const char PickerIconPath[]; // where the icon is saved

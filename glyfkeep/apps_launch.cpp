@@ -41,10 +41,10 @@ std::string NotAnAppmgr(const fs::path& file, const struct stat& info)
     return "";
 }
 
-std::string HostPathOf(const lxsim::Machine& machine, const char* dosPath)
+std::string HostPathOf(const lxsim::Machine& machine, const std::string& dosPath)
 {
     auto host = machine.MapDos(dosPath);
-    return host ? host->string() : std::string(dosPath);
+    return host ? host->string() : dosPath;
 }
 
 std::string Plural(long long n, const char* one, const char* many)
@@ -54,7 +54,7 @@ std::string Plural(long long n, const char* one, const char* many)
 
 std::string SavedLine(const lxsim::Machine& machine)
 {
-    const auto& run = vor::AppsLastRun;
+    AppsRun run = AppsRunOf(machine);
     std::string line = "saved " + Plural(run.count, "application", "applications") + " and " +
                        Plural(run.records, "icon record", "icon records") + " to " +
                        HostPathOf(machine, run.path);
@@ -62,7 +62,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     uintmax_t size = fs::file_size(HostPathOf(machine, run.path), ec);
     if (!ec)
         line += " (" + std::to_string(size) + " bytes)";
-    if (run.backup[0])
+    if (!run.backup.empty())
         line += "; the file as it was is kept as " + HostPathOf(machine, run.backup);
     line += UnsyncedClause(machine);
     if (run.changedAtEnd)
@@ -72,7 +72,7 @@ std::string SavedLine(const lxsim::Machine& machine)
 
 std::string FailedLine(const lxsim::Machine& machine)
 {
-    const auto& run = vor::AppsLastRun;
+    AppsRun run = AppsRunOf(machine);
     const auto& failure = machine.dosRecord.lastFailure;
     std::string path = HostPathOf(machine, run.path);
     std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
@@ -95,9 +95,9 @@ std::string FailedLine(const lxsim::Machine& machine)
 
 std::string SoFar(const lxsim::Machine& machine)
 {
-    if (AppsSaveFailed())
+    if (AppsSaveFailed(machine))
         return FailedLine(machine);
-    return vor::AppsLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
+    return AppsRunOf(machine).saves > 0 ? SavedLine(machine) : "nothing was saved";
 }
 
 } // namespace
@@ -162,8 +162,8 @@ std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
 void KeepBackupPermissions(const lxsim::Machine& machine)
 {
     static std::string done; // the backup's host path once its permissions are the file's
-    const auto& run = vor::AppsLastRun;
-    if (!run.backup[0])
+    AppsRun run = AppsRunOf(machine);
+    if (run.backup.empty())
         return;
     auto backup = machine.MapDos(run.backup);
     auto file = machine.MapDos(run.path);
@@ -174,9 +174,25 @@ void KeepBackupPermissions(const lxsim::Machine& machine)
         done = backup->string();
 }
 
-bool AppsSaveFailed()
+AppsRun AppsRunOf(const lxsim::Machine& machine)
 {
-    return vor::AppsLastRun.lastSave > vor::BITMAP_SAVED;
+    const lxsim::RunRecord& record = machine.record;
+    AppsRun run;
+    run.stage = record.Number("stage", vor::APPS_STARTING);
+    run.saves = record.Number("saves");
+    run.lastSave = record.Number("lastSave", -1);
+    run.changedAtEnd = record.Number("changedAtEnd") != 0;
+    run.count = record.Number("count");
+    run.records = record.Number("records");
+    run.boxes = record.Number("boxes");
+    run.path = record.Text("path");
+    run.backup = record.Text("backup");
+    return run;
+}
+
+bool AppsSaveFailed(const lxsim::Machine& machine)
+{
+    return AppsRunOf(machine).lastSave > vor::BITMAP_SAVED;
 }
 
 std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
@@ -195,11 +211,12 @@ std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
     case RunEnd::Returned:
         break;
     }
-    if (AppsSaveFailed())
+    AppsRun run = AppsRunOf(machine);
+    if (AppsSaveFailed(machine))
         return FailedLine(machine);
-    if (vor::AppsLastRun.saves > 0)
+    if (run.saves > 0)
         return SavedLine(machine);
-    if (vor::AppsLastRun.changedAtEnd)
+    if (run.changedAtEnd)
         return "nothing saved: left without saving the changes";
     return "nothing saved: the list was not changed";
 }

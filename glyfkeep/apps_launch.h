@@ -26,11 +26,26 @@ struct AppsFile {
 // otherwise, the file left as it was.
 std::optional<AppsFile> CheckAppsFile(const std::filesystem::path& file, std::string& error);
 
+// The list editor's account of its run: the facts it reported (apps/apps.h), in the machine's
+// record of the run, as they stand now.
+struct AppsRun {
+    int stage = 0;             // a vor::AppsStage
+    int saves = 0;             // saves that succeeded
+    int lastSave = -1;         // AppListSave's answer to the last save, -1 when none
+    bool changedAtEnd = false; // the list differed from the file at the end
+    int count = 0;             // applications in the file as last saved or read
+    int records = 0;           // and its icon records
+    int boxes = 0;             // dialogs and message boxes open over the list now
+    std::string path;          // the DOS path edited
+    std::string backup;        // the backup's DOS path, once made
+};
+AppsRun AppsRunOf(const lxsim::Machine& machine);
+
 // The line after a run, without the program name.
 std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
                         const std::optional<std::filesystem::path>& screenshot = {});
 // True when the last save failed: the run's status is EXIT_SAVE_FAILED.
-bool AppsSaveFailed();
+bool AppsSaveFailed(const lxsim::Machine& machine);
 
 // The backup made by the run's first save gets the permissions of the file it keeps (the
 // emulated DOS makes a new file as the umask says): a private list stays private. Called at

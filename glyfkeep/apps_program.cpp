@@ -80,7 +80,7 @@ RunVerdict AppsVerdict(const RunEnding& ending)
 {
     KeepBackupPermissions(ending.machine);
     return SaveVerdict(ending.machine, AppsOutcome(ending.machine, ending.end, ending.screenshot),
-                       AppsSaveFailed(), {});
+                       AppsSaveFailed(ending.machine), {});
 }
 
 } // namespace

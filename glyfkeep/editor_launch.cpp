@@ -47,8 +47,9 @@ std::string NotAnIcon(const fs::path& file, const struct stat& info)
 
 std::string HostPathOf(const lxsim::Machine& machine)
 {
-    auto host = machine.MapDos(vor::EditorLastRun.path);
-    return host ? host->string() : std::string(vor::EditorLastRun.path);
+    std::string path = EditorRunOf(machine).path;
+    auto host = machine.MapDos(path);
+    return host ? host->string() : path;
 }
 
 std::string SavedLine(const lxsim::Machine& machine)
@@ -60,7 +61,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     if (!ec)
         line += " (" + std::to_string(size) + " bytes)";
     line += UnsyncedClause(machine);
-    if (vor::EditorLastRun.changedAtEnd)
+    if (EditorRunOf(machine).changedAtEnd)
         line += "; the changes made after the last save were not saved";
     return line;
 }
@@ -75,10 +76,10 @@ std::string FailedLine(const lxsim::Machine& machine)
     std::string folder = fs::path(path).parent_path().string();
     std::error_code ec;
     bool exists = fs::exists(fs::symlink_status(path, ec));
-    if (vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_NO_FILE)
+    int lastSave = EditorRunOf(machine).lastSave;
+    if (lastSave == vor::BITMAP_SAVE_NO_FILE)
         reason = "no new file can be made in its folder " + folder + ": " + reason;
-    else if (failure && failure->error == EACCES &&
-             vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE) {
+    else if (failure && failure->error == EACCES && lastSave == vor::BITMAP_SAVE_REPLACE) {
         bool readOnly = exists && ((fs::status(path, ec).permissions() & fs::perms::owner_write) ==
                                        fs::perms::none ||
                                    access(path.c_str(), W_OK) != 0);
@@ -88,9 +89,9 @@ std::string FailedLine(const lxsim::Machine& machine)
     return "the save failed: " + path + ": " + reason;
 }
 
-std::string NothingLine()
+std::string NothingLine(const lxsim::Machine& machine)
 {
-    if (vor::EditorLastRun.changedAtEnd)
+    if (EditorRunOf(machine).changedAtEnd)
         return "nothing saved: left without saving the changes";
     return "nothing saved: the icon was not changed";
 }
@@ -98,9 +99,9 @@ std::string NothingLine()
 // What was saved by a run that did not come to its end (the window closed, the script ran out).
 std::string SoFar(const lxsim::Machine& machine)
 {
-    if (EditorSaveFailed())
+    if (EditorSaveFailed(machine))
         return FailedLine(machine);
-    return vor::EditorLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
+    return EditorRunOf(machine).saves > 0 ? SavedLine(machine) : "nothing was saved";
 }
 
 // Why the file (absolute, no link) and its folder cannot be edited: not an icon, not
@@ -193,10 +194,10 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
 {
     std::vector<std::string> notes;
-    auto file = machine.MapDos(vor::EditorLastRun.path);
+    std::string dosFolder = EditorRunOf(machine).path;
+    auto file = machine.MapDos(dosFolder);
     if (!file)
         return notes;
-    std::string dosFolder(vor::EditorLastRun.path);
     dosFolder.resize(dosFolder.find_last_of("\\:") + 1);
     for (const fs::path& left : lxsim::LeftTemporaries(file->parent_path()))
         notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
@@ -204,9 +205,22 @@ std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
     return notes;
 }
 
-bool EditorSaveFailed()
+EditorRun EditorRunOf(const lxsim::Machine& machine)
 {
-    return vor::EditorLastRun.lastSave > vor::BITMAP_SAVED;
+    const lxsim::RunRecord& record = machine.record;
+    EditorRun run;
+    run.stage = record.Number("stage", vor::EDITOR_STARTING);
+    run.saves = record.Number("saves");
+    run.lastSave = record.Number("lastSave", -1);
+    run.changedAtEnd = record.Number("changedAtEnd") != 0;
+    run.unreadable = record.Number("unreadable") != 0;
+    run.path = record.Text("path");
+    return run;
+}
+
+bool EditorSaveFailed(const lxsim::Machine& machine)
+{
+    return EditorRunOf(machine).lastSave > vor::BITMAP_SAVED;
 }
 
 std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
@@ -223,7 +237,7 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
     case RunEnd::Exited:
         // The fatal line has said what; for a file that is there and cannot be read, the
         // launcher says why, as only the host knows it.
-        if (vor::EditorLastRun.unreadable && machine.dosRecord.lastFailure)
+        if (EditorRunOf(machine).unreadable && machine.dosRecord.lastFailure)
             return "cannot read " + HostPathOf(machine) + ": " +
                    std::strerror(machine.dosRecord.lastFailure->error) +
                    "; the file is left as it was";
@@ -231,11 +245,11 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
     case RunEnd::Returned:
         break;
     }
-    if (EditorSaveFailed())
+    if (EditorSaveFailed(machine))
         return FailedLine(machine);
-    if (vor::EditorLastRun.saves > 0)
+    if (EditorRunOf(machine).saves > 0)
         return SavedLine(machine);
-    return NothingLine();
+    return NothingLine(machine);
 }
 
 } // namespace host

@@ -26,6 +26,18 @@ struct EditorFile {
 // left as it was.
 std::optional<EditorFile> CheckEditorFile(const std::filesystem::path& file, std::string& error);
 
+// The editor's account of its run: the facts it reported (editor/editor.h), in the machine's
+// record of the run, as they stand now.
+struct EditorRun {
+    int stage = 0;             // a vor::EditorStage
+    int saves = 0;             // saves that succeeded
+    int lastSave = -1;         // BitmapSaveStep's answer to the last save, -1 when none was made
+    bool changedAtEnd = false; // the icon differed from the file at the end
+    bool unreadable = false;   // the run was refused: the file is there but unreadable
+    std::string path;          // the DOS path edited
+};
+EditorRun EditorRunOf(const lxsim::Machine& machine);
+
 // The command words that start the editor on a file dropped on a window of the glyfkeep
 // command: {"edit"} for an icon file (.ICN, any case), none for what the picker opens.
 std::vector<std::string> DropCommandFor(const std::filesystem::path& file);
@@ -34,7 +46,7 @@ std::vector<std::string> DropCommandFor(const std::filesystem::path& file);
 std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
                           const std::optional<std::filesystem::path>& screenshot = {});
 // True when the editor's last save failed: the run's status is EXIT_SAVE_FAILED.
-bool EditorSaveFailed();
+bool EditorSaveFailed(const lxsim::Machine& machine);
 // Lines for after the outcome: each temporary of a save left in FILE's folder by an earlier,
 // interrupted run, named so that the user can remove it.
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine);

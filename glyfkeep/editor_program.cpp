@@ -87,12 +87,12 @@ bool PrepareEditor(RunSetup& setup, std::string& error)
 }
 
 // The file's name, marked while it has unsaved changes: "* DICE.ICN - Glyfkeep".
-std::string EditorTitle(const lxsim::Machine&)
+std::string EditorTitle(const lxsim::Machine& machine)
 {
     vor::EditorScreen screen{};
     if (!vor::EditorScreenNow(&screen))
         return "";
-    std::string path = vor::EditorLastRun.path;
+    std::string path = EditorRunOf(machine).path;
     size_t slash = path.find_last_of("\\:");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (char& ch : name) // as DOS lists it
@@ -104,9 +104,9 @@ RunVerdict EditorVerdict(const RunEnding& ending)
 {
     RunVerdict verdict =
         SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
-                    EditorSaveFailed(), EditorNotes(ending.machine));
+                    EditorSaveFailed(ending.machine), EditorNotes(ending.machine));
     // Why a FILE that is there was refused is the error's own words: said under --quiet too.
-    verdict.always = verdict.always || vor::EditorLastRun.unreadable;
+    verdict.always = verdict.always || EditorRunOf(ending.machine).unreadable;
     return verdict;
 }
 

@@ -28,7 +28,6 @@
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/leave.h"
-#include "seam/outcome.h"
 
 namespace host
 {
@@ -80,15 +79,6 @@ std::string StartOnDroppedFile(const Program& program, const LaunchOptions& opti
     std::fflush(stderr);
     execv("/proc/self/exe", argv.data());
     return "cannot start again on " + path + ": " + std::strerror(errno);
-}
-
-// The program's last reported line. Written by the program, read by the launcher once the
-// program has handed it the turn.
-std::optional<std::string> reportedLine;
-
-void TakeReportedLine(const char* line)
-{
-    reportedLine = line;
 }
 
 std::string DefaultDriveWords(const Program& program)
@@ -358,7 +348,7 @@ int Run::Finish(RunEnd end, int status)
     bool outputsWritten = capture_->Finish(machine_->lcd);
     if (stats_)
         outputsWritten = stats_->Finish() && outputsWritten;
-    RunEnding ending{*machine_, end, status, options_.screenshot, reportedLine};
+    RunEnding ending{*machine_, end, status, options_.screenshot, machine_->record.line};
     RunVerdict verdict;
     if (program_.outcome)
         verdict = program_.outcome(ending);
@@ -508,16 +498,13 @@ int Run::Go()
     auto fiber = std::make_unique<ProgramFiber>(
         [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
     Wire(*fiber);
-    reportedLine.reset();
     vor::LeaveReset(); // a run's close keys are its own, not a program's before it
-    vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
     Ended ended = TakeTurns(*fiber);
     int result = Finish(ended.end, ended.status);
     // The program left after a drop's question (saved or not, as the user answered): its
     // line is said, and the dropped file opened in its place.
     if (droppedFile_ && ended.end == RunEnd::Returned)
         StartOnDrop(*droppedFile_);
-    vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
     // the machine goes as after any run.
     ProgramFiber::Abandon(std::move(fiber));

@@ -14,6 +14,7 @@
 #include "seam/int2f.h"
 #include "seam/int33.h"
 #include "seam/int5f.h"
+#include "seam/outcome.h"
 #include "seam/sysgate.h"
 
 namespace lxsim
@@ -81,6 +82,19 @@ vor::IntVector VectorEntry(uint8_t vector)
     return current->services.Vector(vector);
 }
 
+// The program's outcome line and facts, kept in the machine's record of the run.
+void OutcomeEntry(const char* line)
+{
+    if (current)
+        current->record.line = line;
+}
+
+void FactEntry(const char* name, int16_t number, const char* text)
+{
+    if (current)
+        current->record.Take(name, number, text);
+}
+
 } // namespace
 
 Machine::Machine(MachineConfig configuration)
@@ -106,6 +120,8 @@ Machine::Machine(MachineConfig configuration)
     vor::SetSysGateway(SystemServicesEntry);
     vor::SetVectorReader(VectorEntry);
     vor::SetDosOps(&MachineDosOps());
+    vor::SetOutcomeHandler(OutcomeEntry);
+    vor::SetFactHandler(FactEntry);
     if (config.countingHeap)
         InstallHeap(config.heapLimit, config.heapFailAt, config.heapFailAfter);
 }
@@ -123,6 +139,8 @@ Machine::~Machine()
     vor::SetSysGateway(nullptr);
     vor::SetVectorReader(nullptr);
     vor::SetDosOps(nullptr);
+    vor::SetOutcomeHandler(nullptr);
+    vor::SetFactHandler(nullptr);
     if (config.countingHeap)
         UninstallHeap();
     current = nullptr;

@@ -1,7 +1,8 @@
 // The emulated palmtop as a whole: builds its screen, graphics service, keyboard,
 // identification, system services, drive and heap from a configuration, and installs
-// them behind the toolkit's seam. One machine is installed at a time: the last one built
-// is Machine::Current() and the seam leads to it until it is destroyed.
+// them behind the toolkit's seam, with the record of what the program reports of its run. One
+// machine is installed at a time: the last one built is Machine::Current() and the seam leads to it
+// until it is destroyed.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "lxsim/keyboard.h"
 #include "lxsim/lcd.h"
 #include "lxsim/mouse.h"
+#include "lxsim/run_record.h"
 #include "lxsim/sysservices.h"
 
 namespace lxsim
@@ -74,6 +76,8 @@ class Machine
     std::vector<std::vector<std::string>> programsRun;
     // The DOS calls' last replaced file and last failure, for the front end's report.
     DosRecord dosRecord;
+    // The program's own account of its run: its outcome line and its facts (platform/program.h).
+    RunRecord record;
     // Called by the DOS exit before the process ends (flush screenshots, statistics).
     std::function<void(int status)> onExit;
 

@@ -30,6 +30,7 @@ InterruptHandler int33Handler = nullptr;
 SysGatewayHandler sysGatewayHandler = nullptr;
 VectorReader vectorReader = nullptr;
 OutcomeHandler outcomeHandler = nullptr;
+FactHandler factHandler = nullptr;
 
 InterruptHandler Swap(InterruptHandler& slot, InterruptHandler handler)
 {
@@ -220,6 +221,17 @@ void Outcome(const char* line)
 {
     if (outcomeHandler && line)
         outcomeHandler(line);
+}
+FactHandler SetFactHandler(FactHandler handler)
+{
+    FactHandler previous = factHandler;
+    factHandler = handler;
+    return previous;
+}
+void Fact(const char* name, int16_t number, const char* text)
+{
+    if (factHandler && name)
+        factHandler(name, number, text);
 }
 
 void SetDosOps(const DosOps* ops)

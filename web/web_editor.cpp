@@ -73,14 +73,14 @@ std::string BoxText(const vor::EditorScreen& screen)
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
 // while it edits; an open message box instead of them. The page's state is told on the way.
-std::string EditorScreenText()
+std::string EditorScreenText(const lxsim::Machine& machine)
 {
     vor::EditorScreen screen;
     if (!vor::EditorScreenNow(&screen)) {
         PageEditorState(0, 0, 0);
         return "";
     }
-    PageEditorState(screen.changed, screen.boxText != nullptr, vor::EditorLastRun.saves);
+    PageEditorState(screen.changed, screen.boxText != nullptr, host::EditorRunOf(machine).saves);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
@@ -99,7 +99,7 @@ std::string EditorScreenText()
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::EditorOutcome(machine, end), vor::EditorLastRun.saves > 0};
+    return web::WebEnding{host::EditorOutcome(machine, end), host::EditorRunOf(machine).saves > 0};
 }
 
 } // namespace

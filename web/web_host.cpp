@@ -18,9 +18,9 @@ namespace
 
 // What the picker's screen says, in words, for the page's screen readers: the list's
 // selection, the preview and the focus while the dialog runs; the message box after a save.
-std::string PickerScreenText()
+std::string PickerScreenText(const lxsim::Machine& machine)
 {
-    const vor::PickerReport& report = vor::PickerLastRun;
+    host::PickerRun report = host::PickerRunOf(machine);
     if (report.stage == vor::PICKER_CLOSING && report.saveResult == 1)
         return "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.";
     if (report.stage != vor::PICKER_CHOOSING || !vor::PickerTable || !vor::PickerDialog.window)
@@ -49,7 +49,8 @@ int PickerEntry(int, char**)
 
 web::WebEnding PickerEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::RunOutcome(machine, end), vor::PickerLastRun.saveResult == 1};
+    return web::WebEnding{host::RunOutcome(machine, end),
+                          host::PickerRunOf(machine).saveResult == 1};
 }
 
 } // namespace

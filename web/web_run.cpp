@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <vector>
 
 #include "common/lcd_colors.h"
 #include "common/typed_input.h"
 #include "lxsim/keyscript.h"
-#include "seam/outcome.h"
 
 namespace web
 {
@@ -50,13 +48,6 @@ const WebProgram* program = nullptr;
 lxsim::Machine* machine = nullptr;
 std::deque<lxsim::ScriptEvent> typed; // the page's input the palmtop has not taken yet
 bool waited = false; // the program has waited for a key: the page shows that screen
-std::optional<std::string> reported;
-
-void TakeReportedLine(const char* line)
-{
-    reported = line;
-}
-
 void Report(host::RunEnd end, int status)
 {
     // As the launcher's screenshot: the screen of the last wait, or the screen as it is when
@@ -67,7 +58,8 @@ void Report(host::RunEnd end, int status)
     if (program->outcome)
         ending = program->outcome(*machine, end, status);
     else
-        ending.line = reported ? *reported : "ended with status " + std::to_string(status);
+        ending.line = machine->record.line ? *machine->record.line
+                                           : "ended with status " + std::to_string(status);
     PageEnded(status, ending.line.c_str(), ending.offer);
 }
 
@@ -124,13 +116,12 @@ int WebRun(const WebProgram& run, int model)
     config.driveC = "/drive";
     config.otherDrives = run.drives;
     machine = new lxsim::Machine(config);
-    vor::SetOutcomeHandler(TakeReportedLine);
     lxsim::Keyboard& keyboard = machine->keyboard;
     keyboard.onWait = [] {
         waited = true;
         PagePresent(machine->lcd.bits.data(), (int)machine->lcd.bits.size());
         if (program->describe)
-            PageDescribe(program->describe().c_str());
+            PageDescribe(program->describe(*machine).c_str());
         Feed();
     };
     // With nothing queued, the program waits for the page's next key or pointer event.
