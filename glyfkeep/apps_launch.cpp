@@ -41,12 +41,6 @@ std::string NotAnAppmgr(const fs::path& file, const struct stat& info)
     return "";
 }
 
-std::string HostPathOf(const lxsim::Machine& machine, const std::string& dosPath)
-{
-    auto host = machine.MapDos(dosPath);
-    return host ? host->string() : dosPath;
-}
-
 std::string Plural(long long n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -93,16 +87,9 @@ std::string FailedLine(const lxsim::Machine& machine)
     return "the save failed: " + path + ": " + reason + "; the file is as it was";
 }
 
-std::string SoFar(const lxsim::Machine& machine)
-{
-    if (AppsSaveFailed(machine))
-        return FailedLine(machine);
-    return AppsRunOf(machine).saves > 0 ? SavedLine(machine) : "nothing was saved";
-}
-
 } // namespace
 
-std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
+std::optional<FileOnDrive> CheckAppsFile(const fs::path& file, std::string& error)
 {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
@@ -139,24 +126,12 @@ std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
         error = file.string() + ": not an APPMGR.DAT: " + why;
         return std::nullopt;
     }
-    if (resolved.filename().string().find_first_of("\\:") != std::string::npos) {
-        error = file.string() + ": the name holds a \\ or a :, which a palmtop file name cannot";
+    if (std::string why = DosNameProblem(file, resolved); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
-    AppsFile edited{resolved.parent_path(),
-                    std::string(1, kAppsFileDrive) + ":\\" + resolved.filename().string()};
-    auto mapped = lxsim::Drive(edited.folder, kAppsFileDrive).Map(edited.dosPath);
-    if (!mapped || *mapped != resolved) {
-        error = file.string() + ": another file in its folder has the same name in another case (" +
-                (mapped ? mapped->filename().string() : std::string("?")) +
-                "); the palmtop's names ignore case";
-        return std::nullopt;
-    }
-    if (edited.dosPath.size() + 4 >= vor::APPS_PATH_ROOM) {
-        error = file.string() + ": the name is too long for the palmtop";
-        return std::nullopt;
-    }
-    return edited;
+    // Room for the backup's name beside it, which may add an extension (".BAK").
+    return PlaceOnFileDrive(file, resolved, vor::APPS_PATH_ROOM - 4, error);
 }
 
 void KeepBackupPermissions(const lxsim::Machine& machine)
@@ -178,47 +153,26 @@ AppsRun AppsRunOf(const lxsim::Machine& machine)
 {
     const lxsim::RunRecord& record = machine.record;
     AppsRun run;
-    run.stage = record.Number("stage", vor::APPS_STARTING);
-    run.saves = record.Number("saves");
-    run.lastSave = record.Number("lastSave", -1);
-    run.changedAtEnd = record.Number("changedAtEnd") != 0;
+    ReadFileRun(machine, run);
     run.count = record.Number("count");
     run.records = record.Number("records");
     run.boxes = record.Number("boxes");
-    run.path = record.Text("path");
     run.backup = record.Text("backup");
     return run;
 }
 
 bool AppsSaveFailed(const lxsim::Machine& machine)
 {
-    return AppsRunOf(machine).lastSave > vor::BITMAP_SAVED;
+    return AppsRunOf(machine).SaveFailed();
 }
 
 std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
                         const std::optional<fs::path>& screenshot)
 {
-    switch (end) {
-    case RunEnd::WindowClosed:
-        return "the window was closed; " + SoFar(machine);
-    case RunEnd::ScriptEnded:
-        if (screenshot)
-            return "the key script ended at a key wait, whose screen is in " +
-                   screenshot->string() + "; " + SoFar(machine);
-        return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case RunEnd::Exited:
-        return "";
-    case RunEnd::Returned:
-        break;
-    }
-    AppsRun run = AppsRunOf(machine);
-    if (AppsSaveFailed(machine))
-        return FailedLine(machine);
-    if (run.saves > 0)
-        return SavedLine(machine);
-    if (run.changedAtEnd)
-        return "nothing saved: left without saving the changes";
-    return "nothing saved: the list was not changed";
+    FileRunWords words = FileWordsOf(
+        AppsRunOf(machine), "the list", [&] { return FailedLine(machine); },
+        [&] { return SavedLine(machine); });
+    return FileRunOutcome(end, screenshot, words);
 }
 
 } // namespace host

@@ -7,37 +7,25 @@
 #include <optional>
 #include <string>
 
+#include "glyfkeep/file_launch.h"
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
 namespace host
 {
 
-// The letter of the drive that holds FILE's folder.
-constexpr char kAppsFileDrive = 'D';
-
-struct AppsFile {
-    std::filesystem::path folder; // the host folder that becomes the drive
-    std::string dosPath;          // FILE as the program opens it: "D:\APPMGR.DAT"
-};
-
 // FILE checked: an APPMGR.DAT of 4374 + 200 k bytes (k 0 to 22), or a folder whose
 // _DAT\APPMGR.DAT is one; a link is followed. Null and a one-line reason naming the file
 // otherwise, the file left as it was.
-std::optional<AppsFile> CheckAppsFile(const std::filesystem::path& file, std::string& error);
+std::optional<FileOnDrive> CheckAppsFile(const std::filesystem::path& file, std::string& error);
 
 // The list editor's account of its run: the facts it reported (apps/apps.h), in the machine's
 // record of the run, as they stand now.
-struct AppsRun {
-    int stage = 0;             // a vor::AppsStage
-    int saves = 0;             // saves that succeeded
-    int lastSave = -1;         // AppListSave's answer to the last save, -1 when none
-    bool changedAtEnd = false; // the list differed from the file at the end
-    int count = 0;             // applications in the file as last saved or read
-    int records = 0;           // and its icon records
-    int boxes = 0;             // dialogs and message boxes open over the list now
-    std::string path;          // the DOS path edited
-    std::string backup;        // the backup's DOS path, once made
+struct AppsRun : FileRun {
+    int count = 0;      // applications in the file as last saved or read
+    int records = 0;    // and its icon records
+    int boxes = 0;      // dialogs and message boxes open over the list now
+    std::string backup; // the backup's DOS path, once made
 };
 AppsRun AppsRunOf(const lxsim::Machine& machine);
 

@@ -45,16 +45,14 @@ std::string NotAnIcon(const fs::path& file, const struct stat& info)
     return "";
 }
 
-std::string HostPathOf(const lxsim::Machine& machine)
+std::string EditedHostPath(const lxsim::Machine& machine)
 {
-    std::string path = EditorRunOf(machine).path;
-    auto host = machine.MapDos(path);
-    return host ? host->string() : path;
+    return HostPathOf(machine, EditorRunOf(machine).path);
 }
 
 std::string SavedLine(const lxsim::Machine& machine)
 {
-    std::string path = HostPathOf(machine);
+    std::string path = EditedHostPath(machine);
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string line = "saved the icon to " + path;
@@ -71,7 +69,7 @@ std::string SavedLine(const lxsim::Machine& machine)
 std::string FailedLine(const lxsim::Machine& machine)
 {
     const auto& failure = machine.dosRecord.lastFailure;
-    std::string path = HostPathOf(machine);
+    std::string path = EditedHostPath(machine);
     std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
     std::string folder = fs::path(path).parent_path().string();
     std::error_code ec;
@@ -87,21 +85,6 @@ std::string FailedLine(const lxsim::Machine& machine)
                           : "its folder " + folder + " does not let it be replaced: " + reason;
     }
     return "the save failed: " + path + ": " + reason;
-}
-
-std::string NothingLine(const lxsim::Machine& machine)
-{
-    if (EditorRunOf(machine).changedAtEnd)
-        return "nothing saved: left without saving the changes";
-    return "nothing saved: the icon was not changed";
-}
-
-// What was saved by a run that did not come to its end (the window closed, the script ran out).
-std::string SoFar(const lxsim::Machine& machine)
-{
-    if (EditorSaveFailed(machine))
-        return FailedLine(machine);
-    return EditorRunOf(machine).saves > 0 ? SavedLine(machine) : "nothing was saved";
 }
 
 // Why the file (absolute, no link) and its folder cannot be edited: not an icon, not
@@ -139,7 +122,7 @@ std::vector<std::string> DropCommandFor(const fs::path& file)
     return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
 }
 
-std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& error)
+std::optional<FileOnDrive> CheckEditorFile(const fs::path& file, std::string& error)
 {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
@@ -149,8 +132,8 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
     }
     // The palmtop's paths part at '\' and name a drive with ':': such a name could never be
     // saved, so it is refused before any work is done in it.
-    if (absolute.filename().string().find_first_of("\\:") != std::string::npos) {
-        error = file.string() + ": the name holds a \\ or a :, which a palmtop file name cannot";
+    if (std::string why = DosNameProblem(file, absolute); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
     // Through a symbolic link the file it names is edited and saved, the link kept: that
@@ -171,24 +154,7 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
         error = why;
         return std::nullopt;
     }
-    EditorFile edited{absolute.parent_path(),
-                      std::string(1, kEditorFileDrive) + ":\\" + absolute.filename().string()};
-    // The drive matches names whatever their case and prefers the upper-case spelling: with
-    // two spellings in the folder, FILE must be the one the editor would open. A new FILE is
-    // made as DOS names it, in upper case.
-    auto mapped = lxsim::Drive(edited.folder, kEditorFileDrive).Map(edited.dosPath);
-    bool exists = fs::exists(absolute, ec);
-    if (!mapped || (exists && *mapped != absolute)) {
-        error = file.string() + ": another file in its folder has the same name in another case (" +
-                (mapped ? mapped->filename().string() : std::string("?")) +
-                "); the palmtop's names ignore case";
-        return std::nullopt;
-    }
-    if (edited.dosPath.size() >= vor::EDITOR_PATH_ROOM) {
-        error = file.string() + ": the name is too long for the palmtop";
-        return std::nullopt;
-    }
-    return edited;
+    return PlaceOnFileDrive(file, absolute, vor::EDITOR_PATH_ROOM, error);
 }
 
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
@@ -207,49 +173,30 @@ std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
 
 EditorRun EditorRunOf(const lxsim::Machine& machine)
 {
-    const lxsim::RunRecord& record = machine.record;
     EditorRun run;
-    run.stage = record.Number("stage", vor::EDITOR_STARTING);
-    run.saves = record.Number("saves");
-    run.lastSave = record.Number("lastSave", -1);
-    run.changedAtEnd = record.Number("changedAtEnd") != 0;
-    run.unreadable = record.Number("unreadable") != 0;
-    run.path = record.Text("path");
+    ReadFileRun(machine, run);
+    run.unreadable = machine.record.Number("unreadable") != 0;
     return run;
 }
 
 bool EditorSaveFailed(const lxsim::Machine& machine)
 {
-    return EditorRunOf(machine).lastSave > vor::BITMAP_SAVED;
+    return EditorRunOf(machine).SaveFailed();
 }
 
 std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
                           const std::optional<fs::path>& screenshot)
 {
-    switch (end) {
-    case RunEnd::WindowClosed:
-        return "the window was closed; " + SoFar(machine);
-    case RunEnd::ScriptEnded:
-        if (screenshot)
-            return "the key script ended at a key wait, whose screen is in " +
-                   screenshot->string() + "; " + SoFar(machine);
-        return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case RunEnd::Exited:
-        // The fatal line has said what; for a file that is there and cannot be read, the
-        // launcher says why, as only the host knows it.
-        if (EditorRunOf(machine).unreadable && machine.dosRecord.lastFailure)
-            return "cannot read " + HostPathOf(machine) + ": " +
-                   std::strerror(machine.dosRecord.lastFailure->error) +
-                   "; the file is left as it was";
-        return "";
-    case RunEnd::Returned:
-        break;
-    }
-    if (EditorSaveFailed(machine))
-        return FailedLine(machine);
-    if (EditorRunOf(machine).saves > 0)
-        return SavedLine(machine);
-    return NothingLine(machine);
+    EditorRun run = EditorRunOf(machine);
+    FileRunWords words = FileWordsOf(
+        run, "the icon", [&] { return FailedLine(machine); }, [&] { return SavedLine(machine); });
+    // The fatal line has said what; for a file that is there and cannot be read, the
+    // launcher says why, as only the host knows it.
+    if (run.unreadable && machine.dosRecord.lastFailure)
+        words.fatal = "cannot read " + EditedHostPath(machine) + ": " +
+                      std::strerror(machine.dosRecord.lastFailure->error) +
+                      "; the file is left as it was";
+    return FileRunOutcome(end, screenshot, words);
 }
 
 } // namespace host

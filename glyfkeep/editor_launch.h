@@ -7,34 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "glyfkeep/file_launch.h"
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
 namespace host
 {
 
-// The letter of the drive that holds FILE's folder.
-constexpr char kEditorFileDrive = 'D';
-
-struct EditorFile {
-    std::filesystem::path folder; // the host folder that becomes the drive
-    std::string dosPath;          // FILE as the editor opens it: "D:\NAME"
-};
-
 // FILE checked: an icon file (200 bytes, the icon header) or no file yet in a folder that
 // exists. Null and a one-line reason naming the file when it is anything else, which is then
 // left as it was.
-std::optional<EditorFile> CheckEditorFile(const std::filesystem::path& file, std::string& error);
+std::optional<FileOnDrive> CheckEditorFile(const std::filesystem::path& file, std::string& error);
 
 // The editor's account of its run: the facts it reported (editor/editor.h), in the machine's
 // record of the run, as they stand now.
-struct EditorRun {
-    int stage = 0;             // a vor::EditorStage
-    int saves = 0;             // saves that succeeded
-    int lastSave = -1;         // BitmapSaveStep's answer to the last save, -1 when none was made
-    bool changedAtEnd = false; // the icon differed from the file at the end
-    bool unreadable = false;   // the run was refused: the file is there but unreadable
-    std::string path;          // the DOS path edited
+struct EditorRun : FileRun {
+    bool unreadable = false; // the run was refused: the file is there but unreadable
 };
 EditorRun EditorRunOf(const lxsim::Machine& machine);
 

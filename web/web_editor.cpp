@@ -112,8 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
     editor.name = "glyfkeep";
     editor.entry = vor::EditorMain;
     if (*name) {
-        editor.drives[host::kEditorFileDrive] = "/edit";
-        editor.args.push_back(std::string(1, host::kEditorFileDrive) + ":\\" + name);
+        editor.drives[host::kFileDrive] = "/edit";
+        editor.args.push_back(std::string(1, host::kFileDrive) + ":\\" + name);
     }
     editor.describe = EditorScreenText;
     editor.outcome = EditorEnding;
