@@ -1,7 +1,7 @@
 // The host's typed input into the palmtop's keyboard buffer and mouse (common/typed_input.h).
 #include "common/typed_input.h"
 
-namespace host
+namespace common
 {
 
 void FeedTyped(std::deque<lxsim::ScriptEvent>& typed, lxsim::Machine& machine)
@@ -26,4 +26,4 @@ void FeedTyped(std::deque<lxsim::ScriptEvent>& typed, lxsim::Machine& machine)
     }
 }
 
-} // namespace host
+} // namespace common

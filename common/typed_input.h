@@ -6,7 +6,7 @@
 #include "lxsim/keyscript.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace common
 {
 
 // Keys go to the keyboard's buffer while it has room; the mouse gets one press, release or
@@ -15,4 +15,4 @@ namespace host
 // not taken stays at the front of typed.
 void FeedTyped(std::deque<lxsim::ScriptEvent>& typed, lxsim::Machine& machine);
 
-} // namespace host
+} // namespace common

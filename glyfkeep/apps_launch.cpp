@@ -13,7 +13,7 @@
 #include "apps/apps.h"
 #include "lxsim/drive.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -166,7 +166,7 @@ bool AppsSaveFailed(const lxsim::Machine& machine)
     return AppsRunOf(machine).SaveFailed();
 }
 
-std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string AppsOutcome(const lxsim::Machine& machine, host::RunEnd end,
                         const std::optional<fs::path>& screenshot)
 {
     FileRunWords words = FileWordsOf(
@@ -175,4 +175,4 @@ std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
     return FileRunOutcome(end, screenshot, words);
 }
 
-} // namespace host
+} // namespace glyfkeep

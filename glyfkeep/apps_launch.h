@@ -11,7 +11,7 @@
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // FILE checked: an APPMGR.DAT of 4374 + 200 k bytes (k 0 to 22), or a folder whose
@@ -30,7 +30,7 @@ struct AppsRun : FileRun {
 AppsRun AppsRunOf(const lxsim::Machine& machine);
 
 // The line after a run, without the program name.
-std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string AppsOutcome(const lxsim::Machine& machine, host::RunEnd end,
                         const std::optional<std::filesystem::path>& screenshot = {});
 // True when the last save failed: the run's status is EXIT_SAVE_FAILED.
 bool AppsSaveFailed(const lxsim::Machine& machine);
@@ -40,4 +40,4 @@ bool AppsSaveFailed(const lxsim::Machine& machine);
 // each wait for a key and after the run; does nothing once done or while there is no backup.
 void KeepBackupPermissions(const lxsim::Machine& machine);
 
-} // namespace host
+} // namespace glyfkeep

@@ -7,7 +7,7 @@
 #include "glyfkeep/apps_recovery.h"
 #include "glyfkeep/file_program.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -58,7 +58,7 @@ file could not be written; 3 when the key script ran out while the program
 waits for a key; 4 when the window was closed; 5 when the last save failed;
 6 when --timeout ended the run; 99 when the emulated heap ran out.)";
 
-RunVerdict AppsVerdict(const RunEnding& ending)
+host::RunVerdict AppsVerdict(const host::RunEnding& ending)
 {
     KeepBackupPermissions(ending.machine);
     return SaveVerdict(ending.machine, AppsOutcome(ending.machine, ending.end, ending.screenshot),
@@ -67,9 +67,9 @@ RunVerdict AppsVerdict(const RunEnding& ending)
 
 } // namespace
 
-Program AppsProgram()
+host::Program AppsProgram()
 {
-    Program program =
+    host::Program program =
         FileProgram({"apps", vor::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter});
     program.outcome = AppsVerdict;
     program.closeKeys = AppsCloseKeys;
@@ -83,4 +83,4 @@ int AppsCommand(int argc, char** argv)
     return FileCommand(argc, argv, CheckAppsFile, AppsProgram());
 }
 
-} // namespace host
+} // namespace glyfkeep

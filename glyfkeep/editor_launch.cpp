@@ -14,7 +14,7 @@
 #include "editor/editor.h"
 #include "lxsim/dos.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -184,7 +184,7 @@ bool EditorSaveFailed(const lxsim::Machine& machine)
     return EditorRunOf(machine).SaveFailed();
 }
 
-std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string EditorOutcome(const lxsim::Machine& machine, host::RunEnd end,
                           const std::optional<fs::path>& screenshot)
 {
     EditorRun run = EditorRunOf(machine);
@@ -199,4 +199,4 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
     return FileRunOutcome(end, screenshot, words);
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -11,7 +11,7 @@
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // FILE checked: an icon file (200 bytes, the icon header) or no file yet in a folder that
@@ -31,7 +31,7 @@ EditorRun EditorRunOf(const lxsim::Machine& machine);
 std::vector<std::string> DropCommandFor(const std::filesystem::path& file);
 
 // The line after an editor run, without the program name; empty when there is nothing to say.
-std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string EditorOutcome(const lxsim::Machine& machine, host::RunEnd end,
                           const std::optional<std::filesystem::path>& screenshot = {});
 // True when the editor's last save failed: the run's status is EXIT_SAVE_FAILED.
 bool EditorSaveFailed(const lxsim::Machine& machine);
@@ -39,4 +39,4 @@ bool EditorSaveFailed(const lxsim::Machine& machine);
 // interrupted run, named so that the user can remove it.
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine);
 
-} // namespace host
+} // namespace glyfkeep

@@ -10,7 +10,7 @@
 #include "glyfkeep/editor_recovery.h"
 #include "glyfkeep/file_program.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -83,9 +83,9 @@ std::string EditorTitle(const lxsim::Machine& machine)
     return (screen.changed ? "* " : "") + name + " - Glyfkeep";
 }
 
-RunVerdict EditorVerdict(const RunEnding& ending)
+host::RunVerdict EditorVerdict(const host::RunEnding& ending)
 {
-    RunVerdict verdict =
+    host::RunVerdict verdict =
         SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
                     EditorSaveFailed(ending.machine), EditorNotes(ending.machine));
     // Why a FILE that is there was refused is the error's own words: said under --quiet too.
@@ -121,10 +121,10 @@ bool EditorAsksUser(const lxsim::Machine&)
 
 } // namespace
 
-Program EditorProgram()
+host::Program EditorProgram()
 {
     // A look at the icon that saves nothing: the script ends at a key wait.
-    Program program = FileProgram(
+    host::Program program = FileProgram(
         {"edit", vor::EditorMain, CheckEditorFile, "Right Down", kDescription, kFooter});
     program.outcome = EditorVerdict;
     program.title = "Glyfkeep";
@@ -144,4 +144,4 @@ int EditorCommand(int argc, char** argv)
     return FileCommand(argc, argv, CheckEditorFile, EditorProgram());
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -4,7 +4,7 @@
 #include "appdata/bitmap.h"
 #include "lxsim/drive.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -71,24 +71,24 @@ FileRunWords FileWordsOf(const FileRun& run, const std::string& what,
     return words;
 }
 
-std::string FileRunOutcome(RunEnd end, const std::optional<fs::path>& screenshot,
+std::string FileRunOutcome(host::RunEnd end, const std::optional<fs::path>& screenshot,
                            const FileRunWords& words)
 {
     std::string soFar = words.saves.empty() ? "nothing was saved" : words.saves;
     switch (end) {
-    case RunEnd::WindowClosed:
+    case host::RunEnd::WindowClosed:
         return "the window was closed; " + soFar;
-    case RunEnd::ScriptEnded:
+    case host::RunEnd::ScriptEnded:
         if (screenshot)
             return "the key script ended at a key wait, whose screen is in " +
                    screenshot->string() + "; " + soFar;
         return "the key script ended while the program waits for a key; " + soFar;
-    case RunEnd::Exited:
+    case host::RunEnd::Exited:
         return words.fatal;
-    case RunEnd::Returned:
+    case host::RunEnd::Returned:
         break;
     }
     return words.saves.empty() ? words.nothing : words.saves;
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -11,7 +11,7 @@
 #include "host/launcher.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // The letter of the drive that holds FILE's folder.
@@ -67,7 +67,7 @@ FileRunWords FileWordsOf(const FileRun& run, const std::string& what,
 
 // The line after the run, without the program name: what was saved so far after an end
 // from outside (the window closed, the key script ran out), else the program's own words.
-std::string FileRunOutcome(RunEnd end, const std::optional<std::filesystem::path>& screenshot,
+std::string FileRunOutcome(host::RunEnd end, const std::optional<std::filesystem::path>& screenshot,
                            const FileRunWords& words);
 
-} // namespace host
+} // namespace glyfkeep

@@ -7,14 +7,15 @@
 #include "common/user_drive.h"
 #include "host/options.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
 {
 
 // FILE's folder made drive D: and the program given FILE's DOS path there.
-bool PrepareFile(const std::string& word, FileCheck check, RunSetup& setup, std::string& error)
+bool PrepareFile(const std::string& word, FileCheck check, host::RunSetup& setup,
+                 std::string& error)
 {
     if (setup.args.size() > 2) {
         error = word + " takes one FILE, not " + std::to_string(setup.args.size() - 1);
@@ -32,9 +33,9 @@ bool PrepareFile(const std::string& word, FileCheck check, RunSetup& setup, std:
 
 } // namespace
 
-Program FileProgram(const FileProgramParts& parts)
+host::Program FileProgram(const FileProgramParts& parts)
 {
-    Program program;
+    host::Program program;
     program.name = "glyfkeep";
     program.entry = parts.entry;
     program.version = GLYFKEEP_VERSION;
@@ -43,20 +44,20 @@ Program FileProgram(const FileProgramParts& parts)
         "glyfkeep " + parts.word + " --keys \"" + parts.exampleKeys + "\" --screenshot shot.png";
     program.description = parts.description;
     program.footer = parts.footer;
-    program.sampleDrive = SampleDrive();
+    program.sampleDrive = common::SampleDrive();
     program.wordsAreArguments = true;
-    program.prepare = [word = parts.word, check = parts.check](RunSetup& setup,
+    program.prepare = [word = parts.word, check = parts.check](host::RunSetup& setup,
                                                                std::string& error) {
         return PrepareFile(word, check, setup, error);
     };
     return program;
 }
 
-int FileCommand(int argc, char** argv, FileCheck check, const Program& program)
+int FileCommand(int argc, char** argv, FileCheck check, const host::Program& program)
 {
     // The launcher's own parse finds FILE among the options; a usage error is left to it.
     std::vector<std::string> words(argv + 1, argv + argc);
-    ParseResult parsed = ParseOptions(words, true);
+    host::ParseResult parsed = host::ParseOptions(words, true);
     if (parsed.ok && !parsed.options.help && !parsed.options.version &&
         parsed.options.programArgs.size() == 1) {
         std::string error;
@@ -65,7 +66,7 @@ int FileCommand(int argc, char** argv, FileCheck check, const Program& program)
             return 1;
         }
     }
-    return LauncherMain(argc, argv, program);
+    return host::LauncherMain(argc, argv, program);
 }
 
-} // namespace host
+} // namespace glyfkeep

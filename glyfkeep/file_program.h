@@ -10,7 +10,7 @@
 #include "glyfkeep/file_launch.h"
 #include "host/launcher.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // FILE checked on the host: its place on drive D:, else null and a one-line reason naming
@@ -30,11 +30,11 @@ struct FileProgramParts {
 // The Program of glyfkeep WORD on the launcher: FILE (the one argument) checked again before
 // the machine is built (it may have changed since FileCommand looked), its folder made drive
 // D: and the program given its DOS path there.
-Program FileProgram(const FileProgramParts& parts);
+host::Program FileProgram(const FileProgramParts& parts);
 
 // glyfkeep WORD's whole command line (argv[0] WORD): FILE checked on the host first, so that
 // one the program may not open is refused with its reason and status 1 before anything runs;
 // then the launcher with program.
-int FileCommand(int argc, char** argv, FileCheck check, const Program& program);
+int FileCommand(int argc, char** argv, FileCheck check, const host::Program& program);
 
-} // namespace host
+} // namespace glyfkeep

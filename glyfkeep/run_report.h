@@ -12,14 +12,14 @@
 #include "host/launcher.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 enum : int {
     EXIT_SAVE_FAILED = 5, // a save was asked for and failed
 };
 
-// The picker's account of its run: the facts it reported (app/picker.h), in the machine's
+// The picker's account of its run: the facts it reported (picker/picker.h), in the machine's
 // record of the run, as they stand now.
 struct PickerRun {
     int stage = 0;         // a vor::PickerStage
@@ -33,7 +33,7 @@ PickerRun PickerRunOf(const lxsim::Machine& machine);
 // The line for this run, without the program name; empty when there is nothing to say.
 // With a screenshot asked for, a script that ends at a key wait is how the picture is
 // taken, and the line says where it went.
-std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
                        const std::optional<std::filesystem::path>& screenshot = {});
 // Lines for after the outcome: each temporary of a save that is left in the icon file's
 // folder from an earlier, interrupted run. Named so that the user can remove it; a run
@@ -45,9 +45,9 @@ std::string UnsyncedClause(const lxsim::Machine& machine);
 // The verdict of a program that saves a file: its line and notes, status EXIT_SAVE_FAILED
 // after a failed save, and the line printed even under --quiet when the saved file's folder
 // would not sync (the status is 0 then, so only the line tells).
-RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
-                       std::vector<std::string> notes);
+host::RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
+                             std::vector<std::string> notes);
 // True when the picker asked for a save that failed.
 bool SaveFailed(const lxsim::Machine& machine);
 
-} // namespace host
+} // namespace glyfkeep

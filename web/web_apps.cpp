@@ -32,7 +32,7 @@ std::string AppsScreenText(const lxsim::Machine& machine)
     uint16_t length = 0;
     int changed = vor::AppsUnsavedFile(&bytes, &length);
     const vor::AppList* list = vor::AppsEditedList();
-    host::AppsRun run = host::AppsRunOf(machine);
+    glyfkeep::AppsRun run = glyfkeep::AppsRunOf(machine);
     PageAppsState(changed, run.boxes, run.saves);
     if (!list)
         return "";
@@ -54,12 +54,13 @@ std::string AppsScreenText(const lxsim::Machine& machine)
              letter && vor::AppListLetterShared(list, line) ? ", shared" : "",
              program[0] ? (std::string(", runs ") + program).c_str() : "", list->count,
              vor::AppListRecordsUsed(list), changed ? "Unsaved changes." : "No unsaved change.");
-    return host::Utf8FromDos(text);
+    return common::Utf8FromDos(text);
 }
 
 web::WebEnding AppsEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::AppsOutcome(machine, end), host::AppsRunOf(machine).saves > 0};
+    return web::WebEnding{glyfkeep::AppsOutcome(machine, end),
+                          glyfkeep::AppsRunOf(machine).saves > 0};
 }
 
 } // namespace

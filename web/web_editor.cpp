@@ -68,7 +68,7 @@ std::string BoxText(const vor::EditorScreen& screen)
     }
     if (*separator == ',')
         text += ". Focus: " + focus + ".";
-    return host::Utf8FromDos(text);
+    return common::Utf8FromDos(text);
 }
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
@@ -80,7 +80,8 @@ std::string EditorScreenText(const lxsim::Machine& machine)
         PageEditorState(0, 0, 0);
         return "";
     }
-    PageEditorState(screen.changed, screen.boxText != nullptr, host::EditorRunOf(machine).saves);
+    PageEditorState(screen.changed, screen.boxText != nullptr,
+                    glyfkeep::EditorRunOf(machine).saves);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
@@ -99,7 +100,8 @@ std::string EditorScreenText(const lxsim::Machine& machine)
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::EditorOutcome(machine, end), host::EditorRunOf(machine).saves > 0};
+    return web::WebEnding{glyfkeep::EditorOutcome(machine, end),
+                          glyfkeep::EditorRunOf(machine).saves > 0};
 }
 
 } // namespace
@@ -112,8 +114,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
     editor.name = "glyfkeep";
     editor.entry = vor::EditorMain;
     if (*name) {
-        editor.drives[host::kFileDrive] = "/edit";
-        editor.args.push_back(std::string(1, host::kFileDrive) + ":\\" + name);
+        editor.drives[glyfkeep::kFileDrive] = "/edit";
+        editor.args.push_back(std::string(1, glyfkeep::kFileDrive) + ":\\" + name);
     }
     editor.describe = EditorScreenText;
     editor.outcome = EditorEnding;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/appmgr_problem.h"
 #include "dialog/listview.h"
 #include "common/dos_text.h"
@@ -20,7 +20,7 @@ namespace
 // selection, the preview and the focus while the dialog runs; the message box after a save.
 std::string PickerScreenText(const lxsim::Machine& machine)
 {
-    host::PickerRun report = host::PickerRunOf(machine);
+    glyfkeep::PickerRun report = glyfkeep::PickerRunOf(machine);
     if (report.stage == vor::PICKER_CLOSING && report.saveResult == 1)
         return "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.";
     if (report.stage != vor::PICKER_CHOOSING || !vor::PickerTable || !vor::PickerDialog.window)
@@ -32,7 +32,7 @@ std::string PickerScreenText(const lxsim::Machine& machine)
     char name[vor::APP_NAME_SIZE] = "";
     int16_t icon = 0;
     vor::AppEntryInfo(vor::PickerTable, selected, name, nullptr, nullptr, nullptr, nullptr, &icon);
-    std::string shown = host::Utf8FromDos(host::ShownName(name));
+    std::string shown = common::Utf8FromDos(common::ShownName(name));
     bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
     const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
     std::string focus = web::SpokenLabel(focused.label);
@@ -49,8 +49,8 @@ int PickerEntry(int, char**)
 
 web::WebEnding PickerEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::RunOutcome(machine, end),
-                          host::PickerRunOf(machine).saveResult == 1};
+    return web::WebEnding{glyfkeep::RunOutcome(machine, end),
+                          glyfkeep::PickerRunOf(machine).saveResult == 1};
 }
 
 } // namespace
@@ -69,6 +69,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_run(int model)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_length_problem(double length)
 {
     static std::string problem;
-    problem = host::AppmgrLengthProblem((uintmax_t)length);
+    problem = common::AppmgrLengthProblem((uintmax_t)length);
     return problem.c_str();
 }

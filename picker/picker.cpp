@@ -1,7 +1,7 @@
 // The icon picker: one straight run from graphics mode through the picker dialog to the
 // optional save of the chosen icon. Owns the loaded application table, the start-up keys,
 // the list's line buffer and the picker's static dialog records.
-#include "app/picker.h"
+#include "picker/picker.h"
 
 #include <stdio.h>
 
@@ -35,7 +35,7 @@ enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
 
 enum : uint16_t { TASK_MANAGER_KEY = 0xA400, KEY_ESC_CODE = 0x011B };
 
-// How the run is going, kept as it goes and reported as the run's facts (app/picker.h).
+// How the run is going, kept as it goes and reported as the run's facts (picker/picker.h).
 struct PickerReport {
     int16_t stage;
     int16_t appCount;

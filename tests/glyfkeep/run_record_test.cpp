@@ -38,22 +38,22 @@ TEST(RunRecord, TheLauncherThePageAndATestReadTheSameRecord)
     EXPECT_EQ(machine.record.Number("changedAtEnd"), 0);
     EXPECT_EQ(machine.record.Text("path"), "D:\\ICON.ICN");
     // ...is the launcher's and the page's.
-    host::EditorRun run = host::EditorRunOf(machine);
+    glyfkeep::EditorRun run = glyfkeep::EditorRunOf(machine);
     EXPECT_EQ(run.stage, vor::EDITOR_DONE);
     EXPECT_EQ(run.saves, 1);
     EXPECT_EQ(run.lastSave, vor::BITMAP_SAVED);
     EXPECT_FALSE(run.changedAtEnd);
     EXPECT_EQ(run.path, "D:\\ICON.ICN");
     std::string saved = "saved the icon to " + (d.root / "ICON.ICN").string() + " (200 bytes)";
-    EXPECT_EQ(host::EditorOutcome(machine, host::RunEnd::Returned), saved);
+    EXPECT_EQ(glyfkeep::EditorOutcome(machine, host::RunEnd::Returned), saved);
 
     // The line is the record's, not the program's memory of its run: a fact reported after
     // the run words it anew.
     vor::VorReportFact("changedAtEnd", 1);
-    EXPECT_EQ(host::EditorOutcome(machine, host::RunEnd::Returned),
+    EXPECT_EQ(glyfkeep::EditorOutcome(machine, host::RunEnd::Returned),
               saved + "; the changes made after the last save were not saved");
     vor::VorReportFact("saves", 0);
-    EXPECT_EQ(host::EditorOutcome(machine, host::RunEnd::Returned),
+    EXPECT_EQ(glyfkeep::EditorOutcome(machine, host::RunEnd::Returned),
               "nothing saved: left without saving the changes");
 }
 
