@@ -24,13 +24,9 @@ namespace
 // Why the existing file is not one to edit; empty when it is an APPMGR.DAT.
 std::string NotAnAppmgr(const fs::path& file, const struct stat& info)
 {
-    if (S_ISDIR(info.st_mode))
-        return "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return "it is not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::ifstream in;
+    if (std::string why = NotAReadableFile(file, info, in); !why.empty())
+        return why;
     long long size = (long long)info.st_size;
     long long records = (size - vor::APP_ICONS_OFFSET) / vor::ICON_SIZE;
     if (size < vor::APP_ICONS_OFFSET || (size - vor::APP_ICONS_OFFSET) % vor::ICON_SIZE != 0 ||

@@ -27,13 +27,9 @@ const char kIconHeader[] = "\x01\x00\x01\x00\x2C\x00\x20\x00";
 // Why the existing file is not one the editor may open; empty when it is an icon file.
 std::string NotAnIcon(const fs::path& file, const struct stat& info)
 {
-    if (S_ISDIR(info.st_mode))
-        return "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return "it is not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::ifstream in;
+    if (std::string why = NotAReadableFile(file, info, in); !why.empty())
+        return why;
     std::string bytes(vor::ICON_SIZE + 1, '\0');
     in.read(bytes.data(), (std::streamsize)bytes.size());
     bytes.resize((size_t)in.gcount());

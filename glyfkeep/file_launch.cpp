@@ -1,6 +1,9 @@
 // FILE's drive and the shared words of the line after the run (glyfkeep/file_launch.h).
 #include "glyfkeep/file_launch.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "appdata/bitmap.h"
 #include "lxsim/drive.h"
 
@@ -8,6 +11,18 @@ namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
+
+std::string NotAReadableFile(const fs::path& file, const struct stat& info, std::ifstream& in)
+{
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    in.open(file, std::ios::binary);
+    if (!in)
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    return "";
+}
 
 std::string DosNameProblem(const fs::path& file, const fs::path& resolved)
 {

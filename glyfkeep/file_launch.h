@@ -2,8 +2,11 @@
 // FILE's folder made drive D: of the emulated palmtop with the DOS path the program is given,
 // and the words of the line after the run that every such program shares.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +24,11 @@ struct FileOnDrive {
     std::filesystem::path folder; // the host folder that becomes the drive
     std::string dosPath;          // FILE as the program opens it: "D:\NAME"
 };
+
+// Why the existing file (info its stat) cannot be FILE whatever it holds: a folder, not a
+// regular file, or not readable. Empty when it can: in is then open on it, from its start.
+std::string NotAReadableFile(const std::filesystem::path& file, const struct stat& info,
+                             std::ifstream& in);
 
 // Empty when resolved's name (FILE as named, resolved as the program will edit it) can be a
 // palmtop file name: no '\' and no ':' in it. Else the one-line reason.
