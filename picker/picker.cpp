@@ -143,6 +143,25 @@ void StuffTaskKeys()
         ReadKey();
 }
 
+int16_t PickerScreenNow(PickerScreen* screen)
+{
+    if (PickerLastRun.stage != PICKER_CHOOSING || !PickerTable || !PickerDialog.window)
+        return 0;
+    screen->count = AppCount(PickerTable);
+    screen->selected = -1;
+    screen->name[0] = 0;
+    screen->hasIcon = 0;
+    if (screen->count > 0) {
+        screen->selected = ListSelection(&PickerDialog, ITEM_LIST);
+        int16_t icon = 0;
+        AppEntryInfo(PickerTable, screen->selected, screen->name, nullptr, nullptr, nullptr,
+                     nullptr, &icon);
+        screen->hasIcon = (int16_t)(AppIcon(PickerTable, icon, BuiltinIcon) != nullptr);
+    }
+    screen->focusLabel = PickerItems[DialogCurrentItem(&PickerDialog)].label;
+    return 1;
+}
+
 void PickerReset()
 {
     PickerReportReset();

@@ -32,6 +32,19 @@ extern AppTable* PickerTable;
 extern Dialog PickerDialog;
 extern DialogItem PickerItems[4];
 
+// What the picker's screen shows at a wait for a key, for a host that puts it in words (a
+// screen reader's text): the list's selection, whether it has an icon, the focused item.
+struct PickerScreen {
+    int16_t count;            // the applications listed
+    int16_t selected;         // the list's selected line, 0-based (-1 when the list is empty)
+    char name[APP_NAME_SIZE]; // the selected application's name ("" when the list is empty)
+    int16_t hasIcon;          // 1 when it has an icon to preview and save
+    const char* focusLabel;   // the focused item's label ("&Applications"; "" the preview)
+};
+// Fills screen and answers 1 while the picker's dialog runs; 0 before it is up and after
+// it has ended.
+int16_t PickerScreenNow(PickerScreen* screen);
+
 const char* ListLineText(int16_t line);
 void StuffTaskKeys();
 int PickerMain(); // the entry routine; its result is the exit status
