@@ -1,6 +1,7 @@
 // A program of the glyfkeep command on one FILE, as the editor and the application list are:
-// FILE's folder made drive D: of the emulated palmtop with the DOS path the program is given,
-// and the words of the line after the run that every such program shares.
+// the checks of FILE that every such program shares, FILE's folder made drive D: of the
+// emulated palmtop with the DOS path the program is given, the facts each such program
+// reports of its run alike, and the words of the line after the run that they share.
 #pragma once
 #include <sys/stat.h>
 
@@ -57,7 +58,7 @@ struct FileRun {
     std::string path;          // the DOS path edited
     bool SaveFailed() const;   // the last save failed: the run's status is EXIT_SAVE_FAILED
 };
-// run's facts read from the machine's record of the run.
+// Reads run's shared facts from the machine's record of the run.
 void ReadFileRun(const lxsim::Machine& machine, FileRun& run);
 
 // What a program that saves its FILE says of a run, for FileRunOutcome.
