@@ -14,6 +14,7 @@
 #include "seam/int2f.h"
 #include "seam/int33.h"
 #include "seam/int5f.h"
+#include "seam/outcome.h"
 #include "seam/sysgate.h"
 
 namespace lxsim
@@ -73,6 +74,17 @@ template <typename Binding> void TakeBack(Binding (*set)(Binding), const void* c
         set(now);
 }
 
+// The program's outcome line and facts, kept in the machine's record of the run.
+void OutcomeEntry(void* context, const char* line)
+{
+    static_cast<RunRecord*>(context)->line = line;
+}
+
+void FactEntry(void* context, const char* name, int16_t number, const char* text)
+{
+    static_cast<RunRecord*>(context)->Take(name, number, text);
+}
+
 } // namespace
 
 Machine::Machine(MachineConfig configuration)
@@ -104,6 +116,8 @@ void Machine::Install()
     vor::SetSysGateway({SystemServicesEntry, &services});
     vor::SetVectorReader({VectorEntry, &services});
     vor::SetDosOps({&MachineDosOps(), this});
+    vor::SetOutcomeHandler({OutcomeEntry, &record});
+    vor::SetFactHandler({FactEntry, &record});
     if (config.countingHeap)
         heap.Install();
 }
@@ -118,6 +132,8 @@ Machine::~Machine()
     TakeBack(vor::SetInt33, &mouse);
     TakeBack(vor::SetSysGateway, &services);
     TakeBack(vor::SetVectorReader, &services);
+    TakeBack(vor::SetOutcomeHandler, &record);
+    TakeBack(vor::SetFactHandler, &record);
     if (vor::GetDosOps().context == this)
         vor::SetDosOps({});
     heap.Uninstall();

@@ -1,6 +1,7 @@
 // The emulated palmtop as a whole: builds its screen, graphics service, keyboard,
 // identification, system services, drive and heap from a configuration, and installs
-// them behind the toolkit's seam, each with its own part (or the machine) as the context
+// them behind the toolkit's seam, with the record of what the program reports of its run,
+// each with its own part (or the machine) as the context
 // that the seam hands back, so that nothing of a machine lives outside it.
 //
 // One process may hold several machines; the seam leads to one of them at a time, the one
@@ -31,6 +32,7 @@
 #include "lxsim/keyboard.h"
 #include "lxsim/lcd.h"
 #include "lxsim/mouse.h"
+#include "lxsim/run_record.h"
 #include "lxsim/sysservices.h"
 
 namespace lxsim
@@ -92,6 +94,8 @@ class Machine
     std::vector<std::vector<std::string>> programsRun;
     // The DOS calls' last replaced file and last failure, for the front end's report.
     DosRecord dosRecord;
+    // The program's own account of its run: its outcome line and its facts (platform/program.h).
+    RunRecord record;
     // Called by the DOS exit before the process ends (flush screenshots, statistics).
     std::function<void(int status)> onExit;
 

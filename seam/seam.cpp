@@ -31,6 +31,7 @@ InterruptBinding int33 = {nullptr, nullptr};
 SysGatewayBinding sysGateway = {nullptr, nullptr};
 VectorReaderBinding vectorReader = {nullptr, nullptr};
 OutcomeBinding outcome = {nullptr, nullptr};
+FactBinding fact = {nullptr, nullptr};
 
 // Puts binding in slot and answers what was there.
 template <typename Binding> Binding Swap(Binding& slot, Binding binding)
@@ -225,6 +226,15 @@ void Outcome(const char* line)
 {
     if (outcome.handler && line)
         outcome.handler(outcome.context, line);
+}
+FactBinding SetFactHandler(FactBinding binding)
+{
+    return Swap(fact, binding);
+}
+void Fact(const char* name, int16_t number, const char* text)
+{
+    if (fact.handler && name)
+        fact.handler(fact.context, name, number, text);
 }
 
 DosBinding SetDosOps(DosBinding binding)
