@@ -8,6 +8,8 @@
 namespace host
 {
 
+struct CommandContext;
+
 // The folders a run makes, removed again when the object goes (deepest first, each only
 // while empty) unless the run keeps them. Declared before the command's WholeFileWriter, so
 // that the writer's temporaries are gone when the folders are removed.
@@ -33,6 +35,7 @@ class MadeFolders
 
 // The folder that export and convert write into, made when missing and recorded in made:
 // WORKSHOP_DONE, or the status with the reason told ("-" names no folder).
-int MakeOutputFolder(const char* command, const std::filesystem::path& folder, MadeFolders& made);
+int MakeOutputFolder(const CommandContext& context, const std::filesystem::path& folder,
+                     MadeFolders& made);
 
 } // namespace host
