@@ -22,6 +22,17 @@ void TableOptions(CLI::App& command, TableChoice& table)
         ->option_text("95|100|200");
 }
 
+std::optional<std::vector<WorkshopTable>> LoadChosenTables(const TableChoice& table,
+                                                           const CommandContext& context)
+{
+    std::string error;
+    std::optional<std::vector<WorkshopTable>> tables =
+        LoadWorkshopInputs(table.files, table.drive, table.model, error);
+    if (!tables)
+        context.Error(error);
+    return tables;
+}
+
 void RequiredOutput(CLI::App& command, std::filesystem::path& out, const std::string& help,
                     const std::string& valueText)
 {

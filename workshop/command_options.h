@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace CLI
-{
-class App;
-}
+#include "workshop/workshop.h"
+#include "workshop/workshop_table.h"
 
 namespace host
 {
@@ -25,6 +23,10 @@ struct TableChoice {
 
 // FILE..., --drive-c DIR and --model 95|100|200.
 void TableOptions(CLI::App& command, TableChoice& table);
+
+// The tables chosen, as LoadWorkshopInputs reads them; null once the reason is told.
+std::optional<std::vector<WorkshopTable>> LoadChosenTables(const TableChoice& table,
+                                                           const CommandContext& context);
 
 // -o,--output, required, shown with valueText ("DIR", "SHEET.png").
 void RequiredOutput(CLI::App& command, std::filesystem::path& out, const std::string& help,

@@ -64,6 +64,18 @@ bool MadeFolders::Make(const fs::path& folder, std::string& error)
     return true;
 }
 
+bool PlaceFilesAndFolders(WholeFileWriter& writer, MadeFolders& folders,
+                          const CommandContext& context)
+{
+    std::vector<std::string> errors;
+    bool placed = writer.Finish(errors);
+    if (placed || !writer.Placed().empty())
+        placed = folders.Keep(errors) && placed;
+    for (const std::string& line : errors)
+        context.Error(line);
+    return placed;
+}
+
 int MakeOutputFolder(const CommandContext& context, const fs::path& folder, MadeFolders& made)
 {
     if (folder == "-") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
+
 namespace host
 {
 
@@ -32,6 +34,11 @@ class MadeFolders
     std::vector<std::filesystem::path> made_;
     bool kept_ = false;
 };
+
+// The writer's files placed (synced together, then named), then, when any is in place, the
+// folders made kept; every error told. False when anything failed.
+bool PlaceFilesAndFolders(WholeFileWriter& writer, MadeFolders& folders,
+                          const CommandContext& context);
 
 // The folder that export and convert write into, made when missing and recorded in made:
 // WORKSHOP_DONE, or the status with the reason told ("-" names no folder).

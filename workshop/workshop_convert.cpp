@@ -162,12 +162,7 @@ int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& 
             return WORKSHOP_REFUSED;
         }
     }
-    std::vector<std::string> errors;
-    bool finished = writer.Finish(errors);
-    if (finished || !writer.Placed().empty())
-        finished = folders.Keep(errors) && finished;
-    for (const std::string& line : errors)
-        context.Error(line);
+    bool finished = PlaceFilesAndFolders(writer, folders, context);
     // The names are given all or none: the files are in place when any is.
     if (finished || !writer.Placed().empty())
         for (const Converted& file : converted)
@@ -241,7 +236,7 @@ CommandRun ConvertCommand(CLI::App& command)
         ->option_text("threshold|ordered|diffusion");
     ScaleOption(command, request->scale, 16, "whole pixels per icon pixel (PNG, PBM)");
     command.add_flag("--force", request->force, "replace OUT if it exists");
-    return [request](const CommandContext& context) { return RunConvert(*request, context); };
+    return RunOf(request, RunConvert);
 }
 
 } // namespace host

@@ -121,12 +121,7 @@ void ExportBuiltins(ExportRun& run)
 // written only when it has its name.
 int PlaceFiles(ExportRun& run)
 {
-    std::vector<std::string> errors;
-    bool ok = run.writer.Finish(errors);
-    if (ok || !run.writer.Placed().empty())
-        ok = run.folders.Keep(errors) && ok;
-    for (const std::string& line : errors)
-        run.context.Error(line);
+    bool ok = PlaceFilesAndFolders(run.writer, run.folders, run.context);
     for (const fs::path& file : run.writer.Placed())
         run.context.Report("wrote " + file.string());
     run.context.Report(Counted((long long)run.writer.Placed().size(), "file") + " in " +
@@ -136,13 +131,9 @@ int PlaceFiles(ExportRun& run)
 
 int RunExport(const ExportRequest& request, const CommandContext& context)
 {
-    std::string error;
-    std::optional<std::vector<WorkshopTable>> tables =
-        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
-    if (!tables) {
-        context.Error(error);
+    std::optional<std::vector<WorkshopTable>> tables = LoadChosenTables(request.table, context);
+    if (!tables)
         return WORKSHOP_REFUSED;
-    }
     // Declared before the writer, so that its temporaries are gone when the folders go.
     MadeFolders folders;
     if (int status = MakeOutputFolder(context, request.folder, folders); status != WORKSHOP_DONE)
@@ -184,7 +175,7 @@ CommandRun ExportCommand(CLI::App& command)
     command.add_flag("--builtin", request->builtin,
                      "the built-in icons too (this project's own drawings)");
     command.add_flag("--force", request->force, "replace files that exist");
-    return [request](const CommandContext& context) { return RunExport(*request, context); };
+    return RunOf(request, RunExport);
 }
 
 } // namespace host

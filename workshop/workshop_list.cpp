@@ -81,13 +81,9 @@ void PrintJson(const WorkshopTable& table)
 
 int RunList(const ListRequest& request, const CommandContext& context)
 {
-    std::string error;
-    std::optional<std::vector<WorkshopTable>> tables =
-        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
-    if (!tables) {
-        context.Error(error);
+    std::optional<std::vector<WorkshopTable>> tables = LoadChosenTables(request.table, context);
+    if (!tables)
         return WORKSHOP_REFUSED;
-    }
     // One JSON array of the tables' documents, however many files were given (a reader's
     // code has one shape to take), or the listings one after the other, each under its own
     // header line.
@@ -118,7 +114,7 @@ CommandRun ListCommand(CLI::App& command)
     command.add_flag(
         "--json", request->json,
         "a JSON array: one document with every field for each file (one for the loose icon files)");
-    return [request](const CommandContext& context) { return RunList(*request, context); };
+    return RunOf(request, RunList);
 }
 
 } // namespace host

@@ -66,7 +66,7 @@ CommandRun PackCommand(CLI::App& command)
     RequiredOutput(command, request->out, "the APPMGR.DAT to write ('-' the standard output)",
                    "APPMGR.DAT");
     command.add_flag("--force", request->force, "replace the file if it exists");
-    return [request](const CommandContext& context) { return RunPack(*request, context); };
+    return RunOf(request, RunPack);
 }
 
 } // namespace host

@@ -29,13 +29,10 @@ struct SheetRequest {
 
 int RunSheet(const SheetRequest& request, const CommandContext& context)
 {
-    std::string error;
-    std::optional<std::vector<WorkshopTable>> tables =
-        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
-    if (!tables) {
-        context.Error(error);
+    std::optional<std::vector<WorkshopTable>> tables = LoadChosenTables(request.table, context);
+    if (!tables)
         return WORKSHOP_REFUSED;
-    }
+    std::string error;
     OneBitPicture sheet = SheetPicture(*tables, request.scale);
     int icons = 0;
     for (const WorkshopTable& table : *tables)
@@ -63,7 +60,7 @@ CommandRun SheetCommand(CLI::App& command)
     command.add_flag("--mono", request->mono, "black on white instead of the LCD's colours");
     ScaleOption(command, request->scale, 8, "whole pixels per icon pixel (default 2)");
     command.add_flag("--force", request->force, "replace the file if it exists");
-    return [request](const CommandContext& context) { return RunSheet(*request, context); };
+    return RunOf(request, RunSheet);
 }
 
 } // namespace host

@@ -255,13 +255,7 @@ bool WriteUnpacked(const UnpackRequest& request, const fs::path& manifestPath,
         context.Error(error);
         return false;
     }
-    std::vector<std::string> errors;
-    bool finished = writer.Finish(errors);
-    if (finished || !writer.Placed().empty())
-        finished = folders.Keep(errors) && finished;
-    for (const std::string& line : errors)
-        context.Error(line);
-    return finished;
+    return PlaceFilesAndFolders(writer, folders, context);
 }
 
 int RunUnpack(const UnpackRequest& request, const CommandContext& context)
@@ -298,7 +292,7 @@ CommandRun UnpackCommand(CLI::App& command)
     TableOptions(command, request->table);
     RequiredOutput(command, request->folder, "the folder to write into", "DIR");
     command.add_flag("--force", request->force, "replace files that exist");
-    return [request](const CommandContext& context) { return RunUnpack(*request, context); };
+    return RunOf(request, RunUnpack);
 }
 
 } // namespace host
