@@ -8,6 +8,8 @@
 #include <charconv>
 #include <map>
 
+#include "appdata/bitmap.h"
+#include "appdata/pixels.h"
 #include "platform/words.h"
 
 namespace appmgr
@@ -84,11 +86,13 @@ std::string Quoted(std::string_view word)
 
 IconRecord PackIcon(const std::vector<std::string>& rows)
 {
-    IconRecord icon{1, 0, 1, 0, kIconWidth, 0, kIconHeight, 0};
+    IconRecord icon{};
+    vor::Bitmap* bitmap = reinterpret_cast<vor::Bitmap*>(icon.data());
+    vor::BitmapSetHeader(bitmap, kIconWidth, kIconHeight);
     for (size_t y = 0; y < rows.size() && y < (size_t)kIconHeight; y++)
         for (size_t x = 0; x < rows[y].size() && x < (size_t)kIconWidth; x++)
             if (rows[y][x] == '#')
-                icon[8 + y * 6 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+                vor::BitmapSetPixel(bitmap, (int16_t)x, (int16_t)y, 1);
     return icon;
 }
 

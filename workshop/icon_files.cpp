@@ -11,6 +11,7 @@
 #include <set>
 
 #include "appdata/bitmap.h"
+#include "appdata/pixels.h"
 #include "workshop/host_dos.h"
 #include "common/icon_fit.h"
 #include "common/image_io.h"
@@ -32,29 +33,21 @@ constexpr int kMaxFitted = 4096; // the largest side of a picture fitted into an
 // More than any picture of a bitmap's size needs, even as plain PBM or an uncompressed PNG.
 constexpr size_t kMaxPictureFile = 64u << 20;
 
-int RowBytesOf(int width)
-{
-    return (width + 7) / 8;
-}
-
 BitmapBytes EmptyBitmap(int width, int height)
 {
     BitmapBytes bitmap((size_t)vor::BitmapBytes(width, height), 0);
-    vor::PutWord(&bitmap[0], 1);
-    vor::PutWord(&bitmap[2], 1);
-    vor::PutWord(&bitmap[4], (int16_t)width);
-    vor::PutWord(&bitmap[6], (int16_t)height);
+    vor::BitmapSetHeader(AsBitmap(bitmap), (int16_t)width, (int16_t)height);
     return bitmap;
 }
 
 void SetInk(BitmapBytes& bitmap, int x, int y)
 {
-    bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    vor::BitmapSetPixel(AsBitmap(bitmap), (int16_t)x, (int16_t)y, 1);
 }
 
 bool InkAt(const BitmapBytes& bitmap, int x, int y)
 {
-    return bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] & (0x80 >> (x % 8));
+    return vor::BitmapPixel(AsBitmap(bitmap), (int16_t)x, (int16_t)y);
 }
 
 // A Bitmap's size as a file must be: anything else is not one the toolkit would take.
@@ -394,7 +387,8 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
         if (*format == IconFormat::Icn)
             return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
         if (*format == IconFormat::Png)
-            return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+            return WriteOneBitPng(vor::BitmapRows(AsBitmap(picture)), w, h,
+                                  vor::BitmapRowBytes(AsBitmap(picture)), out, mono);
         std::fprintf(out, "P4\n%d %d\n", w, h);
         return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
     });
