@@ -250,6 +250,19 @@ IconFormat FormatOfBytes(const std::string& bytes)
     return IconFormat::Icn;
 }
 
+// Whether the bitmap scaled by a whole factor is still one a header can describe; false with
+// the reason.
+bool ScaledFits(const BitmapBytes& bitmap, int scale, std::string& error)
+{
+    const long width = (long)BitmapWidthOf(bitmap) * scale;
+    const long height = (long)BitmapHeightOf(bitmap) * scale;
+    if (width <= kMaxSide && height <= kMaxSide)
+        return true;
+    error = "--scale " + std::to_string(scale) + " makes a picture of " + std::to_string(width) +
+            " x " + std::to_string(height) + " pixels, more than 32,767 a side";
+    return false;
+}
+
 // The picture's bitmap scaled by a whole factor, rows padded to bytes.
 BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
 {
@@ -381,7 +394,12 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
         error = file.string() + ": not a .icn, .png or .pbm file";
         return false;
     }
-    BitmapBytes picture = scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
+    const bool scaled = scale > 1 && *format != IconFormat::Icn;
+    if (scaled && !ScaledFits(bitmap, scale, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    BitmapBytes picture = scaled ? Scaled(bitmap, scale) : bitmap;
     int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
     return writer.Write(file, replace, error, [&](FILE* out) {
         if (*format == IconFormat::Icn)
