@@ -147,14 +147,6 @@ std::string WorkshopCommandLines()
     return lines;
 }
 
-bool IsWorkshopCommand(const std::string& word)
-{
-    for (const WorkshopCommand& command : kCommands)
-        if (word == command.name)
-            return true;
-    return false;
-}
-
 void WorkshopError(const char* command, const std::string& text)
 {
     // Paths and names from files reach the terminal escaped, whatever the message is.

@@ -54,7 +54,6 @@ std::string CommandHelpLine(const char* name, const char* usage, const char* sum
 // The lines of glyfkeep --help that list the workshop's commands, one a command.
 std::string WorkshopCommandLines();
 
-bool IsWorkshopCommand(const std::string& word);
 int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command
 
 // A file name from a slot and an application's name as shown, safe on every file system:
