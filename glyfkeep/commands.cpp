@@ -7,7 +7,7 @@
 #include "glyfkeep/editor_program.h"
 #include "workshop/workshop.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -28,24 +28,24 @@ const ProgramCommand kPrograms[] = {
 
 int RunWorkshopWords(int argc, char** argv)
 {
-    return RunWorkshop(std::vector<std::string>(argv, argv + argc));
+    return workshop::RunWorkshop(std::vector<std::string>(argv, argv + argc));
 }
 
 } // namespace
 
-std::vector<GlyfkeepCommand> GlyfkeepCommands()
+std::vector<Command> Commands()
 {
-    std::vector<GlyfkeepCommand> commands;
+    std::vector<Command> commands;
     for (const ProgramCommand& program : kPrograms)
         commands.push_back({program.name, program.run});
-    for (const WorkshopCommand& command : WorkshopCommands())
+    for (const workshop::WorkshopCommand& command : workshop::WorkshopCommands())
         commands.push_back({command.name, RunWorkshopWords});
     return commands;
 }
 
-std::optional<GlyfkeepCommand> FindCommand(const std::string& word)
+std::optional<Command> FindCommand(const std::string& word)
 {
-    for (const GlyfkeepCommand& command : GlyfkeepCommands())
+    for (const Command& command : Commands())
         if (word == command.name)
             return command;
     return std::nullopt;
@@ -55,8 +55,8 @@ std::string ProgramCommandLines()
 {
     std::string lines;
     for (const ProgramCommand& program : kPrograms)
-        lines += CommandHelpLine(program.name, program.usage, program.summary);
+        lines += workshop::CommandHelpLine(program.name, program.usage, program.summary);
     return lines;
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace glyfkeep
 {
 
-struct GlyfkeepCommand {
+struct Command {
     const char* name;
     int (*run)(int argc, char** argv); // the command line from the command's word on
 };
 
 // edit, apps, then the workshop's commands.
-std::vector<GlyfkeepCommand> GlyfkeepCommands();
+std::vector<Command> Commands();
 
 // The command the word names, exactly; null: none, the word is the picker's.
-std::optional<GlyfkeepCommand> FindCommand(const std::string& word);
+std::optional<Command> FindCommand(const std::string& word);
 
 // The lines of glyfkeep --help that list the programs on the launcher (edit, apps), as the
 // workshop's list its commands.
 std::string ProgramCommandLines();
 
-} // namespace host
+} // namespace glyfkeep

@@ -13,13 +13,13 @@
 int main(int argc, char** argv)
 {
     if (argc > 1) {
-        if (std::optional<host::GlyfkeepCommand> command = host::FindCommand(argv[1]))
+        if (std::optional<glyfkeep::Command> command = glyfkeep::FindCommand(argv[1]))
             return command->run(argc - 1, argv + 1);
         // The picker's FILE, unless it is no file and looks like a command mistyped.
-        if (std::string error = host::MistypedCommandError(argv[1]); !error.empty()) {
+        if (std::string error = glyfkeep::MistypedCommandError(argv[1]); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return host::EXIT_USAGE;
         }
     }
-    return host::LauncherMain(argc, argv, host::PickerProgram());
+    return host::LauncherMain(argc, argv, glyfkeep::PickerProgram());
 }

@@ -3,14 +3,14 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/commands.h"
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/run_report.h"
 #include "workshop/workshop.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -50,7 +50,7 @@ int PickerEntry(int, char**)
     return vor::PickerMain();
 }
 
-RunVerdict PickerVerdict(const RunEnding& ending)
+host::RunVerdict PickerVerdict(const host::RunEnding& ending)
 {
     return SaveVerdict(ending.machine, RunOutcome(ending.machine, ending.end, ending.screenshot),
                        SaveFailed(), RunNotes(ending.machine));
@@ -61,14 +61,14 @@ std::string PickerTitle(const lxsim::Machine& machine)
 {
     if (vor::PickerLastRun.saveResult == -1)
         return "";
-    return "Glyfkeep: " + RunOutcome(machine, RunEnd::Returned);
+    return "Glyfkeep: " + RunOutcome(machine, host::RunEnd::Returned);
 }
 
 } // namespace
 
-Program PickerProgram()
+host::Program PickerProgram()
 {
-    Program program;
+    host::Program program;
     program.name = "glyfkeep";
     program.entry = PickerEntry;
     program.version = GLYFKEEP_VERSION;
@@ -76,8 +76,8 @@ Program PickerProgram()
     program.headlessExample = "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png";
     // The commands from glyfkeep's table and the workshop's, so that the help lists every one.
     program.footer = kProgramsHead + ProgramCommandLines() + kWorkshopHead +
-                     WorkshopCommandLines() + kFooterTail;
-    program.sampleDrive = SampleDrive();
+                     workshop::WorkshopCommandLines() + kFooterTail;
+    program.sampleDrive = common::SampleDrive();
     program.outcome = PickerVerdict;
     program.title = "Glyfkeep";
     program.takesArguments = false; // its one word is the FILE to open
@@ -87,4 +87,4 @@ Program PickerProgram()
     return program;
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -12,7 +12,7 @@
 #include "appdata/pixels.h"
 #include "platform/words.h"
 
-namespace appmgr
+namespace workshop::appmgr
 {
 
 namespace
@@ -231,7 +231,7 @@ class DescriptionReader
     {
         if (value.size() > room)
             return Fail(Quoted(key) + " is longer than " +
-                        host::Counted((long long)room, "character"));
+                        common::Counted((long long)room, "character"));
         out = value;
         return true;
     }
@@ -289,7 +289,7 @@ bool PutPatches(const std::vector<Patch>& patches, std::vector<uint8_t>& bytes, 
     for (const Patch& patch : patches) {
         if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
             error =
-                At(patch.line, host::Counted((long long)patch.bytes.size(), "byte") +
+                At(patch.line, common::Counted((long long)patch.bytes.size(), "byte") +
                                    " at offset " + std::to_string(patch.offset) +
                                    (patch.bytes.size() == 1 ? " runs" : " run") +
                                    " past the file's " + std::to_string(bytes.size()) + " bytes");
@@ -351,4 +351,4 @@ std::optional<std::vector<uint8_t>> MakeAppmgr(std::string_view text, std::strin
     return Build(*description, error);
 }
 
-} // namespace appmgr
+} // namespace workshop::appmgr

@@ -2,7 +2,7 @@
 #include "appdata/bitmap.h"
 #include "workshop/icon_files.h"
 
-namespace host
+namespace workshop
 {
 
 int BitmapWidthOf(const BitmapBytes& bitmap)
@@ -20,4 +20,4 @@ bool IsIcon(const BitmapBytes& bitmap)
     return bitmap.size() >= vor::BITMAP_HEADER_SIZE && vor::IsIconBitmap(AsBitmap(bitmap));
 }
 
-} // namespace host
+} // namespace workshop

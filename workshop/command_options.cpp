@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-namespace host
+namespace workshop
 {
 
 void TableOptions(CLI::App& command, TableChoice& table)
@@ -51,4 +51,4 @@ void ScaleOption(CLI::App& command, int& scale, int largest, const std::string& 
     command.add_option("--scale", scale, help)->check(CLI::Range(1, largest))->option_text("N");
 }
 
-} // namespace host
+} // namespace workshop

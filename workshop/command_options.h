@@ -10,7 +10,7 @@
 #include "workshop/workshop.h"
 #include "workshop/workshop_table.h"
 
-namespace host
+namespace workshop
 {
 
 struct TableChoice {
@@ -38,4 +38,4 @@ void FormatOption(CLI::App& command, std::string& format, const std::string& hel
 // --scale N, from 1 to largest.
 void ScaleOption(CLI::App& command, int& scale, int largest, const std::string& help);
 
-} // namespace host
+} // namespace workshop

@@ -11,7 +11,7 @@
 
 #include "workshop/workshop.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -64,7 +64,7 @@ bool MadeFolders::Make(const fs::path& folder, std::string& error)
     return true;
 }
 
-bool PlaceFilesAndFolders(WholeFileWriter& writer, MadeFolders& folders,
+bool PlaceFilesAndFolders(common::WholeFileWriter& writer, MadeFolders& folders,
                           const CommandContext& context)
 {
     std::vector<std::string> errors;
@@ -91,4 +91,4 @@ int MakeOutputFolder(const CommandContext& context, const fs::path& folder, Made
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

@@ -7,13 +7,13 @@
 
 #include "common/whole_file.h"
 
-namespace host
+namespace workshop
 {
 
 struct CommandContext;
 
 // The folders a run makes, removed again when the object goes (deepest first, each only
-// while empty) unless the run keeps them. Declared before the command's WholeFileWriter, so
+// while empty) unless the run keeps them. Declared before the command's common::WholeFileWriter, so
 // that the writer's temporaries are gone when the folders are removed.
 class MadeFolders
 {
@@ -37,7 +37,7 @@ class MadeFolders
 
 // The writer's files placed (synced together, then named), then, when any is in place, the
 // folders made kept; every error told. False when anything failed.
-bool PlaceFilesAndFolders(WholeFileWriter& writer, MadeFolders& folders,
+bool PlaceFilesAndFolders(common::WholeFileWriter& writer, MadeFolders& folders,
                           const CommandContext& context);
 
 // The folder that export and convert write into, made when missing and recorded in made:
@@ -45,4 +45,4 @@ bool PlaceFilesAndFolders(WholeFileWriter& writer, MadeFolders& folders,
 int MakeOutputFolder(const CommandContext& context, const std::filesystem::path& folder,
                      MadeFolders& made);
 
-} // namespace host
+} // namespace workshop

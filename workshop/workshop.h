@@ -11,7 +11,7 @@ namespace CLI
 class App;
 }
 
-namespace host
+namespace workshop
 {
 
 // Exit statuses of the workshop.
@@ -63,4 +63,4 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
 // A line on stderr, "glyfkeep COMMAND: TEXT".
 void WorkshopError(const char* command, const std::string& text);
 
-} // namespace host
+} // namespace workshop

@@ -6,7 +6,7 @@
 
 #include "workshop/workshop.h"
 
-namespace host
+namespace workshop
 {
 
 // What a declaration answers: run of the request that its options were bound to.
@@ -24,4 +24,4 @@ CommandRun ConvertCommand(CLI::App& command);
 CommandRun PackCommand(CLI::App& command);
 CommandRun UnpackCommand(CLI::App& command);
 
-} // namespace host
+} // namespace workshop

@@ -17,7 +17,7 @@
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ struct ExportRun {
     const ExportRequest& request;
     const CommandContext& context;
     MadeFolders& folders;
-    WholeFileWriter& writer;
+    common::WholeFileWriter& writer;
     int chosen = 0; // the applications --slot or --name picked
     bool ok = true;
 
@@ -65,7 +65,8 @@ bool Picked(const ExportRequest& request, const WorkshopApp& app)
         return true;
     if (!app.looseFile.empty())
         return app.rawName == *request.name;
-    return Utf8FromDos(app.Shown()) == *request.name || Utf8FromDos(app.rawName) == *request.name;
+    return common::Utf8FromDos(app.Shown()) == *request.name ||
+           common::Utf8FromDos(app.rawName) == *request.name;
 }
 
 // Each picked application's icon into folder; one without an icon is told and skipped.
@@ -78,7 +79,7 @@ void ExportApps(ExportRun& run, const WorkshopTable& table, const fs::path& fold
         if (app.icon.empty()) {
             const bool loose = !app.looseFile.empty();
             run.context.Report("skipped " + std::to_string(app.slot) + " " +
-                               (loose ? app.rawName : PrintedName(app.rawName)) + ": " +
+                               (loose ? app.rawName : common::PrintedName(app.rawName)) + ": " +
                                app.whyNone);
             continue;
         }
@@ -96,8 +97,9 @@ void ExportTables(ExportRun& run, const std::vector<WorkshopTable>& tables)
     for (const WorkshopTable& table : tables) {
         fs::path folder = run.request.folder;
         if (!table.loose && appTables > 1) {
-            folder /= std::to_string(++number) + "-" +
-                      (IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
+            folder /=
+                std::to_string(++number) + "-" +
+                (common::IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
             if (MakeOutputFolder(run.context, folder, run.folders) != WORKSHOP_DONE) {
                 run.ok = false;
                 continue;
@@ -124,7 +126,7 @@ int PlaceFiles(ExportRun& run)
     bool ok = PlaceFilesAndFolders(run.writer, run.folders, run.context);
     for (const fs::path& file : run.writer.Placed())
         run.context.Report("wrote " + file.string());
-    run.context.Report(Counted((long long)run.writer.Placed().size(), "file") + " in " +
+    run.context.Report(common::Counted((long long)run.writer.Placed().size(), "file") + " in " +
                        run.request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
@@ -138,7 +140,7 @@ int RunExport(const ExportRequest& request, const CommandContext& context)
     MadeFolders folders;
     if (int status = MakeOutputFolder(context, request.folder, folders); status != WORKSHOP_DONE)
         return status;
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     ExportRun run{request, context, folders, writer};
     ExportTables(run, *tables);
     if ((request.slot || request.name) && run.chosen == 0) {
@@ -178,4 +180,4 @@ CommandRun ExportCommand(CLI::App& command)
     return RunOf(request, RunExport);
 }
 
-} // namespace host
+} // namespace workshop

@@ -12,7 +12,7 @@
 #include "workshop/manifest.h"
 #include "workshop/workshop_commands.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -36,15 +36,15 @@ int RunPack(const PackRequest& request, const CommandContext& context)
         context.Error(request.manifest.string() + ": " + error);
         return WORKSHOP_REFUSED;
     }
-    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+    if (!common::WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
         })) {
         context.Error(error);
         return WORKSHOP_REFUSED;
     }
-    context.Report("wrote " + OutputName(request.out) + " (" +
-                   Counted((long long)description->apps.size(), "application") + ", " +
-                   Counted((long long)description->pictures.size(), "icon record") + ", " +
+    context.Report("wrote " + common::OutputName(request.out) + " (" +
+                   common::Counted((long long)description->apps.size(), "application") + ", " +
+                   common::Counted((long long)description->pictures.size(), "icon record") + ", " +
                    std::to_string(bytes->size()) + " bytes)");
     return WORKSHOP_DONE;
 }
@@ -69,4 +69,4 @@ CommandRun PackCommand(CLI::App& command)
     return RunOf(request, RunPack);
 }
 
-} // namespace host
+} // namespace workshop

@@ -13,7 +13,7 @@
 #include "workshop/workshop_commands.h"
 #include "workshop/workshop_outputs.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -33,18 +33,19 @@ int RunSheet(const SheetRequest& request, const CommandContext& context)
     if (!tables)
         return WORKSHOP_REFUSED;
     std::string error;
-    OneBitPicture sheet = SheetPicture(*tables, request.scale);
+    common::OneBitPicture sheet = SheetPicture(*tables, request.scale);
     int icons = 0;
     for (const WorkshopTable& table : *tables)
         icons += (int)table.apps.size();
-    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
-            return WriteOneBitPng(sheet.rows.data(), sheet.width, sheet.height,
-                                  (sheet.width + 7) / 8, out, request.mono);
+    if (!common::WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+            return common::WriteOneBitPng(sheet.rows.data(), sheet.width, sheet.height,
+                                          (sheet.width + 7) / 8, out, request.mono);
         })) {
         context.Error(error);
         return WORKSHOP_REFUSED;
     }
-    context.Report("wrote " + OutputName(request.out) + " (" + Counted(icons, "icon") + ")");
+    context.Report("wrote " + common::OutputName(request.out) + " (" +
+                   common::Counted(icons, "icon") + ")");
     return WORKSHOP_DONE;
 }
 
@@ -63,4 +64,4 @@ CommandRun SheetCommand(CLI::App& command)
     return RunOf(request, RunSheet);
 }
 
-} // namespace host
+} // namespace workshop

@@ -10,7 +10,7 @@
 #include "platform/mem.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -34,7 +34,7 @@ std::string WorkshopApp::Shown() const
 {
     if (!looseFile.empty())
         return rawName;
-    return ShownName(rawName);
+    return common::ShownName(rawName);
 }
 
 std::string WorkshopApp::HotLetter() const
@@ -112,4 +112,4 @@ std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::p
     return out;
 }
 
-} // namespace host
+} // namespace workshop

@@ -22,7 +22,7 @@
 #include "workshop/workshop_table.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -88,7 +88,7 @@ std::vector<std::string> RecordFiles(const Appmgr& file, const fs::path& folder,
     for (int slot = file.listed - 1; slot >= 0; --slot)
         if (int record = file.RecordOf(slot); record >= 0)
             names[(size_t)record] =
-                SafeFileName(slot, ShownName(file.TextAt(file.Slot(slot) + 10, 15)), "icn");
+                SafeFileName(slot, common::ShownName(file.TextAt(file.Slot(slot) + 10, 15)), "icn");
     for (int j = 0; j < file.records; ++j) {
         char unused[32];
         std::snprintf(unused, sizeof unused, "record-%02d.icn", j);
@@ -132,7 +132,7 @@ std::string FieldLines(const FileBytes& bytes, const fs::path& source, const fs:
                        PendingFiles& icons)
 {
     const Appmgr file(bytes);
-    std::string text = "# glyfkeep unpack of " + TerminalUtf8(source.string()) +
+    std::string text = "# glyfkeep unpack of " + common::TerminalUtf8(source.string()) +
                        "\n# glyfkeep pack of this manifest gives its bytes again.\n";
     if (int16_t head = file.WordAt(0))
         text += "head " + Word(head) + "\n";
@@ -165,7 +165,7 @@ std::string PatchLines(const FileBytes& built, const FileBytes& file)
         if (text.empty())
             text = "# What no field holds, laid over the file last:\n";
         text += "bytes " + std::to_string(at) + " " +
-                HexBytes(std::string_view((const char*)&file[at], last - at)) + "\n";
+                common::HexBytes(std::string_view((const char*)&file[at], last - at)) + "\n";
         at = last;
     }
     return text;
@@ -193,13 +193,13 @@ std::optional<UnpackInput> ReadUnpackInput(const UnpackRequest& request,
                           request.table.drive, request.table.model, error);
     std::optional<std::string> read;
     if (table)
-        read = ReadInputFile(table->file,
-                             appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
-                             error);
+        read = common::ReadInputFile(
+            table->file, appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
+            error);
     if (table && !read)
         error = table->file.string() + ": " + error;
-    if (read && !AppmgrLengthProblem(read->size()).empty())
-        error = table->file.string() + ": " + AppmgrLengthProblem(read->size());
+    if (read && !common::AppmgrLengthProblem(read->size()).empty())
+        error = table->file.string() + ": " + common::AppmgrLengthProblem(read->size());
     if (!table || !read || !error.empty()) {
         context.Error(error);
         return std::nullopt;
@@ -242,7 +242,7 @@ bool WriteUnpacked(const UnpackRequest& request, const fs::path& manifestPath,
         context.Error(error);
         return false;
     }
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     auto write = [&](const fs::path& file, std::string_view bytes) {
         return writer.Write(file, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
@@ -276,9 +276,10 @@ int RunUnpack(const UnpackRequest& request, const CommandContext& context)
     std::optional<std::string> manifest = CheckedManifest(*input, request.folder, icons, context);
     if (!manifest || !WriteUnpacked(request, manifestPath, *manifest, icons, context))
         return WORKSHOP_REFUSED;
-    context.Report("wrote " + manifestPath.string() + " (" +
-                   Counted(std::clamp<int>(input->count, 0, appmgr::kSlotCount), "application") +
-                   ", " + Counted((long long)icons.size(), "icon file") + ")");
+    context.Report(
+        "wrote " + manifestPath.string() + " (" +
+        common::Counted(std::clamp<int>(input->count, 0, appmgr::kSlotCount), "application") +
+        ", " + common::Counted((long long)icons.size(), "icon file") + ")");
     return WORKSHOP_DONE;
 }
 
@@ -295,4 +296,4 @@ CommandRun UnpackCommand(CLI::App& command)
     return RunOf(request, RunUnpack);
 }
 
-} // namespace host
+} // namespace workshop
