@@ -25,7 +25,7 @@ constexpr uint8_t kSolid = 1, kPattern = 2;
 constexpr uint8_t kXor = 3;
 constexpr uint8_t kScrollUp = 2, kScrollDown = 3;
 
-vor::InterruptHandler service = nullptr;
+vor::InterruptBinding service = {};
 std::vector<Run> runs;
 std::map<const void*, std::vector<Run>> saved; // the texts under each image taken, by its buffer
 std::map<uint16_t, uint16_t> fontsByReference; // function 10h's answers: reference to font id
@@ -129,7 +129,7 @@ void Scroll(const vor::Regs& regs, uint8_t direction, int cx, int dx)
 }
 
 // Each call of the graphics service, seen before it is passed on: a dispatch by function.
-void Watch(vor::Regs& regs)
+void Watch(void*, vor::Regs& regs)
 {
     const uint8_t function = (uint8_t)(regs.ax >> 8), value = (uint8_t)regs.ax;
     const int cx = (int16_t)regs.cx, dx = (int16_t)regs.dx;
@@ -168,8 +168,7 @@ void Watch(vor::Regs& regs)
         break;
     }
     const uint16_t asked = regs.cx;
-    if (service)
-        service(regs);
+    vor::CallBinding(service, regs);
     if (function == vor::GFX_FN_GET_FONT && regs.ax != 0)
         fontsByReference[regs.ax] = asked;
 }
@@ -180,7 +179,7 @@ void ScreenWordsWatch()
 {
     Reset();
     fontsByReference.clear();
-    service = vor::SetInt5F(Watch);
+    service = vor::SetInt5F({Watch, nullptr});
 }
 
 std::string ScreenWordsNow()
