@@ -22,6 +22,8 @@
 #include <cstring>
 #include <utility>
 
+#include "lxsim/ending_signals.h"
+
 namespace common
 {
 
@@ -81,19 +83,13 @@ void FreeSlot(TemporarySlot* slot)
 }
 
 // Installed once, and only over the default: a caller that ignores a signal keeps it so.
-void CatchEndingSignals()
+void CatchEndingSignalsOnce()
 {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction now = {}, before = {};
-        now.sa_handler = RemoveTemporariesAndDie;
-        sigemptyset(&now.sa_mask);
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
-            sigaction(signal, &now, nullptr);
-    }
+    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
 }
 
 std::string Reason(int error, const char* otherwise)
@@ -334,7 +330,7 @@ int WholeFileWriter::OpenTemporary(const fs::path& file, const std::string& leaf
         error = file.string() + ": " + refusal;
         return -1;
     }
-    CatchEndingSignals();
+    CatchEndingSignalsOnce();
     TemporarySlot* slot = TakeSlot();
     int fd = MakeTemporary(folderFd, folders_[folder].path, *slot);
     if (fd < 0) {

@@ -23,6 +23,7 @@
 
 #include "lxsim/ascii.h"
 #include "lxsim/dos.h"
+#include "lxsim/ending_signals.h"
 #include "lxsim/machine.h"
 
 namespace vor
@@ -145,24 +146,18 @@ void RemoveTemporariesAndDie(int signal)
 
 // Installed at the first temporary, and only over the default: a front end that handles a
 // signal itself (the window's) or ignores it keeps it so.
-void CatchEndingSignals()
+void CatchEndingSignalsOnce()
 {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction now = {}, before = {};
-        now.sa_handler = RemoveTemporariesAndDie;
-        sigemptyset(&now.sa_mask);
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
-            sigaction(signal, &now, nullptr);
-    }
+    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
 }
 
 void Remember(const fs::path& temporary)
 {
-    CatchEndingSignals();
+    CatchEndingSignalsOnce();
     if (temporary.native().size() >= PATH_MAX)
         return;
     for (TemporarySlot& slot : temporaries)
