@@ -32,8 +32,6 @@ enum : int16_t {
 
 enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
 
-enum : uint16_t { TASK_MANAGER_KEY = 0xA400, KEY_ESC_CODE = 0x011B };
-
 // The picture item copies the pointer held here at creation, so the preview starts empty.
 const Bitmap* initialPreview = nullptr;
 
@@ -110,9 +108,9 @@ const char* ListLineText(int16_t line)
 // BIOS buffer, then take back the first of them so that the program's own keys come next.
 void StuffTaskKeys()
 {
-    if (!TaskActive(TASK_MANAGER_KEY))
+    if (!TaskActive(KEY_TASK_MANAGER))
         return;
-    static const KeyCode taskKeys[3] = {TASK_MANAGER_KEY, KEY_ESC_CODE, KEY_ESC_CODE};
+    static const KeyCode taskKeys[3] = {KEY_TASK_MANAGER, KEY_ESC_WHOLE, KEY_ESC_WHOLE};
     for (KeyCode code : taskKeys) {
         Regs regs = {};
         regs.ax = RegsAx(KEYBOARD_STORE, 0x00);

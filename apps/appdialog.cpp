@@ -64,8 +64,6 @@ const char* const kBarLabels[FKEY_COUNT] = {nullptr, nullptr, nullptr, nullptr, 
 
 const char kDrawnText[] = "(drawn)"; // the icon field's text for an icon drawn with F6
 
-enum : KeyCode { KEY_F5 = 0x3F00, KEY_F6 = 0x4000 };
-
 EditInit nameInit = {nullptr, APP_NAME_SIZE - 1, FONT_DEFAULT};
 EditInit programInit = {nullptr, APP_TEXT25_SIZE - 1, FONT_DEFAULT};
 EditInit argumentsInit = {nullptr, APP_TEXT89_SIZE - 1, FONT_DEFAULT};

@@ -56,14 +56,6 @@ enum : int16_t {
     LINE_KEYS = 7,
 };
 
-enum : KeyCode {
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_CTRL_UP = 0x8D00,
-    KEY_CTRL_DOWN = 0x9100,
-};
-
 const char* const kBarLabels[FKEY_COUNT] = {"Help",  "Add",   "Edit",  "Remove", nullptr,
                                             nullptr, nullptr, nullptr, nullptr,  "Save"};
 

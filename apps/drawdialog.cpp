@@ -34,8 +34,6 @@ enum : int16_t {
     TEXT_STEP = 11,
 };
 
-enum : KeyCode { KEY_F2 = 0x3C00 };
-
 const char* const kLines[] = {
     "Arrows move, Space toggles",
     "F2 pen: off, draws, erases",

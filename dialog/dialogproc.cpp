@@ -29,8 +29,8 @@ PointerHolder pointerHolder = {nullptr, -1};
 
 // The keys a click on the function-key bar reads next, one sequence for each label.
 const KeyCode FunctionKeys[FKEY_COUNT][2] = {
-    {0x3B00, 0}, {0x3C00, 0}, {0x3D00, 0}, {0x3E00, 0}, {0x3F00, 0},
-    {0x4000, 0}, {0x4100, 0}, {0x4200, 0}, {0x4300, 0}, {0x4400, 0},
+    {KEY_F1, 0}, {KEY_F2, 0}, {KEY_F3, 0}, {KEY_F4, 0}, {KEY_F5, 0},
+    {KEY_F6, 0}, {KEY_F7, 0}, {KEY_F8, 0}, {KEY_F9, 0}, {KEY_F10, 0},
 };
 
 int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)

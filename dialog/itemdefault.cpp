@@ -6,14 +6,6 @@
 namespace vor
 {
 
-namespace
-{
-
-// The space bar as the keyboard delivers it (scan code 39h), which a click stands for.
-const KeyCode SPACE_KEY_CODE = 0x3920;
-
-} // namespace
-
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
 {
@@ -28,7 +20,8 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         const ItemPointer* at = static_cast<const ItemPointer*>(pointer);
         if (argument != 0 || at == nullptr || !at->over || item == nullptr)
             return IK_IGNORED;
-        return item->handler(IM_KEY, (int16_t)SPACE_KEY_CODE, nullptr, dialog, item);
+        // A click stands for the space bar, as the keyboard delivers it.
+        return item->handler(IM_KEY, (int16_t)KEY_SPACE_WHOLE, nullptr, dialog, item);
     }
     case IM_POINTER_DOUBLE:
         if (item == nullptr)

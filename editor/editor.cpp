@@ -53,27 +53,6 @@ enum : int16_t {
 
 enum : int16_t { LINE_PATH = 0, LINE_TOOL = 1, LINE_SAVED = 2, LINE_NEXT = 3, LINE_KEYS = 4 };
 
-enum : KeyCode {
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_F5 = 0x3F00,
-    KEY_F6 = 0x4000,
-    KEY_F7 = 0x4100,
-    KEY_F8 = 0x4200,
-    KEY_CTRL_LEFT = 0x7300,
-    KEY_CTRL_RIGHT = 0x7400,
-    KEY_CTRL_UP = 0x8D00,
-    KEY_CTRL_DOWN = 0x9100,
-    // Ctrl+C, Ctrl+X and Ctrl+V as a PC keyboard gives them (reduced to their character);
-    // the palmtop's Copy, Cut and Paste keys do the same.
-    KEY_CTRL_C = 0x0003,
-    KEY_CTRL_X = 0x0018,
-    KEY_CTRL_V = 0x0016,
-    KEY_OPEN_ANOTHER = 0x000F, // Ctrl+O, as KeyReduce gives it
-    KEY_SAVE_AS = 0x0013,      // Ctrl+S
-};
-
 enum : int16_t { SHIFT_STEP = 4 }; // pixels a Shift+arrow moves, the ticks' spacing
 
 // The tools' letters, as pixel editors have made them familiar.
@@ -712,11 +691,11 @@ int Command(KeyCode key)
     case KEY_F10:
         Save();
         return 1;
-    case KEY_OPEN_ANOTHER:
+    case KEY_CTRL_O: // open another
         OpenAnother();
         step = STEP_UNDO; // a fresh history, or the icon as it was
         break;
-    case KEY_SAVE_AS:
+    case KEY_CTRL_S: // save as
         SaveAs();
         return 1;
     default:
