@@ -1,7 +1,6 @@
 // The check box item: draws the square, its cross and the label, toggles on space, and
 // answers its state; everything else is the default item's.
 #include "dialog/checkbox.h"
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -59,16 +58,13 @@ int16_t CheckBoxSet(Dialog* dialog, DialogItem* item, CheckBoxState* state, int1
 int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item)
 {
-    CheckBoxState* state = (CheckBoxState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    CheckBoxState* state = ItemStart<CheckBoxState>(message, argument, item, &answer);
+    if (!state)
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (CheckBoxState*)ItemCreate(item, sizeof(CheckBoxState), argument);
-        if (!state)
-            return 0;
-        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+        state->font = ItemInitFont(item);
         item->flags |= DI_HOTPRESS;
         return 1;
     case IM_DRAW:

@@ -4,7 +4,6 @@
 #include "dialog/edit.h"
 #include "dialog/itemdefault.h"
 #include "dialog/itempointer.h"
-#include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
 #include "platform/sys.h"
@@ -116,12 +115,9 @@ void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
     }
 }
 
-int16_t EditCreate(int16_t focused, DialogItem* item)
+int16_t EditCreate(EditState* state, DialogItem* item)
 {
     const EditInit* init = (const EditInit*)item->initData;
-    EditState* state = (EditState*)ItemCreate(item, sizeof(EditState), focused);
-    if (!state)
-        return 0;
     state->font = init ? init->font : (FontId)FONT_DEFAULT;
     state->labelWidth = item->label ? LabelWidth(state->font, item->label) : 0;
     int16_t cw = fontOps.width(state->font, "M");
@@ -306,13 +302,15 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
 // copy of the text, 1: the buffer's address, 2: the text's 16-bit number.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    EditState* state = (EditState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    EditState* state = ItemStart<EditState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE:
-        return EditCreate(argument, item);
+        return EditCreate(state, item);
     case IM_DRAW:
         EditDraw(dialog, item, state);
         return 1;
@@ -355,11 +353,6 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         MemFree(state->savedText);
         MemFree(state->buffer);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

@@ -1,5 +1,5 @@
-// The item base: the default answers, the focus and release of an ItemBase record, and the
-// redraw and change mark of an item whose value changed.
+// The item base: the default answers, the focus and release of an ItemBase record, the start
+// of a handler on that record, and the redraw and change mark of an item whose value changed.
 #include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 
@@ -63,6 +63,29 @@ ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused)
     item->privateData = base;
     item->flags |= DI_BASE_RECORD;
     return base;
+}
+
+ItemBase* ItemStart(uint16_t message, int16_t focused, DialogItem* item, uint16_t recordSize,
+                    int16_t* answer)
+{
+    if (ItemWithoutRecord(message, item, answer))
+        return nullptr;
+    if (message != IM_CREATE)
+        return (ItemBase*)item->privateData;
+    ItemBase* base = ItemCreate(item, recordSize, focused);
+    if (!base)
+        *answer = 0;
+    return base;
+}
+
+FontId ItemInitFont(const DialogItem* item)
+{
+    return item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+}
+
+bool ItemPointerMessage(uint16_t message)
+{
+    return message >= IM_POINTER_PRESS && message <= IM_POINTER_DOUBLE;
 }
 
 int16_t ItemRedraw(Dialog* dialog, DialogItem* item)

@@ -3,7 +3,6 @@
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
 #include "dialog/itempointer.h"
-#include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
 #include "platform/mem.h"
@@ -520,13 +519,11 @@ int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
     }
 }
 
-int16_t Create(DialogItem* item, int16_t focused)
+// The record ItemStart made, filled; zero leaves no label override, no lines and no source,
+// the view at line 0.
+int16_t Create(ListViewState* state, DialogItem* item)
 {
-    // Zero leaves no label override, no lines and no source, the view at line 0.
-    ListViewState* state = (ListViewState*)ItemCreate(item, sizeof(ListViewState), focused);
-    if (state == nullptr)
-        return 0;
-    state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+    state->font = ItemInitFont(item);
     int16_t fh = fontOps.height(state->font);
     state->selection = -1;
     state->visibleLines = fh > 0 ? (int16_t)((item->h - fh - 4) / fh) : (int16_t)0;
@@ -543,13 +540,15 @@ int16_t Create(DialogItem* item, int16_t focused)
 int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item)
 {
-    ListViewState* state = (ListViewState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    ListViewState* state = ItemStart<ListViewState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE:
-        return Create(item, argument);
+        return Create(state, item);
     case IM_DRAW:
         return Draw(state, dialog, item);
     case IM_SET: {
@@ -570,11 +569,6 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_DESTROY:
         FreeLines(state);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

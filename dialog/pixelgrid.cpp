@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "dialog/itemdefault.h"
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
 
@@ -504,15 +503,14 @@ int16_t PixelGridCell(const DialogItem* item)
 int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                     DialogItem* item)
 {
-    PixelGridState* state = (PixelGridState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    PixelGridState* state = ItemStart<PixelGridState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE: {
-        state = (PixelGridState*)ItemCreate(item, sizeof(PixelGridState), argument);
-        if (!state)
-            return 0;
         const PixelGridSetup* setup = (const PixelGridSetup*)item->initData;
         state->cellWanted = setup ? setup->cell : 0;
         return 1;
@@ -555,12 +553,7 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
     case IM_DESTROY:
         MemFree(state->shown);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
-    default: // messages beyond the protocol
+    default:   // messages beyond the protocol
         break;
     }
     return IhDefault(message, argument, pointer, dialog, item);

@@ -1,7 +1,6 @@
 // The push button item: draws the bevelled, shadowed box with cut corners and its centred
 // label, answers Enter and space with a press, and owns the copy of a label set at run time.
 #include "dialog/push.h"
-#include "dialog/itemrecord.h"
 #include "platform/mem.h"
 #include "ui/font.h"
 
@@ -80,16 +79,13 @@ void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 // IM_GET.
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    PushState* state = (PushState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    PushState* state = ItemStart<PushState>(message, argument, item, &answer);
+    if (!state)
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (PushState*)ItemCreate(item, sizeof(PushState), argument);
-        if (!state)
-            return 0;
-        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+        state->font = ItemInitFont(item);
         item->flags |= DI_HOTPRESS;
         return 1;
     case IM_DRAW:

@@ -4,7 +4,6 @@
 #include "dialog/radio.h"
 #include <ctype.h>
 #include <string.h>
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -132,15 +131,14 @@ int16_t RadioPointer(Dialog* dialog, DialogItem* item, RadioState* state, uint16
 // handler. IM_SET kind RADIO_SET_SELECTION, IM_GET kind RADIO_GET_SELECTION.
 int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    RadioState* state = (RadioState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    RadioState* state = ItemStart<RadioState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return RadioPointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE: {
-        state = (RadioState*)ItemCreate(item, sizeof(RadioState), argument);
-        if (!state)
-            return 0;
         const RadioInit* init = (const RadioInit*)item->initData;
         state->font = init ? init->font : (FontId)FONT_DEFAULT;
         state->choices = init ? init->choices : nullptr;
@@ -175,11 +173,6 @@ int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialo
             break;
         *(int16_t*)pointer = state->selected;
         return 1;
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return RadioPointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     default: // the blur, the release of the record and the rest are the base's
         break;
     }
