@@ -297,6 +297,19 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
 
 } // namespace
 
+int16_t EditDigits(const char* text)
+{
+    if (!*text)
+        return -1;
+    int16_t value = 0;
+    for (; *text; text++) {
+        if (*text < '0' || *text > '9' || value > 999)
+            return -1;
+        value = (int16_t)(value * 10 + (*text - '0'));
+    }
+    return value;
+}
+
 // Fields used: x, y, w (pixels when > 0, else minus the characters shown), label, initData
 // (null or an EditInit), privateSize, privateData. IM_SET kind 0: the text. IM_GET kind 0: a
 // copy of the text, 1: the buffer's address, 2: the text's 16-bit number.

@@ -445,9 +445,8 @@ int16_t FileDialog(int16_t mode, const char* title, const char* pattern, char* p
     char name[FILE_DIALOG_PATH_MAX];
     NameOf(pathText, name, sizeof name);
     FillList(name);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
     int16_t y = (int16_t)(((int16_t)GFX_SCREEN_HEIGHT - DIALOG_HEIGHT) / 2 - 6);
-    if (!DialogShow(&FileDialogRecord, x, y, title ? title : saving ? "Save as" : "Open")) {
+    if (!DialogShowCentred(&FileDialogRecord, y, title ? title : saving ? "Save as" : "Open")) {
         DialogClose(&FileDialogRecord);
         return FILE_DIALOG_NO_MEMORY;
     }

@@ -10,7 +10,9 @@
 #include "appdata/apptable.h"
 #include "appdata/pixels.h"
 #include "dialog/dialogproc.h"
+#include "dialog/edit.h"
 #include "dialog/filedialog.h"
+#include "dialog/iconitems.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
@@ -25,6 +27,7 @@
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
+#include "ui/pathtail.h"
 #include "ui/window.h"
 
 namespace vor
@@ -35,20 +38,13 @@ namespace
 
 enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
 
-// The window fills the screen above the function-key bar, its shadow included.
+// The window fills the screen above the function-key bar; the status lines stand beside the
+// icon's preview.
 enum : int16_t {
-    DIALOG_WIDTH = 626,
-    DIALOG_HEIGHT = 182,
-    DIALOG_TOP = 2,
-    PREVIEW_X = 245, // the preview's box, inside a frame one pixel out
-    PREVIEW_Y = 3,
-    PREVIEW_W = 46,
-    PREVIEW_H = 34,
     STATUS_X = 306,
     STATUS_Y = 4,
     LINE_STEP = 15,
-    STATUS_CHARS = 31,   // the characters a status line holds
-    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
+    STATUS_CHARS = 31, // the characters a status line holds
 };
 
 enum : int16_t { LINE_PATH = 0, LINE_TOOL = 1, LINE_SAVED = 2, LINE_NEXT = 3, LINE_KEYS = 4 };
@@ -113,17 +109,14 @@ Bitmap* Shown()
     return (Bitmap*)gridBytes;
 }
 
-// clang-format off
 DialogItem EditorItems[ITEM_COUNT] = {
-    // x          y          w          h          flags  label    initData         handler      privateSize
-    {  4,         2,         227,       166,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
-    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr, &initialPreview, IhPicture,   sizeof(PictureState),   nullptr},
+    IconGridItem(),
+    IconPreviewItem(ICON_PREVIEW_X, ICON_PREVIEW_Y, &initialPreview),
 };
-// clang-format on
 
 Dialog EditorDialog = {
-    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
-    EditorItems,  DialogProc,    nullptr, nullptr,   ITEM_GRID,
+    DIALOG_FULL_WIDTH, DIALOG_FULL_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
+    EditorItems,       DialogProc,         nullptr, nullptr,   ITEM_GRID,
 };
 
 int Changed()
@@ -155,20 +148,9 @@ int16_t DifferentPixels(const Bitmap* a, const Bitmap* b, BitmapPoint* last)
 
 void StatusLine(int16_t line, const char* text)
 {
-    Window* window = EditorDialog.window;
-    if (!window)
-        return;
-    int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
-    int16_t left = (int16_t)(window->innerLeft + STATUS_X);
-    int16_t top = (int16_t)(window->innerTop + y);
-    GfxBegin();
-    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
-               (int16_t)(top + FontCharHeight(FONT_DEFAULT) - 1), GFX_BACKGROUND);
-    GfxSetFont(FONT_DEFAULT);
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    WindowText(window, STATUS_X, y, text);
-    GfxEnd();
+    if (EditorDialog.window)
+        WindowTextLine(EditorDialog.window, STATUS_X, (int16_t)(STATUS_Y + line * LINE_STEP),
+                       FONT_DEFAULT, text);
 }
 
 const char* SaveState()
@@ -189,21 +171,10 @@ void ShowSaveState()
     StatusLine(LINE_SAVED, text);
 }
 
-// The path as it fits in room - 1 characters: its end after "..." when it is longer.
-void PathTail(char* text, size_t room)
-{
-    const char* path = EditorLastRun.path;
-    size_t length = strlen(path);
-    if (length < room)
-        snprintf(text, room, "%s", path);
-    else
-        snprintf(text, room, "...%s", path + length - (room - 4));
-}
-
 void ShowPath()
 {
     char text[STATUS_CHARS + 1];
-    PathTail(text, sizeof text);
+    PathTail(text, sizeof text, EditorLastRun.path);
     StatusLine(LINE_PATH, text);
 }
 
@@ -278,13 +249,7 @@ void DrawSurroundings()
     if (!window)
         return;
     GfxBegin();
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    GfxSetLineStyle(GFX_LINE_SOLID);
-    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
-    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
-    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
-           GFX_OUTLINE);
+    IconPreviewFrame(window, ICON_PREVIEW_X, ICON_PREVIEW_Y);
     ShowPath();
     shownTool = ToolText();
     StatusLine(LINE_TOOL, shownTool);
@@ -304,8 +269,7 @@ void ShowEditor()
     DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
     DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
     memcpy(previewBytes, iconBytes, ICON_SIZE);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
-    DialogShow(&EditorDialog, x, DIALOG_TOP, "Icon editor");
+    DialogShowCentred(&EditorDialog, DIALOG_FULL_TOP, "Icon editor");
     DrawSurroundings();
 }
 
@@ -380,20 +344,6 @@ int16_t Ask(const char* title, const char* text, char* input, const char* button
     return answer;
 }
 
-const char* SaveFailureText(int16_t step)
-{
-    switch (step) {
-    case BITMAP_SAVE_NO_FILE:
-        return "no new file can be made in its folder";
-    case BITMAP_SAVE_WRITE:
-        return "the disk is full or failed while writing";
-    case BITMAP_SAVE_REPLACE:
-        return "the old file cannot be replaced (read-only?)";
-    default:
-        return "the path names no file";
-    }
-}
-
 // The safe save over the file; a failure is told in a message box and the icon stays as
 // it is, unsaved. 1 when saved.
 int Save()
@@ -407,10 +357,10 @@ int Save()
         shownSaveState = "Saved";
         return 1;
     }
-    char path[BOX_PATH_CHARS + 1]; // a longer one would make the box wider than the screen
-    PathTail(path, sizeof path);
+    char path[MSG_PATH_CHARS + 1];
+    PathTail(path, sizeof path, EditorLastRun.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
-             SaveFailureText(step));
+             BitmapSaveFailureText(step));
     Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
     return 0;
 }
@@ -448,10 +398,10 @@ void OpenAnother()
     uint8_t bytes[ICON_SIZE];
     memcpy(bytes, iconBytes, ICON_SIZE);
     if (IconFileRead(path, (Bitmap*)bytes) != ICONFILE_READ) {
-        char shown[BOX_PATH_CHARS + 1];
+        char shown[MSG_PATH_CHARS + 1];
         size_t length = strlen(path);
-        snprintf(shown, sizeof shown, "%.*s", (int)BOX_PATH_CHARS,
-                 length <= BOX_PATH_CHARS ? path : path + length - BOX_PATH_CHARS);
+        snprintf(shown, sizeof shown, "%.*s", (int)MSG_PATH_CHARS,
+                 length <= MSG_PATH_CHARS ? path : path + length - MSG_PATH_CHARS);
         snprintf(boxFormatted, sizeof boxFormatted,
                  "|%s is not an icon file|(200 bytes, 44 x 32).|", shown);
         Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
@@ -502,20 +452,6 @@ void Help()
         nullptr, "  OK  ");
 }
 
-// "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT; -1 when neither.
-int16_t ParseNumber(const char* text)
-{
-    if (!*text)
-        return -1;
-    int16_t value = 0;
-    for (; *text; text++) {
-        if (*text < '0' || *text > '9' || value > 999)
-            return -1;
-        value = (int16_t)(value * 10 + (*text - '0'));
-    }
-    return value;
-}
-
 // F9: the icon replaced by a built-in icon (as the picker shows it on this model) or by an
 // icon record of APPMGR.DAT; one change, undone like any other.
 void StartFrom()
@@ -532,7 +468,8 @@ void StartFrom()
     while (*text == ' ')
         text++;
     bool record = *text == 'R' || *text == 'r';
-    int16_t number = ParseNumber(record ? text + 1 : text);
+    // "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT.
+    int16_t number = EditDigits(record ? text + 1 : text);
     const Bitmap* source = nullptr;
     AppTable* table = nullptr;
     if (record && number >= 0) {
@@ -841,10 +778,7 @@ void EditorReset()
     pointerAt = BitmapPoint{0, 0};
     shownSaveState = nullptr;
     boxTitle = boxText = nullptr;
-    EditorDialog.window = nullptr;
-    EditorDialog.currentItem = ITEM_GRID;
-    for (DialogItem& item : EditorItems)
-        item.privateData = nullptr;
+    DialogForget(&EditorDialog);
 }
 
 int16_t EditorScreenNow(EditorScreen* screen)
