@@ -64,9 +64,7 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
         return answer;
     switch (message) {
     case IM_CREATE:
-        state->font = ItemInitFont(item);
-        item->flags |= DI_HOTPRESS;
-        return 1;
+        return ItemCreatePressed(item, &state->font);
     case IM_DRAW:
         CheckBoxDraw(dialog, item, state);
         return 1;
@@ -88,10 +86,7 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
         }
         return IK_SELECT;
     case IM_GET:
-        if (argument != CHECK_GET_STATE || !pointer)
-            break;
-        *(int16_t*)pointer = state->on;
-        return 1;
+        return ItemGetValue(argument, pointer, CHECK_GET_STATE, state->on);
     default: // the focus, the release of the record and the rest are the base's
         break;
     }

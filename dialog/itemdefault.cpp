@@ -83,6 +83,21 @@ FontId ItemInitFont(const DialogItem* item)
     return item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
 }
 
+int16_t ItemCreatePressed(DialogItem* item, FontId* font)
+{
+    *font = ItemInitFont(item);
+    item->flags |= DI_HOTPRESS;
+    return 1;
+}
+
+int16_t ItemGetValue(int16_t argument, void* pointer, int16_t kind, int16_t value)
+{
+    if (argument != kind || !pointer)
+        return 0;
+    *(int16_t*)pointer = value;
+    return 1;
+}
+
 bool ItemPointerMessage(uint16_t message)
 {
     return message >= IM_POINTER_PRESS && message <= IM_POINTER_DOUBLE;

@@ -104,6 +104,15 @@ Record* ItemStart(uint16_t message, int16_t focused, DialogItem* item, int16_t* 
 /// check box, a list): that font, else FONT_DEFAULT.
 FontId ItemInitFont(const DialogItem* item);
 
+/// The IM_CREATE of an item that its label's hot key presses (a push button, a check box):
+/// *font from initData (ItemInitFont), and DI_HOTPRESS set on item. Answers 1.
+int16_t ItemCreatePressed(DialogItem* item, FontId* font);
+
+/// The IM_GET of an item whose one kind reads one 16-bit value (a check box's state, a radio
+/// group's selection): value stored at pointer, answer 1, when argument is kind and pointer
+/// is not null; else nothing stored, answer 0, as IhDefault answers a kind it does not know.
+int16_t ItemGetValue(int16_t argument, void* pointer, int16_t kind, int16_t value);
+
 /// True for the four pointer messages (IM_POINTER_PRESS, _MOVE, _RELEASE, _DOUBLE), which an
 /// item that makes more of the pointer hands to one function of its own.
 bool ItemPointerMessage(uint16_t message);

@@ -85,9 +85,7 @@ int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         return answer;
     switch (message) {
     case IM_CREATE:
-        state->font = ItemInitFont(item);
-        item->flags |= DI_HOTPRESS;
-        return 1;
+        return ItemCreatePressed(item, &state->font);
     case IM_DRAW:
         PushDraw(dialog, item, state);
         return 1;

@@ -169,10 +169,7 @@ int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialo
             return 0; // nothing to choose
         break;        // the base marks the focus and draws the group
     case IM_GET:
-        if (argument != RADIO_GET_SELECTION || !pointer)
-            break;
-        *(int16_t*)pointer = state->selected;
-        return 1;
+        return ItemGetValue(argument, pointer, RADIO_GET_SELECTION, state->selected);
     default: // the blur, the release of the record and the rest are the base's
         break;
     }

@@ -511,34 +511,55 @@ void StepPen()
     Sync(STEP_STROKE);
 }
 
-// A cursor key: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the left
-// and right edges, PgUp and PgDn to the top and bottom; 0 for any other key.
+// How far a key moves the cursor, or shifts the picture.
+struct KeyStep {
+    KeyCode key;
+    int16_t dx, dy;
+};
+
+// The cursor keys: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the
+// left and right edges, PgUp and PgDn to the top and bottom.
+const KeyStep kMoves[] = {
+    {KEY_LEFT, -1, 0},
+    {KEY_RIGHT, 1, 0},
+    {KEY_UP, 0, -1},
+    {KEY_DOWN, 0, 1},
+    {KEY_SHIFT_LEFT, -SHIFT_STEP, 0},
+    {KEY_SHIFT_RIGHT, SHIFT_STEP, 0},
+    {KEY_SHIFT_UP, 0, -SHIFT_STEP},
+    {KEY_SHIFT_DOWN, 0, SHIFT_STEP},
+    {KEY_HOME, -ICON_WIDTH, 0},
+    {KEY_END, ICON_WIDTH, 0},
+    {KEY_PGUP, 0, -ICON_HEIGHT},
+    {KEY_PGDN, 0, ICON_HEIGHT},
+};
+
+// Ctrl and an arrow shift the picture a pixel that way.
+const KeyStep kShifts[] = {
+    {KEY_CTRL_LEFT, -1, 0},
+    {KEY_CTRL_RIGHT, 1, 0},
+    {KEY_CTRL_UP, 0, -1},
+    {KEY_CTRL_DOWN, 0, 1},
+};
+
+// key's step in steps; null for a key that has none.
+template <size_t N> const KeyStep* StepFor(const KeyStep (&steps)[N], KeyCode key)
+{
+    for (const KeyStep& step : steps)
+        if (step.key == key)
+            return &step;
+    return nullptr;
+}
+
+// A cursor key moves the cursor (kMoves); 0 for any other key.
 int Move(KeyCode key)
 {
     BitmapPoint at = Cursor();
-    static const struct {
-        KeyCode key;
-        int16_t dx, dy;
-    } moves[] = {
-        {KEY_LEFT, -1, 0},
-        {KEY_RIGHT, 1, 0},
-        {KEY_UP, 0, -1},
-        {KEY_DOWN, 0, 1},
-        {KEY_SHIFT_LEFT, -SHIFT_STEP, 0},
-        {KEY_SHIFT_RIGHT, SHIFT_STEP, 0},
-        {KEY_SHIFT_UP, 0, -SHIFT_STEP},
-        {KEY_SHIFT_DOWN, 0, SHIFT_STEP},
-        {KEY_HOME, -ICON_WIDTH, 0},
-        {KEY_END, ICON_WIDTH, 0},
-        {KEY_PGUP, 0, -ICON_HEIGHT},
-        {KEY_PGDN, 0, ICON_HEIGHT},
-    };
-    for (const auto& move : moves)
-        if (move.key == key) {
-            MoveCursor((int16_t)(at.x + move.dx), (int16_t)(at.y + move.dy));
-            return 1;
-        }
-    return 0;
+    const KeyStep* move = StepFor(kMoves, key);
+    if (!move)
+        return 0;
+    MoveCursor((int16_t)(at.x + move->dx), (int16_t)(at.y + move->dy));
+    return 1;
 }
 
 // A tool's letter, Space, Enter (places a paste), copy, cut and paste; 0 for another key.
@@ -571,24 +592,14 @@ int ToolKey(KeyCode key)
     return 1;
 }
 
-// Ctrl and an arrow shift the picture a pixel that way; 0 for any other key.
+// Ctrl and an arrow shift the picture (kShifts); 0 for any other key.
 int Shift(KeyCode key)
 {
-    static const struct {
-        KeyCode key;
-        int8_t dx, dy;
-    } shifts[] = {
-        {KEY_CTRL_LEFT, -1, 0},
-        {KEY_CTRL_RIGHT, 1, 0},
-        {KEY_CTRL_UP, 0, -1},
-        {KEY_CTRL_DOWN, 0, 1},
-    };
-    for (const auto& shift : shifts)
-        if (shift.key == key) {
-            PictureShift(Icon(), shift.dx, shift.dy);
-            return 1;
-        }
-    return 0;
+    const KeyStep* shift = StepFor(kShifts, key);
+    if (!shift)
+        return 0;
+    PictureShift(Icon(), shift->dx, shift->dy);
+    return 1;
 }
 
 // The editor's own keys; 0 for a key that goes to the dialog.
