@@ -192,6 +192,70 @@ bool EditInsertChar(EditState* state, char ch, int16_t length)
     return true;
 }
 
+// Typing over a fresh focus replaces the whole text, so the selection goes first; true when
+// that emptied a text.
+bool ClearSelection(EditState* state, int16_t* length)
+{
+    if (!state->allSelected)
+        return false;
+    bool emptied = *length > 0;
+    EditSetText(state, "");
+    *length = 0;
+    state->allSelected = 0;
+    return emptied;
+}
+
+// Backspace: the character before the cursor taken out; true when there was one.
+bool EraseBefore(EditState* state, int16_t length)
+{
+    if (state->cursor <= 0)
+        return false;
+    memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
+            (size_t)(length - state->cursor + 1));
+    state->cursor--;
+    if (state->cursor < state->firstChar)
+        state->firstChar = state->cursor;
+    return true;
+}
+
+// Del: the character under the cursor taken out; true when there was one.
+bool EraseAt(EditState* state, int16_t length)
+{
+    if (state->cursor >= length)
+        return false;
+    memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
+            (size_t)(length - state->cursor));
+    return true;
+}
+
+// The first Esc undoes the edits: the text the focus found, all selected again; true when
+// that changed the text.
+bool Restore(EditState* state)
+{
+    bool changed = state->savedText && strcmp(state->savedText, state->buffer) != 0;
+    EditSetText(state, state->savedText ? state->savedText : state->buffer);
+    state->allSelected = 1;
+    return changed;
+}
+
+void CursorLeft(EditState* state)
+{
+    if (state->cursor > 0) {
+        state->cursor--;
+        if (state->cursor < state->firstChar)
+            state->firstChar = state->cursor;
+    }
+}
+
+void CursorRight(EditState* state, int16_t length)
+{
+    if (state->cursor < length) {
+        state->cursor++;
+        if (state->cursor >= state->firstChar + state->visibleChars)
+            state->firstChar++;
+    }
+}
+
 // The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
 int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode typed)
 {
@@ -200,35 +264,15 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
     int keepSelection = 0;
     bool changed = false; // the text, which DialogChanged reports
 
-    // Typing over a fresh focus replaces the whole text, so the selection goes first.
-    auto clearSelection = [&]() {
-        if (state->allSelected) {
-            changed = changed || length > 0;
-            EditSetText(state, "");
-            length = 0;
-            state->allSelected = 0;
-        }
-    };
-
     switch (key) {
     case KEY_BACKSPACE:
-        clearSelection();
-        if (state->cursor > 0) {
-            changed = true;
-            memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
-                    (size_t)(length - state->cursor + 1));
-            state->cursor--;
-            if (state->cursor < state->firstChar)
-                state->firstChar = state->cursor;
-        }
+        changed = ClearSelection(state, &length);
+        changed = EraseBefore(state, length) || changed;
         break;
     case KEY_ESC:
-        // The first Esc undoes the edits; a second one is the dialog's to cancel it.
         if (state->allSelected)
-            return IK_IGNORED;
-        changed = state->savedText && strcmp(state->savedText, state->buffer) != 0;
-        EditSetText(state, state->savedText ? state->savedText : state->buffer);
-        state->allSelected = 1;
+            return IK_IGNORED; // a second Esc is the dialog's, to cancel it
+        changed = Restore(state);
         keepSelection = 1;
         break;
     case KEY_HOME:
@@ -236,18 +280,10 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         state->firstChar = 0;
         break;
     case KEY_LEFT:
-        if (state->cursor > 0) {
-            state->cursor--;
-            if (state->cursor < state->firstChar)
-                state->firstChar = state->cursor;
-        }
+        CursorLeft(state);
         break;
     case KEY_RIGHT:
-        if (state->cursor < length) {
-            state->cursor++;
-            if (state->cursor >= state->firstChar + state->visibleChars)
-                state->firstChar++;
-        }
+        CursorRight(state, length);
         break;
     case KEY_END:
         state->cursor = length;
@@ -257,12 +293,8 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         EditInsertMode = (int16_t)(1 - EditInsertMode);
         break;
     case KEY_DEL:
-        clearSelection();
-        if (state->cursor < length) {
-            changed = true;
-            memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
-                    (size_t)(length - state->cursor));
-        }
+        changed = ClearSelection(state, &length);
+        changed = EraseAt(state, length) || changed;
         break;
     case KEY_CUT:
         changed = length > 0;
@@ -280,9 +312,8 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
     default:
         if (key < 0x0020 || key > 0x00FF)
             return IK_IGNORED;
-        clearSelection();
-        if (EditInsertChar(state, (char)key, length))
-            changed = true;
+        changed = ClearSelection(state, &length);
+        changed = EditInsertChar(state, (char)key, length) || changed;
         break;
     }
 

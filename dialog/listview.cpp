@@ -333,6 +333,49 @@ void Clear(ListViewState* state)
     ListPlanRowsOnly(state);
 }
 
+// LIST_SET_COUNT: the count of a source's lines; 0 without a source.
+int16_t SetCount(ListViewState* state, bool shown, const int16_t* count, bool* redraw)
+{
+    if (state->source == nullptr || count == nullptr)
+        return 0;
+    state->lineCount = *count < 0 ? (int16_t)0 : *count;
+    // New lines came or old ones went under the rows: no row can be kept or moved.
+    ListFollowSelection(state, state->firstLine, state->selection, false);
+    if (shown)
+        ListPlanAllRows(state);
+    *redraw = true;
+    return 1;
+}
+
+// LIST_SET_SELECT: the selection to a line (-1 the last), the view following it.
+int16_t Select(ListViewState* state, bool shown, const int16_t* line, bool* redraw)
+{
+    if (line == nullptr)
+        return 0;
+    if (state->lineCount == 0)
+        return 1;
+    int16_t oldFirst = state->firstLine, oldSelection = state->selection;
+    state->selection = *line == -1 ? (int16_t)(state->lineCount - 1) : *line;
+    ListFollowSelection(state, oldFirst, oldSelection, shown);
+    *redraw = true;
+    return 1;
+}
+
+// LIST_SET_REDRAW: the redraw switch; turned on, the list is drawn whole.
+int16_t SetRedraw(ListViewState* state, const int16_t* on, bool* redraw)
+{
+    if (on == nullptr)
+        return 0;
+    state->redrawOn = *on;
+    if (state->redrawOn) {
+        // The changes made while it was off may have planned anything: all of it again.
+        ListFollowSelection(state, state->firstLine, state->selection, false);
+        ListPlanFull(state);
+        *redraw = true;
+    }
+    return 1;
+}
+
 // Answers 1 when taken, 0 when refused; *redraw tells whether to draw.
 int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool* redraw)
 {
@@ -361,41 +404,12 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         // An empty list of own strings holds no array, so there is nothing to release.
         state->source = (ListSource)pointer;
         return 1;
-    case LIST_SET_COUNT: {
-        if (state->source == nullptr || pointer == nullptr)
-            return 0;
-        int16_t count = *(const int16_t*)pointer;
-        state->lineCount = count < 0 ? (int16_t)0 : count;
-        // New lines came or old ones went under the rows: no row can be kept or moved.
-        ListFollowSelection(state, state->firstLine, state->selection, false);
-        if (shown)
-            ListPlanAllRows(state);
-        *redraw = true;
-        return 1;
-    }
-    case LIST_SET_SELECT: {
-        if (pointer == nullptr)
-            return 0;
-        if (state->lineCount == 0)
-            return 1;
-        int16_t oldFirst = state->firstLine, oldSelection = state->selection;
-        int16_t line = *(const int16_t*)pointer;
-        state->selection = line == -1 ? (int16_t)(state->lineCount - 1) : line;
-        ListFollowSelection(state, oldFirst, oldSelection, shown);
-        *redraw = true;
-        return 1;
-    }
+    case LIST_SET_COUNT:
+        return SetCount(state, shown, (const int16_t*)pointer, redraw);
+    case LIST_SET_SELECT:
+        return Select(state, shown, (const int16_t*)pointer, redraw);
     case LIST_SET_REDRAW:
-        if (pointer == nullptr)
-            return 0;
-        state->redrawOn = *(const int16_t*)pointer;
-        if (state->redrawOn) {
-            // The changes made while it was off may have planned anything: all of it again.
-            ListFollowSelection(state, state->firstLine, state->selection, false);
-            ListPlanFull(state);
-            *redraw = true;
-        }
-        return 1;
+        return SetRedraw(state, (const int16_t*)pointer, redraw);
     default:
         return 0;
     }
