@@ -83,6 +83,54 @@ void FreeNotes(Note* list, int16_t count)
 // The words of a refusal that names a line or a limit.
 char reason[80];
 
+// The line at *start of bytes, cut at its LF or CR LF and terminated in place; *start moves
+// past it.
+char* CutLine(char* bytes, size_t length, size_t* start)
+{
+    size_t end = *start;
+    while (end < length && bytes[end] != '\n')
+        ++end;
+    char* line = bytes + *start;
+    bool empty = end == *start;
+    *start = end + 1;
+    if (!empty && bytes[end - 1] == '\r')
+        --end;
+    bytes[end] = 0;
+    return line;
+}
+
+// Line lineNumber, not blank, as the note after the made ones of list; null, or why the file
+// is not a note list.
+const char* ReadNote(char* line, int16_t lineNumber, Note* list, int16_t made)
+{
+    for (const char* c = line; *c; ++c)
+        if ((unsigned char)*c < 0x20) {
+            snprintf(reason, sizeof reason, "line %d holds a control character", lineNumber);
+            return reason;
+        }
+    int16_t done = 0;
+    if (strncmp(line, "[x] ", 4) == 0 || strncmp(line, "[X] ", 4) == 0) {
+        done = 1;
+        line += 4;
+    } else if (strncmp(line, "[ ] ", 4) == 0) {
+        line += 4;
+    }
+    if (made == MAX_NOTES) {
+        snprintf(reason, sizeof reason, "it has more than %d notes", (int)MAX_NOTES);
+        return reason;
+    }
+    if (strlen(line) > NOTE_TEXT_MAX) {
+        snprintf(reason, sizeof reason, "line %d is longer than %d characters", lineNumber,
+                 (int)NOTE_TEXT_MAX);
+        return reason;
+    }
+    list[made].text = NoteCopy(line);
+    if (!list[made].text)
+        return "there is not enough memory for it";
+    list[made].done = done;
+    return nullptr;
+}
+
 // Reads the note list at path into list; answers null and the count, or why the file is not
 // a note list (and then nothing of it is kept).
 const char* ReadNotes(const char* path, Note* list, int16_t* count)
@@ -102,46 +150,15 @@ const char* ReadNotes(const char* path, Note* list, int16_t* count)
     int16_t lineNumber = 0;
     size_t start = 0;
     while (start < length) {
-        size_t end = start;
-        while (end < length && bytes[end] != '\n')
-            ++end;
-        size_t next = end + 1;
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        bytes[end] = 0;
+        char* line = CutLine(bytes, length, &start);
         ++lineNumber;
-        char* line = bytes + start;
-        start = next;
         if (!line[0])
             continue; // blank lines are no notes
-        for (const char* c = line; *c; ++c)
-            if ((unsigned char)*c < 0x20) {
-                snprintf(reason, sizeof reason, "line %d holds a control character", lineNumber);
-                FreeNotes(list, made);
-                return reason;
-            }
-        int16_t done = 0;
-        if (strncmp(line, "[x] ", 4) == 0 || strncmp(line, "[X] ", 4) == 0) {
-            done = 1;
-            line += 4;
-        } else if (strncmp(line, "[ ] ", 4) == 0) {
-            line += 4;
-        }
-        if (made == MAX_NOTES || strlen(line) > NOTE_TEXT_MAX) {
-            if (made == MAX_NOTES)
-                snprintf(reason, sizeof reason, "it has more than %d notes", (int)MAX_NOTES);
-            else
-                snprintf(reason, sizeof reason, "line %d is longer than %d characters", lineNumber,
-                         (int)NOTE_TEXT_MAX);
+        const char* why = ReadNote(line, lineNumber, list, made);
+        if (why) {
             FreeNotes(list, made);
-            return reason;
+            return why;
         }
-        list[made].text = NoteCopy(line);
-        if (!list[made].text) {
-            FreeNotes(list, made);
-            return "there is not enough memory for it";
-        }
-        list[made].done = done;
         ++made;
     }
     *count = made;
