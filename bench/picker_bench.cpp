@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "dialog/listview.h"
 #include "dialog/picture.h"
 #include "lxsim/heap.h"

@@ -8,7 +8,7 @@ set(allowed_platform seam platform)
 set(allowed_appdata seam platform appdata)
 set(allowed_ui seam platform appdata ui)
 set(allowed_dialog seam platform appdata ui dialog)
-set(allowed_app seam platform appdata ui dialog app)
+set(allowed_picker seam platform appdata ui dialog picker)
 # A program on the toolkit, as one from outside would be: the toolkit, never the picker.
 set(allowed_editor seam platform appdata ui dialog editor)
 set(allowed_apps seam platform appdata ui dialog apps)
@@ -17,11 +17,11 @@ set(allowed_common seam platform appdata lxsim common)
 set(allowed_host seam platform appdata lxsim common host)
 set(allowed_workshop seam platform appdata lxsim common workshop)
 set(allowed_examples seam platform appdata ui dialog)
-set(project_folders seam platform appdata ui dialog app editor apps lxsim common host workshop
+set(project_folders seam platform appdata ui dialog picker editor apps lxsim common host workshop
     glyfkeep examples tools tests bench fuzz web)
 
 set(faults "")
-foreach(layer seam platform appdata ui dialog app editor apps lxsim common host workshop examples)
+foreach(layer seam platform appdata ui dialog picker editor apps lxsim common host workshop examples)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")

@@ -13,7 +13,7 @@
 #include "appdata/bitmap.h"
 #include "common/input_file.h"
 
-namespace host
+namespace common
 {
 
 namespace fs = std::filesystem;
@@ -58,4 +58,4 @@ std::string AppmgrProblemAt(const fs::path& file)
     return path + (length.empty() ? "it cannot be loaded" : length);
 }
 
-} // namespace host
+} // namespace common

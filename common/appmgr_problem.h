@@ -7,7 +7,7 @@
 
 #include "lxsim/machine.h"
 
-namespace host
+namespace common
 {
 
 // Why APPMGR.DAT could not be loaded, seen from the host: the path tried and the reason
@@ -19,4 +19,4 @@ std::string AppmgrProblemAt(const std::filesystem::path& file);
 // which lengths are accepted.
 std::string AppmgrLengthProblem(uintmax_t length);
 
-} // namespace host
+} // namespace common

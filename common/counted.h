@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host
+namespace common
 {
 
 // The count and the noun, its plural made with "s" unless one is given ("1 entry", "2
@@ -17,4 +17,4 @@ inline std::string Counted(long long count, const std::string& singular,
                              : plural);
 }
 
-} // namespace host
+} // namespace common

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace host
+namespace common
 {
 
 namespace
@@ -223,4 +223,4 @@ std::optional<std::string> DosFromUtf8(std::string_view utf8, size_t& badCharact
     return out;
 }
 
-} // namespace host
+} // namespace common

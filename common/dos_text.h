@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace host
+namespace common
 {
 
 // The name as the list shows it: each '&' that marks the hot letter dropped ("&&" is one '&').
@@ -40,4 +40,4 @@ std::string Utf8FromDos(std::string_view dos);
 std::optional<std::string> DosFromUtf8(std::string_view utf8, size_t& badCharacter,
                                        std::string& why);
 
-} // namespace host
+} // namespace common

@@ -1,7 +1,7 @@
 // Help texts cut at blanks to the terminal's width, counting characters, not bytes.
 #include "common/help_text.h"
 
-namespace host
+namespace common
 {
 
 namespace
@@ -61,4 +61,4 @@ std::string WrappedLines(const std::string& text, size_t width)
     return out;
 }
 
-} // namespace host
+} // namespace common

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace host
+namespace common
 {
 
 constexpr size_t kHelpWidth = 80;  // the widest line of a help
@@ -24,4 +24,4 @@ inline std::string OptionHelp(const std::string& text)
     return WrappedText(text, kHelpWidth - kHelpColumn);
 }
 
-} // namespace host
+} // namespace common

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-namespace host
+namespace common
 {
 
 namespace
@@ -199,4 +199,4 @@ std::vector<uint8_t> IconFileOf(const std::vector<uint8_t>& ink)
     return bytes;
 }
 
-} // namespace host
+} // namespace common

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace common
 {
 
 constexpr int kIconWidth = 44, kIconHeight = 32;
@@ -45,4 +45,4 @@ std::vector<uint8_t> InkOf(const std::vector<uint32_t>& rgb, int width, int heig
 // 44, 32) and 32 rows of 6 bytes, the padding bits clear.
 std::vector<uint8_t> IconFileOf(const std::vector<uint8_t>& ink);
 
-} // namespace host
+} // namespace common

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace host
+namespace common
 {
 
 namespace
@@ -219,4 +219,4 @@ std::optional<lxsim::Lcd> ReadPbm(const std::filesystem::path& file)
     return lcd;
 }
 
-} // namespace host
+} // namespace common

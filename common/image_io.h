@@ -8,7 +8,7 @@
 #include <vector>
 #include "lxsim/lcd.h"
 
-namespace host
+namespace common
 {
 
 bool WritePbm(const lxsim::Lcd& lcd, const std::filesystem::path& file);
@@ -34,4 +34,4 @@ std::optional<OneBitPicture> ReadPbmPicture(const std::filesystem::path& file, s
 // The same from a file's bytes.
 std::optional<OneBitPicture> ParsePbmPicture(const std::string& bytes, std::string& error);
 
-} // namespace host
+} // namespace common

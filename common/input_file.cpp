@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace host
+namespace common
 {
 
 namespace
@@ -140,4 +140,4 @@ std::string InputName(const std::filesystem::path& file)
     return IsStandardInput(file) ? "the standard input" : file.string();
 }
 
-} // namespace host
+} // namespace common

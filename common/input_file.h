@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace host
+namespace common
 {
 
 // True for the name that stands for the standard input.
@@ -32,4 +32,4 @@ std::optional<std::string> ReadInputFile(const std::filesystem::path& file, size
 // How an input is named in a message: its path, or "the standard input".
 std::string InputName(const std::filesystem::path& file);
 
-} // namespace host
+} // namespace common

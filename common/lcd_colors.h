@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace host
+namespace common
 {
 
 struct LcdColor {
@@ -19,4 +19,4 @@ constexpr uint32_t ToArgb(LcdColor c)
     return 0xFF000000u | (uint32_t)c.red << 16 | (uint32_t)c.green << 8 | c.blue;
 }
 
-} // namespace host
+} // namespace common

@@ -15,7 +15,7 @@
 #include "common/appmgr_problem.h"
 #include "common/whole_file.h"
 
-namespace host
+namespace common
 {
 
 namespace fs = std::filesystem;
@@ -226,4 +226,4 @@ void RemoveOpenedCopy(const DriveResult& drive)
     ::rmdir(drive.folder->c_str());
 }
 
-} // namespace host
+} // namespace common

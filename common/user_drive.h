@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace host
+namespace common
 {
 
 struct DriveResult {
@@ -43,4 +43,4 @@ DriveResult DriveForFile(const std::filesystem::path& file);
 // that is no such copy is left alone.
 void RemoveOpenedCopy(const DriveResult& drive);
 
-} // namespace host
+} // namespace common

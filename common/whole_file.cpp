@@ -22,7 +22,7 @@
 #include <cstring>
 #include <utility>
 
-namespace host
+namespace common
 {
 
 namespace fs = std::filesystem;
@@ -581,4 +581,4 @@ bool WriteFileWhole(const fs::path& file, bool replace, std::string& error,
     return writer.Write(file, replace, error, write) && writer.Finish(error);
 }
 
-} // namespace host
+} // namespace common

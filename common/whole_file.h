@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace common
 {
 
 struct TemporarySlot;
@@ -101,4 +101,4 @@ std::string OutputName(const std::filesystem::path& file);
 bool WriteFileWhole(const std::filesystem::path& file, bool replace, std::string& error,
                     const std::function<bool(std::FILE*)>& write);
 
-} // namespace host
+} // namespace common

@@ -23,29 +23,29 @@ void Check(bool holds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const host::PendingFiles pending{
-        {kManifest.parent_path() / "a.icn", std::string(appmgr::kIconSize, '\x55')},
+    const workshop::PendingFiles pending{
+        {kManifest.parent_path() / "a.icn", std::string(workshop::appmgr::kIconSize, '\x55')},
         {kManifest.parent_path() / "short.icn", std::string(3, '\0')},
     };
     std::string error;
-    std::optional<appmgr::Description> description =
-        host::ParseManifest(text, kManifest, pending, error);
+    std::optional<workshop::appmgr::Description> description =
+        workshop::ParseManifest(text, kManifest, pending, error);
     Check(description.has_value() == error.empty()); // a refusal always says why
     if (description) {
-        std::optional<std::vector<uint8_t>> bytes = appmgr::Build(*description, error);
+        std::optional<std::vector<uint8_t>> bytes = workshop::appmgr::Build(*description, error);
         Check(bytes.has_value() == error.empty());
         if (bytes)
-            Check(bytes->size() ==
-                  (size_t)appmgr::kIconsOffset + description->pictures.size() * appmgr::kIconSize);
+            Check(bytes->size() == (size_t)workshop::appmgr::kIconsOffset +
+                                       description->pictures.size() * workshop::appmgr::kIconSize);
     }
 
     // The input's first bytes as a code page 437 name, quoted where it needs to be.
-    std::string name = text.substr(0, appmgr::kNameField);
+    std::string name = text.substr(0, workshop::appmgr::kNameField);
     if (name.find('\0') != std::string::npos)
         return 0;
     error.clear();
-    std::optional<appmgr::Description> named =
-        host::ParseManifest(host::ManifestField(name) + " | | 1\n", kManifest, {}, error);
+    std::optional<workshop::appmgr::Description> named =
+        workshop::ParseManifest(workshop::ManifestField(name) + " | | 1\n", kManifest, {}, error);
     Check(named && named->apps.size() == 1 && named->apps[0].name == name);
     return 0;
 }

@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (data[0] != 0)
         threshold = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    for (host::IconFormat format : {host::IconFormat::Png, host::IconFormat::Pbm}) {
+    for (workshop::IconFormat format : {workshop::IconFormat::Png, workshop::IconFormat::Pbm}) {
         std::string error;
-        std::optional<host::BitmapBytes> bitmap =
-            host::ParsePicture(bytes, format, threshold, error);
+        std::optional<workshop::BitmapBytes> bitmap =
+            workshop::ParsePicture(bytes, format, threshold, error);
         if (!bitmap) {
             if (error.empty())
                 std::abort(); // a refusal always says why
             continue;
         }
-        long width = host::BitmapWidthOf(*bitmap), height = host::BitmapHeightOf(*bitmap);
+        long width = workshop::BitmapWidthOf(*bitmap), height = workshop::BitmapHeightOf(*bitmap);
         if (width < 1 || height < 1 || (long)bitmap->size() != 8 + (width + 7) / 8 * height)
             std::abort();
     }

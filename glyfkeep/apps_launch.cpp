@@ -13,7 +13,7 @@
 #include "apps/apps.h"
 #include "lxsim/drive.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -179,20 +179,20 @@ bool AppsSaveFailed()
     return vor::AppsLastRun.lastSave > vor::BITMAP_SAVED;
 }
 
-std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string AppsOutcome(const lxsim::Machine& machine, host::RunEnd end,
                         const std::optional<fs::path>& screenshot)
 {
     switch (end) {
-    case RunEnd::WindowClosed:
+    case host::RunEnd::WindowClosed:
         return "the window was closed; " + SoFar(machine);
-    case RunEnd::ScriptEnded:
+    case host::RunEnd::ScriptEnded:
         if (screenshot)
             return "the key script ended at a key wait, whose screen is in " +
                    screenshot->string() + "; " + SoFar(machine);
         return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case RunEnd::Exited:
+    case host::RunEnd::Exited:
         return "";
-    case RunEnd::Returned:
+    case host::RunEnd::Returned:
         break;
     }
     if (AppsSaveFailed())
@@ -204,4 +204,4 @@ std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
     return "nothing saved: the list was not changed";
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -10,7 +10,7 @@
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // The letter of the drive that holds FILE's folder.
@@ -27,7 +27,7 @@ struct AppsFile {
 std::optional<AppsFile> CheckAppsFile(const std::filesystem::path& file, std::string& error);
 
 // The line after a run, without the program name.
-std::string AppsOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string AppsOutcome(const lxsim::Machine& machine, host::RunEnd end,
                         const std::optional<std::filesystem::path>& screenshot = {});
 // True when the last save failed: the run's status is EXIT_SAVE_FAILED.
 bool AppsSaveFailed();
@@ -37,4 +37,4 @@ bool AppsSaveFailed();
 // each wait for a key and after the run; does nothing once done or while there is no backup.
 void KeepBackupPermissions(const lxsim::Machine& machine);
 
-} // namespace host
+} // namespace glyfkeep

@@ -9,7 +9,7 @@
 #include "glyfkeep/apps_launch.h"
 #include "glyfkeep/apps_recovery.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -60,7 +60,7 @@ file could not be written; 3 when the key script ran out while the program
 waits for a key; 4 when the window was closed; 5 when the last save failed;
 6 when --timeout ended the run; 99 when the emulated heap ran out.)";
 
-bool PrepareApps(RunSetup& setup, std::string& error)
+bool PrepareApps(host::RunSetup& setup, std::string& error)
 {
     if (setup.args.size() > 2) {
         error = "apps takes one FILE, not " + std::to_string(setup.args.size() - 1);
@@ -76,7 +76,7 @@ bool PrepareApps(RunSetup& setup, std::string& error)
     return true;
 }
 
-RunVerdict AppsVerdict(const RunEnding& ending)
+host::RunVerdict AppsVerdict(const host::RunEnding& ending)
 {
     KeepBackupPermissions(ending.machine);
     return SaveVerdict(ending.machine, AppsOutcome(ending.machine, ending.end, ending.screenshot),
@@ -85,9 +85,9 @@ RunVerdict AppsVerdict(const RunEnding& ending)
 
 } // namespace
 
-Program AppsProgram()
+host::Program AppsProgram()
 {
-    Program program;
+    host::Program program;
     program.name = "glyfkeep";
     program.entry = vor::AppsMain;
     program.version = GLYFKEEP_VERSION;
@@ -95,7 +95,7 @@ Program AppsProgram()
     program.headlessExample = "glyfkeep apps --keys \"Down Down\" --screenshot shot.png";
     program.description = kDescription;
     program.footer = kFooter;
-    program.sampleDrive = SampleDrive();
+    program.sampleDrive = common::SampleDrive();
     program.wordsAreArguments = true;
     program.prepare = PrepareApps;
     program.outcome = AppsVerdict;
@@ -108,7 +108,7 @@ Program AppsProgram()
 int AppsCommand(int argc, char** argv)
 {
     std::vector<std::string> words(argv + 1, argv + argc);
-    ParseResult parsed = ParseOptions(words, true);
+    host::ParseResult parsed = host::ParseOptions(words, true);
     if (parsed.ok && !parsed.options.help && !parsed.options.version &&
         parsed.options.programArgs.size() == 1) {
         std::string error;
@@ -117,7 +117,7 @@ int AppsCommand(int argc, char** argv)
             return 1;
         }
     }
-    return LauncherMain(argc, argv, AppsProgram());
+    return host::LauncherMain(argc, argv, AppsProgram());
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -3,14 +3,14 @@
 #pragma once
 #include "host/launcher.h"
 
-namespace host
+namespace glyfkeep
 {
 
-Program AppsProgram();
+host::Program AppsProgram();
 
 // glyfkeep apps's whole command line (argv[0] "apps"): FILE checked on the host first, so that
 // a FILE that is no APPMGR.DAT is refused with its reason and status 1 before anything runs;
 // then the launcher.
 int AppsCommand(int argc, char** argv);
 
-} // namespace host
+} // namespace glyfkeep

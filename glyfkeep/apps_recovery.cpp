@@ -6,7 +6,7 @@
 #include "glyfkeep/apps_launch.h"
 #include "glyfkeep/recovery_copy.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -44,4 +44,4 @@ void KeepAppsRecovery(int signal)
     appsCopy.Keep(signal, bytes, length, {"the application list", "list", "the file"});
 }
 
-} // namespace host
+} // namespace glyfkeep

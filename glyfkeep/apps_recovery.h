@@ -8,7 +8,7 @@
 
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // The keys by which the window's close button asks the program to leave: an Esc for each
@@ -25,4 +25,4 @@ void PrepareAppsRecovery(const lxsim::Machine& machine);
 // file.
 void KeepAppsRecovery(int signal);
 
-} // namespace host
+} // namespace glyfkeep

@@ -10,7 +10,7 @@
 #include "common/dos_text.h"
 #include "workshop/workshop.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -47,7 +47,7 @@ size_t EditDistance(const std::string& a, const std::string& b)
 std::vector<std::string> CommandWords()
 {
     std::vector<std::string> words{"edit", "apps"};
-    for (const WorkshopCommand& command : WorkshopCommands())
+    for (const workshop::WorkshopCommand& command : workshop::WorkshopCommands())
         words.emplace_back(command.name);
     return words;
 }
@@ -89,8 +89,8 @@ std::string MistypedCommandError(const std::string& word)
     std::string choices;
     for (size_t i = 0; i < similar.size(); ++i)
         choices += (i == 0 ? "" : i + 1 == similar.size() ? " or " : ", ") + similar[i];
-    return "glyfkeep: " + TerminalUtf8(word) + ": no such command, file or folder; did you mean " +
-           choices + "?";
+    return "glyfkeep: " + common::TerminalUtf8(word) +
+           ": no such command, file or folder; did you mean " + choices + "?";
 }
 
-} // namespace host
+} // namespace glyfkeep

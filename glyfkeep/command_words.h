@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace glyfkeep
 {
 
 // edit, then the workshop's commands in their table's order.
@@ -20,4 +20,4 @@ std::vector<std::string> SimilarCommands(const std::string& word);
 // list?"), else empty, when the word goes on to be opened as the picker's FILE.
 std::string MistypedCommandError(const std::string& word);
 
-} // namespace host
+} // namespace glyfkeep

@@ -14,7 +14,7 @@
 #include "editor/editor.h"
 #include "lxsim/dos.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -209,18 +209,18 @@ bool EditorSaveFailed()
     return vor::EditorLastRun.lastSave > vor::BITMAP_SAVED;
 }
 
-std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string EditorOutcome(const lxsim::Machine& machine, host::RunEnd end,
                           const std::optional<fs::path>& screenshot)
 {
     switch (end) {
-    case RunEnd::WindowClosed:
+    case host::RunEnd::WindowClosed:
         return "the window was closed; " + SoFar(machine);
-    case RunEnd::ScriptEnded:
+    case host::RunEnd::ScriptEnded:
         if (screenshot)
             return "the key script ended at a key wait, whose screen is in " +
                    screenshot->string() + "; " + SoFar(machine);
         return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case RunEnd::Exited:
+    case host::RunEnd::Exited:
         // The fatal line has said what; for a file that is there and cannot be read, the
         // launcher says why, as only the host knows it.
         if (vor::EditorLastRun.unreadable && machine.dosRecord.lastFailure)
@@ -228,7 +228,7 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
                    std::strerror(machine.dosRecord.lastFailure->error) +
                    "; the file is left as it was";
         return "";
-    case RunEnd::Returned:
+    case host::RunEnd::Returned:
         break;
     }
     if (EditorSaveFailed())
@@ -238,4 +238,4 @@ std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
     return NothingLine();
 }
 
-} // namespace host
+} // namespace glyfkeep

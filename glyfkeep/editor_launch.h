@@ -10,7 +10,7 @@
 #include "glyfkeep/run_report.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // The letter of the drive that holds FILE's folder.
@@ -31,7 +31,7 @@ std::optional<EditorFile> CheckEditorFile(const std::filesystem::path& file, std
 std::vector<std::string> DropCommandFor(const std::filesystem::path& file);
 
 // The line after an editor run, without the program name; empty when there is nothing to say.
-std::string EditorOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string EditorOutcome(const lxsim::Machine& machine, host::RunEnd end,
                           const std::optional<std::filesystem::path>& screenshot = {});
 // True when the editor's last save failed: the run's status is EXIT_SAVE_FAILED.
 bool EditorSaveFailed();
@@ -39,4 +39,4 @@ bool EditorSaveFailed();
 // interrupted run, named so that the user can remove it.
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine);
 
-} // namespace host
+} // namespace glyfkeep

@@ -11,7 +11,7 @@
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/editor_recovery.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -70,7 +70,7 @@ not be written; 3 when the key script ran out while the editor waits for a key;
 4 when the window was closed; 5 when the last save failed; 6 when --timeout
 ended the run; 99 when the emulated heap ran out.)";
 
-bool PrepareEditor(RunSetup& setup, std::string& error)
+bool PrepareEditor(host::RunSetup& setup, std::string& error)
 {
     if (setup.args.size() > 2) {
         error = "edit takes one FILE, not " + std::to_string(setup.args.size() - 1);
@@ -100,9 +100,9 @@ std::string EditorTitle(const lxsim::Machine&)
     return (screen.changed ? "* " : "") + name + " - Glyfkeep";
 }
 
-RunVerdict EditorVerdict(const RunEnding& ending)
+host::RunVerdict EditorVerdict(const host::RunEnding& ending)
 {
-    RunVerdict verdict =
+    host::RunVerdict verdict =
         SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
                     EditorSaveFailed(), EditorNotes(ending.machine));
     // Why a FILE that is there was refused is the error's own words: said under --quiet too.
@@ -138,9 +138,9 @@ bool EditorAsksUser(const lxsim::Machine&)
 
 } // namespace
 
-Program EditorProgram()
+host::Program EditorProgram()
 {
-    Program program;
+    host::Program program;
     program.name = "glyfkeep";
     program.entry = vor::EditorMain;
     program.version = GLYFKEEP_VERSION;
@@ -149,7 +149,7 @@ Program EditorProgram()
     program.headlessExample = "glyfkeep edit --keys \"Right Down\" --screenshot shot.png";
     program.description = kDescription;
     program.footer = kFooter;
-    program.sampleDrive = SampleDrive();
+    program.sampleDrive = common::SampleDrive();
     program.wordsAreArguments = true;
     program.prepare = PrepareEditor;
     program.outcome = EditorVerdict;
@@ -165,16 +165,16 @@ Program EditorProgram()
     return program;
 }
 
-} // namespace host
+} // namespace glyfkeep
 
-namespace host
+namespace glyfkeep
 {
 
 int EditorCommand(int argc, char** argv)
 {
     // The launcher's own parse finds FILE among the options; a usage error is left to it.
     std::vector<std::string> words(argv + 1, argv + argc);
-    ParseResult parsed = ParseOptions(words, true);
+    host::ParseResult parsed = host::ParseOptions(words, true);
     if (parsed.ok && !parsed.options.help && !parsed.options.version &&
         parsed.options.programArgs.size() == 1) {
         std::string error;
@@ -183,7 +183,7 @@ int EditorCommand(int argc, char** argv)
             return 1;
         }
     }
-    return LauncherMain(argc, argv, EditorProgram());
+    return host::LauncherMain(argc, argv, EditorProgram());
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -6,14 +6,14 @@
 
 #include "host/launcher.h"
 
-namespace host
+namespace glyfkeep
 {
 
-Program EditorProgram();
+host::Program EditorProgram();
 
 // glyfkeep edit's whole command line (argv[0] "edit"): FILE checked on the host first, so that
 // a FILE that is no icon file is refused with its reason and status 1 before anything runs;
 // then the launcher.
 int EditorCommand(int argc, char** argv);
 
-} // namespace host
+} // namespace glyfkeep

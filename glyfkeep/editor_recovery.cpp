@@ -5,7 +5,7 @@
 #include "editor/editor.h"
 #include "glyfkeep/recovery_copy.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -28,4 +28,4 @@ void KeepEditorRecovery(int signal)
                     {"the editor", "icon", "the icon file"});
 }
 
-} // namespace host
+} // namespace glyfkeep

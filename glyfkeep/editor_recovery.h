@@ -4,7 +4,7 @@
 #pragma once
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // At a wait for a key: the host path of the file the editor edits, made ready for the signal
@@ -16,4 +16,4 @@ void PrepareEditorRecovery(const lxsim::Machine& machine);
 // file.
 void KeepEditorRecovery(int signal);
 
-} // namespace host
+} // namespace glyfkeep

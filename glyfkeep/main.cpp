@@ -14,17 +14,17 @@
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "edit")
-        return host::EditorCommand(argc - 1, argv + 1);
+        return glyfkeep::EditorCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string(argv[1]) == "apps")
-        return host::AppsCommand(argc - 1, argv + 1);
-    if (argc > 1 && host::IsWorkshopCommand(argv[1]))
-        return host::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
+        return glyfkeep::AppsCommand(argc - 1, argv + 1);
+    if (argc > 1 && workshop::IsWorkshopCommand(argv[1]))
+        return workshop::RunWorkshop(std::vector<std::string>(argv + 1, argv + argc));
     // The picker's FILE, unless it is no file and looks like a command mistyped.
     if (argc > 1) {
-        if (std::string error = host::MistypedCommandError(argv[1]); !error.empty()) {
+        if (std::string error = glyfkeep::MistypedCommandError(argv[1]); !error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return host::EXIT_USAGE;
         }
     }
-    return host::LauncherMain(argc, argv, host::PickerProgram());
+    return host::LauncherMain(argc, argv, glyfkeep::PickerProgram());
 }

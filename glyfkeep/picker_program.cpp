@@ -3,13 +3,13 @@
 // account of the run and the emulated DOS's record (glyfkeep/run_report.h).
 #include "glyfkeep/picker_program.h"
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/user_drive.h"
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/run_report.h"
 #include "workshop/workshop.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -50,7 +50,7 @@ int PickerEntry(int, char**)
     return vor::PickerMain();
 }
 
-RunVerdict PickerVerdict(const RunEnding& ending)
+host::RunVerdict PickerVerdict(const host::RunEnding& ending)
 {
     return SaveVerdict(ending.machine, RunOutcome(ending.machine, ending.end, ending.screenshot),
                        SaveFailed(), RunNotes(ending.machine));
@@ -61,22 +61,22 @@ std::string PickerTitle(const lxsim::Machine& machine)
 {
     if (vor::PickerLastRun.saveResult == -1)
         return "";
-    return "Glyfkeep: " + RunOutcome(machine, RunEnd::Returned);
+    return "Glyfkeep: " + RunOutcome(machine, host::RunEnd::Returned);
 }
 
 } // namespace
 
-Program PickerProgram()
+host::Program PickerProgram()
 {
-    Program program;
+    host::Program program;
     program.name = "glyfkeep";
     program.entry = PickerEntry;
     program.version = GLYFKEEP_VERSION;
     program.description = kDescription;
     program.headlessExample = "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png";
     // The workshop's commands from its own table, so that the help lists every one.
-    program.footer = kFooterHead + WorkshopCommandLines() + kFooterTail;
-    program.sampleDrive = SampleDrive();
+    program.footer = kFooterHead + workshop::WorkshopCommandLines() + kFooterTail;
+    program.sampleDrive = common::SampleDrive();
     program.outcome = PickerVerdict;
     program.title = "Glyfkeep";
     program.takesArguments = false; // its one word is the FILE to open
@@ -86,4 +86,4 @@ Program PickerProgram()
     return program;
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -3,9 +3,9 @@
 #pragma once
 #include "host/launcher.h"
 
-namespace host
+namespace glyfkeep
 {
 
-Program PickerProgram();
+host::Program PickerProgram();
 
-} // namespace host
+} // namespace glyfkeep

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-namespace host
+namespace glyfkeep
 {
 
 namespace
@@ -129,4 +129,4 @@ void RecoveryCopy::Keep(int signal, const uint8_t* bytes, size_t size,
     Say("\n");
 }
 
-} // namespace host
+} // namespace glyfkeep

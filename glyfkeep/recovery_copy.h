@@ -9,7 +9,7 @@
 
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 // What the lines after a signal call the program and its work.
@@ -37,4 +37,4 @@ class RecoveryCopy
     char hostFile_[PATH_MAX] = {}; // the file on the host; empty until a wait has mapped it
 };
 
-} // namespace host
+} // namespace glyfkeep

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "appdata/apptable.h"
 #include "appdata/bitmap.h"
 #include "common/appmgr_problem.h"
@@ -13,7 +13,7 @@
 #include "common/input_file.h"
 #include "lxsim/dos.h"
 
-namespace host
+namespace glyfkeep
 {
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string bytes = ec ? "" : " (" + std::to_string(size) + " bytes)";
-    return "saved the icon of " + PrintedName(report.name) + " to " + path + bytes +
+    return "saved the icon of " + common::PrintedName(report.name) + " to " + path + bytes +
            UnsyncedClause(machine);
 }
 
@@ -53,7 +53,7 @@ std::string NothingLine()
         return "nothing saved: cancelled";
     if (report.appCount <= 0)
         return "nothing saved: the list of applications is empty";
-    return "nothing saved: " + PrintedName(report.name) + " has no icon";
+    return "nothing saved: " + common::PrintedName(report.name) + " has no icon";
 }
 
 } // namespace
@@ -68,17 +68,17 @@ std::string UnsyncedClause(const lxsim::Machine& machine)
            "): a power loss may yet lose the new icon";
 }
 
-RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
-                       std::vector<std::string> notes)
+host::RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
+                             std::vector<std::string> notes)
 {
-    RunVerdict verdict;
+    host::RunVerdict verdict;
     // Paths come from the user's folders: a control byte in one is shown, never obeyed.
-    verdict.line = TerminalUtf8(line);
+    verdict.line = common::TerminalUtf8(line);
     if (saveFailed)
         verdict.status = EXIT_SAVE_FAILED;
     verdict.always = machine.dosRecord.unsyncedRename.has_value();
     for (std::string& note : notes)
-        verdict.notes.push_back(TerminalUtf8(note));
+        verdict.notes.push_back(common::TerminalUtf8(note));
     return verdict;
 }
 
@@ -87,28 +87,28 @@ bool SaveFailed()
     return vor::PickerLastRun.saveResult == 0;
 }
 
-std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
                        const std::optional<fs::path>& screenshot)
 {
     const vor::PickerReport& report = vor::PickerLastRun;
     bool saved = report.saveResult == 1;
     switch (end) {
-    case RunEnd::WindowClosed:
+    case host::RunEnd::WindowClosed:
         return std::string("the window was closed; ") +
                (saved ? SavedLine(machine) : "nothing was saved");
-    case RunEnd::ScriptEnded:
+    case host::RunEnd::ScriptEnded:
         if (screenshot)
             return "the key script ended at a key wait, whose screen is in " +
                    screenshot->string() + (saved ? "; " + SavedLine(machine) : "");
         return std::string("the key script ended while the program waits for a key; ") +
                (saved ? SavedLine(machine) : "nothing was saved");
-    case RunEnd::Exited:
+    case host::RunEnd::Exited:
         if (report.stage == vor::PICKER_LOADING)
-            return AppmgrProblem(machine);
+            return common::AppmgrProblem(machine);
         if (report.stage == vor::PICKER_STARTING)
             return "";
         break;
-    case RunEnd::Returned:
+    case host::RunEnd::Returned:
         break;
     }
     if (report.stage < vor::PICKER_CLOSING)
@@ -135,4 +135,4 @@ std::vector<std::string> RunNotes(const lxsim::Machine& machine)
     return notes;
 }
 
-} // namespace host
+} // namespace glyfkeep

@@ -11,7 +11,7 @@
 #include "host/launcher.h"
 #include "lxsim/machine.h"
 
-namespace host
+namespace glyfkeep
 {
 
 enum : int {
@@ -21,7 +21,7 @@ enum : int {
 // The line for this run, without the program name; empty when there is nothing to say.
 // With a screenshot asked for, a script that ends at a key wait is how the picture is
 // taken, and the line says where it went.
-std::string RunOutcome(const lxsim::Machine& machine, RunEnd end,
+std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
                        const std::optional<std::filesystem::path>& screenshot = {});
 // Lines for after the outcome: each temporary of a save that is left in the icon file's
 // folder from an earlier, interrupted run. Named so that the user can remove it; a run
@@ -33,9 +33,9 @@ std::string UnsyncedClause(const lxsim::Machine& machine);
 // The verdict of a program that saves a file: its line and notes, status EXIT_SAVE_FAILED
 // after a failed save, and the line printed even under --quiet when the saved file's folder
 // would not sync (the status is 0 then, so only the line tells).
-RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
-                       std::vector<std::string> notes);
+host::RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
+                             std::vector<std::string> notes);
 // True when the program asked for a save that failed.
 bool SaveFailed();
 
-} // namespace host
+} // namespace glyfkeep

@@ -48,18 +48,18 @@ bool HasDisplay()
 // again on it in place of this run, whose copy of an opened file goes (unless it holds a
 // saved icon). Returns only when that could not be done, with why.
 std::string StartOnDroppedFile(const Program& program, const LaunchOptions& options,
-                               const std::string& path, const DriveResult& current)
+                               const std::string& path, const common::DriveResult& current)
 {
     std::vector<std::string> command;
     if (program.dropCommand)
         command = program.dropCommand(path);
     if (command.empty()) { // the program's own FILE: its drive is checked before the start
-        DriveResult drive = DriveForFile(path);
+        common::DriveResult drive = common::DriveForFile(path);
         if (!drive.folder)
             return drive.error;
-        RemoveOpenedCopy(drive); // the check's; the new run makes its own
+        common::RemoveOpenedCopy(drive); // the check's; the new run makes its own
     }
-    RemoveOpenedCopy(current);
+    common::RemoveOpenedCopy(current);
     std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), command.begin(), command.end());
     args.insert(args.begin(), program.name);
@@ -140,7 +140,7 @@ class Run
 {
   public:
     Run(const Program& program, LaunchOptions& options) : program_(program), options_(options) {}
-    ~Run() { RemoveOpenedCopy(opened_); } // unless the icon was saved beside it
+    ~Run() { common::RemoveOpenedCopy(opened_); } // unless the icon was saved beside it
     int Go();
 
   private:
@@ -168,9 +168,9 @@ class Run
     // Keys typed faster than the program reads them wait here and enter the palmtop's
     // 15-key buffer as it empties, so none is dropped.
     std::deque<lxsim::ScriptEvent> typed_; // keys and pointer events from the window
-    DriveResult opened_;       // the drive of an opened FILE, a copy of this run's own or not
-    bool closed_ = false;      // the window was closed
-    std::string programTitle_; // the title the program last gave the window
+    common::DriveResult opened_; // the drive of an opened FILE, a copy of this run's own or not
+    bool closed_ = false;        // the window was closed
+    std::string programTitle_;   // the title the program last gave the window
     // A file dropped while the program asks whether to leave: started on once it has left.
     std::optional<std::string> droppedFile_;
 };
@@ -391,14 +391,14 @@ int Run::Go()
     if (options_.driveC) {
         driveC = *options_.driveC;
     } else if (options_.openFile) {
-        opened_ = DriveForFile(*options_.openFile);
+        opened_ = common::DriveForFile(*options_.openFile);
         if (!opened_.folder) {
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), opened_.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
         driveC = *opened_.folder;
     } else {
-        DriveResult drive = PrepareUserDrive(program_.sampleDrive, program_.name);
+        common::DriveResult drive = common::PrepareUserDrive(program_.sampleDrive, program_.name);
         if (!drive.folder) {
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
             return EXIT_USAGE;
@@ -503,7 +503,7 @@ std::string ProgramNameOf(const char* argv0)
 std::string RunOutcomeLine(const RunEnding& ending)
 {
     // The line is the palmtop's text: code page 437, its control bytes escaped.
-    std::string own = ending.reported ? TerminalText(*ending.reported) : "";
+    std::string own = ending.reported ? common::TerminalText(*ending.reported) : "";
     std::string then = own.empty() ? "" : "; " + own;
     switch (ending.end) {
     case RunEnd::WindowClosed:

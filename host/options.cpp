@@ -64,7 +64,7 @@ constexpr size_t KEYS_FILE_LIMIT = 16 << 20;
 // standard input.
 bool ReadKeysFile(const std::string& path, std::string& text, std::string& error)
 {
-    std::optional<std::string> bytes = ReadInputFile(path, KEYS_FILE_LIMIT, error);
+    std::optional<std::string> bytes = common::ReadInputFile(path, KEYS_FILE_LIMIT, error);
     if (bytes)
         text = std::move(*bytes);
     return bytes.has_value();
@@ -358,14 +358,14 @@ std::string FileHelp(const std::string& programName)
 void Define(CLI::App& app, const HelpWords& words)
 {
     // A program's own texts too stay within the terminal's columns.
-    app.description(WrappedLines(words.description));
-    app.footer(WrappedLines(words.footer));
+    app.description(common::WrappedLines(words.description));
+    app.footer(common::WrappedLines(words.footer));
     app.set_help_flag("-h,--help", "print this help and exit");
     if (!words.usage.empty())
         app.formatter(std::make_shared<ProgramUsage>(words.usage));
-    app.get_formatter()->column_width(kHelpColumn);
+    app.get_formatter()->column_width(common::kHelpColumn);
     CLI::Option* file = app.add_option(kFileArgument)
-                            ->description(OptionHelp(FileHelp(words.name)))
+                            ->description(common::OptionHelp(FileHelp(words.name)))
                             ->allow_extra_args(false);
     if (!words.fileArgument)
         file->group(""); // parsed still, but not in the help
@@ -375,13 +375,13 @@ void Define(CLI::App& app, const HelpWords& words)
             help.replace(at, 13, words.defaultDrive);
         if (option.value)
             app.add_option(option.name)
-                ->description(OptionHelp(help))
+                ->description(common::OptionHelp(help))
                 ->type_name(option.value)
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
                 ->allow_extra_args(false);
         else
             app.add_flag(option.name)
-                ->description(OptionHelp(help))
+                ->description(common::OptionHelp(help))
                 ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
 }

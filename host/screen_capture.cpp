@@ -40,7 +40,8 @@ void ScreenCapture::OnWait(const lxsim::Lcd& lcd)
     std::snprintf(name, sizeof name, "%03d.%s", shotCount_,
                   format_ == ShotFormat::Pbm ? "pbm" : "png");
     std::filesystem::path file = *shotsDir_ / name;
-    bool written = format_ == ShotFormat::Pbm ? WritePbm(lcd, file) : WritePng(lcd, file);
+    bool written =
+        format_ == ShotFormat::Pbm ? common::WritePbm(lcd, file) : common::WritePng(lcd, file);
     if (!written) {
         std::fprintf(stderr, "%s: cannot write %s\n", name_.c_str(), file.c_str());
         failed_ = true;
@@ -53,7 +54,7 @@ bool ScreenCapture::Finish(const lxsim::Lcd& lcd)
     if (finished_ || !screenshot_)
         return !failed_;
     finished_ = true;
-    if (!WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_)) {
+    if (!common::WriteScreenshot(lastWait_ ? *lastWait_ : lcd, *screenshot_)) {
         std::fprintf(stderr, "%s: cannot write %s\n", name_.c_str(), screenshot_->c_str());
         failed_ = true;
     }

@@ -10,7 +10,7 @@ import argparse
 import pathlib
 import re
 
-TOOLKIT = ["seam", "platform", "appdata", "ui", "dialog", "app"]
+TOOLKIT = ["seam", "platform", "appdata", "ui", "dialog", "picker"]
 NAME = re.compile(r"^[A-Za-z_][\w:<>,*& ]*?\b([A-Za-z_]\w*(?:::\w+)?)\s*\(")
 
 

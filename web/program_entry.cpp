@@ -49,7 +49,7 @@ std::string ProgramScreenText()
         vor::DialogHotKeys(running, letters, (int16_t)sizeof letters);
     PageHotKeys(letters);
     PageUnsaved(vor::HoldsUnsavedWork());
-    return host::Utf8FromDos(text);
+    return common::Utf8FromDos(text);
 }
 
 } // namespace

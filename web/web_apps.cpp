@@ -53,12 +53,12 @@ std::string AppsScreenText()
              letter && vor::AppListLetterShared(list, line) ? ", shared" : "",
              program[0] ? (std::string(", runs ") + program).c_str() : "", list->count,
              vor::AppListRecordsUsed(list), changed ? "Unsaved changes." : "No unsaved change.");
-    return host::Utf8FromDos(text);
+    return common::Utf8FromDos(text);
 }
 
 web::WebEnding AppsEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::AppsOutcome(machine, end), vor::AppsLastRun.saves > 0};
+    return web::WebEnding{glyfkeep::AppsOutcome(machine, end), vor::AppsLastRun.saves > 0};
 }
 
 } // namespace

@@ -68,7 +68,7 @@ std::string BoxText(const vor::EditorScreen& screen)
     }
     if (*separator == ',')
         text += ". Focus: " + focus + ".";
-    return host::Utf8FromDos(text);
+    return common::Utf8FromDos(text);
 }
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
@@ -99,7 +99,7 @@ std::string EditorScreenText()
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::EditorOutcome(machine, end), vor::EditorLastRun.saves > 0};
+    return web::WebEnding{glyfkeep::EditorOutcome(machine, end), vor::EditorLastRun.saves > 0};
 }
 
 } // namespace
@@ -112,8 +112,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
     editor.name = "glyfkeep";
     editor.entry = vor::EditorMain;
     if (*name) {
-        editor.drives[host::kEditorFileDrive] = "/edit";
-        editor.args.push_back(std::string(1, host::kEditorFileDrive) + ":\\" + name);
+        editor.drives[glyfkeep::kEditorFileDrive] = "/edit";
+        editor.args.push_back(std::string(1, glyfkeep::kEditorFileDrive) + ":\\" + name);
     }
     editor.describe = EditorScreenText;
     editor.outcome = EditorEnding;

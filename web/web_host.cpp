@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "common/appmgr_problem.h"
 #include "dialog/listview.h"
 #include "common/dos_text.h"
@@ -32,7 +32,7 @@ std::string PickerScreenText()
     char name[vor::APP_NAME_SIZE] = "";
     int16_t icon = 0;
     vor::AppEntryInfo(vor::PickerTable, selected, name, nullptr, nullptr, nullptr, nullptr, &icon);
-    std::string shown = host::Utf8FromDos(host::ShownName(name));
+    std::string shown = common::Utf8FromDos(common::ShownName(name));
     bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
     const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
     std::string focus = web::SpokenLabel(focused.label);
@@ -49,7 +49,7 @@ int PickerEntry(int, char**)
 
 web::WebEnding PickerEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{host::RunOutcome(machine, end), vor::PickerLastRun.saveResult == 1};
+    return web::WebEnding{glyfkeep::RunOutcome(machine, end), vor::PickerLastRun.saveResult == 1};
 }
 
 } // namespace
@@ -68,6 +68,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_run(int model)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_length_problem(double length)
 {
     static std::string problem;
-    problem = host::AppmgrLengthProblem((uintmax_t)length);
+    problem = common::AppmgrLengthProblem((uintmax_t)length);
     return problem.c_str();
 }

@@ -39,12 +39,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* glyfkeep_picture_icon(const char*
         return nullptr;
     std::vector<uint32_t> rgb((size_t)width * height);
     for (size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = host::OnPaper(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
-    std::vector<uint32_t> fitted = host::FitIntoIcon(rgb, width, height);
-    twoColours = host::ColoursOf(fitted, 2) <= 2;
-    icon = host::IconFileOf(
-        host::InkOf(fitted, host::kIconWidth, host::kIconHeight,
-                    host::InkMethodNamed(method).value_or(host::InkMethod::Threshold), threshold));
+        rgb[i] = common::OnPaper(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+    std::vector<uint32_t> fitted = common::FitIntoIcon(rgb, width, height);
+    twoColours = common::ColoursOf(fitted, 2) <= 2;
+    icon = common::IconFileOf(common::InkOf(
+        fitted, common::kIconWidth, common::kIconHeight,
+        common::InkMethodNamed(method).value_or(common::InkMethod::Threshold), threshold));
     return icon.data();
 }
 

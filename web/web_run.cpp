@@ -191,6 +191,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_key_code(const char* name)
 // The LCD's paper (which 0) and ink (which 1) as 0xRRGGBB, the native window's own.
 extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_lcd_colour(int which)
 {
-    host::LcdColor c = which ? host::kLcdInk : host::kLcdPaper;
+    common::LcdColor c = which ? common::kLcdInk : common::kLcdPaper;
     return c.red << 16 | c.green << 8 | c.blue;
 }

@@ -14,9 +14,9 @@
 namespace
 {
 
-std::optional<host::WorkshopTable> opened;
+std::optional<workshop::WorkshopTable> opened;
 
-const host::WorkshopApp* AppAt(int index)
+const workshop::WorkshopApp* AppAt(int index)
 {
     if (!opened || index < 0 || index >= (int)opened->apps.size())
         return nullptr;
@@ -30,7 +30,7 @@ const host::WorkshopApp* AppAt(int index)
 // when the loader refuses it.
 extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_workshop_open(const char* name, int model)
 {
-    opened = host::ReadWorkshopTable(name, "/drive/_DAT/APPMGR.DAT", model);
+    opened = workshop::ReadWorkshopTable(name, "/drive/_DAT/APPMGR.DAT", model);
     return opened ? (int)opened->apps.size() : -1;
 }
 
@@ -38,7 +38,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_workshop_open(const char* name, int
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_workshop_listing()
 {
     static std::string text;
-    text = opened ? host::ListingText(*opened) : "";
+    text = opened ? workshop::ListingText(*opened) : "";
     return text.c_str();
 }
 
@@ -47,15 +47,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glyfkeep_workshop_file_name(int inde
                                                                         const char* extension)
 {
     static std::string name;
-    const host::WorkshopApp* app = AppAt(index);
-    name = app ? host::ExportName(*app, extension) : "";
+    const workshop::WorkshopApp* app = AppAt(index);
+    name = app ? workshop::ExportName(*app, extension) : "";
     return name.c_str();
 }
 
 // The entry's icon, its 200 bytes as export writes them; null for an entry without one.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* glyfkeep_workshop_icon(int index)
 {
-    const host::WorkshopApp* app = AppAt(index);
+    const workshop::WorkshopApp* app = AppAt(index);
     return app && !app->icon.empty() ? app->icon.data() : nullptr;
 }
 
@@ -63,11 +63,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* glyfkeep_workshop_icon(int index)
 // rows are (padded to whole bytes, 1 = ink), three words for the page to read.
 extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* glyfkeep_workshop_sheet(int scale)
 {
-    static host::OneBitPicture sheet;
+    static common::OneBitPicture sheet;
     static int32_t described[3];
     if (!opened)
         return nullptr;
-    sheet = host::SheetPicture({*opened}, scale);
+    sheet = workshop::SheetPicture({*opened}, scale);
     described[0] = sheet.width;
     described[1] = sheet.height;
     described[2] = (int32_t)(intptr_t)sheet.rows.data();

@@ -10,7 +10,7 @@
 
 #include "platform/words.h"
 
-namespace appmgr
+namespace workshop::appmgr
 {
 
 namespace
@@ -134,7 +134,7 @@ std::optional<Description> Parse(std::string_view text, std::string& error)
         auto textField = [&](std::string& out, size_t room) {
             if (value.size() > room) {
                 error = At(line, Quoted(key) + " is longer than " +
-                                     host::Counted((long long)room, "character"));
+                                     common::Counted((long long)room, "character"));
                 return false;
             }
             out = value;
@@ -265,7 +265,7 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
     for (const Patch& patch : d.patches) {
         if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
             error =
-                At(patch.line, host::Counted((long long)patch.bytes.size(), "byte") +
+                At(patch.line, common::Counted((long long)patch.bytes.size(), "byte") +
                                    " at offset " + std::to_string(patch.offset) +
                                    (patch.bytes.size() == 1 ? " runs" : " run") +
                                    " past the file's " + std::to_string(bytes.size()) + " bytes");
@@ -284,4 +284,4 @@ std::optional<std::vector<uint8_t>> MakeAppmgr(std::string_view text, std::strin
     return Build(*description, error);
 }
 
-} // namespace appmgr
+} // namespace workshop::appmgr

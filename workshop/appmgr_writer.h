@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace appmgr
+namespace workshop::appmgr
 {
 
 constexpr int kSlotCount = 38;
@@ -93,4 +93,4 @@ std::string Quoted(std::string_view word);
 // One icon bitmap (header 1, 1, 44, 32 and packed rows) from 32 rows of '#' and '.'.
 IconRecord PackIcon(const std::vector<std::string>& rows);
 
-} // namespace appmgr
+} // namespace workshop::appmgr

@@ -3,7 +3,7 @@
 #include "workshop/icon_files.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 int BitmapWidthOf(const BitmapBytes& bitmap)
@@ -22,4 +22,4 @@ bool IsIcon(const BitmapBytes& bitmap)
            vor::IsIconBitmap(reinterpret_cast<const vor::Bitmap*>(bitmap.data()));
 }
 
-} // namespace host
+} // namespace workshop

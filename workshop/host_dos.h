@@ -3,7 +3,7 @@
 #pragma once
 #include "lxsim/dos.h"
 
-namespace host
+namespace workshop
 {
 
 class HostPathDos
@@ -26,4 +26,4 @@ class HostPathDos
     const vor::DosOps* previous_;
 };
 
-} // namespace host
+} // namespace workshop

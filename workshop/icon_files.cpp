@@ -19,7 +19,7 @@
 #include "platform/mem.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -76,7 +76,7 @@ std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& byte
                                    std::string& error)
 {
     std::optional<TemporaryCopy> copy;
-    if (IsStandardInput(file)) {
+    if (common::IsStandardInput(file)) {
         copy.emplace(bytes, error);
         if (copy->path().empty())
             return std::nullopt;
@@ -109,14 +109,14 @@ std::optional<BitmapBytes> FromPixels(const std::vector<uint32_t>& pixels, int w
 {
     if (!SizeFits(width, height, error))
         return std::nullopt;
-    if (!threshold && ColoursOf(pixels, 2) > 2) {
+    if (!threshold && common::ColoursOf(pixels, 2) > 2) {
         error = "the picture has " + std::to_string(CountColours(pixels)) +
                 " colours; an icon has two (--threshold N turns a grey picture into two)";
         return std::nullopt;
     }
     BitmapBytes bitmap = EmptyBitmap(width, height);
     std::vector<uint8_t> ink =
-        InkOf(pixels, width, height, InkMethod::Threshold, threshold.value_or(128));
+        common::InkOf(pixels, width, height, common::InkMethod::Threshold, threshold.value_or(128));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (ink[(size_t)y * width + x])
@@ -222,7 +222,7 @@ bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<ui
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = rows[(size_t)y] + (size_t)x * 4;
-            pixels[(size_t)y * width + x] = OnPaper(p[0], p[1], p[2], p[3]);
+            pixels[(size_t)y * width + x] = common::OnPaper(p[0], p[1], p[2], p[3]);
         }
     return true;
 }
@@ -239,7 +239,7 @@ std::optional<BitmapBytes> LoadPng(const std::string& bytes, std::optional<int> 
 
 std::optional<BitmapBytes> LoadPbm(const std::string& bytes, std::string& error)
 {
-    std::optional<OneBitPicture> picture = ParsePbmPicture(bytes, error);
+    std::optional<common::OneBitPicture> picture = common::ParsePbmPicture(bytes, error);
     if (!picture || !SizeFits(picture->width, picture->height, error))
         return std::nullopt;
     BitmapBytes bitmap = EmptyBitmap(picture->width, picture->height);
@@ -297,10 +297,10 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
     std::optional<IconFormat> format = IconFormatOf(file);
     std::optional<BitmapBytes> bitmap;
     std::optional<std::string> bytes;
-    if (!format && !IsStandardInput(file))
+    if (!format && !common::IsStandardInput(file))
         error = "not a .icn, .png or .pbm file";
     else
-        bytes = ReadInputFile(file, kMaxPictureFile, error);
+        bytes = common::ReadInputFile(file, kMaxPictureFile, error);
     if (bytes) {
         if (!format)
             format = FormatOfBytes(*bytes);
@@ -308,8 +308,9 @@ std::optional<BitmapBytes> LoadBitmapFile(const fs::path& file, std::optional<in
                                             : ParsePicture(*bytes, *format, threshold, error);
     }
     if (!bitmap)
-        error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
-                error;
+        error =
+            (common::IsStandardInput(file) ? std::string("the standard input") : file.string()) +
+            ": " + error;
     return bitmap;
 }
 
@@ -332,10 +333,10 @@ std::optional<ColourPicture> LoadColourPicture(const fs::path& file, std::string
     std::optional<std::string> bytes;
     ColourPicture picture;
     bool loaded = false;
-    if (!format && !IsStandardInput(file))
+    if (!format && !common::IsStandardInput(file))
         error = "not a .icn, .png or .pbm file";
     else
-        bytes = ReadInputFile(file, kMaxPictureFile, error);
+        bytes = common::ReadInputFile(file, kMaxPictureFile, error);
     if (bytes && !format)
         format = FormatOfBytes(*bytes);
     if (bytes && *format == IconFormat::Png) {
@@ -371,15 +372,16 @@ std::optional<ColourPicture> LoadColourPicture(const fs::path& file, std::string
         }
     }
     if (!loaded) {
-        error = (IsStandardInput(file) ? std::string("the standard input") : file.string()) + ": " +
-                error;
+        error =
+            (common::IsStandardInput(file) ? std::string("the standard input") : file.string()) +
+            ": " + error;
         return std::nullopt;
     }
     return picture;
 }
 
-bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs::path& file,
-                    int scale, bool mono, bool replace, std::string& error,
+bool SaveBitmapFile(common::WholeFileWriter& writer, const BitmapBytes& bitmap,
+                    const fs::path& file, int scale, bool mono, bool replace, std::string& error,
                     std::optional<IconFormat> format)
 {
     if (!format)
@@ -394,7 +396,7 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
         if (*format == IconFormat::Icn)
             return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
         if (*format == IconFormat::Png)
-            return WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+            return common::WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
         std::fprintf(out, "P4\n%d %d\n", w, h);
         return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
     });
@@ -403,9 +405,9 @@ bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap, const fs
 bool SaveBitmapFile(const BitmapBytes& bitmap, const fs::path& file, int scale, bool mono,
                     bool replace, std::string& error, std::optional<IconFormat> format)
 {
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     return SaveBitmapFile(writer, bitmap, file, scale, mono, replace, error, format) &&
            writer.Finish(error);
 }
 
-} // namespace host
+} // namespace workshop

@@ -12,7 +12,7 @@
 
 #include "common/whole_file.h"
 
-namespace host
+namespace workshop
 {
 
 using BitmapBytes = std::vector<uint8_t>;
@@ -36,7 +36,7 @@ std::optional<BitmapBytes> ParsePicture(const std::string& bytes, IconFormat for
 // not at all; an existing regular file replaced only with replace). The format is the
 // file's extension's unless given (as it must be for "-", the standard output). False with
 // the file and the reason in error.
-bool SaveBitmapFile(WholeFileWriter& writer, const BitmapBytes& bitmap,
+bool SaveBitmapFile(common::WholeFileWriter& writer, const BitmapBytes& bitmap,
                     const std::filesystem::path& file, int scale, bool mono, bool replace,
                     std::string& error, std::optional<IconFormat> format = std::nullopt);
 // The same through a writer of its own, its folder synced before it answers.
@@ -65,4 +65,4 @@ int BitmapWidthOf(const BitmapBytes& bitmap);
 int BitmapHeightOf(const BitmapBytes& bitmap);
 bool IsIcon(const BitmapBytes& bitmap); // one plane, one bit, 44 x 32
 
-} // namespace host
+} // namespace workshop

@@ -11,7 +11,7 @@
 
 #include "workshop/workshop.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ int MakeOutputFolder(const char* command, const fs::path& folder, MadeFolders& m
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace workshop
 {
 
 // The folders a run makes, removed again when the object goes (deepest first, each only
@@ -35,4 +35,4 @@ class MadeFolders
 // WORKSHOP_DONE, or the status with the reason told ("-" names no folder).
 int MakeOutputFolder(const char* command, const std::filesystem::path& folder, MadeFolders& made);
 
-} // namespace host
+} // namespace workshop

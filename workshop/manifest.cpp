@@ -8,7 +8,7 @@
 #include "common/input_file.h"
 #include "workshop/icon_files.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -192,7 +192,7 @@ class ManifestReader
     {
         size_t bad = 0;
         std::string why;
-        std::optional<std::string> dos = DosFromUtf8(field.text, bad, why);
+        std::optional<std::string> dos = common::DosFromUtf8(field.text, bad, why);
         if (!dos) {
             size_t byte = 0; // where the bad-th character begins
             for (size_t seen = 0; byte < field.text.size(); ++byte)
@@ -352,9 +352,9 @@ class ManifestReader
         BitmapBytes icon;
         auto pending = pending_.find(file);
         if (raw && IconFormatOf(file) == IconFormat::Icn) {
-            std::optional<std::string> bytes = pending != pending_.end()
-                                                   ? pending->second
-                                                   : ReadInputFile(file, appmgr::kIconSize, error);
+            std::optional<std::string> bytes =
+                pending != pending_.end() ? pending->second
+                                          : common::ReadInputFile(file, appmgr::kIconSize, error);
             if (!bytes)
                 error = file.string() + ": " + error;
             else if (bytes->size() != (size_t)appmgr::kIconSize)
@@ -409,9 +409,9 @@ std::optional<appmgr::Description> ReadManifest(const fs::path& manifest, std::s
 {
     // A manifest may be a pipe from the command that writes it (pack <(...)).
     std::optional<std::string> text =
-        ReadInputFile(manifest, kManifestSizeLimit, error, Pipes::Read);
+        common::ReadInputFile(manifest, kManifestSizeLimit, error, common::Pipes::Read);
     if (!text) {
-        error = InputName(manifest) + ": " + error;
+        error = common::InputName(manifest) + ": " + error;
         return std::nullopt;
     }
     return ParseManifest(*text, manifest, {}, error);
@@ -419,7 +419,7 @@ std::optional<appmgr::Description> ReadManifest(const fs::path& manifest, std::s
 
 std::string ManifestField(std::string_view dos)
 {
-    std::string text = Utf8FromDos(dos);
+    std::string text = common::Utf8FromDos(dos);
     bool plain = !text.empty() && !IsBlank(text.front()) && !IsBlank(text.back()) &&
                  text.front() != '"' && text.front() != '#' && text.find('|') == std::string::npos;
     if (plain)
@@ -430,4 +430,4 @@ std::string ManifestField(std::string_view dos)
     return quoted + "\"";
 }
 
-} // namespace host
+} // namespace workshop

@@ -23,7 +23,7 @@
 
 #include "workshop/appmgr_writer.h"
 
-namespace host
+namespace workshop
 {
 
 constexpr size_t kManifestLineLimit = 4096;     // bytes of one line
@@ -44,4 +44,4 @@ std::optional<appmgr::Description> ParseManifest(std::string_view text,
 // a '|', a leading quote or '#' or emptiness would otherwise change what it reads as.
 std::string ManifestField(std::string_view dos);
 
-} // namespace host
+} // namespace workshop

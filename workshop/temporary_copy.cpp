@@ -8,7 +8,7 @@
 
 #include "workshop/icon_files.h"
 
-namespace host
+namespace workshop
 {
 
 TemporaryCopy::TemporaryCopy(const std::string& bytes, std::string& error)
@@ -19,7 +19,7 @@ TemporaryCopy::TemporaryCopy(const std::string& bytes, std::string& error)
         std::filesystem::temp_directory_path(ec) /
         ("glyfkeep-stdin-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
     std::string why;
-    if (!ec && WriteFileWhole(file, false, why, [&](FILE* out) {
+    if (!ec && common::WriteFileWhole(file, false, why, [&](FILE* out) {
             return bytes.empty() || std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
         }))
         path_ = file;
@@ -34,4 +34,4 @@ TemporaryCopy::~TemporaryCopy()
         std::filesystem::remove(path_, ec);
 }
 
-} // namespace host
+} // namespace workshop

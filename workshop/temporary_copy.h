@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace host
+namespace workshop
 {
 
 // The bytes of an input that has no file (the standard input) as a temporary file, for the
@@ -23,4 +23,4 @@ class TemporaryCopy
     std::filesystem::path path_;
 };
 
-} // namespace host
+} // namespace workshop

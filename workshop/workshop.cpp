@@ -12,7 +12,7 @@
 #include "common/dos_text.h"
 #include "common/help_text.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -223,16 +223,16 @@ void CommonOptions(CLI::App& command)
                              "print the version and exit");
     // The launcher's layout: within 80 columns, the descriptions in a column of their own.
     command.set_help_flag("-h,--help", "print this help and exit");
-    command.description(WrappedText(command.get_description(), kHelpWidth));
+    command.description(common::WrappedText(command.get_description(), common::kHelpWidth));
     for (CLI::Option* option : command.get_options())
-        option->description(OptionHelp(option->get_description()));
+        option->description(common::OptionHelp(option->get_description()));
 }
 
 int Dispatch(const std::vector<std::string>& args)
 {
     CLI::App app("The icon workshop of Glyfkeep.", "glyfkeep");
     app.formatter(std::make_shared<CommandUsage>()); // shared by the commands made below
-    app.get_formatter()->column_width(kHelpColumn);
+    app.get_formatter()->column_width(common::kHelpColumn);
     app.require_subcommand(1);
     ListRequest list;
     ExportRequest exporting;
@@ -310,7 +310,7 @@ bool IsWorkshopCommand(const std::string& word)
 void WorkshopError(const char* command, const std::string& text)
 {
     // Paths and names from files reach the terminal escaped, whatever the message is.
-    std::fprintf(stderr, "glyfkeep %s: %s\n", command, TerminalUtf8(text).c_str());
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, common::TerminalUtf8(text).c_str());
 }
 
 void WorkshopReport(const char* command, const std::string& text)
@@ -324,4 +324,4 @@ int RunWorkshop(const std::vector<std::string>& args)
     return OutputChecked(args[0].c_str(), Dispatch(args));
 }
 
-} // namespace host
+} // namespace workshop

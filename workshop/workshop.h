@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host
+namespace workshop
 {
 
 // Exit statuses of the workshop.
@@ -97,4 +97,4 @@ void WorkshopError(const char* command, const std::string& text);
 // as list's, goes to stdout; reports and errors to stderr.
 void WorkshopReport(const char* command, const std::string& text);
 
-} // namespace host
+} // namespace workshop

@@ -11,7 +11,7 @@
 #include "workshop/made_folders.h"
 #include "workshop/workshop.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -40,26 +40,27 @@ std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& 
     std::optional<ColourPicture> picture = LoadColourPicture(in, error);
     if (!picture)
         return std::nullopt;
-    const std::string inName = IsStandardInput(in) ? "the standard input" : in.string();
+    const std::string inName = common::IsStandardInput(in) ? "the standard input" : in.string();
     const bool icn =
         format.value_or(IconFormatOf(out).value_or(IconFormat::Png)) == IconFormat::Icn;
     if (picture->bitmap && (!icn || IsIcon(*picture->bitmap)))
         return Converted{out, format, *picture->bitmap, ""};
     // --threshold alone chooses the threshold; neither refuses a picture of many colours.
     const bool chosen = request.method || request.threshold;
-    const InkMethod method = request.method
-                                 ? InkMethodNamed(*request.method).value_or(InkMethod::Threshold)
-                                 : InkMethod::Threshold;
+    const common::InkMethod method =
+        request.method
+            ? common::InkMethodNamed(*request.method).value_or(common::InkMethod::Threshold)
+            : common::InkMethod::Threshold;
     std::vector<uint32_t> rgb = std::move(picture->rgb);
     int width = picture->width, height = picture->height;
     std::string fittedFrom;
-    if (icn && (width != kIconWidth || height != kIconHeight)) {
-        rgb = FitIntoIcon(rgb, width, height);
+    if (icn && (width != common::kIconWidth || height != common::kIconHeight)) {
+        rgb = common::FitIntoIcon(rgb, width, height);
         fittedFrom = SizeText(width, height);
-        width = kIconWidth;
-        height = kIconHeight;
+        width = common::kIconWidth;
+        height = common::kIconHeight;
     }
-    if (!chosen && ColoursOf(rgb, 2) > 2) {
+    if (!chosen && common::ColoursOf(rgb, 2) > 2) {
         const size_t colours = std::set<uint32_t>(rgb.begin(), rgb.end()).size();
         error = inName + ": " +
                 (fittedFrom.empty()
@@ -70,7 +71,8 @@ std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& 
                 "them two)";
         return std::nullopt;
     }
-    std::vector<uint8_t> ink = InkOf(rgb, width, height, method, request.threshold.value_or(128));
+    std::vector<uint8_t> ink =
+        common::InkOf(rgb, width, height, method, request.threshold.value_or(128));
     std::optional<BitmapBytes> bitmap = InkBitmap(ink, width, height, error);
     if (!bitmap) {
         error = inName + ": " + error;
@@ -83,7 +85,7 @@ void Report(const Converted& file)
 {
     const BitmapBytes& bitmap = file.bitmap;
     WorkshopReport("convert",
-                   "wrote " + OutputName(file.out) + " (" +
+                   "wrote " + common::OutputName(file.out) + " (" +
                        SizeText(BitmapWidthOf(bitmap), BitmapHeightOf(bitmap)) +
                        (IsIcon(bitmap) ? ", an icon" : "") +
                        (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
@@ -117,7 +119,7 @@ bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
     }
     std::set<fs::path> outs;
     for (const fs::path& in : request.files) {
-        std::string stem = IsStandardInput(in) ? "stdin" : in.stem().string();
+        std::string stem = common::IsStandardInput(in) ? "stdin" : in.stem().string();
         fs::path out = *request.folder / (stem + "." + request.format);
         if (!outs.insert(out).second) {
             WorkshopError("convert", "two inputs would be written to " + out.string() +
@@ -139,7 +141,7 @@ int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& 
             status != WORKSHOP_DONE)
             return status;
     // One writer for all: the files synced together, then named, the folder synced once.
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     for (const Converted& file : converted) {
         std::string error;
         if (!SaveBitmapFile(writer, file.bitmap, file.out, request.scale, false, request.force,
@@ -165,7 +167,7 @@ int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& 
 
 int RunConvert(const ConvertRequest& request)
 {
-    if (request.method && !InkMethodNamed(*request.method)) {
+    if (request.method && !common::InkMethodNamed(*request.method)) {
         WorkshopError("convert", "--method is threshold, ordered or diffusion");
         return WORKSHOP_USAGE;
     }
@@ -193,4 +195,4 @@ int RunConvert(const ConvertRequest& request)
     return WriteConverted(request, converted);
 }
 
-} // namespace host
+} // namespace workshop

@@ -13,7 +13,7 @@
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-bool Write(WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
+bool Write(common::WholeFileWriter& writer, const BitmapBytes& icon, const fs::path& file,
            const ExportRequest& request)
 {
     std::string error;
@@ -53,12 +53,13 @@ int RunExport(const ExportRequest& request)
                                          [](const WorkshopTable& table) { return !table.loose; });
     int chosen = 0, number = 0;
     bool ok = true;
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     for (const WorkshopTable& table : *tables) {
         fs::path folder = request.folder;
         if (!table.loose && appTables > 1) {
-            folder /= std::to_string(++number) + "-" +
-                      (IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
+            folder /=
+                std::to_string(++number) + "-" +
+                (common::IsStandardInput(table.file) ? "stdin" : table.file.filename().string());
             if (MakeOutputFolder("export", folder, folders) != WORKSHOP_DONE) {
                 ok = false;
                 continue;
@@ -70,14 +71,15 @@ int RunExport(const ExportRequest& request)
             // A loose file's name is the host's own text; an application's is code page 437.
             const bool loose = !app.looseFile.empty();
             if (request.name && (loose ? app.rawName != *request.name
-                                       : Utf8FromDos(app.Shown()) != *request.name &&
-                                             Utf8FromDos(app.rawName) != *request.name))
+                                       : common::Utf8FromDos(app.Shown()) != *request.name &&
+                                             common::Utf8FromDos(app.rawName) != *request.name))
                 continue;
             ++chosen;
             if (app.icon.empty()) {
-                WorkshopReport("export", "skipped " + std::to_string(app.slot) + " " +
-                                             (loose ? app.rawName : PrintedName(app.rawName)) +
-                                             ": " + app.whyNone);
+                WorkshopReport("export",
+                               "skipped " + std::to_string(app.slot) + " " +
+                                   (loose ? app.rawName : common::PrintedName(app.rawName)) + ": " +
+                                   app.whyNone);
                 continue;
             }
             ok = Write(writer, app.icon, folder / ExportName(app, request.format), request) && ok;
@@ -115,9 +117,9 @@ int RunExport(const ExportRequest& request)
         WorkshopError("export", line);
     for (const fs::path& file : writer.Placed())
         WorkshopReport("export", "wrote " + file.string());
-    WorkshopReport("export", Counted((long long)writer.Placed().size(), "file") + " in " +
+    WorkshopReport("export", common::Counted((long long)writer.Placed().size(), "file") + " in " +
                                  request.folder.string());
     return ok ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 
-} // namespace host
+} // namespace workshop

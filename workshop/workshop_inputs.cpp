@@ -10,7 +10,7 @@
 #include "workshop/workshop_table.h"
 #include "lxsim/drive.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -27,7 +27,7 @@ std::optional<fs::path> DefaultFile(const std::optional<fs::path>& drive, std::s
     if (drive) {
         root = *drive;
     } else {
-        DriveResult user = PrepareUserDrive(SampleDrive());
+        common::DriveResult user = common::PrepareUserDrive(common::SampleDrive());
         if (!user.folder) {
             error = user.error;
             return std::nullopt;
@@ -100,7 +100,7 @@ std::optional<std::vector<fs::path>> WithFoldersOpened(const std::vector<fs::pat
     std::vector<fs::path> files;
     for (const fs::path& file : given) {
         std::error_code failed;
-        if (IsStandardInput(file) || !fs::is_directory(file, failed)) {
+        if (common::IsStandardInput(file) || !fs::is_directory(file, failed)) {
             files.push_back(file);
             continue;
         }
@@ -128,21 +128,21 @@ std::optional<WorkshopTable> LoadWorkshopTable(const fs::path& given,
     // The standard input through a file of its own: the toolkit's loader reads by name.
     std::optional<std::string> piped;
     std::optional<TemporaryCopy> copy;
-    if (IsStandardInput(file)) {
-        piped = ReadInputFile(file, kMaxPipedTable, error);
+    if (common::IsStandardInput(file)) {
+        piped = common::ReadInputFile(file, kMaxPipedTable, error);
         if (piped)
             copy.emplace(*piped, error);
         if (!piped || copy->path().empty()) {
-            error = InputName(file) + ": " + error;
+            error = common::InputName(file) + ": " + error;
             return std::nullopt;
         }
     }
     std::optional<WorkshopTable> table = ReadWorkshopTable(file, copy ? copy->path() : file, model);
     if (!table) {
-        std::string length = piped ? AppmgrLengthProblem(piped->size()) : "";
-        error = !piped           ? AppmgrProblemAt(file)
-                : length.empty() ? InputName(file) + ": it cannot be loaded"
-                                 : InputName(file) + ": " + length;
+        std::string length = piped ? common::AppmgrLengthProblem(piped->size()) : "";
+        error = !piped           ? common::AppmgrProblemAt(file)
+                : length.empty() ? common::InputName(file) + ": it cannot be loaded"
+                                 : common::InputName(file) + ": " + length;
         return std::nullopt;
     }
     return table;
@@ -175,7 +175,7 @@ std::optional<std::vector<WorkshopTable>> LoadWorkshopInputs(const std::vector<f
             tables.push_back(*table);
             continue;
         }
-        std::string problem = InputProblem(file);
+        std::string problem = common::InputProblem(file);
         if (!problem.empty()) {
             error = file.string() + ": " + problem;
             return std::nullopt;
@@ -191,4 +191,4 @@ std::optional<std::vector<WorkshopTable>> LoadWorkshopInputs(const std::vector<f
     return tables;
 }
 
-} // namespace host
+} // namespace workshop

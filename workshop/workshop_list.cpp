@@ -10,7 +10,7 @@
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -19,13 +19,13 @@ namespace
 // A text field as JSON: the characters, and beside them the bytes as stored.
 std::string JsonField(const char* key, const std::string& dos)
 {
-    return std::string("\"") + key + "\": " + JsonDosText(dos) + ", \"" + key + "_bytes\": \"" +
-           HexBytes(dos) + "\"";
+    return std::string("\"") + key + "\": " + common::JsonDosText(dos) + ", \"" + key +
+           "_bytes\": \"" + common::HexBytes(dos) + "\"";
 }
 
 std::string JsonOrNull(const std::string& dos)
 {
-    return dos.empty() ? "null" : JsonDosText(dos);
+    return dos.empty() ? "null" : common::JsonDosText(dos);
 }
 
 const char* SourceKind(IconSource source)
@@ -43,16 +43,17 @@ void PrintJson(const WorkshopTable& table)
             const WorkshopApp& app = table.apps[i];
             std::printf("%s\n  {\"index\": %d, \"file\": %s, \"icon\": {\"source\": \"%s\", "
                         "\"why_none\": %s}}",
-                        i ? "," : "", app.slot, JsonUtf8(app.looseFile.string()).c_str(),
+                        i ? "," : "", app.slot, common::JsonUtf8(app.looseFile.string()).c_str(),
                         app.icon.empty() ? "none" : "file",
-                        app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+                        app.whyNone.empty() ? "null" : common::JsonUtf8(app.whyNone).c_str());
         }
         std::printf("\n]}");
         return;
     }
     std::printf("{\"file\": %s, \"head\": %d, \"count\": %d, \"icon_records\": %d, "
                 "\"applications\": [",
-                JsonUtf8(table.file.string()).c_str(), table.head, table.count, table.records);
+                common::JsonUtf8(table.file.string()).c_str(), table.head, table.count,
+                table.records);
     for (size_t i = 0; i < table.apps.size(); ++i) {
         const WorkshopApp& app = table.apps[i];
         std::printf("%s\n  {\"slot\": %d, %s, \"shown\": %s, \"hot_letter\": %s, %s, %s, "
@@ -60,12 +61,12 @@ void PrintJson(const WorkshopTable& table)
                     "\"alt_icon_ref\": %d, \"icon\": {\"source\": \"%s\", \"number\": %d, "
                     "\"shown_as\": %s, \"why_none\": %s}}",
                     i ? "," : "", app.slot, JsonField("name", app.rawName).c_str(),
-                    JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
+                    common::JsonDosText(app.Shown()).c_str(), JsonOrNull(app.HotLetter()).c_str(),
                     JsonField("program", app.text25).c_str(),
                     JsonField("text89", app.text89).c_str(), app.word2, app.word4, app.word6,
                     app.iconRef, app.altRef, SourceKind(app.source), app.number,
                     app.shownAs >= 0 ? std::to_string(app.shownAs).c_str() : "null",
-                    app.whyNone.empty() ? "null" : JsonUtf8(app.whyNone).c_str());
+                    app.whyNone.empty() ? "null" : common::JsonUtf8(app.whyNone).c_str());
     }
     std::printf("\n]}");
 }
@@ -100,4 +101,4 @@ int RunList(const ListRequest& request)
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

@@ -7,7 +7,7 @@
 #include "common/dos_text.h"
 #include "workshop/workshop_outputs.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -18,9 +18,9 @@ std::string Marked(const WorkshopApp& app)
     std::string shown = app.Shown(), letter = app.HotLetter();
     size_t at = app.rawName.find('&');
     if (letter.empty())
-        return TerminalText(shown);
-    return TerminalText(shown.substr(0, at)) + "[" + TerminalText(letter) + "]" +
-           TerminalText(shown.substr(at + 1));
+        return common::TerminalText(shown);
+    return common::TerminalText(shown.substr(0, at)) + "[" + common::TerminalText(letter) + "]" +
+           common::TerminalText(shown.substr(at + 1));
 }
 
 // The text and blanks up to width characters (UTF-8 characters, not bytes, as printf counts).
@@ -63,17 +63,19 @@ std::string ListingText(const WorkshopTable& table)
     if (table.loose) {
         text = "loose icon files: " + std::to_string(table.count) + "\n";
         for (const WorkshopApp& app : table.apps)
-            text += Slot(app.slot) + "  " + Padded(TerminalUtf8(app.looseFile.string()), 46) +
-                    "  " + (app.icon.empty() ? TerminalUtf8("none: " + app.whyNone) : "icon") +
+            text += Slot(app.slot) + "  " +
+                    Padded(common::TerminalUtf8(app.looseFile.string()), 46) + "  " +
+                    (app.icon.empty() ? common::TerminalUtf8("none: " + app.whyNone) : "icon") +
                     "\n";
         return text;
     }
-    text = TerminalUtf8(table.file.string()) + ": " + Counted(table.count, "application") + ", " +
-           Counted(table.records, "icon record") + "\n";
+    text = common::TerminalUtf8(table.file.string()) + ": " +
+           common::Counted(table.count, "application") + ", " +
+           common::Counted(table.records, "icon record") + "\n";
     for (const WorkshopApp& app : table.apps)
         text += Slot(app.slot) + "  " + Padded(Marked(app), 17) + "  " +
-                Padded(TerminalText(app.text25), 26) + "  " + Source(app) + "\n";
+                Padded(common::TerminalText(app.text25), 26) + "  " + Source(app) + "\n";
     return text;
 }
 
-} // namespace host
+} // namespace workshop

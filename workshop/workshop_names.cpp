@@ -7,7 +7,7 @@
 #include "workshop/workshop.h"
 #include "workshop/workshop_outputs.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -39,4 +39,4 @@ std::string ExportName(const WorkshopApp& app, const std::string& format)
     return SafeFileName(app.slot, app.Shown(), format);
 }
 
-} // namespace host
+} // namespace workshop

@@ -8,7 +8,7 @@
 #include "common/image_io.h"
 #include "workshop/workshop_table.h"
 
-namespace host
+namespace workshop
 {
 
 // The table as `glyfkeep list` prints it: its header line, then a line per entry.
@@ -18,6 +18,6 @@ std::string ListingText(const WorkshopTable& table);
 std::string ExportName(const WorkshopApp& app, const std::string& extension);
 
 // The contact sheet of the tables, the icons scale times their size (1 = ink).
-OneBitPicture SheetPicture(const std::vector<WorkshopTable>& tables, int scale);
+common::OneBitPicture SheetPicture(const std::vector<WorkshopTable>& tables, int scale);
 
-} // namespace host
+} // namespace workshop

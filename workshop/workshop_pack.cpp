@@ -7,7 +7,7 @@
 #include "workshop/workshop.h"
 #include "workshop/manifest.h"
 
-namespace host
+namespace workshop
 {
 
 int RunPack(const PackRequest& request)
@@ -23,17 +23,18 @@ int RunPack(const PackRequest& request)
         WorkshopError("pack", request.manifest.string() + ": " + error);
         return WORKSHOP_REFUSED;
     }
-    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+    if (!common::WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes->data(), bytes->size(), 1, out) == 1;
         })) {
         WorkshopError("pack", error);
         return WORKSHOP_REFUSED;
     }
-    WorkshopReport("pack", "wrote " + OutputName(request.out) + " (" +
-                               Counted((long long)description->apps.size(), "application") + ", " +
-                               Counted((long long)description->pictures.size(), "icon record") +
-                               ", " + std::to_string(bytes->size()) + " bytes)");
+    WorkshopReport("pack",
+                   "wrote " + common::OutputName(request.out) + " (" +
+                       common::Counted((long long)description->apps.size(), "application") + ", " +
+                       common::Counted((long long)description->pictures.size(), "icon record") +
+                       ", " + std::to_string(bytes->size()) + " bytes)");
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

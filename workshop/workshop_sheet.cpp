@@ -9,7 +9,7 @@
 #include "workshop/workshop.h"
 #include "workshop/workshop_outputs.h"
 
-namespace host
+namespace workshop
 {
 
 int RunSheet(const SheetRequest& request)
@@ -21,20 +21,20 @@ int RunSheet(const SheetRequest& request)
         WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
-    OneBitPicture sheet = SheetPicture(*tables, request.scale);
+    common::OneBitPicture sheet = SheetPicture(*tables, request.scale);
     int icons = 0;
     for (const WorkshopTable& table : *tables)
         icons += (int)table.apps.size();
-    if (!WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
-            return WriteOneBitPng(sheet.rows.data(), sheet.width, sheet.height,
-                                  (sheet.width + 7) / 8, out, request.mono);
+    if (!common::WriteFileWhole(request.out, request.force, error, [&](FILE* out) {
+            return common::WriteOneBitPng(sheet.rows.data(), sheet.width, sheet.height,
+                                          (sheet.width + 7) / 8, out, request.mono);
         })) {
         WorkshopError("sheet", error);
         return WORKSHOP_REFUSED;
     }
-    WorkshopReport("sheet",
-                   "wrote " + OutputName(request.out) + " (" + Counted(icons, "icon") + ")");
+    WorkshopReport("sheet", "wrote " + common::OutputName(request.out) + " (" +
+                                common::Counted(icons, "icon") + ")");
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

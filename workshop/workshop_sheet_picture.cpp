@@ -9,7 +9,7 @@
 #include "workshop/workshop_outputs.h"
 #include "lxsim/fonts.h"
 
-namespace host
+namespace workshop
 {
 
 namespace
@@ -68,7 +68,7 @@ class Canvas
             Ink(x + w - 1, y + j);
         }
     }
-    OneBitPicture Picture() const { return OneBitPicture{width_, height_, bits_}; }
+    common::OneBitPicture Picture() const { return common::OneBitPicture{width_, height_, bits_}; }
 
   private:
     int width_, height_, rowBytes_;
@@ -94,8 +94,8 @@ std::string Header(const WorkshopTable& table)
 {
     if (table.loose)
         return "loose icon files: " + std::to_string(table.count);
-    return table.file.filename().string() + ": " + Counted(table.count, "application") + ", " +
-           Counted(table.records, "icon record");
+    return table.file.filename().string() + ": " + common::Counted(table.count, "application") +
+           ", " + common::Counted(table.records, "icon record");
 }
 
 void DrawSection(Canvas& canvas, const Layout& layout, const WorkshopTable& table, int top)
@@ -126,7 +126,7 @@ void DrawSection(Canvas& canvas, const Layout& layout, const WorkshopTable& tabl
 
 } // namespace
 
-OneBitPicture SheetPicture(const std::vector<WorkshopTable>& tables, int scale)
+common::OneBitPicture SheetPicture(const std::vector<WorkshopTable>& tables, int scale)
 {
     Layout layout;
     layout.scale = scale;
@@ -145,4 +145,4 @@ OneBitPicture SheetPicture(const std::vector<WorkshopTable>& tables, int scale)
     return canvas.Picture();
 }
 
-} // namespace host
+} // namespace workshop

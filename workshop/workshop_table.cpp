@@ -9,7 +9,7 @@
 #include "platform/mem.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ std::string WorkshopApp::Shown() const
 {
     if (!looseFile.empty())
         return rawName;
-    return ShownName(rawName);
+    return common::ShownName(rawName);
 }
 
 std::string WorkshopApp::HotLetter() const
@@ -110,4 +110,4 @@ std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::p
     return out;
 }
 
-} // namespace host
+} // namespace workshop

@@ -10,7 +10,7 @@
 
 #include "workshop/icon_files.h"
 
-namespace host
+namespace workshop
 {
 
 enum class IconSource { Record, Builtin, None };
@@ -71,4 +71,4 @@ BitmapBytes BuiltinIconBytes(int number, int model);
 constexpr const char kBuiltinNote[] =
     "built-in icons are the palmtop ROM's; the ones here are this project's own drawings";
 
-} // namespace host
+} // namespace workshop

@@ -18,7 +18,7 @@
 #include "workshop/workshop_table.h"
 #include "platform/words.h"
 
-namespace host
+namespace workshop
 {
 
 namespace fs = std::filesystem;
@@ -71,7 +71,7 @@ std::vector<std::string> RecordFiles(const Appmgr& file, const fs::path& folder,
     for (int slot = file.listed - 1; slot >= 0; --slot)
         if (int record = file.RecordOf(slot); record >= 0)
             names[(size_t)record] =
-                SafeFileName(slot, ShownName(file.TextAt(file.Slot(slot) + 10, 15)), "icn");
+                SafeFileName(slot, common::ShownName(file.TextAt(file.Slot(slot) + 10, 15)), "icn");
     for (int j = 0; j < file.records; ++j) {
         char unused[32];
         std::snprintf(unused, sizeof unused, "record-%02d.icn", j);
@@ -115,7 +115,7 @@ std::string FieldLines(const FileBytes& bytes, const fs::path& source, const fs:
                        PendingFiles& icons)
 {
     const Appmgr file(bytes);
-    std::string text = "# glyfkeep unpack of " + TerminalUtf8(source.string()) +
+    std::string text = "# glyfkeep unpack of " + common::TerminalUtf8(source.string()) +
                        "\n# glyfkeep pack of this manifest gives its bytes again.\n";
     if (int16_t head = file.WordAt(0))
         text += "head " + Word(head) + "\n";
@@ -148,7 +148,7 @@ std::string PatchLines(const FileBytes& built, const FileBytes& file)
         if (text.empty())
             text = "# What no field holds, laid over the file last:\n";
         text += "bytes " + std::to_string(at) + " " +
-                HexBytes(std::string_view((const char*)&file[at], last - at)) + "\n";
+                common::HexBytes(std::string_view((const char*)&file[at], last - at)) + "\n";
         at = last;
     }
     return text;
@@ -175,13 +175,13 @@ int RunUnpack(const UnpackRequest& request)
                           request.table.drive, request.table.model, error);
     std::optional<std::string> read;
     if (table)
-        read = ReadInputFile(table->file,
-                             appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
-                             error);
+        read = common::ReadInputFile(
+            table->file, appmgr::kIconsOffset + (size_t)appmgr::kIconSize * appmgr::kMaxIcons,
+            error);
     if (table && !read)
         error = table->file.string() + ": " + error;
-    if (read && !AppmgrLengthProblem(read->size()).empty())
-        error = table->file.string() + ": " + AppmgrLengthProblem(read->size());
+    if (read && !common::AppmgrLengthProblem(read->size()).empty())
+        error = table->file.string() + ": " + common::AppmgrLengthProblem(read->size());
     if (!table || !read || !error.empty()) {
         WorkshopError("unpack", error);
         return WORKSHOP_REFUSED;
@@ -214,7 +214,7 @@ int RunUnpack(const UnpackRequest& request)
     }
     // The icon files and the manifest synced together, then named, then the folders synced;
     // a file that cannot be written leaves every other as it was.
-    WholeFileWriter writer;
+    common::WholeFileWriter writer;
     auto write = [&](const fs::path& file, std::string_view bytes) {
         return writer.Write(file, request.force, error, [&](FILE* out) {
             return std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
@@ -236,10 +236,11 @@ int RunUnpack(const UnpackRequest& request)
     if (!finished)
         return WORKSHOP_REFUSED;
     WorkshopReport(
-        "unpack", "wrote " + manifestPath.string() + " (" +
-                      Counted(std::clamp<int>(table->count, 0, appmgr::kSlotCount), "application") +
-                      ", " + Counted((long long)icons.size(), "icon file") + ")");
+        "unpack",
+        "wrote " + manifestPath.string() + " (" +
+            common::Counted(std::clamp<int>(table->count, 0, appmgr::kSlotCount), "application") +
+            ", " + common::Counted((long long)icons.size(), "icon file") + ")");
     return WORKSHOP_DONE;
 }
 
-} // namespace host
+} // namespace workshop

@@ -16,7 +16,7 @@
 #include "common/lcd_colors.h"
 #include "lxsim/lcd.h"
 
-namespace host
+namespace host::window
 {
 
 namespace
@@ -182,8 +182,10 @@ class SdlWindow final : public HostWindow
         left_ = (surface_->w - drawnWidth_) / 2;
         top_ = (surface_->h - drawnHeight_) / 2;
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0x40, 0x40, 0x40));
-        paper_ = SDL_MapRGB(surface_->format, kLcdPaper.red, kLcdPaper.green, kLcdPaper.blue);
-        ink_ = SDL_MapRGB(surface_->format, kLcdInk.red, kLcdInk.green, kLcdInk.blue);
+        paper_ = SDL_MapRGB(surface_->format, common::kLcdPaper.red, common::kLcdPaper.green,
+                            common::kLcdPaper.blue);
+        ink_ = SDL_MapRGB(surface_->format, common::kLcdInk.red, common::kLcdInk.green,
+                          common::kLcdInk.blue);
         valid_ = false;
         fullPending_ = true;
         return true;
@@ -308,7 +310,7 @@ class SdlWindow final : public HostWindow
                                                     (size_t)y * icon->pitch);
             for (int x = 0; x < w; ++x) {
                 bool ink = request.icon[(size_t)y * rowBytes + x / 8] & (0x80 >> (x % 8));
-                row[x] = ToArgb(ink ? kLcdInk : kLcdPaper);
+                row[x] = common::ToArgb(ink ? common::kLcdInk : common::kLcdPaper);
             }
         }
         SDL_SetWindowIcon(window_, icon);
@@ -412,12 +414,12 @@ class SdlWindow final : public HostWindow
 
 } // namespace
 
-} // namespace host
+} // namespace host::window
 
 extern "C" __attribute__((visibility("default"))) host::HostWindow*
 glyfkeep_open_window(const host::WindowRequest* request, std::string* error, std::string* notice)
 {
-    auto window = std::make_unique<host::SdlWindow>();
+    auto window = std::make_unique<host::window::SdlWindow>();
     if (!window->Open(*request, *error, *notice))
         return nullptr;
     return window.release();

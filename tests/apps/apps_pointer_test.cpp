@@ -167,8 +167,8 @@ TEST(AppsPointer, AClickShowsWhatItsKeysShow)
         Outcome byPointer = RunApps(pointer, {"--screenshot", (dir / "pointer.pbm").string()});
         Outcome byKeys = RunApps(keys, {"--screenshot", (dir / "keys.pbm").string()});
         EXPECT_EQ(byPointer.status, 3);
-        std::optional<lxsim::Lcd> a = host::ReadPbm(dir / "pointer.pbm"),
-                                  b = host::ReadPbm(dir / "keys.pbm");
+        std::optional<lxsim::Lcd> a = common::ReadPbm(dir / "pointer.pbm"),
+                                  b = common::ReadPbm(dir / "keys.pbm");
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->bits, b->bits);
     }
@@ -188,7 +188,7 @@ TEST(AppsPointer, PressesAndDragsDrawTheIcon)
     fs::path shot = testsupport::MakeTempDir("apps-draw") / "draw.pbm";
     Outcome shown = RunApps(drawing, {"--screenshot", shot.string()});
     EXPECT_EQ(shown.status, 3) << shown.stdErr;
-    std::optional<lxsim::Lcd> screen = host::ReadPbm(shot);
+    std::optional<lxsim::Lcd> screen = common::ReadPbm(shot);
     ASSERT_TRUE(screen.has_value());
     EXPECT_TRUE(testsupport::MatchesGolden(*screen, "apps_draw_pointer"));
     fs::remove_all(shot.parent_path());

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "host/stack_switch.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 namespace host
 {

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "common/lcd_colors.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 extern char** environ;
 
@@ -445,7 +445,7 @@ std::optional<WindowPixels> ParseXwd(const std::string& data)
     return picture;
 }
 
-uint32_t Rgb(host::LcdColor c)
+uint32_t Rgb(common::LcdColor c)
 {
     return (uint32_t)c.red << 16 | (uint32_t)c.green << 8 | c.blue;
 }
@@ -460,7 +460,7 @@ std::string Mismatch(const WindowPixels& shown, const lxsim::Lcd& lcd, int scale
             const bool onLcd =
                 x >= left && y >= top && lx < lxsim::Lcd::kWidth && ly < lxsim::Lcd::kHeight;
             const uint32_t expected =
-                !onLcd ? 0x404040 : Rgb(lcd.Get(lx, ly) ? host::kLcdInk : host::kLcdPaper);
+                !onLcd ? 0x404040 : Rgb(lcd.Get(lx, ly) ? common::kLcdInk : common::kLcdPaper);
             if (shown.rgb[(size_t)y * shown.width + x] != expected)
                 return "pixel " + std::to_string(x) + "," + std::to_string(y);
         }
@@ -603,7 +603,7 @@ TEST_F(WindowRun, TheWindowsIconIsTheFloppyDiskInTheLcdsColours)
             const bool ink = floppy[8 + y * 6 + px / 8] & (0x80 >> (px % 8));
             inks += ink;
             const unsigned long pixel = (unsigned long)words[2 + y * 44 + px] & 0xFFFFFFFFul;
-            wrong += pixel != (0xFF000000ul | Rgb(ink ? host::kLcdInk : host::kLcdPaper));
+            wrong += pixel != (0xFF000000ul | Rgb(ink ? common::kLcdInk : common::kLcdPaper));
         }
     XFree(data);
     XCloseDisplay(x);
@@ -662,7 +662,7 @@ std::string ShrunkMismatch(const WindowPixels& shown, const lxsim::Lcd& lcd)
         (box->width != shown.width && box->height != shown.height))
         return "not the LCD's shape at its largest: " + std::to_string(box->width) + " x " +
                std::to_string(box->height);
-    const uint32_t ink = Rgb(host::kLcdInk), paper = Rgb(host::kLcdPaper);
+    const uint32_t ink = Rgb(common::kLcdInk), paper = Rgb(common::kLcdPaper);
     for (int y = 0; y < box->height; ++y)
         for (int x = 0; x < box->width; ++x) {
             const uint32_t pixel = shown.rgb[(size_t)(box->top + y) * shown.width + box->left + x];

@@ -51,7 +51,7 @@ class GraphicsScreenshotTest : public ::testing::Test
 
 TEST_F(GraphicsScreenshotTest, PbmIsBinaryP4AndReadsBack)
 {
-    ASSERT_TRUE(host::WritePbm(lcd, dir / "shot.pbm"));
+    ASSERT_TRUE(common::WritePbm(lcd, dir / "shot.pbm"));
     const std::string bytes = Bytes(dir / "shot.pbm");
     const std::string header = "P4\n640 200\n";
     ASSERT_EQ(bytes.size(), header.size() + 16000);
@@ -60,7 +60,7 @@ TEST_F(GraphicsScreenshotTest, PbmIsBinaryP4AndReadsBack)
     EXPECT_EQ((uint8_t)bytes[header.size() + 79], 0x01); // (639, 0)
     EXPECT_EQ((uint8_t)bytes.back(), 0x01);              // (639, 199)
 
-    std::optional<lxsim::Lcd> back = host::ReadPbm(dir / "shot.pbm");
+    std::optional<lxsim::Lcd> back = common::ReadPbm(dir / "shot.pbm");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->bits, lcd.bits);
 
@@ -69,7 +69,7 @@ TEST_F(GraphicsScreenshotTest, PbmIsBinaryP4AndReadsBack)
         std::ofstream out(dir / "commented.pbm", std::ios::binary);
         out << "P4 # made by hand\n# another comment\n640\t200\n" << bytes.substr(header.size());
     }
-    back = host::ReadPbm(dir / "commented.pbm");
+    back = common::ReadPbm(dir / "commented.pbm");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->bits, lcd.bits);
 }
@@ -89,16 +89,16 @@ TEST_F(GraphicsScreenshotTest, ReadPbmRefusesWhatIsNotAWholeScreen)
     };
     for (const Case& c : cases) {
         std::ofstream(dir / c.name, std::ios::binary) << c.contents;
-        EXPECT_FALSE(host::ReadPbm(dir / c.name).has_value()) << c.name;
+        EXPECT_FALSE(common::ReadPbm(dir / c.name).has_value()) << c.name;
     }
-    EXPECT_FALSE(host::ReadPbm(dir / "missing.pbm").has_value());
-    EXPECT_FALSE(host::WritePbm(lcd, dir / "no-such-dir" / "x.pbm"));
-    EXPECT_FALSE(host::WritePng(lcd, dir / "no-such-dir" / "x.png"));
+    EXPECT_FALSE(common::ReadPbm(dir / "missing.pbm").has_value());
+    EXPECT_FALSE(common::WritePbm(lcd, dir / "no-such-dir" / "x.pbm"));
+    EXPECT_FALSE(common::WritePng(lcd, dir / "no-such-dir" / "x.png"));
 }
 
 TEST_F(GraphicsScreenshotTest, PngIsOneBitInLcdColours)
 {
-    ASSERT_TRUE(host::WriteScreenshot(lcd, dir / "shot.png"));
+    ASSERT_TRUE(common::WriteScreenshot(lcd, dir / "shot.png"));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "shot.png").c_str()));
@@ -121,9 +121,9 @@ TEST_F(GraphicsScreenshotTest, PngIsOneBitInLcdColours)
             ASSERT_EQ(at(x, y), lcd.Get(x, y) ? ink : paper) << x << "," << y;
 
     // The extension picks the format.
-    ASSERT_TRUE(host::WriteScreenshot(lcd, dir / "shot.PBM"));
+    ASSERT_TRUE(common::WriteScreenshot(lcd, dir / "shot.PBM"));
     EXPECT_EQ(Bytes(dir / "shot.PBM").substr(0, 2), "P4");
-    ASSERT_TRUE(host::WriteScreenshot(lcd, dir / "shot.screen"));
+    ASSERT_TRUE(common::WriteScreenshot(lcd, dir / "shot.screen"));
     EXPECT_EQ(Bytes(dir / "shot.screen").substr(1, 3), "PNG");
 }
 
@@ -156,7 +156,7 @@ TEST_F(GraphicsScreenshotTest, GoldenMismatchReportsFirstPixelAndCountAndWritesI
         fs::remove(out / (std::string("lxsim_text") + suffix));
     // A blank screen against the fonts' golden: every one of its ink pixels differs.
     const std::optional<lxsim::Lcd> reference =
-        host::ReadPbm(fs::path(GLYFKEEP_SOURCE_DIR) / "tests/golden/lxsim_text.pbm");
+        common::ReadPbm(fs::path(GLYFKEEP_SOURCE_DIR) / "tests/golden/lxsim_text.pbm");
     ASSERT_TRUE(reference.has_value());
     int inkCount = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < 200; ++y)
@@ -178,7 +178,7 @@ TEST_F(GraphicsScreenshotTest, GoldenMismatchReportsFirstPixelAndCountAndWritesI
     EXPECT_NE(message.find("(" + std::to_string(firstX) + ", " + std::to_string(firstY) + ")"),
               std::string::npos)
         << message;
-    std::optional<lxsim::Lcd> actual = host::ReadPbm(out / "lxsim_text.actual.pbm");
+    std::optional<lxsim::Lcd> actual = common::ReadPbm(out / "lxsim_text.actual.pbm");
     ASSERT_TRUE(actual.has_value());
     EXPECT_EQ(actual->bits, blank.bits);
     EXPECT_EQ(Bytes(out / "lxsim_text.actual.png").substr(1, 3), "PNG");
@@ -206,7 +206,7 @@ TEST_F(GraphicsScreenshotTest, MissingGoldenFailsAndIsOnlyCreatedOnRequest)
         UpdateSwitch on("1");
         EXPECT_TRUE(MatchesGolden(lcd, name));
     }
-    std::optional<lxsim::Lcd> written = host::ReadPbm(reference);
+    std::optional<lxsim::Lcd> written = common::ReadPbm(reference);
     fs::remove(reference);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->bits, lcd.bits);

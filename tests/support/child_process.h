@@ -48,5 +48,7 @@ ChildResult RunProgram(const std::string& binary, const std::vector<std::string>
 std::string ReadFileBytes(const std::filesystem::path& file);
 // The first executable of that name in PATH, or empty.
 std::string FindInPath(const std::string& name);
+// LeakSanitizer cannot run under a tracer: a sanitizer build's runs under strace go without it.
+inline const EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
 } // namespace testsupport

@@ -72,7 +72,7 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
 {
     const fs::path reference = fs::path(GLYFKEEP_SOURCE_DIR) / "tests" / "golden" / (name + ".pbm");
     if (UpdateRequested()) {
-        if (!host::WritePbm(lcd, reference))
+        if (!common::WritePbm(lcd, reference))
             return ::testing::AssertionFailure() << "cannot write golden " << reference;
         return ::testing::AssertionSuccess() << "golden " << reference << " updated";
     }
@@ -80,7 +80,7 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
         return ::testing::AssertionFailure()
                << "golden " << reference << " does not exist; create it by running the test with "
                << "GLYFKEEP_UPDATE_GOLDEN=1 in the environment, then look at it before committing";
-    const std::optional<Lcd> expected = host::ReadPbm(reference);
+    const std::optional<Lcd> expected = common::ReadPbm(reference);
     if (!expected)
         return ::testing::AssertionFailure()
                << "golden " << reference << " is not a 640 x 200 binary PBM";
@@ -108,7 +108,7 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
     }
     std::error_code error;
     fs::create_directories(outDir, error);
-    const bool written = host::WritePbm(lcd, actualPbm) && host::WritePng(lcd, actualPng) &&
+    const bool written = common::WritePbm(lcd, actualPbm) && common::WritePng(lcd, actualPng) &&
                          WriteDiffPng(lcd, *expected, diffPng);
     auto failure = ::testing::AssertionFailure();
     failure << "screen differs from golden " << reference << ": " << differing

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "lxsim/dos.h"
 #include "lxsim/heap.h"
 #include "lxsim/keyscript.h"

@@ -2,7 +2,7 @@
 // and fuzz input starts from a freshly loaded program: each module resets what it owns.
 // Header-only: the fuzz targets use it without the test library.
 #pragma once
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "apps/apps.h"
 #include "dialog/dialog.h"
 #include "dialog/dialogproc.h"

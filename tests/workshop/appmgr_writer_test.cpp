@@ -58,7 +58,7 @@ TEST(AppmgrWriter, FieldsLandAtTheirOffsets)
                        "picture first\n" +
                        Rows('.') + "picture second\n" + Rows('#');
     std::string error;
-    auto bytes = appmgr::MakeAppmgr(text, error);
+    auto bytes = workshop::appmgr::MakeAppmgr(text, error);
     ASSERT_TRUE(bytes) << error;
     const auto& b = *bytes;
     ASSERT_EQ(b.size(), 4374u + 400);
@@ -117,7 +117,7 @@ TEST(AppmgrWriter, RefusesWhatTheFileCannotHold)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(appmgr::MakeAppmgr(c.text, error)) << c.error;
+        EXPECT_FALSE(workshop::appmgr::MakeAppmgr(c.text, error)) << c.error;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
     }
 }

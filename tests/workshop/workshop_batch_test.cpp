@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/drive_files.h"
 
 namespace
@@ -22,9 +23,8 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
-const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
-const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
+const fs::path kDice = testsupport::kSampleDice;
+using testsupport::kSampleDat;
 // The sanitizer build reads each icon some ten times slower: a third as many files there,
 // still twelve times the descriptors allowed, keeps the test inside its time.
 #if defined(__SANITIZE_ADDRESS__)
@@ -32,7 +32,6 @@ constexpr int kManyFiles = 3000;
 #else
 constexpr int kManyFiles = 10000;
 #endif
-const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
 
 bool HasTemporary(const fs::path& folder)
 {
@@ -42,20 +41,20 @@ bool HasTemporary(const fs::path& folder)
     return false;
 }
 
-class WorkshopBatch : public ::testing::Test
+class WorkshopBatch : public testsupport::CommandTest
 {
   protected:
+    WorkshopBatch() : CommandTest("glyfkeep-batch") {}
     void SetUp() override
     {
-        root = testsupport::MakeTempDir("glyfkeep-batch");
-        ASSERT_FALSE(root.empty());
+        ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
         strace = testsupport::FindInPath("strace");
     }
     void TearDown() override
     {
         std::error_code ec;
         fs::permissions(root / "out", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root);
+        CommandTest::TearDown();
     }
     // The workshop in root under a shell's `ulimit -n limit` (0: none), prefix before it.
     ChildResult Run(const std::vector<std::string>& args, int limit = 0,
@@ -66,18 +65,19 @@ class WorkshopBatch : public ::testing::Test
                                          "cd \"$0\" && exec \"$@\"",
                                      root.string()};
         all.insert(all.end(), prefix.begin(), prefix.end());
-        all.push_back(kGlyfkeep);
+        all.push_back(testsupport::kGlyfkeepBinary);
         all.insert(all.end(), args.begin(), args.end());
-        return testsupport::RunProgram(testsupport::FindInPath("sh"), all, kUntraceableChecksOff);
+        return testsupport::RunProgram(testsupport::FindInPath("sh"), all,
+                                       testsupport::kUntraceableChecksOff);
     }
     testsupport::Child Start(const std::vector<std::string>& prefix,
                              const std::vector<std::string>& args)
     {
         std::vector<std::string> all = prefix;
-        all.push_back(kGlyfkeep);
+        all.push_back(testsupport::kGlyfkeepBinary);
         all.insert(all.end(), args.begin(), args.end());
         return testsupport::StartProgram(prefix[0], {all.begin() + 1, all.end()},
-                                         kUntraceableChecksOff);
+                                         testsupport::kUntraceableChecksOff);
     }
     // An APPMGR.DAT of 38 applications, the first 22 with an icon record of its own, a pattern of
     // the seed; withRecords false gives them built-in icons instead.
@@ -107,7 +107,6 @@ class WorkshopBatch : public ::testing::Test
         return testsupport::RunProgram(strace, {"-qq", "-o", "/dev/null", "true"}).status == 0;
     }
 
-    fs::path root;
     std::string strace;
 };
 

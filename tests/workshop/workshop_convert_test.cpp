@@ -10,6 +10,7 @@
 
 #include "common/icon_fit.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "workshop/icon_files.h"
 
 namespace
@@ -18,7 +19,7 @@ namespace
 namespace fs = std::filesystem;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
+const std::string& kGlyfkeep = testsupport::kGlyfkeepBinary;
 
 // A picture of w x h greys (0-255, a function of x and y) as an 8-bit grey PNG.
 void WriteGreyPng(const fs::path& file, int w, int h, const std::function<int(int, int)>& grey)
@@ -52,21 +53,15 @@ bool InkAt(const std::string& icon, int x, int y)
     return (uint8_t)icon[8 + (size_t)y * 6 + x / 8] & (0x80 >> (x % 8));
 }
 
-class WorkshopConvert : public ::testing::Test
+class WorkshopConvert : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-convert");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
+    WorkshopConvert() : CommandTest("glyfkeep-convert") {}
     ChildResult Convert(std::vector<std::string> args)
     {
         args.insert(args.begin(), "convert");
         return testsupport::RunProgram(kGlyfkeep, args);
     }
-    fs::path root;
 };
 
 TEST_F(WorkshopConvert, AnIcnIsAlwaysA44By32IconFittedAsThePageFitsIt)
@@ -177,23 +172,23 @@ TEST(IconFit, AReductionAveragesAreasAndAnEnlargementRepeatsPixels)
     for (int y = 0; y < 64; y += 2)
         for (int x = 0; x < 88; x += 2)
             blocks[(size_t)y * 88 + x] = 0x000000;
-    std::vector<uint32_t> reduced = host::FitIntoIcon(blocks, 88, 64);
+    std::vector<uint32_t> reduced = common::FitIntoIcon(blocks, 88, 64);
     ASSERT_EQ(reduced.size(), 44u * 32u);
     for (uint32_t p : reduced)
         ASSERT_EQ(p, 0xBFBFBFu) << "191, three quarters of 255, rounded";
     // 3 x 3 of one red pixel in the middle: enlarged 10 times to 30 x 30, at (7, 1).
     std::vector<uint32_t> dot(9, 0xFFFFFF);
     dot[4] = 0xFF0000;
-    std::vector<uint32_t> big = host::FitIntoIcon(dot, 3, 3);
+    std::vector<uint32_t> big = common::FitIntoIcon(dot, 3, 3);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 44; ++x)
             ASSERT_EQ(big[(size_t)y * 44 + x],
                       x >= 17 && x < 27 && y >= 11 && y < 21 ? 0xFF0000u : 0xFFFFFFu)
                 << x << "," << y;
     // 3 x 1 enlarges by 14 (not 32, which would not fit across) to 42 x 14, at (1, 9).
-    EXPECT_EQ(host::FitIntoIcon({0, 0, 0}, 3, 1)[(size_t)15 * 44 + 1], 0u);
-    EXPECT_EQ(host::OnPaper(0, 0, 0, 0), 0xFFFFFFu) << "a transparent pixel is paper";
-    EXPECT_EQ(host::OnPaper(0, 0, 0, 255), 0u);
+    EXPECT_EQ(common::FitIntoIcon({0, 0, 0}, 3, 1)[(size_t)15 * 44 + 1], 0u);
+    EXPECT_EQ(common::OnPaper(0, 0, 0, 0), 0xFFFFFFu) << "a transparent pixel is paper";
+    EXPECT_EQ(common::OnPaper(0, 0, 0, 255), 0u);
 }
 
 TEST(IconFit, TwoColoursAreKeptAndAnyOtherPictureIsInkedByItsMethod)
@@ -203,17 +198,19 @@ TEST(IconFit, TwoColoursAreKeptAndAnyOtherPictureIsInkedByItsMethod)
     std::vector<uint32_t> two(n, 0xE6C828);
     for (int i = 0; i < n; i += 3)
         two[(size_t)i] = 0x1428A0;
-    for (host::InkMethod method :
-         {host::InkMethod::Threshold, host::InkMethod::Ordered, host::InkMethod::Diffusion}) {
-        std::vector<uint8_t> ink = host::InkOf(two, 44, 32, method, 0);
+    for (common::InkMethod method :
+         {common::InkMethod::Threshold, common::InkMethod::Ordered, common::InkMethod::Diffusion}) {
+        std::vector<uint8_t> ink = common::InkOf(two, 44, 32, method, 0);
         for (int i = 0; i < n; ++i)
             ASSERT_EQ(ink[(size_t)i], i % 3 == 0) << i;
     }
     // One colour: ink only when dark.
     EXPECT_EQ(
-        host::InkOf(std::vector<uint32_t>(n, 0x7F7F7F), 44, 32, host::InkMethod::Ordered, 0)[0], 1);
+        common::InkOf(std::vector<uint32_t>(n, 0x7F7F7F), 44, 32, common::InkMethod::Ordered, 0)[0],
+        1);
     EXPECT_EQ(
-        host::InkOf(std::vector<uint32_t>(n, 0x808080), 44, 32, host::InkMethod::Ordered, 0)[0], 0);
+        common::InkOf(std::vector<uint32_t>(n, 0x808080), 44, 32, common::InkMethod::Ordered, 0)[0],
+        0);
     // A flat mid grey among a few other pixels: ordered dithering inks half of each 8 x 8
     // cell, diffusion about half, the threshold all or none.
     std::vector<uint32_t> grey(n, 0x808080);
@@ -226,15 +223,15 @@ TEST(IconFit, TwoColoursAreKeptAndAnyOtherPictureIsInkedByItsMethod)
         return c;
     };
     // (of the two pixels left out, the matrix's 32 at (1, 0) is one that it inks)
-    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Ordered, 0)), n / 2 - 1);
-    EXPECT_NEAR(count(host::InkOf(grey, 44, 32, host::InkMethod::Diffusion, 0)), n / 2, 30);
-    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Threshold, 129)), n - 2);
-    EXPECT_EQ(count(host::InkOf(grey, 44, 32, host::InkMethod::Threshold, 128)), 0);
-    EXPECT_EQ(host::InkMethodNamed("diffusion"), host::InkMethod::Diffusion);
-    EXPECT_FALSE(host::InkMethodNamed("Floyd"));
+    EXPECT_EQ(count(common::InkOf(grey, 44, 32, common::InkMethod::Ordered, 0)), n / 2 - 1);
+    EXPECT_NEAR(count(common::InkOf(grey, 44, 32, common::InkMethod::Diffusion, 0)), n / 2, 30);
+    EXPECT_EQ(count(common::InkOf(grey, 44, 32, common::InkMethod::Threshold, 129)), n - 2);
+    EXPECT_EQ(count(common::InkOf(grey, 44, 32, common::InkMethod::Threshold, 128)), 0);
+    EXPECT_EQ(common::InkMethodNamed("diffusion"), common::InkMethod::Diffusion);
+    EXPECT_FALSE(common::InkMethodNamed("Floyd"));
     // The icon file: header, rows of 6 bytes, padding clear.
     std::vector<uint8_t> all(n, 1);
-    std::vector<uint8_t> file = host::IconFileOf(all);
+    std::vector<uint8_t> file = common::IconFileOf(all);
     ASSERT_EQ(file.size(), 200u);
     EXPECT_EQ(file[8 + 5], 0xF0);
     EXPECT_EQ(file[8 + 4], 0xFF);

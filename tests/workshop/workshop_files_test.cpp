@@ -14,6 +14,7 @@
 #include <set>
 
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 #include "tests/support/drive_files.h"
 
 namespace
@@ -23,35 +24,30 @@ namespace fs = std::filesystem;
 using reliability::Names;
 using testsupport::ChildResult;
 
-const std::string kGlyfkeep = GLYFKEEP_BINARY_DIR "/glyfkeep";
-const fs::path kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
+const fs::path kDice = testsupport::kSampleDice;
 const std::string kSampleDrive = GLYFKEEP_SOURCE_DIR "/sample/drive-c";
 
-// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
-const testsupport::EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-
-class WorkshopFiles : public ::testing::Test
+class WorkshopFiles : public testsupport::CommandTest
 {
   protected:
+    WorkshopFiles() : CommandTest("glyfkeep-files") {}
     void SetUp() override
     {
-        root = testsupport::MakeTempDir("glyfkeep-files");
-        ASSERT_FALSE(root.empty());
+        ASSERT_NO_FATAL_FAILURE(CommandTest::SetUp());
         dice = testsupport::ReadFileBytes(kDice);
         ASSERT_EQ(dice.size(), 200u);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // The workshop run in a folder of its own choosing, as a shell user would run it there.
     ChildResult RunIn(const fs::path& folder, const std::vector<std::string>& args,
                       const testsupport::EnvChanges& env = {})
     {
-        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\"", folder.string(), kGlyfkeep};
+        std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\"", folder.string(),
+                                     testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
         return testsupport::RunProgram(testsupport::FindInPath("sh"), all, env);
     }
 
-    fs::path root;
     std::string dice;
 };
 
@@ -203,7 +199,7 @@ TEST_F(WorkshopFiles, AFullStandardOutputIsOneLineAndStatusOne)
             command += arg + " ";
         SCOPED_TRACE(command);
         std::vector<std::string> all{"-c", "cd \"$0\" && exec \"$@\" > /dev/full", root.string(),
-                                     kGlyfkeep};
+                                     testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
         ChildResult run = testsupport::RunProgram(testsupport::FindInPath("sh"), all);
         EXPECT_EQ(run.status, 1) << run.stdErr;
@@ -278,10 +274,10 @@ class WorkshopFaults : public WorkshopFiles
 
     ChildResult Injected(const std::string& inject, const std::vector<std::string>& args)
     {
-        std::vector<std::string> all{"-qq",    "-f", "-o", "/dev/null", "-e", "inject=" + inject,
-                                     kGlyfkeep};
+        std::vector<std::string> all{
+            "-qq", "-f", "-o", "/dev/null", "-e", "inject=" + inject, testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
-        return testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        return testsupport::RunProgram(strace, all, testsupport::kUntraceableChecksOff);
     }
 
     // Which write(2) of the run is the first into a temporary of the writer: a sanitizer's
@@ -289,10 +285,10 @@ class WorkshopFaults : public WorkshopFiles
     int FirstWriteToTemporary(const std::vector<std::string>& args)
     {
         fs::path trace = root / "trace.txt";
-        std::vector<std::string> all{"-qq", "-y",           "-e",     "trace=write",
-                                     "-o",  trace.string(), kGlyfkeep};
+        std::vector<std::string> all{
+            "-qq", "-y", "-e", "trace=write", "-o", trace.string(), testsupport::kGlyfkeepBinary};
         all.insert(all.end(), args.begin(), args.end());
-        testsupport::RunProgram(strace, all, kUntraceableChecksOff);
+        testsupport::RunProgram(strace, all, testsupport::kUntraceableChecksOff);
         std::ifstream in(trace);
         std::string line;
         for (int count = 0; std::getline(in, line);)
@@ -441,8 +437,9 @@ TEST_F(WorkshopFaults, ASignalBeforeTheExportsSyncLeavesNoneOfItsTemporaries)
     EXPECT_EQ(run.signal, SIGTERM) << run.status << " " << run.stdErr;
     EXPECT_EQ(Names(root / "out"), std::set<std::string>{});
     // Unkilled, the same export writes its files.
-    ChildResult whole = testsupport::RunProgram(
-        kGlyfkeep, {"export", "--drive-c", kSampleDrive, "-o", (root / "out").string()});
+    ChildResult whole =
+        testsupport::RunProgram(testsupport::kGlyfkeepBinary, {"export", "--drive-c", kSampleDrive,
+                                                               "-o", (root / "out").string()});
     EXPECT_EQ(whole.status, 0) << whole.stdErr;
     EXPECT_EQ(Names(root / "out").size(), 15u);
 }

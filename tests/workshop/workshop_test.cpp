@@ -10,12 +10,13 @@
 #include "workshop/icon_files.h"
 #include "workshop/workshop.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-using host::BitmapBytes;
+using workshop::BitmapBytes;
 
 // The bytes with the padding bits past each row's width cleared: what a picture can hold.
 std::string WithoutPadding(std::string bytes)
@@ -40,23 +41,10 @@ std::vector<fs::path> RealIcons()
     return icons;
 }
 
-class Workshop : public ::testing::Test
+class Workshop : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-workshop");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    testsupport::ChildResult Run(std::vector<std::string> args)
-    {
-        return testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args,
-                                       {{"XDG_DATA_HOME", (root / "data").string()}});
-    }
-
-    fs::path root;
+    Workshop() : CommandTest("glyfkeep-workshop") {}
 };
 
 TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
@@ -70,7 +58,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
         SCOPED_TRACE(icn.filename().string());
         std::string original = testsupport::ReadFileBytes(icn);
         std::string error;
-        std::optional<BitmapBytes> bitmap = host::LoadBitmapFile(icn, std::nullopt, error);
+        std::optional<BitmapBytes> bitmap = workshop::LoadBitmapFile(icn, std::nullopt, error);
         if (!bitmap) {
             // Not a bitmap at all (200 bytes of FFh, a piece of code): refused, with the reason.
             testsupport::ChildResult refused = Run({"convert", icn.string(), "x.png"});
@@ -87,7 +75,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
             EXPECT_EQ(testsupport::ReadFileBytes(back), WithoutPadding(original)) << picture;
         }
         // The icons among them go into one APPMGR.DAT, as many as it holds.
-        if (host::IsIcon(*bitmap) && packed < 22) {
+        if (workshop::IsIcon(*bitmap) && packed < 22) {
             manifest << "App " << packed << " | C:\\A.EXE | " << icn.string() << "\n";
             ++packed;
         }
@@ -107,7 +95,7 @@ TEST_F(Workshop, EveryRealIconSurvivesPngAndPbmAndAPackedFile)
     for (int slot = 0; std::getline(lines, line); ++slot) {
         fs::path source = line.substr(line.rfind("| ") + 2);
         fs::path out =
-            root / "out" / host::SafeFileName(slot, "App " + std::to_string(slot), "icn");
+            root / "out" / workshop::SafeFileName(slot, "App " + std::to_string(slot), "icn");
         EXPECT_EQ(testsupport::ReadFileBytes(out), testsupport::ReadFileBytes(source)) << out;
         ++compared;
     }
@@ -130,8 +118,8 @@ TEST_F(Workshop, PackThenListThenExportGivesBackTheManifestsIcons)
             a[i] &= 0xF0, b[i] &= 0xF0; // no padding bits: PBM holds none
     }
     std::string error;
-    ASSERT_TRUE(host::SaveBitmapFile(a, root / "a.pbm", 1, false, false, error)) << error;
-    ASSERT_TRUE(host::SaveBitmapFile(b, root / "b.png", 1, false, false, error)) << error;
+    ASSERT_TRUE(workshop::SaveBitmapFile(a, root / "a.pbm", 1, false, false, error)) << error;
+    ASSERT_TRUE(workshop::SaveBitmapFile(b, root / "b.png", 1, false, false, error)) << error;
     std::ofstream(root / "apps.manifest") << "# name | program | icon\n"
                                              "F&irst | C:\\ONE.EXE | a.pbm\n"
                                              "\n"
@@ -177,18 +165,18 @@ TEST_F(Workshop, TheSampleDrivesSheetIsItsGoldenPicture)
         Run({"sheet", GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT", "-o", sheet.string()});
     ASSERT_EQ(run.status, 0) << run.stdErr;
     std::string error;
-    std::optional<BitmapBytes> actual = host::LoadBitmapFile(sheet, std::nullopt, error);
+    std::optional<BitmapBytes> actual = workshop::LoadBitmapFile(sheet, std::nullopt, error);
     ASSERT_TRUE(actual) << error;
     const fs::path golden = GLYFKEEP_SOURCE_DIR "/tests/golden/sample_sheet.pbm";
     if (std::getenv("GLYFKEEP_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(host::SaveBitmapFile(*actual, golden, 1, false, true, error)) << error;
+        ASSERT_TRUE(workshop::SaveBitmapFile(*actual, golden, 1, false, true, error)) << error;
     }
-    std::optional<BitmapBytes> expected = host::LoadBitmapFile(golden, std::nullopt, error);
+    std::optional<BitmapBytes> expected = workshop::LoadBitmapFile(golden, std::nullopt, error);
     ASSERT_TRUE(expected) << error << " (GLYFKEEP_UPDATE_GOLDEN=1 makes it; look at it first)";
     if (*actual != *expected) {
         fs::create_directories(GLYFKEEP_BINARY_DIR "/golden-out");
-        host::SaveBitmapFile(*actual, GLYFKEEP_BINARY_DIR "/golden-out/sample_sheet.actual.png", 1,
-                             false, true, error);
+        workshop::SaveBitmapFile(*actual, GLYFKEEP_BINARY_DIR "/golden-out/sample_sheet.actual.png",
+                                 1, false, true, error);
         ADD_FAILURE() << "the sheet differs from " << golden
                       << "; the actual one is in golden-out/sample_sheet.actual.png";
     }
@@ -207,9 +195,10 @@ TEST_F(Workshop, ASheetCrossesOutTheIconsThatAreMissing)
         Run({"sheet", (root / "two.dat").string(), "-o", (root / "two.png").string()});
     ASSERT_EQ(run.status, 0) << run.stdErr;
     std::string error;
-    std::optional<BitmapBytes> sheet = host::LoadBitmapFile(root / "two.png", std::nullopt, error);
+    std::optional<BitmapBytes> sheet =
+        workshop::LoadBitmapFile(root / "two.png", std::nullopt, error);
     ASSERT_TRUE(sheet) << error;
-    int rowBytes = (host::BitmapWidthOf(*sheet) + 7) / 8;
+    int rowBytes = (workshop::BitmapWidthOf(*sheet) + 7) / 8;
     auto ink = [&](int x, int y) {
         return ((*sheet)[8 + (size_t)y * rowBytes + x / 8] & (0x80 >> x % 8)) != 0;
     };
@@ -259,7 +248,7 @@ TEST(WorkshopNames, FileNamesAreSafeOnEveryFileSystem)
         {12, " \t x", "12-x.png"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(host::SafeFileName(c.slot, c.name, "png"), c.file) << c.name;
+        EXPECT_EQ(workshop::SafeFileName(c.slot, c.name, "png"), c.file) << c.name;
 }
 
 TEST_F(Workshop, RefusalsNameTheFileTheLineAndTheReason)

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
                 int px = left + x, py = top + y;
                 rows[(size_t)py * rowBytes + px / 8] |= (uint8_t)(0x80 >> (px % 8));
             }
-    if (!host::WriteOneBitPng(rows.data(), size, size, rowBytes, argv[3])) {
+    if (!common::WriteOneBitPng(rows.data(), size, size, rowBytes, argv[3])) {
         std::fprintf(stderr, "iconpng: cannot write %s\n", argv[3]);
         return 1;
     }

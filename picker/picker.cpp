@@ -1,7 +1,7 @@
 // The icon picker: one straight run from graphics mode through the picker dialog to the
 // optional save of the chosen icon. Owns the loaded application table, the start-up keys,
 // the list's line buffer and the picker's static dialog records.
-#include "app/picker.h"
+#include "picker/picker.h"
 
 #include <stdio.h>
 

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "lxsim/dos.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/child_process.h"
 
 namespace e2e

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/drive_files.h"
 
 namespace e2e

@@ -1,6 +1,6 @@
 // End-to-end helpers: APPMGR.DAT images built byte by byte, the test's drive, and reading
 // the results of a run.
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -177,7 +177,7 @@ void LauncherTest::RemoveSavedIcon() const
 
 std::optional<lxsim::Lcd> LauncherTest::Screen(const std::string& pbmName) const
 {
-    return host::ReadPbm(root / pbmName);
+    return common::ReadPbm(root / pbmName);
 }
 
 } // namespace e2e

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "common/dos_text.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 namespace
 {
@@ -22,8 +22,8 @@ TEST(DosText, EveryByteButNulComesBackFromItsUtf8)
         all += (char)byte;
     size_t bad = 0;
     std::string why;
-    EXPECT_EQ(host::DosFromUtf8(host::Utf8FromDos(all), bad, why), all) << why;
-    EXPECT_EQ(host::Utf8FromDos("\x82\x9B\xE1\xFE\x01\x7F"), "é¢ß■☺⌂");
+    EXPECT_EQ(common::DosFromUtf8(common::Utf8FromDos(all), bad, why), all) << why;
+    EXPECT_EQ(common::Utf8FromDos("\x82\x9B\xE1\xFE\x01\x7F"), "é¢ß■☺⌂");
 }
 
 TEST(DosText, TerminalLinesEscapeEveryControlCharacter)
@@ -44,14 +44,14 @@ TEST(DosText, TerminalLinesEscapeEveryControlCharacter)
         {"é", "├⌐", "é"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(host::TerminalText(c.in), c.dos) << c.in;
-        EXPECT_EQ(host::TerminalUtf8(c.in), c.utf8) << c.in;
+        EXPECT_EQ(common::TerminalText(c.in), c.dos) << c.in;
+        EXPECT_EQ(common::TerminalUtf8(c.in), c.utf8) << c.in;
     }
-    EXPECT_EQ(host::PrintedName("&&A&b\x1B"), "&Ab\\x1B");
-    EXPECT_EQ(host::PrintedName(""), "(no name)");
-    EXPECT_EQ(host::JsonDosText("\x82\"\\\x01"), "\"é\\\"\\\\\\u0001\"");
-    EXPECT_EQ(host::JsonUtf8("a\xFF"
-                             "b"),
+    EXPECT_EQ(common::PrintedName("&&A&b\x1B"), "&Ab\\x1B");
+    EXPECT_EQ(common::PrintedName(""), "(no name)");
+    EXPECT_EQ(common::JsonDosText("\x82\"\\\x01"), "\"é\\\"\\\\\\u0001\"");
+    EXPECT_EQ(common::JsonUtf8("a\xFF"
+                               "b"),
               "\"a\xEF\xBF\xBD"
               "b\"");
 }
@@ -73,7 +73,7 @@ TEST(DosText, Utf8ThatIsNoCodePage437IsRefusedWhereItStands)
     for (const auto& c : cases) {
         size_t bad = 99;
         std::string why;
-        EXPECT_FALSE(host::DosFromUtf8(c.in, bad, why)) << c.in;
+        EXPECT_FALSE(common::DosFromUtf8(c.in, bad, why)) << c.in;
         EXPECT_EQ(bad, c.at) << c.in;
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }

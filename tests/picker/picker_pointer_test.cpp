@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/golden.h"
 
 namespace e2e

@@ -33,11 +33,11 @@ TEST(EditorFile, IconsAndNewNamesAreTakenAndEverythingElseRefused)
     mkfifo((root / "PIPE.ICN").c_str(), 0600);
 
     std::string error;
-    auto taken = host::CheckEditorFile(root / "dice.icn", error);
+    auto taken = glyfkeep::CheckEditorFile(root / "dice.icn", error);
     ASSERT_TRUE(taken) << error;
     EXPECT_EQ(taken->folder, root);
     EXPECT_EQ(taken->dosPath, "D:\\dice.icn");
-    taken = host::CheckEditorFile(root / "_DAT" / "NEW.ICN", error);
+    taken = glyfkeep::CheckEditorFile(root / "_DAT" / "NEW.ICN", error);
     ASSERT_TRUE(taken) << error;
     EXPECT_EQ(taken->folder, root / "_DAT");
     EXPECT_EQ(taken->dosPath, "D:\\NEW.ICN");
@@ -57,12 +57,12 @@ TEST(EditorFile, IconsAndNewNamesAreTakenAndEverythingElseRefused)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         error.clear();
-        EXPECT_FALSE(host::CheckEditorFile(root / c.name, error));
+        EXPECT_FALSE(glyfkeep::CheckEditorFile(root / c.name, error));
         EXPECT_NE(error.find((root / c.name).string() + ": " + c.reason), std::string::npos)
             << error;
     }
     EXPECT_EQ(reliability::ReadBytes(root / "SHORT.ICN"), icon.substr(0, 199));
-    EXPECT_TRUE(host::CheckEditorFile(root / "TWIN.ICN", error)) << "the spelling DOS opens";
+    EXPECT_TRUE(glyfkeep::CheckEditorFile(root / "TWIN.ICN", error)) << "the spelling DOS opens";
 }
 
 } // namespace

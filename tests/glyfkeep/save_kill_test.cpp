@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/drive_files.h"
 #include "tests/support/fixed_address_layout.h"
@@ -21,9 +21,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// LeakSanitizer cannot run under a tracer; a sanitizer build's runs go without it.
-const EnvChanges kUntraceableChecksOff = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+using testsupport::kUntraceableChecksOff;
 
 struct Call {
     std::string name;

@@ -13,7 +13,7 @@
 using namespace std::string_literals;
 
 #include "appdata/apptable.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <random>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "appdata/apptable.h"
 #include "platform/mem.h"
 #include "tests/support/drive_files.h"

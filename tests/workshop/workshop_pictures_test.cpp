@@ -12,12 +12,13 @@
 
 #include "workshop/icon_files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-using host::BitmapBytes;
+using workshop::BitmapBytes;
 
 // The icon every picture here shows: no symmetry that a scrambled row order could keep.
 bool Ink(int x, int y)
@@ -156,22 +157,16 @@ const std::vector<PngKind>& Kinds()
     return kinds;
 }
 
-class WorkshopPictures : public ::testing::Test
+class WorkshopPictures : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-pictures");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
+    WorkshopPictures() : CommandTest("glyfkeep-pictures") {}
     testsupport::ChildResult Shell(const std::string& command, int timeoutSeconds = 60)
     {
         return testsupport::RunProgram("/bin/sh", {"-c", command},
-                                       {{"GLYFKEEP", GLYFKEEP_BINARY_DIR "/glyfkeep"}},
+                                       {{"GLYFKEEP", testsupport::kGlyfkeepBinary}},
                                        timeoutSeconds);
     }
-    fs::path root;
 };
 
 TEST_F(WorkshopPictures, EveryKindOfPngReadsAsItsPixelsSay)
@@ -182,7 +177,7 @@ TEST_F(WorkshopPictures, EveryKindOfPngReadsAsItsPixelsSay)
         fs::path file = root / (std::string(kind.name) + ".png");
         ASSERT_TRUE(WriteKind(file, kind));
         std::string error;
-        std::optional<BitmapBytes> icon = host::LoadBitmapFile(file, std::nullopt, error);
+        std::optional<BitmapBytes> icon = workshop::LoadBitmapFile(file, std::nullopt, error);
         ASSERT_TRUE(icon) << error;
         EXPECT_EQ(*icon, expected);
     }
@@ -224,7 +219,7 @@ TEST_F(WorkshopPictures, APngLibpngGivesUpOnIsRefusedInOneLineAndOneItWarnsOfIsR
 
     // In this process too, so that the sanitizer build sees what libpng's way out leaves.
     std::string error;
-    EXPECT_FALSE(host::LoadBitmapFile(root / "cut.png", std::nullopt, error));
+    EXPECT_FALSE(workshop::LoadBitmapFile(root / "cut.png", std::nullopt, error));
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
@@ -239,11 +234,12 @@ TEST_F(WorkshopPictures, PlainPbmReadsAsBinaryDoes)
     }
     std::ofstream(root / "plain.pbm") << plain;
     std::string error;
-    std::optional<BitmapBytes> icon = host::LoadBitmapFile(root / "plain.pbm", std::nullopt, error);
+    std::optional<BitmapBytes> icon =
+        workshop::LoadBitmapFile(root / "plain.pbm", std::nullopt, error);
     ASSERT_TRUE(icon) << error;
     EXPECT_EQ(*icon, expected);
     std::ofstream(root / "short.pbm") << plain.substr(0, plain.size() / 2);
-    EXPECT_FALSE(host::LoadBitmapFile(root / "short.pbm", std::nullopt, error));
+    EXPECT_FALSE(workshop::LoadBitmapFile(root / "short.pbm", std::nullopt, error));
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
@@ -289,11 +285,11 @@ TEST_F(WorkshopPictures, APictureOneByteOverTheBitmapLimitIsRefused)
             SCOPED_TRACE(name);
             std::string error;
             std::optional<BitmapBytes> bitmap =
-                host::LoadBitmapFile(root / name, std::nullopt, error);
+                workshop::LoadBitmapFile(root / name, std::nullopt, error);
             if (size.fits) {
                 ASSERT_TRUE(bitmap) << error;
                 EXPECT_EQ(bitmap->size(), 65535u);
-                EXPECT_EQ(host::BitmapHeightOf(*bitmap), size.height);
+                EXPECT_EQ(workshop::BitmapHeightOf(*bitmap), size.height);
             } else {
                 EXPECT_FALSE(bitmap);
                 EXPECT_NE(error.find(std::string(name) == "big.icn" ? "not a bitmap file"

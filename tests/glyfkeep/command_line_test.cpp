@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
@@ -16,29 +17,19 @@ namespace
 namespace fs = std::filesystem;
 using testsupport::ChildResult;
 
-const std::string kProgram = GLYFKEEP_BINARY_DIR "/glyfkeep";
-const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
-const std::string kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
-const std::string kStars = GLYFKEEP_SOURCE_DIR "/sample/icons/stars.icn";
+const std::string& kProgram = testsupport::kGlyfkeepBinary;
+using testsupport::kSampleDat;
+const std::string& kDice = testsupport::kSampleDice;
+const std::string& kStars = testsupport::kSampleStars;
 
 // Every command, "" the picker.
 const char* const kCommands[] = {"",      "edit",    "list", "export",
                                  "sheet", "convert", "pack", "unpack"};
 
-class CommandLine : public ::testing::Test
+class CommandLine : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-command-line");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
-    ChildResult Run(std::vector<std::string> args, testsupport::EnvChanges env = {})
-    {
-        env["XDG_DATA_HOME"] = (root / "data").string();
-        return testsupport::RunProgram(kProgram, args, env);
-    }
+    CommandLine() : CommandTest("glyfkeep-command-line") {}
     // Through the shell in the test's folder, for redirections and relative names; the
     // program is $G.
     ChildResult Shell(const std::string& command, testsupport::EnvChanges env = {})
@@ -54,7 +45,6 @@ class CommandLine : public ::testing::Test
             rest.insert(rest.begin(), command);
         return rest;
     }
-    fs::path root;
 };
 
 TEST_F(CommandLine, AMistypedCommandIsNamedUnlessAFileHasThatName)

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "host/options.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 
 namespace e2e
 {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/golden.h"
 
 namespace e2e

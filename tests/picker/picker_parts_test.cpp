@@ -2,10 +2,10 @@
 // formats and the keys it hands to an active task manager at start.
 #include <gtest/gtest.h>
 
-#include "app/picker.h"
+#include "picker/picker.h"
 #include "platform/mem.h"
 #include "platform/vor.h"
-#include "tests/host/launcher_process.h"
+#include "tests/support/launcher_process.h"
 #include "tests/support/palmtop.h"
 
 namespace e2e

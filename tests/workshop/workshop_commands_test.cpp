@@ -10,46 +10,37 @@
 #include "workshop/workshop.h"
 #include "workshop/workshop_table.h"
 #include "tests/support/child_process.h"
+#include "tests/support/command_fixture.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-using host::BitmapBytes;
 using testsupport::ChildResult;
+using workshop::BitmapBytes;
 
-const std::string kSampleDat = GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT";
-const std::string kDice = GLYFKEEP_SOURCE_DIR "/sample/icons/dice.icn";
-const std::string kStars = GLYFKEEP_SOURCE_DIR "/sample/icons/stars.icn";
+using testsupport::kSampleDat;
+const std::string& kDice = testsupport::kSampleDice;
+const std::string& kStars = testsupport::kSampleStars;
 
 bool InkAt(const BitmapBytes& bitmap, int x, int y)
 {
-    int rowBytes = (host::BitmapWidthOf(bitmap) + 7) / 8;
+    int rowBytes = (workshop::BitmapWidthOf(bitmap) + 7) / 8;
     return bitmap[8 + (size_t)y * rowBytes + x / 8] & (0x80 >> (x % 8));
 }
 
 BitmapBytes Load(const fs::path& file)
 {
     std::string error;
-    std::optional<BitmapBytes> bitmap = host::LoadBitmapFile(file, std::nullopt, error);
+    std::optional<BitmapBytes> bitmap = workshop::LoadBitmapFile(file, std::nullopt, error);
     EXPECT_TRUE(bitmap) << error;
     return bitmap.value_or(BitmapBytes{});
 }
 
-class WorkshopCommands : public ::testing::Test
+class WorkshopCommands : public testsupport::CommandTest
 {
   protected:
-    void SetUp() override
-    {
-        root = testsupport::MakeTempDir("glyfkeep-commands");
-        ASSERT_FALSE(root.empty());
-    }
-    void TearDown() override { fs::remove_all(root); }
-    ChildResult Run(std::vector<std::string> args)
-    {
-        return testsupport::RunProgram(GLYFKEEP_BINARY_DIR "/glyfkeep", args,
-                                       {{"XDG_DATA_HOME", (root / "data").string()}});
-    }
+    WorkshopCommands() : CommandTest("glyfkeep-commands") {}
     // Through the shell, for redirections; the program is $G.
     ChildResult Shell(const std::string& command)
     {
@@ -58,7 +49,6 @@ class WorkshopCommands : public ::testing::Test
             {{"G", GLYFKEEP_BINARY_DIR "/glyfkeep"}, {"XDG_DATA_HOME", (root / "data").string()}});
     }
     std::string In(const char* name) const { return (root / name).string(); }
-    fs::path root;
 };
 
 TEST_F(WorkshopCommands, OutputThatCannotBeWrittenIsAFailure)
@@ -153,7 +143,7 @@ TEST_F(WorkshopCommands, TheHelpListsEveryCommandOfTheWorkshopsTable)
 {
     ChildResult help = Run({"--help"});
     ASSERT_EQ(help.status, 0);
-    for (const host::WorkshopCommand& command : host::WorkshopCommands()) {
+    for (const workshop::WorkshopCommand& command : workshop::WorkshopCommands()) {
         SCOPED_TRACE(command.name);
         const std::string line = "\n  glyfkeep " + std::string(command.name) + " " + command.usage;
         EXPECT_NE(help.stdOut.find(line), std::string::npos) << help.stdOut;
@@ -204,7 +194,7 @@ TEST_F(WorkshopCommands, SeveralFilesAtOnceLooseIconsAmongThem)
     ASSERT_EQ(sheet.status, 0) << sheet.stdErr;
     BitmapBytes picture = Load(root / "loose.png");
     const int cellWidth = 18 * 8 + 8, top = 8 + 3 * 10;
-    EXPECT_EQ(host::BitmapHeightOf(picture), top + 64 + 30 + 8);
+    EXPECT_EQ(workshop::BitmapHeightOf(picture), top + 64 + 30 + 8);
     for (int i : {0, 2}) {
         BitmapBytes icon = Load(i == 0 ? kDice : kStars);
         int left = 8 + i * cellWidth + (cellWidth - 8 - 88) / 2, wrong = 0;
@@ -281,8 +271,8 @@ TEST_F(WorkshopCommands, ConvertsStatusesAndTheOptionsThatShapeWhatIsWritten)
     // --scale: every icon pixel a block of whole pixels.
     ASSERT_EQ(Run({"convert", kDice, In("big.png"), "--scale", "3"}).status, 0);
     BitmapBytes big = Load(root / "big.png"), dice = Load(kDice);
-    ASSERT_EQ(host::BitmapWidthOf(big), 132);
-    ASSERT_EQ(host::BitmapHeightOf(big), 96);
+    ASSERT_EQ(workshop::BitmapWidthOf(big), 132);
+    ASSERT_EQ(workshop::BitmapHeightOf(big), 96);
     int wrong = 0;
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 132; ++x)
@@ -297,7 +287,7 @@ TEST_F(WorkshopCommands, ConvertsStatusesAndTheOptionsThatShapeWhatIsWritten)
     for (int n = 0; n < 21; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "builtin-%02d.icn", n);
-        BitmapBytes expected = host::BuiltinIconBytes(n, 100);
+        BitmapBytes expected = workshop::BuiltinIconBytes(n, 100);
         EXPECT_EQ(testsupport::ReadFileBytes(root / "out" / name),
                   std::string(expected.begin(), expected.end()))
             << name;
