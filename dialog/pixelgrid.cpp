@@ -345,11 +345,7 @@ int16_t Clamp(int16_t value, int16_t limit)
 }
 
 // The cursor's moves: a key and its step.
-struct CursorStep {
-    KeyCode key;
-    int8_t dx, dy;
-};
-const CursorStep kCursorSteps[] = {
+const KeyStep kCursorSteps[] = {
     {KEY_LEFT, -1, 0},
     {KEY_RIGHT, 1, 0},
     {KEY_UP, 0, -1},
@@ -368,10 +364,7 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
         RedrawChanges(dialog, item, state);
         return IK_USED;
     }
-    const CursorStep* step = nullptr;
-    for (const CursorStep& candidate : kCursorSteps)
-        if (candidate.key == key)
-            step = &candidate;
+    const KeyStep* step = KeyStepFor(kCursorSteps, key);
     if (!step)
         return IK_IGNORED;
     x = (int16_t)(x + step->dx);

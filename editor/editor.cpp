@@ -511,12 +511,6 @@ void StepPen()
     Sync(STEP_STROKE);
 }
 
-// How far a key moves the cursor, or shifts the picture.
-struct KeyStep {
-    KeyCode key;
-    int16_t dx, dy;
-};
-
 // The cursor keys: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the
 // left and right edges, PgUp and PgDn to the top and bottom.
 const KeyStep kMoves[] = {
@@ -542,20 +536,11 @@ const KeyStep kShifts[] = {
     {KEY_CTRL_DOWN, 0, 1},
 };
 
-// key's step in steps; null for a key that has none.
-template <size_t N> const KeyStep* StepFor(const KeyStep (&steps)[N], KeyCode key)
-{
-    for (const KeyStep& step : steps)
-        if (step.key == key)
-            return &step;
-    return nullptr;
-}
-
 // A cursor key moves the cursor (kMoves); 0 for any other key.
 int Move(KeyCode key)
 {
     BitmapPoint at = Cursor();
-    const KeyStep* move = StepFor(kMoves, key);
+    const KeyStep* move = KeyStepFor(kMoves, key);
     if (!move)
         return 0;
     MoveCursor((int16_t)(at.x + move->dx), (int16_t)(at.y + move->dy));
@@ -595,7 +580,7 @@ int ToolKey(KeyCode key)
 // Ctrl and an arrow shift the picture (kShifts); 0 for any other key.
 int Shift(KeyCode key)
 {
-    const KeyStep* shift = StepFor(kShifts, key);
+    const KeyStep* shift = KeyStepFor(kShifts, key);
     if (!shift)
         return 0;
     PictureShift(Icon(), shift->dx, shift->dy);

@@ -1,6 +1,8 @@
 // Keyboard with queued key sequences: ReadKey and KeyReady serve the sequences that the
-// program queued itself, newest first, before they go to the keyboard service.
+// program queued itself, newest first, before they go to the keyboard service. Beside them
+// the form in which keys are compared, and the lookup in a table of keys' steps.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 #include "seam/keycodes.h"
 
@@ -36,6 +38,23 @@ inline KeyCode KeyWithoutShift(KeyCode key)
     default:
         return key;
     }
+}
+
+/// @brief A key and the step it stands for (a cursor's move, a picture's shift): an entry of
+/// a program's table of such keys, which KeyStepFor reads.
+struct KeyStep {
+    KeyCode key; ///< the key, in the form KeyReduce gives
+    int16_t dx;  ///< the step across, positive to the right
+    int16_t dy;  ///< the step down, positive downwards
+};
+
+/// The entry of steps (count entries) whose key is key; null when none is.
+const KeyStep* KeyStepFor(const KeyStep* steps, int16_t count, KeyCode key);
+
+/// KeyStepFor over a whole array of steps.
+template <size_t N> const KeyStep* KeyStepFor(const KeyStep (&steps)[N], KeyCode key)
+{
+    return KeyStepFor(steps, (int16_t)N, key);
 }
 
 /// How many queued sequences the key stack holds at once.
