@@ -146,9 +146,8 @@ void PickerOpen()
     DialogCreate(&PickerDialog);
     ListSetSource(&PickerDialog, ITEM_LIST, ListLineText);
     ListSetCount(&PickerDialog, ITEM_LIST, AppCount(PickerTable));
-    int16_t x = (int16_t)((GFX_SCREEN_WIDTH - PickerDialog.width) / 2);
     int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
-    DialogShow(&PickerDialog, x, y, "Select icon to save");
+    DialogShowCentred(&PickerDialog, y, "Select icon to save");
     QueueKeys(StartKeys);
     PickerLastRun.stage = PICKER_CHOOSING;
     PickerLastRun.appCount = AppCount(PickerTable);
