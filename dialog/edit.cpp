@@ -238,22 +238,41 @@ bool Restore(EditState* state)
     return changed;
 }
 
-void CursorLeft(EditState* state)
+// Home, Left, Right and End: the cursor moved, the view following it.
+void CursorKey(EditState* state, KeyCode key, int16_t length)
 {
-    if (state->cursor > 0) {
+    if (key == KEY_HOME) {
+        state->cursor = 0;
+        state->firstChar = 0;
+    } else if (key == KEY_END) {
+        state->cursor = length;
+        state->firstChar = EditEndView(state);
+    } else if (key == KEY_LEFT && state->cursor > 0) {
         state->cursor--;
         if (state->cursor < state->firstChar)
             state->firstChar = state->cursor;
-    }
-}
-
-void CursorRight(EditState* state, int16_t length)
-{
-    if (state->cursor < length) {
+    } else if (key == KEY_RIGHT && state->cursor < length) {
         state->cursor++;
         if (state->cursor >= state->firstChar + state->visibleChars)
             state->firstChar++;
     }
+}
+
+// The palmtop's Cut, Copy and Paste of the whole text through the clipboard's "TEXT"; true
+// when the text changed (a paste always counts). Copy keeps the selection.
+bool ClipboardKey(EditState* state, KeyCode key, int16_t length, int* keepSelection)
+{
+    if (key == KEY_PASTE) {
+        EditPaste(state);
+        return true;
+    }
+    ClipPutText(state->buffer);
+    if (key == KEY_COPY) {
+        *keepSelection = 1;
+        return false;
+    }
+    EditSetText(state, "");
+    return length > 0;
 }
 
 // The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
@@ -276,18 +295,10 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         keepSelection = 1;
         break;
     case KEY_HOME:
-        state->cursor = 0;
-        state->firstChar = 0;
-        break;
     case KEY_LEFT:
-        CursorLeft(state);
-        break;
     case KEY_RIGHT:
-        CursorRight(state, length);
-        break;
     case KEY_END:
-        state->cursor = length;
-        state->firstChar = EditEndView(state);
+        CursorKey(state, key, length);
         break;
     case KEY_INS:
         EditInsertMode = (int16_t)(1 - EditInsertMode);
@@ -297,17 +308,9 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
         changed = EraseAt(state, length) || changed;
         break;
     case KEY_CUT:
-        changed = length > 0;
-        ClipPutText(state->buffer);
-        EditSetText(state, "");
-        break;
     case KEY_COPY:
-        ClipPutText(state->buffer);
-        keepSelection = 1;
-        break;
     case KEY_PASTE:
-        changed = true;
-        EditPaste(state);
+        changed = ClipboardKey(state, key, length, &keepSelection);
         break;
     default:
         if (key < 0x0020 || key > 0x00FF)
