@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "apps/apps.h"
+#include "apps/apps_run.h"
 #include "apps/drawdialog.h"
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
@@ -97,7 +97,7 @@ int16_t drawnValid = 0;
 // A dialog or box over this one, counted for the window's close button.
 void Opened(int16_t delta)
 {
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + delta);
+    AppsBoxOpened(delta);
 }
 
 void Tell(const char* text)

@@ -9,6 +9,7 @@
 
 #include "appdata/applist.h"
 #include "apps/appdialog.h"
+#include "apps/apps_run.h"
 #include "dialog/dialogproc.h"
 #include "dialog/iconitems.h"
 #include "dialog/listview.h"
@@ -18,6 +19,7 @@
 #include "platform/keys.h"
 #include "platform/mem.h"
 #include "platform/pointer.h"
+#include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -195,9 +197,9 @@ void DrawSurroundings()
 
 int16_t Ask(const char* title, const char* text, const char* buttons)
 {
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    AppsBoxOpened(1);
     int16_t answer = MessageBox(title, "%s", nullptr, buttons, text);
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    AppsBoxOpened(-1);
     return answer;
 }
 
@@ -224,9 +226,11 @@ int Save()
         AppsLastRun.count = list->count;
         AppsLastRun.records = list->recordCount;
         snprintf(AppsLastRun.backup, sizeof AppsLastRun.backup, "%s", list->backup);
+        AppsReportRun();
         ShowState();
         return 1;
     }
+    AppsReportRun();
     char path[MSG_PATH_CHARS + 1];
     PathTail(path, sizeof path, AppsLastRun.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
@@ -267,9 +271,9 @@ void Edit()
     int16_t line = Selection();
     if (line < 0)
         return;
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    AppsBoxOpened(1);
     int accepted = AppDialogRun(list, line, "Application");
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    AppsBoxOpened(-1);
     if (accepted)
         ShowList(line);
     DrawBar();
@@ -287,9 +291,9 @@ void Add()
     AppListAdd(list, after, "");
     int16_t line = (int16_t)(after + 1);
     ShowList(line);
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + 1);
+    AppsBoxOpened(1);
     int added = AppDialogRun(list, line, "New application");
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes - 1);
+    AppsBoxOpened(-1);
     DrawBar();
     if (added) {
         ShowList(line);
@@ -406,6 +410,25 @@ void ShowApps()
 
 AppsReport AppsLastRun = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
 
+void AppsReportRun()
+{
+    VorReportFact("stage", AppsLastRun.stage);
+    VorReportFact("saves", AppsLastRun.saves);
+    VorReportFact("lastSave", AppsLastRun.lastSave);
+    VorReportFact("changedAtEnd", AppsLastRun.changedAtEnd);
+    VorReportFact("count", AppsLastRun.count);
+    VorReportFact("records", AppsLastRun.records);
+    VorReportFact("boxes", AppsLastRun.boxes);
+    VorReportText("path", AppsLastRun.path);
+    VorReportText("backup", AppsLastRun.backup);
+}
+
+void AppsBoxOpened(int16_t delta)
+{
+    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + delta);
+    AppsReportRun();
+}
+
 int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
 {
     if (AppsLastRun.stage != APPS_EDITING || !list || !changedShown)
@@ -432,6 +455,7 @@ void AppsReset()
     AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
     changedShown = 0;
     AppsLastRun = fresh;
+    AppsReportRun();
     list = nullptr;
     initialPreview = nullptr;
     ForgetShown();
@@ -446,21 +470,25 @@ int AppsMain(int argc, char** argv)
     if (strlen(path) >= APPS_PATH_ROOM)
         Refuse("The file's path is too long: %.60s...", path);
     strcpy(AppsLastRun.path, path);
+    AppsReportRun();
     list = AppListOpen(path);
     if (!list)
         Refuse("Could not load %s", path);
     AppsLastRun.count = list->count;
     AppsLastRun.records = list->recordCount;
+    AppsReportRun();
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
     ShowApps();
     AppsLastRun.stage = APPS_EDITING;
+    AppsReportRun();
     RunKeys();
     DialogClose(&AppsDialog);
     AppsLastRun.changedAtEnd = (int16_t)AppListChanged(list);
     AppListClose(list);
     list = nullptr;
     AppsLastRun.stage = APPS_DONE;
+    AppsReportRun();
     int status = VorShutdown(1);
     bool saveFailed = AppsLastRun.lastSave > BITMAP_SAVED;
     return saveFailed ? APPS_SAVE_FAILED_STATUS : status;

@@ -9,24 +9,22 @@ namespace vor
 
 enum { APPS_PATH_ROOM = 128 }; // a DOS path and its terminator
 
-// How the run went, kept as it goes so that a front end can say what was saved where.
+// The facts of its run that the list editor reports as it goes (platform/program.h's
+// VorReportFact and VorReportText), from which a front end says what was saved where:
+//   "stage"         APPS_STARTING, then APPS_EDITING, then APPS_DONE
+//   "saves"         the saves that succeeded
+//   "lastSave"      AppListSave's answer to the last save, -1 while none was made
+//   "changedAtEnd"  1 when the list differed from the file at the end
+//   "count"         applications in the file as last saved or read
+//   "records"       and its icon records
+//   "boxes"         dialogs and message boxes open over the list now
+//   "path"          the DOS path edited
+//   "backup"        the backup's DOS path, once made ("" before)
 enum AppsStage : int16_t {
     APPS_STARTING, // until the graphics mode is on and the file is read
     APPS_EDITING,
     APPS_DONE,
 };
-struct AppsReport {
-    int16_t stage;
-    int16_t saves;               // saves that succeeded
-    int16_t lastSave;            // AppListSave's answer to the last save, -1 when none
-    int16_t changedAtEnd;        // 1 when the list differed from the file at the end
-    int16_t count;               // applications in the file as last saved or read
-    int16_t records;             // and its icon records
-    int16_t boxes;               // dialogs and message boxes open over the list now
-    char path[APPS_PATH_ROOM];   // the DOS path edited
-    char backup[APPS_PATH_ROOM]; // the backup's DOS path, once made
-};
-extern AppsReport AppsLastRun;
 
 // 1 while the list is edited and, as last drawn, differs from the file as last read or saved:
 // *bytes and *length are then the file as the list would save it. It only reads memory, so

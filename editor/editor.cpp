@@ -24,6 +24,7 @@
 #include "platform/keys.h"
 #include "platform/mem.h"
 #include "platform/pointer.h"
+#include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -35,6 +36,28 @@ namespace vor
 
 namespace
 {
+
+// How the run went, kept as it goes and reported as the run's facts (editor/editor.h).
+struct EditorReport {
+    int16_t stage;
+    int16_t saves;
+    int16_t lastSave;
+    int16_t changedAtEnd;
+    int16_t unreadable;
+    char path[EDITOR_PATH_ROOM];
+};
+EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+
+// The run's facts as they stand, for a front end that reads them at the next wait.
+void ReportRun()
+{
+    VorReportFact("stage", EditorLastRun.stage);
+    VorReportFact("saves", EditorLastRun.saves);
+    VorReportFact("lastSave", EditorLastRun.lastSave);
+    VorReportFact("changedAtEnd", EditorLastRun.changedAtEnd);
+    VorReportFact("unreadable", EditorLastRun.unreadable);
+    VorReportText("path", EditorLastRun.path);
+}
 
 enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
 
@@ -350,8 +373,9 @@ int Save()
 {
     int16_t step = BitmapSaveStep(Icon(), EditorLastRun.path);
     EditorLastRun.lastSave = step;
+    EditorLastRun.saves = (int16_t)(EditorLastRun.saves + (step == BITMAP_SAVED ? 1 : 0));
+    ReportRun();
     if (step == BITMAP_SAVED) {
-        EditorLastRun.saves = (int16_t)(EditorLastRun.saves + 1);
         memcpy(savedBytes, iconBytes, ICON_SIZE);
         StatusLine(LINE_SAVED, "Saved");
         shownSaveState = "Saved";
@@ -412,6 +436,7 @@ void OpenAnother()
     strcpy(EditorLastRun.path, path);
     EditorLastRun.saves = 0; // the report speaks of the file edited now
     EditorLastRun.lastSave = -1;
+    ReportRun();
     fileExisted = 1;
     // The history's block is the same size again, just released.
     HistoryClose(&history);
@@ -433,6 +458,7 @@ void SaveAs()
         FILE_DIALOG_CHOSEN)
         return;
     strcpy(EditorLastRun.path, path);
+    ReportRun();
     ShowPath();
     Save();
 }
@@ -700,6 +726,7 @@ void OpenIcon(int argc, char** argv)
     } else if (!IconFileFreeName(path, EDITOR_PATH_ROOM)) {
         Refuse("No free icon name in %s", "C:\\_DAT (ICON01.ICN to ICON99.ICN are taken)");
     }
+    ReportRun();
     IconBlank(Icon());
     int16_t read = IconFileRead(path, Icon());
     if (read == ICONFILE_NOT_ICON)
@@ -707,6 +734,7 @@ void OpenIcon(int argc, char** argv)
     // A file that is there but cannot be read is never edited as a new one, which a save
     // would put in its place.
     EditorLastRun.unreadable = (int16_t)(read == ICONFILE_UNREADABLE);
+    ReportRun();
     if (read == ICONFILE_UNREADABLE)
         Refuse("Cannot read the icon file: %s", path);
     fileExisted = read == ICONFILE_READ;
@@ -753,12 +781,11 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
     Sync(step);
 }
 
-EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
-
 void EditorReset()
 {
     EditorReport fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
     EditorLastRun = fresh;
+    ReportRun();
     memset(iconBytes, 0, sizeof iconBytes);
     memset(savedBytes, 0, sizeof savedBytes);
     memset(previewBytes, 0, sizeof previewBytes);
@@ -813,11 +840,13 @@ int EditorMain(int argc, char** argv)
         FatalError("Out of memory", 1);
     ShowEditor();
     EditorLastRun.stage = EDITOR_EDITING;
+    ReportRun();
     RunKeys();
     DialogClose(&EditorDialog);
     EditorLastRun.changedAtEnd = (int16_t)Changed();
     HistoryClose(&history);
     EditorLastRun.stage = EDITOR_DONE;
+    ReportRun();
     int status = VorShutdown(1);
     bool saveFailed = EditorLastRun.lastSave > BITMAP_SAVED;
     return saveFailed ? EDITOR_SAVE_FAILED_STATUS : status;

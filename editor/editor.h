@@ -10,21 +10,19 @@ namespace vor
 
 enum { EDITOR_PATH_ROOM = 128 }; // a DOS path and its terminator
 
-// How the run went, kept as it goes so that a front end can say what was saved where.
+// The facts of its run that the editor reports as it goes (platform/program.h's
+// VorReportFact and VorReportText), from which a front end says what was saved where:
+//   "stage"         EDITOR_STARTING, then EDITOR_EDITING, then EDITOR_DONE
+//   "saves"         the saves that succeeded (of the file edited now)
+//   "lastSave"      BitmapSaveStep's answer to the last save, -1 while none was made
+//   "changedAtEnd"  1 when the icon differed from the file at the end
+//   "unreadable"    1 when the run was refused: the file is there but cannot be read
+//   "path"          the DOS path edited (chosen by the editor without FILE)
 enum EditorStage : int16_t {
     EDITOR_STARTING, // until the graphics mode is on and the icon is read
     EDITOR_EDITING,
     EDITOR_DONE,
 };
-struct EditorReport {
-    int16_t stage;
-    int16_t saves;               // saves that succeeded
-    int16_t lastSave;            // BitmapSaveStep's answer to the last save, -1 when none was made
-    int16_t changedAtEnd;        // 1 when the icon differed from the file at the end
-    int16_t unreadable;          // 1 when the run was refused: the file is there but unreadable
-    char path[EDITOR_PATH_ROOM]; // the DOS path edited (chosen by the editor without FILE)
-};
-extern EditorReport EditorLastRun;
 
 // What the editor's screen shows at a wait for a key, for a host that puts it in words (a
 // screen reader's text): the cursor's pixel, the pen, the save state and an open message box.

@@ -40,8 +40,8 @@ namespace
 {
 
 std::map<std::string, Bytes> files;
-// Never destroyed at exit: the machine's destructor uses the counting heap's own statics,
-// which may be gone by then. It stays reachable, so it is no leak either.
+// Never destroyed at exit: the toolkit's static records may still go back through the
+// machine's heap then. It stays reachable, so it is no leak either.
 lxsim::Machine* machine = nullptr;
 
 std::string KeyOf(const char* dosPath)
@@ -59,7 +59,7 @@ std::string KeyOf(const char* dosPath)
     return key;
 }
 
-vor::DosFile* Open(const char* dosPath, const char* mode)
+vor::DosFile* Open(void*, const char* dosPath, const char* mode)
 {
     if (!dosPath || !mode)
         return nullptr;
@@ -75,7 +75,7 @@ vor::DosFile* Open(const char* dosPath, const char* mode)
 }
 
 // A name that no file of the folder has, as the machine's drive makes one.
-vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
+vor::DosFile* CreateTemp(void*, const char* dosFolder, char* path, size_t room)
 {
     if (!dosFolder || !path)
         return nullptr;
@@ -93,7 +93,7 @@ vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
     return nullptr;
 }
 
-size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file)
+size_t Read(void*, void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     if (!file || file->writing || size == 0)
         return 0;
@@ -107,7 +107,7 @@ size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file)
     return taken / size;
 }
 
-size_t Write(const void* buffer, size_t size, size_t count, vor::DosFile* file)
+size_t Write(void*, const void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     if (!file || !file->writing)
         return 0;
@@ -118,7 +118,7 @@ size_t Write(const void* buffer, size_t size, size_t count, vor::DosFile* file)
     return count;
 }
 
-int Seek(vor::DosFile* file, long offset, int whence)
+int Seek(void*, vor::DosFile* file, long offset, int whence)
 {
     if (!file)
         return -1;
@@ -132,15 +132,15 @@ int Seek(vor::DosFile* file, long offset, int whence)
     return 0;
 }
 
-long Tell(vor::DosFile* file)
+long Tell(void*, vor::DosFile* file)
 {
     return file ? (long)file->position : -1;
 }
-int Flush(vor::DosFile* file)
+int Flush(void*, vor::DosFile* file)
 {
     return file ? 0 : -1;
 }
-int Close(vor::DosFile* file)
+int Close(void*, vor::DosFile* file)
 {
     if (!file)
         return -1;
@@ -148,7 +148,7 @@ int Close(vor::DosFile* file)
     return 0;
 }
 
-int Rename(const char* from, const char* to)
+int Rename(void*, const char* from, const char* to)
 {
     auto it = files.find(KeyOf(from));
     if (it == files.end())
@@ -159,20 +159,20 @@ int Rename(const char* from, const char* to)
     return 0;
 }
 
-int Remove(const char* dosPath)
+int Remove(void*, const char* dosPath)
 {
     return files.erase(KeyOf(dosPath)) ? 0 : -1;
 }
 
-const char* GetEnv(const char*)
+const char* GetEnv(void*, const char*)
 {
     return nullptr;
 }
-int Run(const char*, const char*)
+int Run(void*, const char*, const char*)
 {
     return -1;
 }
-void Exit(int status)
+void Exit(void*, int status)
 {
     Finding("the program ended with status %d (a fatal error, a queue overflow or a key wait "
             "with no keys left)\n",
@@ -215,7 +215,7 @@ lxsim::Machine& Boot(int model, bool countingHeap)
     config.driveC = "/nonexistent-fuzz-drive";
     config.countingHeap = countingHeap;
     machine = new lxsim::Machine(std::move(config));
-    vor::SetDosOps(&memoryDos);
+    vor::SetDosOps({&memoryDos, nullptr});
     return *machine;
 }
 

@@ -24,13 +24,9 @@ namespace
 // Why the existing file is not one to edit; empty when it is an APPMGR.DAT.
 std::string NotAnAppmgr(const fs::path& file, const struct stat& info)
 {
-    if (S_ISDIR(info.st_mode))
-        return "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return "it is not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::ifstream in;
+    if (std::string why = NotAReadableFile(file, info, in); !why.empty())
+        return why;
     long long size = (long long)info.st_size;
     long long records = (size - vor::APP_ICONS_OFFSET) / vor::ICON_SIZE;
     if (size < vor::APP_ICONS_OFFSET || (size - vor::APP_ICONS_OFFSET) % vor::ICON_SIZE != 0 ||
@@ -41,12 +37,6 @@ std::string NotAnAppmgr(const fs::path& file, const struct stat& info)
     return "";
 }
 
-std::string HostPathOf(const lxsim::Machine& machine, const char* dosPath)
-{
-    auto host = machine.MapDos(dosPath);
-    return host ? host->string() : std::string(dosPath);
-}
-
 std::string Plural(long long n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -54,7 +44,7 @@ std::string Plural(long long n, const char* one, const char* many)
 
 std::string SavedLine(const lxsim::Machine& machine)
 {
-    const auto& run = vor::AppsLastRun;
+    AppsRun run = AppsRunOf(machine);
     std::string line = "saved " + Plural(run.count, "application", "applications") + " and " +
                        Plural(run.records, "icon record", "icon records") + " to " +
                        HostPathOf(machine, run.path);
@@ -62,7 +52,7 @@ std::string SavedLine(const lxsim::Machine& machine)
     uintmax_t size = fs::file_size(HostPathOf(machine, run.path), ec);
     if (!ec)
         line += " (" + std::to_string(size) + " bytes)";
-    if (run.backup[0])
+    if (!run.backup.empty())
         line += "; the file as it was is kept as " + HostPathOf(machine, run.backup);
     line += UnsyncedClause(machine);
     if (run.changedAtEnd)
@@ -72,7 +62,7 @@ std::string SavedLine(const lxsim::Machine& machine)
 
 std::string FailedLine(const lxsim::Machine& machine)
 {
-    const auto& run = vor::AppsLastRun;
+    AppsRun run = AppsRunOf(machine);
     const auto& failure = machine.dosRecord.lastFailure;
     std::string path = HostPathOf(machine, run.path);
     std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
@@ -93,16 +83,9 @@ std::string FailedLine(const lxsim::Machine& machine)
     return "the save failed: " + path + ": " + reason + "; the file is as it was";
 }
 
-std::string SoFar(const lxsim::Machine& machine)
-{
-    if (AppsSaveFailed())
-        return FailedLine(machine);
-    return vor::AppsLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
-}
-
 } // namespace
 
-std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
+std::optional<FileOnDrive> CheckAppsFile(const fs::path& file, std::string& error)
 {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
@@ -139,31 +122,19 @@ std::optional<AppsFile> CheckAppsFile(const fs::path& file, std::string& error)
         error = file.string() + ": not an APPMGR.DAT: " + why;
         return std::nullopt;
     }
-    if (resolved.filename().string().find_first_of("\\:") != std::string::npos) {
-        error = file.string() + ": the name holds a \\ or a :, which a palmtop file name cannot";
+    if (std::string why = DosNameProblem(file, resolved); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
-    AppsFile edited{resolved.parent_path(),
-                    std::string(1, kAppsFileDrive) + ":\\" + resolved.filename().string()};
-    auto mapped = lxsim::Drive(edited.folder, kAppsFileDrive).Map(edited.dosPath);
-    if (!mapped || *mapped != resolved) {
-        error = file.string() + ": another file in its folder has the same name in another case (" +
-                (mapped ? mapped->filename().string() : std::string("?")) +
-                "); the palmtop's names ignore case";
-        return std::nullopt;
-    }
-    if (edited.dosPath.size() + 4 >= vor::APPS_PATH_ROOM) {
-        error = file.string() + ": the name is too long for the palmtop";
-        return std::nullopt;
-    }
-    return edited;
+    // Room for the backup's name beside it, which may add an extension (".BAK").
+    return PlaceOnFileDrive(file, resolved, vor::APPS_PATH_ROOM - 4, error);
 }
 
 void KeepBackupPermissions(const lxsim::Machine& machine)
 {
     static std::string done; // the backup's host path once its permissions are the file's
-    const auto& run = vor::AppsLastRun;
-    if (!run.backup[0])
+    AppsRun run = AppsRunOf(machine);
+    if (run.backup.empty())
         return;
     auto backup = machine.MapDos(run.backup);
     auto file = machine.MapDos(run.path);
@@ -174,34 +145,30 @@ void KeepBackupPermissions(const lxsim::Machine& machine)
         done = backup->string();
 }
 
-bool AppsSaveFailed()
+AppsRun AppsRunOf(const lxsim::Machine& machine)
 {
-    return vor::AppsLastRun.lastSave > vor::BITMAP_SAVED;
+    const lxsim::RunRecord& record = machine.record;
+    AppsRun run;
+    ReadFileRun(machine, run);
+    run.count = record.Number("count");
+    run.records = record.Number("records");
+    run.boxes = record.Number("boxes");
+    run.backup = record.Text("backup");
+    return run;
+}
+
+bool AppsSaveFailed(const lxsim::Machine& machine)
+{
+    return AppsRunOf(machine).SaveFailed();
 }
 
 std::string AppsOutcome(const lxsim::Machine& machine, host::RunEnd end,
                         const std::optional<fs::path>& screenshot)
 {
-    switch (end) {
-    case host::RunEnd::WindowClosed:
-        return "the window was closed; " + SoFar(machine);
-    case host::RunEnd::ScriptEnded:
-        if (screenshot)
-            return "the key script ended at a key wait, whose screen is in " +
-                   screenshot->string() + "; " + SoFar(machine);
-        return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case host::RunEnd::Exited:
-        return "";
-    case host::RunEnd::Returned:
-        break;
-    }
-    if (AppsSaveFailed())
-        return FailedLine(machine);
-    if (vor::AppsLastRun.saves > 0)
-        return SavedLine(machine);
-    if (vor::AppsLastRun.changedAtEnd)
-        return "nothing saved: left without saving the changes";
-    return "nothing saved: the list was not changed";
+    FileRunWords words = FileWordsOf(
+        AppsRunOf(machine), "the list", [&] { return FailedLine(machine); },
+        [&] { return SavedLine(machine); });
+    return FileRunOutcome(end, screenshot, words);
 }
 
 } // namespace glyfkeep

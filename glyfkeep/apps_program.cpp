@@ -2,12 +2,10 @@
 // folder made drive D: before the machine is built, and the line after the run.
 #include "glyfkeep/apps_program.h"
 
-#include <cstdio>
-
 #include "apps/apps.h"
-#include "common/user_drive.h"
 #include "glyfkeep/apps_launch.h"
 #include "glyfkeep/apps_recovery.h"
+#include "glyfkeep/file_program.h"
 
 namespace glyfkeep
 {
@@ -60,44 +58,19 @@ file could not be written; 3 when the key script ran out while the program
 waits for a key; 4 when the window was closed; 5 when the last save failed;
 6 when --timeout ended the run; 99 when the emulated heap ran out.)";
 
-bool PrepareApps(host::RunSetup& setup, std::string& error)
-{
-    if (setup.args.size() > 2) {
-        error = "apps takes one FILE, not " + std::to_string(setup.args.size() - 1);
-        return false;
-    }
-    if (setup.args.size() < 2)
-        return true;
-    std::optional<AppsFile> file = CheckAppsFile(setup.args[1], error);
-    if (!file)
-        return false; // AppsCommand refused it before with status 1; a file changed since
-    setup.options.otherDrives[kAppsFileDrive] = file->folder;
-    setup.args[1] = file->dosPath;
-    return true;
-}
-
 host::RunVerdict AppsVerdict(const host::RunEnding& ending)
 {
     KeepBackupPermissions(ending.machine);
     return SaveVerdict(ending.machine, AppsOutcome(ending.machine, ending.end, ending.screenshot),
-                       AppsSaveFailed(), {});
+                       AppsSaveFailed(ending.machine), {});
 }
 
 } // namespace
 
 host::Program AppsProgram()
 {
-    host::Program program;
-    program.name = "glyfkeep";
-    program.entry = vor::AppsMain;
-    program.version = GLYFKEEP_VERSION;
-    program.usage = "glyfkeep apps [OPTIONS] [FILE]";
-    program.headlessExample = "glyfkeep apps --keys \"Down Down\" --screenshot shot.png";
-    program.description = kDescription;
-    program.footer = kFooter;
-    program.sampleDrive = common::SampleDrive();
-    program.wordsAreArguments = true;
-    program.prepare = PrepareApps;
+    host::Program program =
+        FileProgram({"apps", vor::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter});
     program.outcome = AppsVerdict;
     program.closeKeys = AppsCloseKeys;
     program.onWait = PrepareAppsRecovery;
@@ -107,17 +80,7 @@ host::Program AppsProgram()
 
 int AppsCommand(int argc, char** argv)
 {
-    std::vector<std::string> words(argv + 1, argv + argc);
-    host::ParseResult parsed = host::ParseOptions(words, true);
-    if (parsed.ok && !parsed.options.help && !parsed.options.version &&
-        parsed.options.programArgs.size() == 1) {
-        std::string error;
-        if (!CheckAppsFile(parsed.options.programArgs[0], error)) {
-            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return host::LauncherMain(argc, argv, AppsProgram());
+    return FileCommand(argc, argv, CheckAppsFile, AppsProgram());
 }
 
 } // namespace glyfkeep

@@ -16,13 +16,14 @@ RecoveryCopy appsCopy;
 
 } // namespace
 
-std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine&)
+std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine& machine)
 {
     constexpr uint16_t kEsc = 0x011B;
     const uint8_t* bytes = nullptr;
     uint16_t length = 0;
     bool changed = vor::AppsUnsavedFile(&bytes, &length);
-    int boxes = vor::AppsLastRun.stage == vor::APPS_EDITING ? vor::AppsLastRun.boxes : 0;
+    AppsRun run = AppsRunOf(machine);
+    int boxes = run.stage == vor::APPS_EDITING ? run.boxes : 0;
     if (!changed && boxes == 0)
         return {};
     return std::vector<uint16_t>((size_t)boxes + 1, kEsc);
@@ -31,8 +32,8 @@ std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine&)
 void PrepareAppsRecovery(const lxsim::Machine& machine)
 {
     KeepBackupPermissions(machine);
-    appsCopy.Prepare(machine,
-                     vor::AppsLastRun.stage == vor::APPS_EDITING ? vor::AppsLastRun.path : nullptr);
+    AppsRun run = AppsRunOf(machine);
+    appsCopy.Prepare(machine, run.stage == vor::APPS_EDITING ? run.path.c_str() : nullptr);
 }
 
 void KeepAppsRecovery(int signal)

@@ -27,13 +27,9 @@ const char kIconHeader[] = "\x01\x00\x01\x00\x2C\x00\x20\x00";
 // Why the existing file is not one the editor may open; empty when it is an icon file.
 std::string NotAnIcon(const fs::path& file, const struct stat& info)
 {
-    if (S_ISDIR(info.st_mode))
-        return "it is a folder";
-    if (!S_ISREG(info.st_mode))
-        return "it is not a regular file";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::ifstream in;
+    if (std::string why = NotAReadableFile(file, info, in); !why.empty())
+        return why;
     std::string bytes(vor::ICON_SIZE + 1, '\0');
     in.read(bytes.data(), (std::streamsize)bytes.size());
     bytes.resize((size_t)in.gcount());
@@ -45,22 +41,21 @@ std::string NotAnIcon(const fs::path& file, const struct stat& info)
     return "";
 }
 
-std::string HostPathOf(const lxsim::Machine& machine)
+std::string EditedHostPath(const lxsim::Machine& machine)
 {
-    auto host = machine.MapDos(vor::EditorLastRun.path);
-    return host ? host->string() : std::string(vor::EditorLastRun.path);
+    return HostPathOf(machine, EditorRunOf(machine).path);
 }
 
 std::string SavedLine(const lxsim::Machine& machine)
 {
-    std::string path = HostPathOf(machine);
+    std::string path = EditedHostPath(machine);
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string line = "saved the icon to " + path;
     if (!ec)
         line += " (" + std::to_string(size) + " bytes)";
     line += UnsyncedClause(machine);
-    if (vor::EditorLastRun.changedAtEnd)
+    if (EditorRunOf(machine).changedAtEnd)
         line += "; the changes made after the last save were not saved";
     return line;
 }
@@ -70,15 +65,15 @@ std::string SavedLine(const lxsim::Machine& machine)
 std::string FailedLine(const lxsim::Machine& machine)
 {
     const auto& failure = machine.dosRecord.lastFailure;
-    std::string path = HostPathOf(machine);
+    std::string path = EditedHostPath(machine);
     std::string reason = failure ? std::strerror(failure->error) : "the file could not be written";
     std::string folder = fs::path(path).parent_path().string();
     std::error_code ec;
     bool exists = fs::exists(fs::symlink_status(path, ec));
-    if (vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_NO_FILE)
+    int lastSave = EditorRunOf(machine).lastSave;
+    if (lastSave == vor::BITMAP_SAVE_NO_FILE)
         reason = "no new file can be made in its folder " + folder + ": " + reason;
-    else if (failure && failure->error == EACCES &&
-             vor::EditorLastRun.lastSave == vor::BITMAP_SAVE_REPLACE) {
+    else if (failure && failure->error == EACCES && lastSave == vor::BITMAP_SAVE_REPLACE) {
         bool readOnly = exists && ((fs::status(path, ec).permissions() & fs::perms::owner_write) ==
                                        fs::perms::none ||
                                    access(path.c_str(), W_OK) != 0);
@@ -86,21 +81,6 @@ std::string FailedLine(const lxsim::Machine& machine)
                           : "its folder " + folder + " does not let it be replaced: " + reason;
     }
     return "the save failed: " + path + ": " + reason;
-}
-
-std::string NothingLine()
-{
-    if (vor::EditorLastRun.changedAtEnd)
-        return "nothing saved: left without saving the changes";
-    return "nothing saved: the icon was not changed";
-}
-
-// What was saved by a run that did not come to its end (the window closed, the script ran out).
-std::string SoFar(const lxsim::Machine& machine)
-{
-    if (EditorSaveFailed())
-        return FailedLine(machine);
-    return vor::EditorLastRun.saves > 0 ? SavedLine(machine) : "nothing was saved";
 }
 
 // Why the file (absolute, no link) and its folder cannot be edited: not an icon, not
@@ -138,7 +118,7 @@ std::vector<std::string> DropCommandFor(const fs::path& file)
     return extension == ".icn" ? std::vector<std::string>{"edit"} : std::vector<std::string>{};
 }
 
-std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& error)
+std::optional<FileOnDrive> CheckEditorFile(const fs::path& file, std::string& error)
 {
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
@@ -148,8 +128,8 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
     }
     // The palmtop's paths part at '\' and name a drive with ':': such a name could never be
     // saved, so it is refused before any work is done in it.
-    if (absolute.filename().string().find_first_of("\\:") != std::string::npos) {
-        error = file.string() + ": the name holds a \\ or a :, which a palmtop file name cannot";
+    if (std::string why = DosNameProblem(file, absolute); !why.empty()) {
+        error = why;
         return std::nullopt;
     }
     // Through a symbolic link the file it names is edited and saved, the link kept: that
@@ -170,33 +150,16 @@ std::optional<EditorFile> CheckEditorFile(const fs::path& file, std::string& err
         error = why;
         return std::nullopt;
     }
-    EditorFile edited{absolute.parent_path(),
-                      std::string(1, kEditorFileDrive) + ":\\" + absolute.filename().string()};
-    // The drive matches names whatever their case and prefers the upper-case spelling: with
-    // two spellings in the folder, FILE must be the one the editor would open. A new FILE is
-    // made as DOS names it, in upper case.
-    auto mapped = lxsim::Drive(edited.folder, kEditorFileDrive).Map(edited.dosPath);
-    bool exists = fs::exists(absolute, ec);
-    if (!mapped || (exists && *mapped != absolute)) {
-        error = file.string() + ": another file in its folder has the same name in another case (" +
-                (mapped ? mapped->filename().string() : std::string("?")) +
-                "); the palmtop's names ignore case";
-        return std::nullopt;
-    }
-    if (edited.dosPath.size() >= vor::EDITOR_PATH_ROOM) {
-        error = file.string() + ": the name is too long for the palmtop";
-        return std::nullopt;
-    }
-    return edited;
+    return PlaceOnFileDrive(file, absolute, vor::EDITOR_PATH_ROOM, error);
 }
 
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
 {
     std::vector<std::string> notes;
-    auto file = machine.MapDos(vor::EditorLastRun.path);
+    std::string dosFolder = EditorRunOf(machine).path;
+    auto file = machine.MapDos(dosFolder);
     if (!file)
         return notes;
-    std::string dosFolder(vor::EditorLastRun.path);
     dosFolder.resize(dosFolder.find_last_of("\\:") + 1);
     for (const fs::path& left : lxsim::LeftTemporaries(file->parent_path()))
         notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
@@ -204,38 +167,32 @@ std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
     return notes;
 }
 
-bool EditorSaveFailed()
+EditorRun EditorRunOf(const lxsim::Machine& machine)
 {
-    return vor::EditorLastRun.lastSave > vor::BITMAP_SAVED;
+    EditorRun run;
+    ReadFileRun(machine, run);
+    run.unreadable = machine.record.Number("unreadable") != 0;
+    return run;
+}
+
+bool EditorSaveFailed(const lxsim::Machine& machine)
+{
+    return EditorRunOf(machine).SaveFailed();
 }
 
 std::string EditorOutcome(const lxsim::Machine& machine, host::RunEnd end,
                           const std::optional<fs::path>& screenshot)
 {
-    switch (end) {
-    case host::RunEnd::WindowClosed:
-        return "the window was closed; " + SoFar(machine);
-    case host::RunEnd::ScriptEnded:
-        if (screenshot)
-            return "the key script ended at a key wait, whose screen is in " +
-                   screenshot->string() + "; " + SoFar(machine);
-        return "the key script ended while the program waits for a key; " + SoFar(machine);
-    case host::RunEnd::Exited:
-        // The fatal line has said what; for a file that is there and cannot be read, the
-        // launcher says why, as only the host knows it.
-        if (vor::EditorLastRun.unreadable && machine.dosRecord.lastFailure)
-            return "cannot read " + HostPathOf(machine) + ": " +
-                   std::strerror(machine.dosRecord.lastFailure->error) +
-                   "; the file is left as it was";
-        return "";
-    case host::RunEnd::Returned:
-        break;
-    }
-    if (EditorSaveFailed())
-        return FailedLine(machine);
-    if (vor::EditorLastRun.saves > 0)
-        return SavedLine(machine);
-    return NothingLine();
+    EditorRun run = EditorRunOf(machine);
+    FileRunWords words = FileWordsOf(
+        run, "the icon", [&] { return FailedLine(machine); }, [&] { return SavedLine(machine); });
+    // The fatal line has said what; for a file that is there and cannot be read, the
+    // launcher says why, as only the host knows it.
+    if (run.unreadable && machine.dosRecord.lastFailure)
+        words.fatal = "cannot read " + EditedHostPath(machine) + ": " +
+                      std::strerror(machine.dosRecord.lastFailure->error) +
+                      "; the file is left as it was";
+    return FileRunOutcome(end, screenshot, words);
 }
 
 } // namespace glyfkeep

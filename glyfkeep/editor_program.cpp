@@ -4,12 +4,11 @@
 #include "glyfkeep/editor_program.h"
 
 #include <cctype>
-#include <cstdio>
 
-#include "common/user_drive.h"
 #include "editor/editor.h"
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/editor_recovery.h"
+#include "glyfkeep/file_program.h"
 
 namespace glyfkeep
 {
@@ -70,29 +69,13 @@ not be written; 3 when the key script ran out while the editor waits for a key;
 4 when the window was closed; 5 when the last save failed; 6 when --timeout
 ended the run; 99 when the emulated heap ran out.)";
 
-bool PrepareEditor(host::RunSetup& setup, std::string& error)
-{
-    if (setup.args.size() > 2) {
-        error = "edit takes one FILE, not " + std::to_string(setup.args.size() - 1);
-        return false;
-    }
-    if (setup.args.size() < 2)
-        return true;
-    std::optional<EditorFile> file = CheckEditorFile(setup.args[1], error);
-    if (!file)
-        return false; // EditorCommand refused it before with status 1; a file changed since
-    setup.options.otherDrives[kEditorFileDrive] = file->folder;
-    setup.args[1] = file->dosPath;
-    return true;
-}
-
 // The file's name, marked while it has unsaved changes: "* DICE.ICN - Glyfkeep".
-std::string EditorTitle(const lxsim::Machine&)
+std::string EditorTitle(const lxsim::Machine& machine)
 {
     vor::EditorScreen screen{};
     if (!vor::EditorScreenNow(&screen))
         return "";
-    std::string path = vor::EditorLastRun.path;
+    std::string path = EditorRunOf(machine).path;
     size_t slash = path.find_last_of("\\:");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (char& ch : name) // as DOS lists it
@@ -104,9 +87,9 @@ host::RunVerdict EditorVerdict(const host::RunEnding& ending)
 {
     host::RunVerdict verdict =
         SaveVerdict(ending.machine, EditorOutcome(ending.machine, ending.end, ending.screenshot),
-                    EditorSaveFailed(), EditorNotes(ending.machine));
+                    EditorSaveFailed(ending.machine), EditorNotes(ending.machine));
     // Why a FILE that is there was refused is the error's own words: said under --quiet too.
-    verdict.always = verdict.always || vor::EditorLastRun.unreadable;
+    verdict.always = verdict.always || EditorRunOf(ending.machine).unreadable;
     return verdict;
 }
 
@@ -140,18 +123,9 @@ bool EditorAsksUser(const lxsim::Machine&)
 
 host::Program EditorProgram()
 {
-    host::Program program;
-    program.name = "glyfkeep";
-    program.entry = vor::EditorMain;
-    program.version = GLYFKEEP_VERSION;
-    program.usage = "glyfkeep edit [OPTIONS] [FILE]";
     // A look at the icon that saves nothing: the script ends at a key wait.
-    program.headlessExample = "glyfkeep edit --keys \"Right Down\" --screenshot shot.png";
-    program.description = kDescription;
-    program.footer = kFooter;
-    program.sampleDrive = common::SampleDrive();
-    program.wordsAreArguments = true;
-    program.prepare = PrepareEditor;
+    host::Program program = FileProgram(
+        {"edit", vor::EditorMain, CheckEditorFile, "Right Down", kDescription, kFooter});
     program.outcome = EditorVerdict;
     program.title = "Glyfkeep";
     program.windowTitle = EditorTitle;
@@ -165,25 +139,9 @@ host::Program EditorProgram()
     return program;
 }
 
-} // namespace glyfkeep
-
-namespace glyfkeep
-{
-
 int EditorCommand(int argc, char** argv)
 {
-    // The launcher's own parse finds FILE among the options; a usage error is left to it.
-    std::vector<std::string> words(argv + 1, argv + argc);
-    host::ParseResult parsed = host::ParseOptions(words, true);
-    if (parsed.ok && !parsed.options.help && !parsed.options.version &&
-        parsed.options.programArgs.size() == 1) {
-        std::string error;
-        if (!CheckEditorFile(parsed.options.programArgs[0], error)) {
-            std::fprintf(stderr, "glyfkeep: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return host::LauncherMain(argc, argv, EditorProgram());
+    return FileCommand(argc, argv, CheckEditorFile, EditorProgram());
 }
 
 } // namespace glyfkeep

@@ -3,6 +3,7 @@
 
 #include "appdata/bitmap.h"
 #include "editor/editor.h"
+#include "glyfkeep/editor_launch.h"
 #include "glyfkeep/recovery_copy.h"
 
 namespace glyfkeep
@@ -17,9 +18,8 @@ RecoveryCopy editorCopy;
 
 void PrepareEditorRecovery(const lxsim::Machine& machine)
 {
-    editorCopy.Prepare(machine, vor::EditorLastRun.stage == vor::EDITOR_EDITING
-                                    ? vor::EditorLastRun.path
-                                    : nullptr);
+    EditorRun run = EditorRunOf(machine);
+    editorCopy.Prepare(machine, run.stage == vor::EDITOR_EDITING ? run.path.c_str() : nullptr);
 }
 
 void KeepEditorRecovery(int signal)

@@ -22,7 +22,8 @@ C:\_DAT\SAVED.ICN (beside FILE when FILE is an APPMGR.DAT in a folder _DAT).
 Without a key script it opens a window (a display is needed); with one it runs
 headless.)";
 
-const char kFooterHead[] = R"(The icon editor and the application list, on the launcher with these options:
+const char kFooterHead[] =
+    R"(The icon editor and the application list, on the launcher with these options:
   glyfkeep edit [FILE]                  an icon drawn large, edited and saved
   glyfkeep apps [FILE]                  APPMGR.DAT's applications edited and saved
 
@@ -53,13 +54,13 @@ int PickerEntry(int, char**)
 host::RunVerdict PickerVerdict(const host::RunEnding& ending)
 {
     return SaveVerdict(ending.machine, RunOutcome(ending.machine, ending.end, ending.screenshot),
-                       SaveFailed(), RunNotes(ending.machine));
+                       SaveFailed(ending.machine), RunNotes(ending.machine));
 }
 
 // Once the save is made (the message box is up), the title says where it went.
 std::string PickerTitle(const lxsim::Machine& machine)
 {
-    if (vor::PickerLastRun.saveResult == -1)
+    if (PickerRunOf(machine).saveResult == -1)
         return "";
     return "Glyfkeep: " + RunOutcome(machine, host::RunEnd::Returned);
 }

@@ -1,5 +1,6 @@
 // The launcher's report of a run, built from the picker's own account of how far it got
-// and the emulated DOS's record of the last file it replaced and the last call that failed.
+// (the facts it reported, in the machine's record of the run) and the emulated DOS's record of the
+// last file it replaced and the last call that failed.
 #include "glyfkeep/run_report.h"
 
 #include <cctype>
@@ -29,7 +30,7 @@ std::string SavedTo(const lxsim::Machine& machine)
 
 std::string SavedLine(const lxsim::Machine& machine)
 {
-    const vor::PickerReport& report = vor::PickerLastRun;
+    PickerRun report = PickerRunOf(machine);
     std::string path = machine.dosRecord.lastReplaced ? machine.dosRecord.lastReplaced->string()
                                                       : SavedTo(machine);
     std::error_code ec;
@@ -46,9 +47,8 @@ std::string FailedLine(const lxsim::Machine& machine)
     return "the save failed: " + SavedTo(machine) + ": " + reason;
 }
 
-std::string NothingLine()
+std::string NothingLine(const PickerRun& report)
 {
-    const vor::PickerReport& report = vor::PickerLastRun;
     if (!report.accepted)
         return "nothing saved: cancelled";
     if (report.appCount <= 0)
@@ -82,15 +82,27 @@ host::RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bo
     return verdict;
 }
 
-bool SaveFailed()
+PickerRun PickerRunOf(const lxsim::Machine& machine)
 {
-    return vor::PickerLastRun.saveResult == 0;
+    const lxsim::RunRecord& record = machine.record;
+    PickerRun run;
+    run.stage = record.Number("stage", vor::PICKER_STARTING);
+    run.appCount = record.Number("appCount");
+    run.accepted = record.Number("accepted") != 0;
+    run.saveResult = record.Number("saveResult", -1);
+    run.name = record.Text("name");
+    return run;
+}
+
+bool SaveFailed(const lxsim::Machine& machine)
+{
+    return PickerRunOf(machine).saveResult == 0;
 }
 
 std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
                        const std::optional<fs::path>& screenshot)
 {
-    const vor::PickerReport& report = vor::PickerLastRun;
+    PickerRun report = PickerRunOf(machine);
     bool saved = report.saveResult == 1;
     switch (end) {
     case host::RunEnd::WindowClosed:
@@ -117,7 +129,7 @@ std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
         return SavedLine(machine);
     if (report.saveResult == 0)
         return FailedLine(machine);
-    return NothingLine();
+    return NothingLine(report);
 }
 
 std::vector<std::string> RunNotes(const lxsim::Machine& machine)

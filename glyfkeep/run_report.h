@@ -1,6 +1,7 @@
 // What the launcher tells its user after a run: one line on what came of it (the icon
 // saved, nothing saved and why, or the save failed and why), the reason behind a fatal
-// end, and the exit status that goes with it.
+// end, and the exit status that goes with it; and the picker's account of its run as it
+// reported it, which the page reads too.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,17 @@ namespace glyfkeep
 enum : int {
     EXIT_SAVE_FAILED = 5, // a save was asked for and failed
 };
+
+// The picker's account of its run: the facts it reported (picker/picker.h), in the machine's
+// record of the run, as they stand now.
+struct PickerRun {
+    int stage = 0;         // a vor::PickerStage
+    int appCount = 0;      // the applications listed
+    bool accepted = false; // the dialog ended with OK
+    int saveResult = -1;   // BitmapSave's answer, -1 while no save was made
+    std::string name;      // the selected application when the dialog ended
+};
+PickerRun PickerRunOf(const lxsim::Machine& machine);
 
 // The line for this run, without the program name; empty when there is nothing to say.
 // With a screenshot asked for, a script that ends at a key wait is how the picture is
@@ -35,7 +47,7 @@ std::string UnsyncedClause(const lxsim::Machine& machine);
 // would not sync (the status is 0 then, so only the line tells).
 host::RunVerdict SaveVerdict(const lxsim::Machine& machine, std::string line, bool saveFailed,
                              std::vector<std::string> notes);
-// True when the program asked for a save that failed.
-bool SaveFailed();
+// True when the picker asked for a save that failed.
+bool SaveFailed(const lxsim::Machine& machine);
 
 } // namespace glyfkeep

@@ -17,6 +17,7 @@
 #include "appdata/bitmap.h"
 #include "appdata/apptable.h"
 #include "common/dos_text.h"
+#include "common/typed_input.h"
 #include "common/user_drive.h"
 #include "host/ending_signals.h"
 #include "host/host_window.h"
@@ -27,7 +28,6 @@
 #include "host/screen_capture.h"
 #include "host/stats.h"
 #include "seam/leave.h"
-#include "seam/outcome.h"
 
 namespace host
 {
@@ -42,6 +42,16 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+// argv as main has it on the palmtop: the strings live in args while it is used.
+std::vector<char*> ArgvOf(std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
 }
 
 // A file dropped on the window: the drive it stands for is made, and the launcher starts
@@ -63,24 +73,12 @@ std::string StartOnDroppedFile(const Program& program, const LaunchOptions& opti
     std::vector<std::string> args = ArgumentsForFile(options, path);
     args.insert(args.begin(), command.begin(), command.end());
     args.insert(args.begin(), program.name);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(args);
     std::fprintf(stderr, "%s: %s dropped on the window; starting on it\n", program.name.c_str(),
                  path.c_str());
     std::fflush(stderr);
     execv("/proc/self/exe", argv.data());
     return "cannot start again on " + path + ": " + std::strerror(errno);
-}
-
-// The program's last reported line. Written by the program, read by the launcher once the
-// program has handed it the turn.
-std::optional<std::string> reportedLine;
-
-void TakeReportedLine(const char* line)
-{
-    reportedLine = line;
 }
 
 std::string DefaultDriveWords(const Program& program)
@@ -144,19 +142,39 @@ class Run
     int Go();
 
   private:
+    // How the program's turns came to an end, and its status or the launcher's.
+    struct Ended {
+        RunEnd end = RunEnd::Returned;
+        int status = 0;
+    };
+    // The program's prepare hook on its arguments; false (the error said) ends the run.
+    bool PrepareProgram(std::vector<std::string>& args);
+    // Headless or in a window, as asked; false (said) when the window has no display.
+    bool ChooseFrontEnd();
+    // The folder of drive C:: --drive-c, the opened FILE's, else the user's own; 0, else the
+    // status the run ends with (said).
+    int ChooseDriveC(std::filesystem::path& driveC);
+    // The screenshots, the window, the machine and the statistics; false (said) on a failure.
+    bool BuildFrontEnd(const std::filesystem::path& driveC);
     bool OpenWindowIfAsked();
+    WindowRequest WindowRequestFor() const;
+    void ConnectWindow();
+    void OnCloseButton();
+    void OnDropped(const std::string& path);
     void Wire(ProgramFiber& fiber);
+    // The program's turns and the front end's between them, until the run ends.
+    Ended TakeTurns(ProgramFiber& fiber);
     // The front end's work at a key wait; false when the run ends here (end_ set).
     bool OnWait();
     bool OnEmpty();
     int Finish(RunEnd end, int status);
-    void Feed();
     // The launcher's start on a dropped file in this run's place; back only when it failed,
     // which the window's title and a line say.
     void StartOnDrop(const std::string& path);
     // The keys that ask the program to leave its own way (the close button, a drop); none
     // when it holds nothing to lose.
     std::vector<uint16_t> CloseKeys() const;
+    void TypeKeys(const std::vector<uint16_t>& keys);
 
     const Program& program_;
     LaunchOptions& options_;
@@ -175,11 +193,8 @@ class Run
     std::optional<std::string> droppedFile_;
 };
 
-bool Run::OpenWindowIfAsked()
+WindowRequest Run::WindowRequestFor() const
 {
-    if (headless_)
-        return true;
-    std::string error, notice;
     WindowRequest request;
     request.scale = options_.scale;
     request.title = program_.title.empty() ? program_.name : program_.title;
@@ -190,7 +205,15 @@ bool Run::OpenWindowIfAsked()
         request.iconWidth = vor::BitmapWidth(icon);
         request.iconHeight = vor::BitmapHeight(icon);
     }
-    window_ = OpenWindow(request, error, notice);
+    return request;
+}
+
+bool Run::OpenWindowIfAsked()
+{
+    if (headless_)
+        return true;
+    std::string error, notice;
+    window_ = OpenWindow(WindowRequestFor(), error, notice);
     if (!window_) {
         std::fprintf(stderr, "%s: cannot open the window: %s\n", program_.name.c_str(),
                      error.c_str());
@@ -198,36 +221,15 @@ bool Run::OpenWindowIfAsked()
     }
     if (!notice.empty())
         std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), notice.c_str());
-    window_->onClose = [this] {
-        // A program that holds work is asked to leave its own way; the keys go after those
-        // typed before the close. The close is the question now, not a drop's.
-        droppedFile_.reset();
-        std::vector<uint16_t> keys = CloseKeys();
-        if (keys.empty())
-            closed_ = true;
-        for (uint16_t key : keys)
-            typed_.push_back(lxsim::ScriptEvent{false, key, {}});
-    };
+    ConnectWindow();
+    return true;
+}
+
+void Run::ConnectWindow()
+{
+    window_->onClose = [this] { OnCloseButton(); };
     window_->onLost = [this] { closed_ = true; };
-    window_->onDrop = [this](const std::string& path) {
-        // A program that holds work is asked to leave first, as by the close button; the
-        // start on the file waits for the program to end (OnWait forgets it when the user
-        // goes back). A second drop while the question is up takes the first one's place.
-        if (!droppedFile_) {
-            std::vector<uint16_t> keys = CloseKeys();
-            if (!keys.empty()) {
-                droppedFile_ = path;
-                for (uint16_t key : keys)
-                    typed_.push_back(lxsim::ScriptEvent{false, key, {}});
-                return;
-            }
-        }
-        if (droppedFile_) {
-            droppedFile_ = path;
-            return;
-        }
-        StartOnDrop(path);
-    };
+    window_->onDrop = [this](const std::string& path) { OnDropped(path); };
     window_->onKey = [this](int scancode, uint16_t modifiers) {
         if (uint16_t code = BiosKeyFor((SDL_Scancode)scancode, modifiers))
             typed_.push_back(lxsim::ScriptEvent{false, code, {}});
@@ -237,7 +239,43 @@ bool Run::OpenWindowIfAsked()
         window_->onPointer = [this](const lxsim::PointerEvent& event) {
             typed_.push_back(lxsim::ScriptEvent{true, 0, event});
         };
-    return true;
+}
+
+// A program that holds work is asked to leave its own way; the keys go after those typed
+// before the close. The close is the question now, not a drop's.
+void Run::OnCloseButton()
+{
+    droppedFile_.reset();
+    std::vector<uint16_t> keys = CloseKeys();
+    if (keys.empty())
+        closed_ = true;
+    TypeKeys(keys);
+}
+
+// A program that holds work is asked to leave first, as by the close button; the start on
+// the file waits for the program to end (OnWait forgets it when the user goes back). A
+// second drop while the question is up takes the first one's place.
+void Run::OnDropped(const std::string& path)
+{
+    if (!droppedFile_) {
+        std::vector<uint16_t> keys = CloseKeys();
+        if (!keys.empty()) {
+            droppedFile_ = path;
+            TypeKeys(keys);
+            return;
+        }
+    }
+    if (droppedFile_) {
+        droppedFile_ = path;
+        return;
+    }
+    StartOnDrop(path);
+}
+
+void Run::TypeKeys(const std::vector<uint16_t>& keys)
+{
+    for (uint16_t key : keys)
+        typed_.push_back(lxsim::ScriptEvent{false, key, {}});
 }
 
 std::vector<uint16_t> Run::CloseKeys() const
@@ -256,31 +294,6 @@ void Run::StartOnDrop(const std::string& path)
     if (window_)
         window_->SetTitle((program_.title.empty() ? program_.name : program_.title) + ": " + error);
     std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
-}
-
-// Keys go to the keyboard's buffer while it has room; the mouse gets one press, release
-// or drag step a wait, after the keys typed before it, so that the program sees each
-// (the moves of a pointer with no button held go on at once: they only place it).
-void Run::Feed()
-{
-    bool keyStored = false;
-    while (!typed_.empty()) {
-        const lxsim::ScriptEvent& next = typed_.front();
-        if (!next.isPointer) {
-            if (!machine_->keyboard.Store(next.key))
-                return;
-            keyStored = true;
-            typed_.pop_front();
-            continue;
-        }
-        if (keyStored || machine_->keyboard.Buffered() > 0)
-            return; // the keys typed before it are read first
-        lxsim::PointerEvent event = next.pointer;
-        typed_.pop_front();
-        machine_->mouse.Apply(event);
-        if (event.kind != lxsim::PointerEvent::Kind::Move || machine_->mouse.buttons() != 0)
-            return;
-    }
 }
 
 bool Run::OnWait()
@@ -305,7 +318,7 @@ bool Run::OnWait()
     }
     window_->Present(machine_->lcd.bits.data());
     window_->Pump(false); // keys typed ahead, and a close, count at once
-    Feed();
+    common::FeedTyped(typed_, *machine_);
     return !closed_;
 }
 
@@ -315,7 +328,7 @@ bool Run::OnEmpty()
         return false; // the script ran out
     while (typed_.empty() && !closed_)
         window_->Pump(true);
-    Feed();
+    common::FeedTyped(typed_, *machine_);
     return !closed_;
 }
 
@@ -335,7 +348,7 @@ int Run::Finish(RunEnd end, int status)
     bool outputsWritten = capture_->Finish(machine_->lcd);
     if (stats_)
         outputsWritten = stats_->Finish() && outputsWritten;
-    RunEnding ending{*machine_, end, status, options_.screenshot, reportedLine};
+    RunEnding ending{*machine_, end, status, options_.screenshot, machine_->record.line};
     RunVerdict verdict;
     if (program_.outcome)
         verdict = program_.outcome(ending);
@@ -362,118 +375,136 @@ int Run::Finish(RunEnd end, int status)
     return result;
 }
 
-int Run::Go()
+bool Run::PrepareProgram(std::vector<std::string>& args)
 {
-    std::vector<std::string> args{program_.name};
-    args.insert(args.end(), options_.programArgs.begin(), options_.programArgs.end());
-    if (program_.prepare) {
-        RunSetup setup{options_, args};
-        std::string error;
-        if (!program_.prepare(setup, error)) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
-            return EXIT_USAGE;
-        }
-    }
+    if (!program_.prepare)
+        return true;
+    RunSetup setup{options_, args};
+    std::string error;
+    if (program_.prepare(setup, error))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+    return false;
+}
 
+bool Run::ChooseFrontEnd()
+{
     headless_ = options_.frontEnd == FrontEnd::Headless ||
                 (options_.frontEnd == FrontEnd::Auto && options_.hasScript);
-    if (!headless_ && !HasDisplay()) {
-        // The example starts the program that was asked for, not another one of the name.
-        std::string example = program_.headlessExample.empty()
-                                  ? program_.name + " --keys \"Enter\" --screenshot shot.png"
-                                  : program_.headlessExample;
-        std::fprintf(stderr, "%s: no display for the window; run headless instead, e.g. %s\n",
-                     program_.name.c_str(), example.c_str());
-        return EXIT_USAGE;
-    }
+    if (headless_ || HasDisplay())
+        return true;
+    // The example starts the program that was asked for, not another one of the name.
+    std::string example = program_.headlessExample.empty()
+                              ? program_.name + " --keys \"Enter\" --screenshot shot.png"
+                              : program_.headlessExample;
+    std::fprintf(stderr, "%s: no display for the window; run headless instead, e.g. %s\n",
+                 program_.name.c_str(), example.c_str());
+    return false;
+}
 
-    std::filesystem::path driveC;
+int Run::ChooseDriveC(std::filesystem::path& driveC)
+{
     if (options_.driveC) {
         driveC = *options_.driveC;
-    } else if (options_.openFile) {
+        return 0;
+    }
+    if (options_.openFile) {
         opened_ = common::DriveForFile(*options_.openFile);
         if (!opened_.folder) {
             std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), opened_.error.c_str());
             return 1; // the file is refused, as the picker refuses a bad APPMGR.DAT
         }
         driveC = *opened_.folder;
-    } else {
-        common::DriveResult drive = common::PrepareUserDrive(program_.sampleDrive, program_.name);
-        if (!drive.folder) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
-            return EXIT_USAGE;
-        }
-        driveC = *drive.folder;
+        return 0;
     }
+    common::DriveResult drive = common::PrepareUserDrive(program_.sampleDrive, program_.name);
+    if (!drive.folder) {
+        std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), drive.error.c_str());
+        return EXIT_USAGE;
+    }
+    driveC = *drive.folder;
+    return 0;
+}
 
-    // Before the window: SDL takes SIGTERM (as it takes SIGINT) only when nobody has it.
-    std::optional<EndingSignals> endingSignals;
-    if (program_.keepWork)
-        endingSignals.emplace(program_.keepWork);
-
+bool Run::BuildFrontEnd(const std::filesystem::path& driveC)
+{
     capture_ = std::make_unique<ScreenCapture>(program_.name, options_.shotsDir,
                                                options_.shotFormat, options_.screenshot);
     if (!capture_->Prepare() || !OpenWindowIfAsked())
-        return EXIT_USAGE;
-
+        return false;
     machine_ = std::make_unique<lxsim::Machine>(MachineConfigFor(options_, driveC));
     machine_->keyboard.ScriptEvents(options_.script);
     if (window_) {
         machine_->clock.FollowHostTime(); // double clicks by the user's own timing
         machine_->mouse.onShow = [this](bool shown) { window_->SetPointerShown(shown); };
     }
-    if (options_.statsFile) {
-        std::string error;
-        stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);
-        if (!stats_) {
-            std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
-            return EXIT_USAGE;
-        }
-    }
+    if (!options_.statsFile)
+        return true;
+    std::string error;
+    stats_ = KeyStats::Open(*machine_, *options_.statsFile, program_.name, error);
+    if (stats_)
+        return true;
+    std::fprintf(stderr, "%s: %s\n", program_.name.c_str(), error.c_str());
+    return false;
+}
 
-    // argv as main has it on the palmtop: the strings live in args for the whole run.
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int (*entry)(int, char**) = program_.entry;
-    auto fiber = std::make_unique<ProgramFiber>(
-        [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
-    Wire(*fiber);
-    reportedLine.reset();
-    vor::LeaveReset(); // a run's close keys are its own, not a program's before it
-    vor::OutcomeHandler previousHandler = vor::SetOutcomeHandler(TakeReportedLine);
-
-    int status = 0;
-    RunEnd end = RunEnd::Returned;
+Run::Ended Run::TakeTurns(ProgramFiber& fiber)
+{
+    Ended ended;
     if (options_.timeoutSeconds)
         ArmRunTimeout(program_.name, *options_.timeoutSeconds);
     for (;;) {
         // Only the program's own opens are looked at, not the launcher's between its turns.
         WatchHostFileNames(true, program_.name);
-        ProgramFiber::Report report = fiber->Resume();
+        ProgramFiber::Report report = fiber.Resume();
         WatchHostFileNames(false);
         if (report.stop == ProgramFiber::Stop::Returned ||
             report.stop == ProgramFiber::Stop::Exited) {
-            end = report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
-            status = report.status;
+            ended.end =
+                report.stop == ProgramFiber::Stop::Returned ? RunEnd::Returned : RunEnd::Exited;
+            ended.status = report.status;
             break;
         }
         bool goesOn = report.stop == ProgramFiber::Stop::Wait ? OnWait() : OnEmpty();
         if (!goesOn) {
-            end = closed_ ? RunEnd::WindowClosed : RunEnd::ScriptEnded;
-            status = closed_ ? EXIT_WINDOW_CLOSED : EXIT_SCRIPT_ENDED;
+            ended.end = closed_ ? RunEnd::WindowClosed : RunEnd::ScriptEnded;
+            ended.status = closed_ ? EXIT_WINDOW_CLOSED : EXIT_SCRIPT_ENDED;
             break;
         }
     }
     if (options_.timeoutSeconds)
         DisarmRunTimeout();
-    int result = Finish(end, status);
+    return ended;
+}
+
+int Run::Go()
+{
+    std::vector<std::string> args{program_.name};
+    args.insert(args.end(), options_.programArgs.begin(), options_.programArgs.end());
+    if (!PrepareProgram(args) || !ChooseFrontEnd())
+        return EXIT_USAGE;
+    std::filesystem::path driveC;
+    if (int refused = ChooseDriveC(driveC))
+        return refused;
+    // Before the window: SDL takes SIGTERM (as it takes SIGINT) only when nobody has it.
+    std::optional<EndingSignals> endingSignals;
+    if (program_.keepWork)
+        endingSignals.emplace(program_.keepWork);
+    if (!BuildFrontEnd(driveC))
+        return EXIT_USAGE;
+
+    std::vector<char*> argv = ArgvOf(args); // the strings live in args for the whole run
+    int (*entry)(int, char**) = program_.entry;
+    auto fiber = std::make_unique<ProgramFiber>(
+        [entry, &argv] { return entry((int)argv.size() - 1, argv.data()); });
+    Wire(*fiber);
+    vor::LeaveReset(); // a run's close keys are its own, not a program's before it
+    Ended ended = TakeTurns(*fiber);
+    int result = Finish(ended.end, ended.status);
     // The program left after a drop's question (saved or not, as the user answered): its
     // line is said, and the dropped file opened in its place.
-    if (droppedFile_ && end == RunEnd::Returned)
+    if (droppedFile_ && ended.end == RunEnd::Returned)
         StartOnDrop(*droppedFile_);
-    vor::SetOutcomeHandler(previousHandler);
     // A program stopped in the middle stays parked for good and touches nothing again, so
     // the machine goes as after any run.
     ProgramFiber::Abandon(std::move(fiber));

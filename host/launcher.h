@@ -45,6 +45,7 @@ struct RunEnding {
     int status; // the program's (Returned, Exited), else the launcher's 3 or 4
     const std::optional<std::filesystem::path>& screenshot; // --screenshot, when given
     const std::optional<std::string>& reported; // the program's last VorReportOutcome line
+    // (machine.record.line), beside the facts it reported (machine.record)
 };
 
 // The line after the run (without the program's name; empty: none) and, when the program

@@ -26,13 +26,13 @@ namespace lxsim
 namespace
 {
 
-const char* GetEnv(const char* name)
+const char* GetEnv(void* context, const char* name)
 {
-    Machine* machine = Machine::Current();
-    if (!machine || !name)
+    if (!name)
         return nullptr;
-    auto it = machine->config.environment.find(name);
-    return it == machine->config.environment.end() ? nullptr : it->second.c_str();
+    const auto& environment = MachineOf(context).config.environment;
+    auto it = environment.find(name);
+    return it == environment.end() ? nullptr : it->second.c_str();
 }
 
 // A path with a drive letter or a backslash is a DOS path on the drive; anything else is
@@ -69,11 +69,11 @@ int Spawn(const std::string& hostPath, const std::string& argv0, const char* arg
     return -1;
 }
 
-int Run(const char* path, const char* arg)
+int Run(void* context, const char* path, const char* arg)
 {
-    Machine* machine = Machine::Current();
-    if (!machine || !path)
+    if (!path)
         return -1;
+    Machine* machine = &MachineOf(context);
     std::vector<std::string> record{path};
     if (arg)
         record.push_back(arg);
@@ -94,11 +94,11 @@ int Run(const char* path, const char* arg)
     return status;
 }
 
-void Exit(int status)
+void Exit(void* context, int status)
 {
-    Machine* machine = Machine::Current();
-    if (machine && machine->onExit)
-        machine->onExit(status);
+    Machine& machine = MachineOf(context);
+    if (machine.onExit)
+        machine.onExit(status);
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(status);
@@ -127,6 +127,11 @@ const vor::DosOps machineDos = {files::Open,
 const vor::DosOps& MachineDosOps()
 {
     return machineDos;
+}
+
+Machine& MachineOf(void* context)
+{
+    return *static_cast<Machine*>(context);
 }
 
 } // namespace lxsim

@@ -11,9 +11,13 @@
 namespace lxsim
 {
 
-// The table the Machine installs; every entry works on Machine::Current() and fails
-// (null, -1) when no machine is installed.
+class Machine;
+
+// The table the Machine installs, with itself as the context: every entry works on the
+// machine it is handed.
 const vor::DosOps& MachineDosOps();
+// The machine that an entry of that table is handed as its context.
+Machine& MachineOf(void* context);
 
 // What the front end learns of the DOS calls, since the program itself reports no reasons:
 // the host file that the last rename made or replaced, and the last call that failed.
@@ -32,10 +36,6 @@ struct DosRecord {
     // APPMGR.DAT) cannot turn a save into the loss of that file.
     std::vector<std::pair<unsigned long, unsigned long>> filesRead;
 };
-
-// DOS paths taken as host paths, for the icon workshop, whose files are named on its command
-// line: no drive, no mapping, the same checks on what is opened and replaced.
-void UseHostPaths(bool on);
 
 // The temporaries that createTemp makes are named "~PPPPPNN.$$$": the process id and a
 // counter in base 36. The name of the one of that process and counter:

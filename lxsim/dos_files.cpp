@@ -44,37 +44,31 @@ namespace
 
 // Records the failure for the report and leaves its reason in errno, as the C library's file
 // calls do, so that a program tells a missing file (ENOENT) from one it cannot read.
-void Fail(const fs::path& hostPath, int error)
+void Fail(Machine& machine, const fs::path& hostPath, int error)
 {
-    if (Machine* machine = Machine::Current())
-        machine->dosRecord.lastFailure = DosFailure{hostPath, error};
+    machine.dosRecord.lastFailure = DosFailure{hostPath, error};
     errno = error;
 }
 
-bool hostPaths = false;
-
-std::optional<fs::path> MapPath(const char* dosPath)
+std::optional<fs::path> MapPath(Machine& machine, const char* dosPath)
 {
-    if (hostPaths && dosPath)
-        return *dosPath ? fs::path(dosPath) : fs::path(".");
-    Machine* machine = Machine::Current();
-    if (!machine || !dosPath)
+    if (!dosPath)
         return std::nullopt;
-    auto host = machine->MapDos(dosPath);
+    auto host = machine.MapDos(dosPath);
     // A path the drive refuses (another drive, above the root, a link that leads out of the
     // drive or to nothing) is not a missing file: a name that a link holds is taken.
     if (!host)
-        Fail({}, EACCES);
+        Fail(machine, {}, EACCES);
     return host;
 }
 
 // Opens without blocking (a FIFO with no writer would wait for ever), then refuses
 // anything that is not a regular file before it is read, truncated or written.
-int OpenRegular(const fs::path& host, int flags)
+int OpenRegular(Machine& machine, const fs::path& host, int flags)
 {
     int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
-        Fail(host, errno);
+        Fail(machine, host, errno);
         return -1;
     }
     struct stat info;
@@ -83,7 +77,7 @@ int OpenRegular(const fs::path& host, int flags)
                 : !S_ISREG(info.st_mode) ? EINVAL
                                          : 0;
     if (error) {
-        Fail(host, error);
+        Fail(machine, host, error);
         ::close(fd);
         return -1;
     }
@@ -91,11 +85,11 @@ int OpenRegular(const fs::path& host, int flags)
     return fd;
 }
 
-DosFile* Wrap(int fd, const char* mode, const fs::path& host)
+DosFile* Wrap(Machine& machine, int fd, const char* mode, const fs::path& host)
 {
     FILE* file = fdopen(fd, mode);
     if (!file) {
-        Fail(host, errno);
+        Fail(machine, host, errno);
         ::close(fd);
         return nullptr;
     }
@@ -188,7 +182,7 @@ void Forget(const fs::path& temporary)
 
 // A new file of this process's own in the host folder, made exclusively (never an existing
 // entry, never through a link); its descriptor, or -1 with the failure recorded.
-int MakeTemporary(const fs::path& folder, fs::path& temporary)
+int MakeTemporary(Machine& machine, const fs::path& folder, fs::path& temporary)
 {
     for (int counter = 0; counter < TEMP_COUNTERS; ++counter) {
         temporary = folder / TemporaryName((long)getpid(), counter);
@@ -199,11 +193,11 @@ int MakeTemporary(const fs::path& folder, fs::path& temporary)
             return fd;
         }
         if (errno != EEXIST) {
-            Fail(temporary, errno);
+            Fail(machine, temporary, errno);
             return -1;
         }
     }
-    Fail(folder, EEXIST);
+    Fail(machine, folder, EEXIST);
     return -1;
 }
 
@@ -211,35 +205,35 @@ int MakeTemporary(const fs::path& folder, fs::path& temporary)
 // or file systems), synced; the new one's path, or empty with the failure recorded. The first
 // stays until the new one has taken the target's place, so that a failed save removes it as
 // it made it.
-fs::path MoveBeside(const fs::path& temporary, const fs::path& target)
+fs::path MoveBeside(Machine& machine, const fs::path& temporary, const fs::path& target)
 {
     fs::path moved;
-    int out = MakeTemporary(target.parent_path(), moved);
+    int out = MakeTemporary(machine, target.parent_path(), moved);
     FILE* in = out < 0 ? nullptr : std::fopen(temporary.c_str(), "rb");
     bool ok = in != nullptr;
     if (out >= 0 && !in)
-        Fail(temporary, errno);
+        Fail(machine, temporary, errno);
     char buffer[4096];
     while (ok) {
         size_t got = std::fread(buffer, 1, sizeof buffer, in);
         if (got == 0) {
             if (std::ferror(in))
-                ok = false, Fail(temporary, errno);
+                ok = false, Fail(machine, temporary, errno);
             break;
         }
         for (size_t done = 0; ok && done < got;) {
             ssize_t put = ::write(out, buffer + done, got - done);
             if (put < 0 && errno != EINTR)
-                ok = false, Fail(moved, errno);
+                ok = false, Fail(machine, moved, errno);
             done += put > 0 ? (size_t)put : 0;
         }
     }
     if (in)
         std::fclose(in);
     if (ok && fsync(out) != 0)
-        ok = false, Fail(moved, errno);
+        ok = false, Fail(machine, moved, errno);
     if (out >= 0 && ::close(out) != 0 && ok)
-        ok = false, Fail(moved, errno);
+        ok = false, Fail(machine, moved, errno);
     if (!ok && out >= 0) {
         ::unlink(moved.c_str());
         Forget(moved);
@@ -248,14 +242,13 @@ fs::path MoveBeside(const fs::path& temporary, const fs::path& target)
 }
 
 // True when the program opened this file (any of its names) to read during the run.
-bool WasRead(const fs::path& file)
+bool WasRead(const Machine& machine, const fs::path& file)
 {
     struct stat info;
-    Machine* machine = Machine::Current();
-    if (!machine || stat(file.c_str(), &info) != 0)
+    if (stat(file.c_str(), &info) != 0)
         return false;
     auto id = std::make_pair((unsigned long)info.st_dev, (unsigned long)info.st_ino);
-    const auto& read = machine->dosRecord.filesRead;
+    const auto& read = machine.dosRecord.filesRead;
     return std::find(read.begin(), read.end(), id) != read.end();
 }
 
@@ -276,11 +269,6 @@ std::string TemporaryName(long pid, int counter)
     name[6] = kDigits[counter / 36];
     name[7] = kDigits[counter % 36];
     return name;
-}
-
-void UseHostPaths(bool on)
-{
-    hostPaths = on;
 }
 
 std::vector<fs::path> LeftTemporaries(const fs::path& folder)
@@ -307,78 +295,79 @@ std::vector<fs::path> LeftTemporaries(const fs::path& folder)
 namespace files
 {
 
-DosFile* Open(const char* dosPath, const char* mode)
+DosFile* Open(void* context, const char* dosPath, const char* mode)
 {
-    auto host = MapPath(dosPath);
+    Machine& machine = MachineOf(context);
+    auto host = MapPath(machine, dosPath);
     if (!host || !mode)
         return nullptr;
     bool reading = mode[0] == 'r';
     if (!reading && mode[0] != 'w')
         return nullptr;
-    int fd = OpenRegular(*host, reading ? O_RDONLY : O_WRONLY | O_CREAT);
+    int fd = OpenRegular(machine, *host, reading ? O_RDONLY : O_WRONLY | O_CREAT);
     if (fd < 0)
         return nullptr;
     if (!reading && ftruncate(fd, 0) != 0) {
-        Fail(*host, errno);
+        Fail(machine, *host, errno);
         ::close(fd);
         return nullptr;
     }
     struct stat info;
-    Machine* machine = Machine::Current();
-    if (reading && machine && fstat(fd, &info) == 0)
-        machine->dosRecord.filesRead.emplace_back((unsigned long)info.st_dev,
-                                                  (unsigned long)info.st_ino);
-    return Wrap(fd, reading ? "rb" : "wb", *host);
+    if (reading && fstat(fd, &info) == 0)
+        machine.dosRecord.filesRead.emplace_back((unsigned long)info.st_dev,
+                                                 (unsigned long)info.st_ino);
+    return Wrap(machine, fd, reading ? "rb" : "wb", *host);
 }
 
-DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
+DosFile* CreateTemp(void* context, const char* dosFolder, char* path, size_t room)
 {
     if (!dosFolder || !path)
         return nullptr;
-    // "" is the current folder: the root of the drive, or with host paths the host's own.
-    auto folder = MapPath(*dosFolder || hostPaths ? dosFolder : "\\");
+    Machine& machine = MachineOf(context);
+    // "" is the current folder: the root of the drive.
+    auto folder = MapPath(machine, *dosFolder ? dosFolder : "\\");
     if (!folder)
         return nullptr;
     std::string prefix = dosFolder;
     if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/' && prefix.back() != ':')
         prefix += '\\';
     if (prefix.size() + 12 >= room) {
-        Fail(*folder, ENAMETOOLONG);
+        Fail(machine, *folder, ENAMETOOLONG);
         return nullptr;
     }
     // Exclusive creation never opens an existing entry and fails on any link, dangling or
     // not; a name taken (by the user, or by another run) moves on to the next counter.
     fs::path host;
-    int fd = MakeTemporary(*folder, host);
+    int fd = MakeTemporary(machine, *folder, host);
     if (fd < 0)
         return nullptr;
     std::string name = host.filename().string();
     std::memcpy(path, prefix.data(), prefix.size());
     std::memcpy(path + prefix.size(), name.c_str(), name.size() + 1);
-    return Wrap(fd, "wb", host);
+    return Wrap(machine, fd, "wb", host);
 }
 
-size_t Read(void* buffer, size_t size, size_t count, DosFile* file)
+size_t Read(void* context, void* buffer, size_t size, size_t count, DosFile* file)
 {
     if (!file)
         return 0;
     size_t items = std::fread(buffer, size, count, file->file);
     if (items < count && std::ferror(file->file))
-        Fail(file->hostPath, errno);
+        Fail(MachineOf(context), file->hostPath, errno);
     return items;
 }
 
-size_t Write(const void* buffer, size_t size, size_t count, DosFile* file)
+size_t Write(void* context, const void* buffer, size_t size, size_t count, DosFile* file)
 {
     if (!file)
         return 0;
     size_t items = std::fwrite(buffer, size, count, file->file);
     if (items < count)
-        Fail(file->hostPath, errno);
+        Fail(MachineOf(context), file->hostPath, errno);
     return items;
 }
 
-int Seek(DosFile* file, long offset, int whence)
+int Seek(void*, DosFile* file, long offset, int whence)
 {
     if (!file)
         return -1;
@@ -391,29 +380,29 @@ int Seek(DosFile* file, long offset, int whence)
     return std::fseek(file->file, offset, origin) == 0 ? 0 : -1;
 }
 
-long Tell(DosFile* file)
+long Tell(void*, DosFile* file)
 {
     return file ? std::ftell(file->file) : -1;
 }
 
-int Flush(DosFile* file)
+int Flush(void* context, DosFile* file)
 {
     if (!file)
         return -1;
     if (std::fflush(file->file) != 0 || fsync(fileno(file->file)) != 0) {
-        Fail(file->hostPath, errno);
+        Fail(MachineOf(context), file->hostPath, errno);
         return -1;
     }
     return 0;
 }
 
-int Close(DosFile* file)
+int Close(void* context, DosFile* file)
 {
     if (!file)
         return -1;
     int result = std::fclose(file->file) == 0 ? 0 : -1;
     if (result != 0)
-        Fail(file->hostPath, errno);
+        Fail(MachineOf(context), file->hostPath, errno);
     delete file;
     return result;
 }
@@ -424,7 +413,7 @@ namespace
 // Where a rename onto to lands: to itself, or through a symbolic link the file it names,
 // which is replaced while the link is kept (the drive has checked that the link leads to a
 // place inside it). Empty, the cause in errno, when it may not be replaced.
-fs::path RenameTarget(const fs::path& to)
+fs::path RenameTarget(Machine& machine, const fs::path& to)
 {
     struct stat entry;
     if (lstat(to.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
@@ -432,11 +421,11 @@ fs::path RenameTarget(const fs::path& to)
     std::error_code ec;
     fs::path target = fs::canonical(to, ec);
     if (ec) {
-        Fail(to, ec.value());
+        Fail(machine, to, ec.value());
         return {};
     }
-    if (WasRead(target)) {
-        Fail(to, EACCES);
+    if (WasRead(machine, target)) {
+        Fail(machine, to, EACCES);
         return {};
     }
     return target;
@@ -444,26 +433,25 @@ fs::path RenameTarget(const fs::path& to)
 
 // The rename is done and cannot be undone; a folder that will not sync is recorded for the
 // report, which must not call the save durable.
-void RecordRename(const fs::path& to, const fs::path& target)
+void RecordRename(Machine& machine, const fs::path& to, const fs::path& target)
 {
     int syncError = SyncFolder(target);
-    if (Machine* machine = Machine::Current()) {
-        machine->dosRecord.lastReplaced = to;
-        machine->dosRecord.unsyncedRename.reset();
-        if (syncError)
-            machine->dosRecord.unsyncedRename = DosFailure{target.parent_path(), syncError};
-    }
+    machine.dosRecord.lastReplaced = to;
+    machine.dosRecord.unsyncedRename.reset();
+    if (syncError)
+        machine.dosRecord.unsyncedRename = DosFailure{target.parent_path(), syncError};
 }
 
 } // namespace
 
-int Rename(const char* fromDosPath, const char* toDosPath)
+int Rename(void* context, const char* fromDosPath, const char* toDosPath)
 {
-    auto from = MapPath(fromDosPath);
-    auto to = MapPath(toDosPath);
+    Machine& machine = MachineOf(context);
+    auto from = MapPath(machine, fromDosPath);
+    auto to = MapPath(machine, toDosPath);
     if (!from || !to)
         return -1;
-    fs::path target = RenameTarget(*to);
+    fs::path target = RenameTarget(machine, *to);
     if (target.empty())
         return -1;
     // The read-only attribute is how a palmtop user protects a file; a rename would go
@@ -471,7 +459,7 @@ int Rename(const char* fromDosPath, const char* toDosPath)
     struct stat replaced;
     bool replacing = lstat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     if (replacing && ((replaced.st_mode & S_IWUSR) == 0 || access(target.c_str(), W_OK) != 0)) {
-        Fail(target, EACCES);
+        Fail(machine, target, EACCES);
         return -1;
     }
     fs::path source = *from;
@@ -481,20 +469,20 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         fromFolder == toFolder || fs::equivalent(fromFolder.empty() ? "." : fromFolder,
                                                  toFolder.empty() ? "." : toFolder, ec);
     if (!besideTarget) {
-        source = MoveBeside(*from, target);
+        source = MoveBeside(machine, *from, target);
         if (source.empty())
             return -1;
     }
     // A private file stays private: the new file takes the permissions of the one it replaces
     // (a new one keeps 0666 less the umask, as it was made).
     if (replacing && ::chmod(source.c_str(), replaced.st_mode & 07777) != 0) {
-        Fail(source, errno);
+        Fail(machine, source, errno);
         if (source != *from)
             ::unlink(source.c_str()), Forget(source);
         return -1;
     }
     if (std::rename(source.c_str(), target.c_str()) != 0) {
-        Fail(*to, errno);
+        Fail(machine, *to, errno);
         if (source != *from)
             ::unlink(source.c_str()), Forget(source);
         return -1;
@@ -504,17 +492,18 @@ int Rename(const char* fromDosPath, const char* toDosPath)
         ::unlink(from->c_str());
         Forget(*from);
     }
-    RecordRename(*to, target);
+    RecordRename(machine, *to, target);
     return 0;
 }
 
-int Remove(const char* dosPath)
+int Remove(void* context, const char* dosPath)
 {
-    auto host = MapPath(dosPath);
+    Machine& machine = MachineOf(context);
+    auto host = MapPath(machine, dosPath);
     if (!host)
         return -1;
     if (::unlink(host->c_str()) != 0) { // files only, as DOS deletes them
-        Fail(*host, errno);
+        Fail(machine, *host, errno);
         return -1;
     }
     Forget(*host);

@@ -1,5 +1,6 @@
-// The file calls of the emulated DOS, which the machine's DOS table holds. Each failure is
-// kept in the machine's DosRecord with the system's reason.
+// The file calls of the emulated DOS, which the machine's DOS table holds. Each takes first
+// the context the table was installed with, the Machine, and keeps each failure in that
+// machine's DosRecord with the system's reason.
 #pragma once
 #include <cstddef>
 #include "seam/dos.h"
@@ -7,15 +8,15 @@
 namespace lxsim::files
 {
 
-vor::DosFile* Open(const char* dosPath, const char* mode);
-vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room);
-size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file);
-size_t Write(const void* buffer, size_t size, size_t count, vor::DosFile* file);
-int Seek(vor::DosFile* file, long offset, int whence);
-long Tell(vor::DosFile* file);
-int Flush(vor::DosFile* file);
-int Close(vor::DosFile* file);
-int Rename(const char* fromDosPath, const char* toDosPath);
-int Remove(const char* dosPath);
+vor::DosFile* Open(void* machine, const char* dosPath, const char* mode);
+vor::DosFile* CreateTemp(void* machine, const char* dosFolder, char* path, size_t room);
+size_t Read(void* machine, void* buffer, size_t size, size_t count, vor::DosFile* file);
+size_t Write(void* machine, const void* buffer, size_t size, size_t count, vor::DosFile* file);
+int Seek(void* machine, vor::DosFile* file, long offset, int whence);
+long Tell(void* machine, vor::DosFile* file);
+int Flush(void* machine, vor::DosFile* file);
+int Close(void* machine, vor::DosFile* file);
+int Rename(void* machine, const char* fromDosPath, const char* toDosPath);
+int Remove(void* machine, const char* dosPath);
 
 } // namespace lxsim::files

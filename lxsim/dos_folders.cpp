@@ -31,32 +31,25 @@ namespace fs = std::filesystem;
 namespace
 {
 
-void Fail(const fs::path& hostPath, int error)
+void Fail(Machine& machine, const fs::path& hostPath, int error)
 {
-    if (Machine* machine = Machine::Current())
-        machine->dosRecord.lastFailure = DosFailure{hostPath, error};
+    machine.dosRecord.lastFailure = DosFailure{hostPath, error};
 }
 
-std::optional<fs::path> MapPath(const std::string& dosPath)
+std::optional<fs::path> MapPath(Machine& machine, const std::string& dosPath)
 {
-    Machine* machine = Machine::Current();
-    if (!machine)
-        return std::nullopt;
-    auto host = machine->MapDos(dosPath);
+    auto host = machine.MapDos(dosPath);
     if (!host)
-        Fail({}, ENOENT);
+        Fail(machine, {}, ENOENT);
     return host;
 }
 
-bool IsDriveRoot(const fs::path& host)
+bool IsDriveRoot(const Machine& machine, const fs::path& host)
 {
-    Machine* machine = Machine::Current();
-    if (!machine)
-        return false;
     std::error_code ec;
-    if (fs::equivalent(host, machine->drive.root(), ec))
+    if (fs::equivalent(host, machine.drive.root(), ec))
         return true;
-    for (const Drive& other : machine->otherDrives)
+    for (const Drive& other : machine.otherDrives)
         if (fs::equivalent(host, other.root(), ec))
             return true;
     return false;
@@ -97,6 +90,7 @@ void PackTime(time_t when, uint16_t& date, uint16_t& time)
 // One search's pattern taken apart: the DOS folder (as given, with its separator) and the
 // name pattern's form.
 struct Search {
+    Machine& machine;
     std::string folderDos;
     fs::path folderHost;
     char form[11];
@@ -106,29 +100,30 @@ struct Search {
 // DOS_FOUND when the search can go on, else what the call answers.
 int Prepare(const char* pattern, Search& search)
 {
+    Machine& machine = search.machine;
     if (!pattern)
         return vor::DOS_NO_PATH;
     if (std::strlen(pattern) >= vor::DOS_PATH_MAX) {
-        Fail({}, ENAMETOOLONG);
+        Fail(machine, {}, ENAMETOOLONG);
         return vor::DOS_NO_PATH;
     }
     std::string given = pattern;
     size_t nameAt = NameStart(given);
     search.folderDos = given.substr(0, nameAt);
     if (search.folderDos.find_first_of("*?") != std::string::npos) {
-        Fail({}, ENOENT); // DOS takes wildcards in the last part only
+        Fail(machine, {}, ENOENT); // DOS takes wildcards in the last part only
         return vor::DOS_NO_PATH;
     }
-    auto folder = MapPath(search.folderDos.empty() ? "\\" : search.folderDos);
+    auto folder = MapPath(machine, search.folderDos.empty() ? "\\" : search.folderDos);
     if (!folder)
         return vor::DOS_NO_PATH;
     std::error_code ec;
     if (!fs::is_directory(*folder, ec)) {
-        Fail(*folder, ec ? ec.value() : ENOTDIR);
+        Fail(machine, *folder, ec ? ec.value() : ENOTDIR);
         return vor::DOS_NO_PATH;
     }
     search.folderHost = *folder;
-    search.root = IsDriveRoot(*folder);
+    search.root = IsDriveRoot(machine, *folder);
     if (nameAt == given.size() || !DosNameForm(given.substr(nameAt), true, search.form))
         return vor::DOS_NO_MORE;
     return vor::DOS_FOUND;
@@ -173,8 +168,8 @@ bool Describe(const Search& search, const std::string& name, uint8_t attributes,
         host = search.folderHost;
     else if (name == "..")
         host = search.folderHost.parent_path();
-    else if (Machine* machine = Machine::Current())
-        host = machine->MapDos(search.folderDos + name);
+    else
+        host = search.machine.MapDos(search.folderDos + name);
     struct stat info;
     if (!host || stat(host->c_str(), &info) != 0)
         return false;
@@ -192,9 +187,9 @@ bool Describe(const Search& search, const std::string& name, uint8_t attributes,
 }
 
 // The first entry from found->next on that the search lists.
-int Continue(vor::DosFindData* found)
+int Continue(Machine& machine, vor::DosFindData* found)
 {
-    Search search;
+    Search search{machine, {}, {}, {}, false};
     int ready = Prepare(found->pattern, search);
     if (ready != vor::DOS_FOUND)
         return ready;
@@ -253,43 +248,44 @@ bool DosFormMatches(const char pattern[11], const char name[11])
 namespace folders
 {
 
-int FindFirst(const char* pattern, uint8_t attributes, vor::DosFindData* found)
+int FindFirst(void* context, const char* pattern, uint8_t attributes, vor::DosFindData* found)
 {
     if (!pattern || !found)
         return vor::DOS_NO_PATH;
     if (std::strlen(pattern) >= vor::DOS_PATH_MAX) {
-        Fail({}, ENAMETOOLONG);
+        Fail(MachineOf(context), {}, ENAMETOOLONG);
         return vor::DOS_NO_PATH;
     }
     std::memset(found, 0, sizeof *found);
     std::strcpy(found->pattern, pattern);
     found->searchAttributes = attributes;
-    return Continue(found);
+    return Continue(MachineOf(context), found);
 }
 
-int FindNext(vor::DosFindData* found)
+int FindNext(void* context, vor::DosFindData* found)
 {
     if (!found || !std::memchr(found->pattern, '\0', sizeof found->pattern))
         return vor::DOS_NO_PATH;
-    return Continue(found);
+    return Continue(MachineOf(context), found);
 }
 
-int MakeFolder(const char* dosPath)
+int MakeFolder(void* context, const char* dosPath)
 {
     if (!dosPath)
         return -1;
+    Machine& machine = MachineOf(context);
     std::string given = dosPath;
     std::string name = given.substr(NameStart(given));
     char form[11];
     if (name == "." || name == ".." || !DosNameForm(name, false, form)) {
-        Fail({}, EINVAL);
+        Fail(machine, {}, EINVAL);
         return -1;
     }
-    auto host = MapPath(given);
+    auto host = MapPath(machine, given);
     if (!host)
         return -1;
     if (::mkdir(host->c_str(), 0777) != 0) {
-        Fail(*host, errno);
+        Fail(machine, *host, errno);
         return -1;
     }
     // The new name on the disk before the answer, as a rename's is.
@@ -301,19 +297,20 @@ int MakeFolder(const char* dosPath)
     return 0;
 }
 
-int RemoveFolder(const char* dosPath)
+int RemoveFolder(void* context, const char* dosPath)
 {
     if (!dosPath)
         return -1;
-    auto host = MapPath(dosPath);
+    Machine& machine = MachineOf(context);
+    auto host = MapPath(machine, dosPath);
     if (!host)
         return -1;
-    if (IsDriveRoot(*host)) {
-        Fail(*host, EBUSY);
+    if (IsDriveRoot(machine, *host)) {
+        Fail(machine, *host, EBUSY);
         return -1;
     }
     if (::rmdir(host->c_str()) != 0) { // folders only, and only empty ones
-        Fail(*host, errno);
+        Fail(machine, *host, errno);
         return -1;
     }
     return 0;

@@ -21,10 +21,11 @@ bool DosFormMatches(const char pattern[11], const char name[11]);
 namespace folders
 {
 
-int FindFirst(const char* pattern, uint8_t attributes, vor::DosFindData* found);
-int FindNext(vor::DosFindData* found);
-int MakeFolder(const char* dosPath);
-int RemoveFolder(const char* dosPath);
+// Each takes first the context the table was installed with: the Machine.
+int FindFirst(void* machine, const char* pattern, uint8_t attributes, vor::DosFindData* found);
+int FindNext(void* machine, vor::DosFindData* found);
+int MakeFolder(void* machine, const char* dosPath);
+int RemoveFolder(void* machine, const char* dosPath);
 
 } // namespace folders
 

@@ -69,7 +69,14 @@ std::optional<fs::path> Drive::Map(std::string_view dosPath) const
             return std::nullopt; // another drive
         dosPath.remove_prefix(2);
     }
+    std::optional<std::vector<std::string>> parts = PartsOf(dosPath);
+    if (!parts)
+        return std::nullopt;
+    return HostPathOf(*parts);
+}
 
+std::optional<std::vector<std::string>> Drive::PartsOf(std::string_view dosPath)
+{
     // Every path counts from the root: the drive's current folder is its root, so "X.ICN"
     // and "\X.ICN" are one file.
     std::vector<std::string> parts;
@@ -90,7 +97,11 @@ std::optional<fs::path> Drive::Map(std::string_view dosPath) const
         }
         parts.push_back(std::move(part));
     }
+    return parts;
+}
 
+std::optional<fs::path> Drive::HostPathOf(const std::vector<std::string>& parts) const
+{
     // A symbolic link inside the drive may point anywhere: one that resolves outside the
     // root, or to nothing (a file created through it could land anywhere), refuses the path.
     std::error_code ec;

@@ -3,7 +3,9 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lxsim
 {
@@ -24,6 +26,12 @@ class Drive
     char letter() const { return letter_; } // upper case
 
   private:
+    // The parts of a path without its drive, '.' and '..' resolved; null when '..' climbs
+    // above the root.
+    static std::optional<std::vector<std::string>> PartsOf(std::string_view dosPath);
+    // The host path of those parts under the root, or null through a link that leads out.
+    std::optional<std::filesystem::path> HostPathOf(const std::vector<std::string>& parts) const;
+
     std::filesystem::path root_;
     char letter_;
 };

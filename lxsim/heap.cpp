@@ -1,6 +1,7 @@
 // The counting heap under the toolkit's memory calls: counts requests, bytes in use and
 // their peak, refuses what would pass its size, and refuses the Nth request (or every one
-// from it on) when told to.
+// from it on) when told to. It is installed with itself as the seam's context, so that each
+// machine's heap counts only what was asked of it while it was installed.
 //
 // Every block is a plain malloc block; the sizes live in a side table keyed by address
 // rather than in a header. So a block may be freed through any heap: the built-in one
@@ -10,21 +11,49 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
-
-#include "seam/heap.h"
 
 namespace lxsim
 {
 
-namespace
-{
+const vor::HeapOps CountingHeap::ops_ = {CountingHeap::Alloc, CountingHeap::Realloc,
+                                         CountingHeap::Free};
 
-HeapCounters counters;
-std::unordered_map<void*, size_t> blockSizes;
+CountingHeap::CountingHeap(size_t limit, int64_t failAt, bool failAfter)
+{
+    counters.limit = limit;
+    counters.failAt = failAt;
+    counters.failAfter = failAfter;
+}
+
+CountingHeap::~CountingHeap()
+{
+    Uninstall(); // blocks still held are plain malloc blocks: the built-in free takes them
+}
+
+void CountingHeap::Install()
+{
+    vor::SetHeapOps({&ops_, this});
+}
+
+void CountingHeap::Uninstall()
+{
+    if (installed())
+        vor::SetHeapOps({});
+}
+
+bool CountingHeap::installed() const
+{
+    return Installed() == this;
+}
+
+CountingHeap* CountingHeap::Installed()
+{
+    vor::HeapBinding now = vor::GetHeapOps();
+    return now.ops == &ops_ ? static_cast<CountingHeap*>(now.context) : nullptr;
+}
 
 // Counts the request and says whether this one is to be refused.
-bool RefuseRequest()
+bool CountingHeap::RefuseRequest()
 {
     ++counters.requests;
     if (counters.failAt < 0)
@@ -34,7 +63,7 @@ bool RefuseRequest()
 }
 
 // Whether a block of size bytes in place of one of released bytes passes the limit.
-bool PassesLimit(size_t size, size_t released)
+bool CountingHeap::PassesLimit(size_t size, size_t released)
 {
     if (counters.limit == 0 || counters.inUse - released + size <= counters.limit)
         return false;
@@ -42,102 +71,88 @@ bool PassesLimit(size_t size, size_t released)
     return true;
 }
 
-void Track(void* block, size_t size)
+void CountingHeap::Track(void* block, size_t size)
 {
-    blockSizes[block] = size;
+    blockSizes_[block] = size;
     counters.inUse += size;
     counters.peak = std::max(counters.peak, counters.inUse);
 }
 
-void Untrack(void* block)
+void CountingHeap::Untrack(void* block)
 {
-    auto it = blockSizes.find(block);
-    if (it == blockSizes.end())
+    auto it = blockSizes_.find(block);
+    if (it == blockSizes_.end())
         return; // not handed out by this heap: nothing was counted for it
     counters.inUse -= it->second;
-    blockSizes.erase(it);
+    blockSizes_.erase(it);
 }
 
-void* CountingAlloc(size_t size)
+void* CountingHeap::Alloc(void* context, size_t size)
 {
+    CountingHeap& heap = *static_cast<CountingHeap*>(context);
     // Like the palmtop's heap, no block of 0 bytes.
-    if (RefuseRequest() || size == 0 || PassesLimit(size, 0)) {
-        ++counters.failures;
+    if (heap.RefuseRequest() || size == 0 || heap.PassesLimit(size, 0)) {
+        ++heap.counters.failures;
         return nullptr;
     }
     void* block = std::malloc(size);
     if (!block) {
-        ++counters.failures;
+        ++heap.counters.failures;
         return nullptr;
     }
-    Track(block, size);
+    heap.Track(block, size);
     return block;
 }
 
-void* CountingRealloc(void* block, size_t size)
+void* CountingHeap::Realloc(void* context, void* block, size_t size)
 {
+    CountingHeap& heap = *static_cast<CountingHeap*>(context);
     // A resize to 0 releases the old block and fails, as the built-in heap does, whether
     // or not this request was also chosen to fail.
     if (size == 0) {
-        ++counters.requests;
+        ++heap.counters.requests;
         if (block) {
-            Untrack(block);
+            heap.Untrack(block);
             std::free(block);
         }
-        ++counters.failures;
+        ++heap.counters.failures;
         return nullptr;
     }
     // Find the old entry first: after a successful realloc the old address is dead.
-    auto old = block ? blockSizes.find(block) : blockSizes.end();
-    if (RefuseRequest() || PassesLimit(size, old != blockSizes.end() ? old->second : 0)) {
-        ++counters.failures;
+    auto old = block ? heap.blockSizes_.find(block) : heap.blockSizes_.end();
+    size_t released = old != heap.blockSizes_.end() ? old->second : 0;
+    if (heap.RefuseRequest() || heap.PassesLimit(size, released)) {
+        ++heap.counters.failures;
         return nullptr; // the old block stays the caller's, untouched
     }
     void* resized = std::realloc(block, size);
     if (!resized) {
-        ++counters.failures;
+        ++heap.counters.failures;
         return nullptr;
     }
-    if (old != blockSizes.end()) {
-        counters.inUse -= old->second;
-        blockSizes.erase(old);
+    if (old != heap.blockSizes_.end()) {
+        heap.counters.inUse -= old->second;
+        heap.blockSizes_.erase(old);
     }
-    Track(resized, size);
+    heap.Track(resized, size);
     return resized;
 }
 
-void CountingFree(void* block)
+void CountingHeap::Free(void* context, void* block)
 {
     if (!block)
         return;
-    Untrack(block);
+    static_cast<CountingHeap*>(context)->Untrack(block);
     std::free(block);
 }
 
-const vor::HeapOps countingHeap = {CountingAlloc, CountingRealloc, CountingFree};
-
-} // namespace
-
 HeapCounters& Heap()
 {
-    return counters;
-}
-
-void InstallHeap(size_t limit, int64_t failAt, bool failAfter)
-{
-    counters = HeapCounters{};
-    counters.limit = limit;
-    counters.failAt = failAt;
-    counters.failAfter = failAfter;
-    blockSizes.clear();
-    vor::SetHeapOps(&countingHeap);
-}
-
-void UninstallHeap()
-{
-    if (vor::GetHeapOps() == &countingHeap)
-        vor::SetHeapOps(nullptr);
-    blockSizes.clear(); // blocks still held are plain malloc blocks: the built-in free takes them
+    if (CountingHeap* installed = CountingHeap::Installed())
+        return installed->counters;
+    static HeapCounters none;
+    none = HeapCounters{};
+    return none;
 }
 
 } // namespace lxsim

@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "seam/int16.h"
 #include "platform/mem.h"
+#include "platform/program.h"
 #include "platform/sys.h"
 #include "platform/vor.h"
 
@@ -31,6 +32,26 @@ enum : int16_t {
 };
 
 enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
+
+// How the run is going, kept as it goes and reported as the run's facts (picker/picker.h).
+struct PickerReport {
+    int16_t stage;
+    int16_t appCount;
+    int16_t accepted;
+    int16_t saveResult;
+    char name[APP_NAME_SIZE];
+};
+PickerReport PickerLastRun = {PICKER_STARTING, 0, 0, -1, ""};
+
+// The run's facts as they stand, for a front end that reads them at the next wait.
+void ReportRun()
+{
+    VorReportFact("stage", PickerLastRun.stage);
+    VorReportFact("appCount", PickerLastRun.appCount);
+    VorReportFact("accepted", PickerLastRun.accepted);
+    VorReportFact("saveResult", PickerLastRun.saveResult);
+    VorReportText("name", PickerLastRun.name);
+}
 
 // The picture item copies the pointer held here at creation, so the preview starts empty.
 const Bitmap* initialPreview = nullptr;
@@ -63,12 +84,11 @@ const KeyCode StartKeys[2] = {KEY_HOME, 0};
 AppTable* PickerTable = nullptr;
 const char PickerIconPath[] = "c:\\_dat\\saved.icn";
 
-PickerReport PickerLastRun = {PICKER_STARTING, 0, 0, -1, ""};
-
 void PickerReportReset()
 {
     PickerReport fresh = {PICKER_STARTING, 0, 0, -1, ""};
     PickerLastRun = fresh;
+    ReportRun();
 }
 
 // clang-format off
@@ -121,6 +141,25 @@ void StuffTaskKeys()
         ReadKey();
 }
 
+int16_t PickerScreenNow(PickerScreen* screen)
+{
+    if (PickerLastRun.stage != PICKER_CHOOSING || !PickerTable || !PickerDialog.window)
+        return 0;
+    screen->count = AppCount(PickerTable);
+    screen->selected = -1;
+    screen->name[0] = 0;
+    screen->hasIcon = 0;
+    if (screen->count > 0) {
+        screen->selected = ListSelection(&PickerDialog, ITEM_LIST);
+        int16_t icon = 0;
+        AppEntryInfo(PickerTable, screen->selected, screen->name, nullptr, nullptr, nullptr,
+                     nullptr, &icon);
+        screen->hasIcon = (int16_t)(AppIcon(PickerTable, icon, BuiltinIcon) != nullptr);
+    }
+    screen->focusLabel = PickerItems[DialogCurrentItem(&PickerDialog)].label;
+    return 1;
+}
+
 void PickerReset()
 {
     PickerReportReset();
@@ -137,6 +176,7 @@ void PickerOpen()
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
     PickerLastRun.stage = PICKER_LOADING;
+    ReportRun();
     StuffTaskKeys();
 
     PickerTable = AppTableLoad(nullptr);
@@ -151,6 +191,7 @@ void PickerOpen()
     QueueKeys(StartKeys);
     PickerLastRun.stage = PICKER_CHOOSING;
     PickerLastRun.appCount = AppCount(PickerTable);
+    ReportRun();
 }
 
 int16_t PickerPass(const Bitmap** preview)
@@ -177,10 +218,12 @@ int PickerClose(int16_t result, const Bitmap* preview)
     PickerLastRun.accepted = accepted;
     AppEntryInfo(PickerTable, ListSelection(&PickerDialog, ITEM_LIST), PickerLastRun.name, nullptr,
                  nullptr, nullptr, nullptr, nullptr);
+    ReportRun();
     DialogClose(&PickerDialog);
 
     if (accepted && preview && IsIconBitmap(preview)) {
         PickerLastRun.saveResult = (int16_t)BitmapSave(preview, PickerIconPath);
+        ReportRun();
         if (PickerLastRun.saveResult)
             MessageBox("Glyfkeep", "|Saved your icon as | C:\\_DAT\\SAVED.ICN|", nullptr, "  OK  ");
     }
@@ -189,6 +232,7 @@ int PickerClose(int16_t result, const Bitmap* preview)
     MemFree(PickerTable);
     PickerTable = nullptr;
     PickerLastRun.stage = PICKER_DONE;
+    ReportRun();
     return VorShutdown(1);
 }
 

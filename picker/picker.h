@@ -7,8 +7,14 @@
 namespace vor
 {
 
-// How the run is going, kept as it goes so that a front end can tell its user what came of
-// it, at the end or at any key wait (the program itself shows nothing when a save fails).
+// The facts of its run that the picker reports as it goes (platform/program.h's
+// VorReportFact and VorReportText), from which a front end tells its user what came of it,
+// at the end or at any key wait (the program itself shows nothing when a save fails):
+//   "stage"       a PickerStage
+//   "appCount"    the applications listed
+//   "accepted"    1 when the dialog ended with OK
+//   "saveResult"  BitmapSave's answer, or -1 while no save was made
+//   "name"        the selected application when the dialog ended
 enum PickerStage : int16_t {
     PICKER_STARTING, // until the graphics mode is on
     PICKER_LOADING,  // loading APPMGR.DAT
@@ -16,14 +22,6 @@ enum PickerStage : int16_t {
     PICKER_CLOSING,  // the dialog has ended: the save, the message box
     PICKER_DONE,
 };
-struct PickerReport {
-    int16_t stage;
-    int16_t appCount;         // the applications listed
-    int16_t accepted;         // 1 when the dialog ended with OK
-    int16_t saveResult;       // BitmapSave's answer, or -1 when no save was made
-    char name[APP_NAME_SIZE]; // the selected application when the dialog ended
-};
-extern PickerReport PickerLastRun;
 // The picker's records back at their load-time values, as before any run (for tests).
 void PickerReset();
 extern const char PickerIconPath[]; // where the icon is saved
@@ -33,6 +31,19 @@ extern const KeyCode StartKeys[2];
 extern AppTable* PickerTable;
 extern Dialog PickerDialog;
 extern DialogItem PickerItems[4];
+
+// What the picker's screen shows at a wait for a key, for a host that puts it in words (a
+// screen reader's text): the list's selection, whether it has an icon, the focused item.
+struct PickerScreen {
+    int16_t count;            // the applications listed
+    int16_t selected;         // the list's selected line, 0-based (-1 when the list is empty)
+    char name[APP_NAME_SIZE]; // the selected application's name ("" when the list is empty)
+    int16_t hasIcon;          // 1 when it has an icon to preview and save
+    const char* focusLabel;   // the focused item's label ("&Applications"; "" the preview)
+};
+// Fills screen and answers 1 while the picker's dialog runs; 0 before it is up and after
+// it has ended.
+int16_t PickerScreenNow(PickerScreen* screen);
 
 const char* ListLineText(int16_t line);
 void StuffTaskKeys();

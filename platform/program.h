@@ -1,7 +1,7 @@
 // A program on the toolkit: the entry routine it defines, which is what main is on the
-// palmtop (argv[0] its name, then its own arguments), the line it may hand whoever runs it on
-// what came of the run, and what it asks of an end from outside (a window's close button, a
-// page left) while it holds the user's work.
+// palmtop (argv[0] its name, then its own arguments), the line and the named facts it may
+// hand whoever runs it on what came of the run, and what it asks of an end from outside (a window's
+// close button, a page left) while it holds the user's work.
 #pragma once
 #include <stdint.h>
 
@@ -18,6 +18,20 @@ namespace vor
 /// line reported before the run ends is what the launcher prints after it, as
 /// "NAME: LINE"; on the palmtop itself the call does nothing. The line is copied.
 void VorReportOutcome(const char* line);
+
+/// @brief Records one named fact of the run for whoever runs the program: a number.
+///
+/// Beside its line a program may keep a few facts of its run up to date ("saves" 2, "stage"
+/// 1), from which the launcher, the page and the tests word lines and states of their own (the
+/// line after the run, the window's title, whether the page asks before it is left). Each
+/// fact is kept as last reported: a name reported again replaces its value, a number or a
+/// text. A fact never reported reads as 0 (a number) or "" (a text). Report a fact as it
+/// changes and before the next wait for a key, where a front end reads them. On the palmtop
+/// itself the call does nothing. The name is copied.
+void VorReportFact(const char* name, int16_t value);
+/// Records one named fact of the run as a text ("path" "D:\\DICE.ICN"), as VorReportFact
+/// does a number; a null text is "". Name and text are copied.
+void VorReportText(const char* name, const char* text);
 
 /// @brief Says which keys the window's close button types while the program runs.
 ///

@@ -7,21 +7,30 @@
 namespace vor
 {
 
-/// @brief A heap behind the memory calls: three functions of the C library's shape.
+/// @brief A heap behind the memory calls: three functions of the C library's shape, each
+/// given first the context that the heap was installed with (HeapBinding).
 ///
 /// A heap may refuse any request by answering null; the memory calls of platform/mem.h
 /// then ask the failure hook what to do.
 struct HeapOps {
-    void* (*alloc)(size_t size);                ///< a new block of size bytes, or null
-    void* (*realloc)(void* block, size_t size); ///< block resized (null: allocated); null keeps it
-    void (*free)(void* block);                  ///< releases block; null is ignored
+    void* (*alloc)(void* context, size_t size); ///< a new block of size bytes, or null
+    /// block resized (null: allocated); null keeps it
+    void* (*realloc)(void* context, void* block, size_t size);
+    void (*free)(void* context, void* block); ///< releases block; null is ignored
 };
 
-/// Installs ops as the heap; null puts back the built-in one. The record is not copied:
-/// it must stay valid, and blocks from one heap must go back to the same heap.
-void SetHeapOps(const HeapOps* ops);
-/// The heap installed now (the built-in one's record when none was installed).
-const HeapOps* GetHeapOps();
+/// @brief A heap as installed: its functions and the context they get back (the emulated
+/// palmtop's counting heap passes its own counters), as with the interrupts' InterruptBinding.
+struct HeapBinding {
+    const HeapOps* ops; ///< the functions (not copied: they must stay valid); null: built-in
+    void* context;      ///< handed to every function of ops; the installer keeps it valid
+};
+
+/// Installs binding as the heap and answers the one installed before; a null table puts
+/// back the built-in one. Blocks from one heap must go back to the same heap.
+HeapBinding SetHeapOps(HeapBinding binding);
+/// The heap installed now (the built-in one's table, with a null context, when none was).
+HeapBinding GetHeapOps();
 
 /// A block of size bytes from the installed heap; null when it refuses (the built-in heap
 /// refuses a request of 0 bytes, as the palmtop's does).

@@ -16,7 +16,7 @@ enum : uint16_t {
 
 /// Issues the identification call with regs; without an installed handler nothing changes.
 void Int15(Regs& regs);
-/// Installs handler (null: none) and answers the one installed before.
-InterruptHandler SetInt15(InterruptHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+InterruptBinding SetInt15(InterruptBinding binding);
 
 } // namespace vor

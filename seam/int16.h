@@ -21,7 +21,7 @@ enum : uint8_t {
 /// Issues a keyboard service call with regs; without an installed handler nothing changes
 /// (so a test finds FLAG_ZERO as the caller set it).
 void Int16(Regs& regs);
-/// Installs handler (null: none) and answers the one installed before.
-InterruptHandler SetInt16(InterruptHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+InterruptBinding SetInt16(InterruptBinding binding);
 
 } // namespace vor

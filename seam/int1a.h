@@ -13,7 +13,7 @@ enum : uint8_t { CLOCK_READ_TICKS = 0x00, CLOCK_TICKS_PER_SECOND = 18 };
 
 /// Issues a clock call with regs; without an installed handler nothing changes.
 void Int1A(Regs& regs);
-/// Installs handler (null: none) and answers the one installed before.
-InterruptHandler SetInt1A(InterruptHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+InterruptBinding SetInt1A(InterruptBinding binding);
 
 } // namespace vor

@@ -14,7 +14,7 @@ enum : uint16_t { MULTIPLEX_IDLE = 0x1680, MULTIPLEX_IDLE_TAKEN = 0x0000 };
 
 /// Issues a multiplex call with regs; without an installed handler nothing changes.
 void Int2F(Regs& regs);
-/// Installs handler (null: none) and answers the one installed before.
-InterruptHandler SetInt2F(InterruptHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+InterruptBinding SetInt2F(InterruptBinding binding);
 
 } // namespace vor

@@ -28,7 +28,7 @@ enum : uint16_t { MOUSE_PRESENT = 0xFFFF };
 
 /// Issues a mouse call with regs; without an installed handler nothing changes.
 void Int33(Regs& regs);
-/// Installs handler (null: none, no mouse) and answers the one installed before.
-InterruptHandler SetInt33(InterruptHandler handler);
+/// Installs binding (empty: none, no mouse) and answers the one installed before.
+InterruptBinding SetInt33(InterruptBinding binding);
 
 } // namespace vor

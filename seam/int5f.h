@@ -30,7 +30,7 @@ enum : uint8_t {
 /// Issues a graphics service call with regs; without an installed handler nothing changes,
 /// as on a PC without the service.
 void Int5F(Regs& regs);
-/// Installs handler (null: none) and answers the one installed before.
-InterruptHandler SetInt5F(InterruptHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+InterruptBinding SetInt5F(InterruptBinding binding);
 
 } // namespace vor

@@ -31,7 +31,28 @@ struct Regs {
 enum : uint16_t { FLAG_ZERO = 0x0040 };
 
 /// An installed service: reads its operands from regs and writes its answer back into it.
-typedef void (*InterruptHandler)(Regs& regs);
+/// context is the one it was installed with (the emulated palmtop installs its own parts), so
+/// that one process can hold several services of one kind, each with its own state.
+typedef void (*InterruptHandler)(void* context, Regs& regs);
+
+/// @brief A service as installed behind an interrupt: the handler and the context that it
+/// gets back as its first argument on every call.
+///
+/// Every seam table is installed in this form, a function (or table of functions) and a
+/// context, and each Set... call answers the one installed before, so that a caller can put
+/// it back. An empty binding ({}) is no service.
+struct InterruptBinding {
+    InterruptHandler handler; ///< the service; null: none
+    void* context;            ///< handed back to handler; the installer keeps it valid
+};
+
+/// Hands regs to binding's handler with its context; an empty binding changes nothing. A
+/// handler that passes calls on to the one installed before it calls this.
+inline void CallBinding(const InterruptBinding& binding, Regs& regs)
+{
+    if (binding.handler)
+        binding.handler(binding.context, regs);
+}
 
 /// The AX word made of a function number (high byte) and a value (low byte).
 inline uint16_t RegsAx(uint8_t ah, uint8_t al)

@@ -1,6 +1,7 @@
 // The toolkit's side of the seam: each platform interface is one call that goes to the
-// handler installed behind it. With nothing installed a call behaves as on a machine
-// without that service: registers stay as loaded, no files open, no heap blocks of 0 bytes.
+// handler installed behind it, with the context it was installed with. With nothing
+// installed a call behaves as on a machine without that service: registers stay as loaded,
+// no files open, no heap blocks of 0 bytes.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -21,70 +22,83 @@ namespace vor
 namespace
 {
 
-InterruptHandler int5fHandler = nullptr;
-InterruptHandler int15Handler = nullptr;
-InterruptHandler int16Handler = nullptr;
-InterruptHandler int1aHandler = nullptr;
-InterruptHandler int2fHandler = nullptr;
-InterruptHandler int33Handler = nullptr;
-SysGatewayHandler sysGatewayHandler = nullptr;
-VectorReader vectorReader = nullptr;
-OutcomeHandler outcomeHandler = nullptr;
+InterruptBinding int5f = {nullptr, nullptr};
+InterruptBinding int15 = {nullptr, nullptr};
+InterruptBinding int16 = {nullptr, nullptr};
+InterruptBinding int1a = {nullptr, nullptr};
+InterruptBinding int2f = {nullptr, nullptr};
+InterruptBinding int33 = {nullptr, nullptr};
+SysGatewayBinding sysGateway = {nullptr, nullptr};
+VectorReaderBinding vectorReader = {nullptr, nullptr};
+OutcomeBinding outcome = {nullptr, nullptr};
+FactBinding fact = {nullptr, nullptr};
 
-InterruptHandler Swap(InterruptHandler& slot, InterruptHandler handler)
+// Puts binding in slot and answers what was there.
+template <typename Binding> Binding Swap(Binding& slot, Binding binding)
 {
-    InterruptHandler previous = slot;
-    slot = handler;
+    Binding previous = slot;
+    slot = binding;
     return previous;
+}
+
+// As Swap, for a table: a binding without one installs the built-in table.
+template <typename Binding, typename Ops>
+Binding SwapTable(Binding& slot, Binding binding, const Ops* builtin)
+{
+    if (!binding.ops) {
+        binding.ops = builtin;
+        binding.context = nullptr;
+    }
+    return Swap(slot, binding);
 }
 
 // Built-in DOS table: no drive, no environment, no programs; exit through the C library.
 // Its folder calls are left null: a null entry of any table answers as no drive.
-DosFile* NoOpen(const char*, const char*)
+DosFile* NoOpen(void*, const char*, const char*)
 {
     return nullptr;
 }
-DosFile* NoCreateTemp(const char*, char*, size_t)
+DosFile* NoCreateTemp(void*, const char*, char*, size_t)
 {
     return nullptr;
 }
-size_t NoRead(void*, size_t, size_t, DosFile*)
+size_t NoRead(void*, void*, size_t, size_t, DosFile*)
 {
     return 0;
 }
-size_t NoWrite(const void*, size_t, size_t, DosFile*)
+size_t NoWrite(void*, const void*, size_t, size_t, DosFile*)
 {
     return 0;
 }
-int NoSeek(DosFile*, long, int)
+int NoSeek(void*, DosFile*, long, int)
 {
     return -1;
 }
-long NoTell(DosFile*)
+long NoTell(void*, DosFile*)
 {
     return -1;
 }
-int NoFlush(DosFile*)
+int NoFlush(void*, DosFile*)
 {
     return -1;
 }
-int NoClose(DosFile*)
+int NoClose(void*, DosFile*)
 {
     return -1;
 }
-int NoRename(const char*, const char*)
+int NoRename(void*, const char*, const char*)
 {
     return -1;
 }
-int NoRemove(const char*)
+int NoRemove(void*, const char*)
 {
     return -1;
 }
-const char* NoGetEnv(const char*)
+const char* NoGetEnv(void*, const char*)
 {
     return nullptr;
 }
-int NoRun(const char*, const char*)
+int NoRun(void*, const char*, const char*)
 {
     return -1;
 }
@@ -93,18 +107,22 @@ int NoRun(const char*, const char*)
     fflush(stderr);
     exit(status);
 }
+void NoExit(void*, int status)
+{
+    LibraryExit(status);
+}
 
-const DosOps builtinDos = {NoOpen,      NoCreateTemp, NoRead,   NoWrite,  NoSeek,   NoTell,
-                           NoFlush,     NoClose,      NoRename, NoRemove, NoGetEnv, NoRun,
-                           LibraryExit, nullptr,      nullptr,  nullptr,  nullptr};
-const DosOps* dosOps = &builtinDos;
+const DosOps builtinDos = {NoOpen,  NoCreateTemp, NoRead,   NoWrite,  NoSeek,   NoTell,
+                           NoFlush, NoClose,      NoRename, NoRemove, NoGetEnv, NoRun,
+                           NoExit,  nullptr,      nullptr,  nullptr,  nullptr};
+DosBinding dos = {&builtinDos, nullptr};
 
 // Built-in heap: the C library's, refusing blocks of 0 bytes as the palmtop's heap does.
-void* LibraryAlloc(size_t size)
+void* LibraryAlloc(void*, size_t size)
 {
     return size ? malloc(size) : nullptr;
 }
-void* LibraryRealloc(void* block, size_t size)
+void* LibraryRealloc(void*, void* block, size_t size)
 {
     if (size == 0) {
         free(block);
@@ -112,214 +130,212 @@ void* LibraryRealloc(void* block, size_t size)
     }
     return realloc(block, size);
 }
-void LibraryFree(void* block)
+void LibraryFree(void*, void* block)
 {
     free(block);
 }
 
 const HeapOps builtinHeap = {LibraryAlloc, LibraryRealloc, LibraryFree};
-const HeapOps* heapOps = &builtinHeap;
+HeapBinding heap = {&builtinHeap, nullptr};
 
 } // namespace
 
 void Int5F(Regs& regs)
 {
-    if (int5fHandler)
-        int5fHandler(regs);
+    CallBinding(int5f, regs);
 }
-InterruptHandler SetInt5F(InterruptHandler handler)
+InterruptBinding SetInt5F(InterruptBinding binding)
 {
-    return Swap(int5fHandler, handler);
+    return Swap(int5f, binding);
 }
 
 void Int15(Regs& regs)
 {
-    if (int15Handler)
-        int15Handler(regs);
+    CallBinding(int15, regs);
 }
-InterruptHandler SetInt15(InterruptHandler handler)
+InterruptBinding SetInt15(InterruptBinding binding)
 {
-    return Swap(int15Handler, handler);
+    return Swap(int15, binding);
 }
 
 void Int16(Regs& regs)
 {
-    if (int16Handler)
-        int16Handler(regs);
+    CallBinding(int16, regs);
 }
-InterruptHandler SetInt16(InterruptHandler handler)
+InterruptBinding SetInt16(InterruptBinding binding)
 {
-    return Swap(int16Handler, handler);
+    return Swap(int16, binding);
 }
 
 void Int1A(Regs& regs)
 {
-    if (int1aHandler)
-        int1aHandler(regs);
+    CallBinding(int1a, regs);
 }
-InterruptHandler SetInt1A(InterruptHandler handler)
+InterruptBinding SetInt1A(InterruptBinding binding)
 {
-    return Swap(int1aHandler, handler);
+    return Swap(int1a, binding);
 }
 
 void Int2F(Regs& regs)
 {
-    if (int2fHandler)
-        int2fHandler(regs);
+    CallBinding(int2f, regs);
 }
-InterruptHandler SetInt2F(InterruptHandler handler)
+InterruptBinding SetInt2F(InterruptBinding binding)
 {
-    return Swap(int2fHandler, handler);
+    return Swap(int2f, binding);
 }
 
 void Int33(Regs& regs)
 {
-    if (int33Handler)
-        int33Handler(regs);
+    CallBinding(int33, regs);
 }
-InterruptHandler SetInt33(InterruptHandler handler)
+InterruptBinding SetInt33(InterruptBinding binding)
 {
-    return Swap(int33Handler, handler);
+    return Swap(int33, binding);
 }
 
 SysAnswer SysGateway(uint16_t service, const SysArg* args, int count)
 {
-    if (sysGatewayHandler)
-        return sysGatewayHandler(service, args, count);
+    if (sysGateway.handler)
+        return sysGateway.handler(sysGateway.context, service, args, count);
     SysAnswer answer = {service, 0, nullptr};
     return answer;
 }
-SysGatewayHandler SetSysGateway(SysGatewayHandler handler)
+SysGatewayBinding SetSysGateway(SysGatewayBinding binding)
 {
-    SysGatewayHandler previous = sysGatewayHandler;
-    sysGatewayHandler = handler;
-    return previous;
+    return Swap(sysGateway, binding);
 }
 
 IntVector ReadIntVector(uint8_t vector)
 {
-    if (vectorReader)
-        return vectorReader(vector);
+    if (vectorReader.reader)
+        return vectorReader.reader(vectorReader.context, vector);
     IntVector none = {0, 0, 0};
     return none;
 }
-VectorReader SetVectorReader(VectorReader reader)
+VectorReaderBinding SetVectorReader(VectorReaderBinding binding)
 {
-    VectorReader previous = vectorReader;
-    vectorReader = reader;
-    return previous;
+    return Swap(vectorReader, binding);
 }
 
-OutcomeHandler SetOutcomeHandler(OutcomeHandler handler)
+OutcomeBinding SetOutcomeHandler(OutcomeBinding binding)
 {
-    OutcomeHandler previous = outcomeHandler;
-    outcomeHandler = handler;
-    return previous;
+    return Swap(outcome, binding);
 }
 void Outcome(const char* line)
 {
-    if (outcomeHandler && line)
-        outcomeHandler(line);
+    if (outcome.handler && line)
+        outcome.handler(outcome.context, line);
+}
+FactBinding SetFactHandler(FactBinding binding)
+{
+    return Swap(fact, binding);
+}
+void Fact(const char* name, int16_t number, const char* text)
+{
+    if (fact.handler && name)
+        fact.handler(fact.context, name, number, text);
 }
 
-void SetDosOps(const DosOps* ops)
+DosBinding SetDosOps(DosBinding binding)
 {
-    dosOps = ops ? ops : &builtinDos;
+    return SwapTable(dos, binding, &builtinDos);
 }
-const DosOps* GetDosOps()
+DosBinding GetDosOps()
 {
-    return dosOps;
+    return dos;
 }
 
 DosFile* DosOpen(const char* dosPath, const char* mode)
 {
-    return dosOps->open(dosPath, mode);
+    return dos.ops->open(dos.context, dosPath, mode);
 }
 DosFile* DosCreateTemp(const char* dosFolder, char* path, size_t room)
 {
-    return dosOps->createTemp(dosFolder, path, room);
+    return dos.ops->createTemp(dos.context, dosFolder, path, room);
 }
 size_t DosRead(void* buffer, size_t size, size_t count, DosFile* file)
 {
-    return dosOps->read(buffer, size, count, file);
+    return dos.ops->read(dos.context, buffer, size, count, file);
 }
 size_t DosWrite(const void* buffer, size_t size, size_t count, DosFile* file)
 {
-    return dosOps->write(buffer, size, count, file);
+    return dos.ops->write(dos.context, buffer, size, count, file);
 }
 int DosSeek(DosFile* file, long offset, int whence)
 {
-    return dosOps->seek(file, offset, whence);
+    return dos.ops->seek(dos.context, file, offset, whence);
 }
 long DosTell(DosFile* file)
 {
-    return dosOps->tell(file);
+    return dos.ops->tell(dos.context, file);
 }
 int DosFlush(DosFile* file)
 {
-    return dosOps->flush(file);
+    return dos.ops->flush(dos.context, file);
 }
 int DosClose(DosFile* file)
 {
-    return dosOps->close(file);
+    return dos.ops->close(dos.context, file);
 }
 int DosRename(const char* fromDosPath, const char* toDosPath)
 {
-    return dosOps->rename(fromDosPath, toDosPath);
+    return dos.ops->rename(dos.context, fromDosPath, toDosPath);
 }
 int DosRemove(const char* dosPath)
 {
-    return dosOps->remove(dosPath);
+    return dos.ops->remove(dos.context, dosPath);
 }
 int DosFindFirst(const char* pattern, uint8_t attributes, DosFindData* found)
 {
-    return dosOps->findFirst ? dosOps->findFirst(pattern, attributes, found) : DOS_NO_PATH;
+    return dos.ops->findFirst ? dos.ops->findFirst(dos.context, pattern, attributes, found)
+                              : DOS_NO_PATH;
 }
 int DosFindNext(DosFindData* found)
 {
-    return dosOps->findNext ? dosOps->findNext(found) : DOS_NO_PATH;
+    return dos.ops->findNext ? dos.ops->findNext(dos.context, found) : DOS_NO_PATH;
 }
 int DosMakeFolder(const char* dosPath)
 {
-    return dosOps->makeFolder ? dosOps->makeFolder(dosPath) : -1;
+    return dos.ops->makeFolder ? dos.ops->makeFolder(dos.context, dosPath) : -1;
 }
 int DosRemoveFolder(const char* dosPath)
 {
-    return dosOps->removeFolder ? dosOps->removeFolder(dosPath) : -1;
+    return dos.ops->removeFolder ? dos.ops->removeFolder(dos.context, dosPath) : -1;
 }
 const char* DosGetEnv(const char* name)
 {
-    return dosOps->getenv(name);
+    return dos.ops->getenv(dos.context, name);
 }
 int DosRun(const char* path, const char* arg)
 {
-    return dosOps->run(path, arg);
+    return dos.ops->run(dos.context, path, arg);
 }
 void DosExit(int status)
 {
-    dosOps->exit(status);
+    dos.ops->exit(dos.context, status);
     LibraryExit(status); // a table whose exit returned still ends the program
 }
 
-void SetHeapOps(const HeapOps* ops)
+HeapBinding SetHeapOps(HeapBinding binding)
 {
-    heapOps = ops ? ops : &builtinHeap;
+    return SwapTable(heap, binding, &builtinHeap);
 }
-const HeapOps* GetHeapOps()
+HeapBinding GetHeapOps()
 {
-    return heapOps;
+    return heap;
 }
 void* HeapAlloc(size_t size)
 {
-    return heapOps->alloc(size);
+    return heap.ops->alloc(heap.context, size);
 }
 void* HeapRealloc(void* block, size_t size)
 {
-    return heapOps->realloc(block, size);
+    return heap.ops->realloc(heap.context, block, size);
 }
 void HeapFree(void* block)
 {
-    heapOps->free(block);
+    heap.ops->free(heap.context, block);
 }
 
 } // namespace vor

@@ -67,14 +67,23 @@ enum { CLIP_READ_MAX = 1024 };
 /// and its state byte (0 closed, 1 active, 2 suspended, 4 exiting, 8 yielding).
 enum { TASK_RECORD_SIZE = 62, TASK_HOTKEY_OFFSET = 12, TASK_STATE_OFFSET = 28 };
 
-/// An installed gateway: answers service with count arguments (at most SYS_MAX_ARGS).
-typedef SysAnswer (*SysGatewayHandler)(uint16_t service, const SysArg* args, int count);
+/// An installed gateway: answers service with count arguments (at most SYS_MAX_ARGS);
+/// context is the one it was installed with.
+typedef SysAnswer (*SysGatewayHandler)(void* context, uint16_t service, const SysArg* args,
+                                       int count);
+
+/// @brief A gateway as installed: the handler and the context it gets back (as with
+/// InterruptBinding). An empty binding ({}) is no gateway.
+struct SysGatewayBinding {
+    SysGatewayHandler handler; ///< the gateway; null: none
+    void* context;             ///< handed back to handler; the installer keeps it valid
+};
 
 /// One far call of the gateway. With no handler installed it answers AX = service, DX = 0,
 /// ptr = null: the gateway leaves AX holding the service number when nothing answers.
 SysAnswer SysGateway(uint16_t service, const SysArg* args, int count);
-/// Installs handler (null: none) and answers the one installed before.
-SysGatewayHandler SetSysGateway(SysGatewayHandler handler);
+/// Installs binding (empty: none) and answers the one installed before.
+SysGatewayBinding SetSysGateway(SysGatewayBinding binding);
 
 /// One entry of the interrupt vector table and the first code byte it points at.
 struct IntVector {
@@ -83,12 +92,19 @@ struct IntVector {
     uint8_t firstByte; ///< the handler's first code byte; meaningful only for a set vector
 };
 
-/// An installed reader of the vector table.
-typedef IntVector (*VectorReader)(uint8_t vector);
+/// An installed reader of the vector table; context is the one it was installed with.
+typedef IntVector (*VectorReader)(void* context, uint8_t vector);
+
+/// @brief A vector reader as installed: the reader and the context it gets back (as with
+/// InterruptBinding). An empty binding ({}) is no reader.
+struct VectorReaderBinding {
+    VectorReader reader; ///< the reader; null: none
+    void* context;       ///< handed back to reader; the installer keeps it valid
+};
 
 /// The entry of vector (0 to FFh); 0000:0000 with no reader installed.
 IntVector ReadIntVector(uint8_t vector);
-/// Installs reader (null: none) and answers the one installed before.
-VectorReader SetVectorReader(VectorReader reader);
+/// Installs binding (empty: none) and answers the one installed before.
+VectorReaderBinding SetVectorReader(VectorReaderBinding binding);
 
 } // namespace vor

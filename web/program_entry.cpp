@@ -32,7 +32,7 @@ EM_JS(void, PageUnsaved, (int unsaved), {
 // The screen's texts; with a message box up, its focus too. The page is told the hot keys of
 // the dialog that waits for the key (the message box's, the file dialog's or the program's
 // own), so that Alt with one of them is the program's and not the browser's.
-std::string ProgramScreenText()
+std::string ProgramScreenText(const lxsim::Machine&)
 {
     std::string text = web::ScreenWordsNow();
     const vor::Dialog& box = vor::MessageDialog;

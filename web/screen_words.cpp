@@ -25,7 +25,7 @@ constexpr uint8_t kSolid = 1, kPattern = 2;
 constexpr uint8_t kXor = 3;
 constexpr uint8_t kScrollUp = 2, kScrollDown = 3;
 
-vor::InterruptHandler service = nullptr;
+vor::InterruptBinding service = {};
 std::vector<Run> runs;
 std::map<const void*, std::vector<Run>> saved; // the texts under each image taken, by its buffer
 std::map<uint16_t, uint16_t> fontsByReference; // function 10h's answers: reference to font id
@@ -49,7 +49,7 @@ void Erase(int left, int top, int right, int bottom)
         runs, [&](const Run& run) { return Overlaps(run, left, top, right, bottom); });
 }
 
-void Watch(vor::Regs& regs)
+void Watch(void*, vor::Regs& regs)
 {
     const uint8_t function = (uint8_t)(regs.ax >> 8), value = (uint8_t)regs.ax;
     const int cx = (int16_t)regs.cx, dx = (int16_t)regs.dx;
@@ -137,8 +137,7 @@ void Watch(vor::Regs& regs)
         break;
     }
     const uint16_t asked = regs.cx;
-    if (service)
-        service(regs);
+    vor::CallBinding(service, regs);
     if (function == vor::GFX_FN_GET_FONT && regs.ax != 0)
         fontsByReference[regs.ax] = asked;
 }
@@ -153,7 +152,7 @@ void ScreenWordsWatch()
     penX = penY = 0;
     rule = 0;
     font = kDefaultFont;
-    service = vor::SetInt5F(Watch);
+    service = vor::SetInt5F({Watch, nullptr});
 }
 
 std::string ScreenWordsNow()

@@ -26,16 +26,17 @@ EM_JS(void, PageAppsState, (int changed, int boxes, int saves), {
 });
 // clang-format on
 
-std::string AppsScreenText()
+std::string AppsScreenText(const lxsim::Machine& machine)
 {
     const uint8_t* bytes = nullptr;
     uint16_t length = 0;
     int changed = vor::AppsUnsavedFile(&bytes, &length);
     const vor::AppList* list = vor::AppsEditedList();
-    PageAppsState(changed, vor::AppsLastRun.boxes, vor::AppsLastRun.saves);
+    glyfkeep::AppsRun run = glyfkeep::AppsRunOf(machine);
+    PageAppsState(changed, run.boxes, run.saves);
     if (!list)
         return "";
-    if (vor::AppsLastRun.boxes > 0)
+    if (run.boxes > 0)
         return "A dialog is open over the list.";
     int16_t line = vor::AppsSelection();
     char name[vor::APP_NAME_SIZE] = "", program[vor::APP_TEXT25_SIZE] = "";
@@ -58,7 +59,8 @@ std::string AppsScreenText()
 
 web::WebEnding AppsEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{glyfkeep::AppsOutcome(machine, end), vor::AppsLastRun.saves > 0};
+    return web::WebEnding{glyfkeep::AppsOutcome(machine, end),
+                          glyfkeep::AppsRunOf(machine).saves > 0};
 }
 
 } // namespace

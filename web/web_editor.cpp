@@ -73,14 +73,15 @@ std::string BoxText(const vor::EditorScreen& screen)
 
 // What the editor's screen says, in words: the cursor's pixel, the pen and the save state
 // while it edits; an open message box instead of them. The page's state is told on the way.
-std::string EditorScreenText()
+std::string EditorScreenText(const lxsim::Machine& machine)
 {
     vor::EditorScreen screen;
     if (!vor::EditorScreenNow(&screen)) {
         PageEditorState(0, 0, 0);
         return "";
     }
-    PageEditorState(screen.changed, screen.boxText != nullptr, vor::EditorLastRun.saves);
+    PageEditorState(screen.changed, screen.boxText != nullptr,
+                    glyfkeep::EditorRunOf(machine).saves);
     if (screen.boxText)
         return BoxText(screen);
     static const char* const kPens[] = {"off", "draws", "erases"};
@@ -99,7 +100,8 @@ std::string EditorScreenText()
 
 web::WebEnding EditorEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{glyfkeep::EditorOutcome(machine, end), vor::EditorLastRun.saves > 0};
+    return web::WebEnding{glyfkeep::EditorOutcome(machine, end),
+                          glyfkeep::EditorRunOf(machine).saves > 0};
 }
 
 } // namespace
@@ -112,8 +114,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
     editor.name = "glyfkeep";
     editor.entry = vor::EditorMain;
     if (*name) {
-        editor.drives[glyfkeep::kEditorFileDrive] = "/edit";
-        editor.args.push_back(std::string(1, glyfkeep::kEditorFileDrive) + ":\\" + name);
+        editor.drives[glyfkeep::kFileDrive] = "/edit";
+        editor.args.push_back(std::string(1, glyfkeep::kFileDrive) + ":\\" + name);
     }
     editor.describe = EditorScreenText;
     editor.outcome = EditorEnding;

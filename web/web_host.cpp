@@ -8,7 +8,6 @@
 
 #include "picker/picker.h"
 #include "common/appmgr_problem.h"
-#include "dialog/listview.h"
 #include "common/dos_text.h"
 #include "glyfkeep/run_report.h"
 #include "web/web_run.h"
@@ -18,27 +17,21 @@ namespace
 
 // What the picker's screen says, in words, for the page's screen readers: the list's
 // selection, the preview and the focus while the dialog runs; the message box after a save.
-std::string PickerScreenText()
+std::string PickerScreenText(const lxsim::Machine& machine)
 {
-    const vor::PickerReport& report = vor::PickerLastRun;
+    glyfkeep::PickerRun report = glyfkeep::PickerRunOf(machine);
     if (report.stage == vor::PICKER_CLOSING && report.saveResult == 1)
         return "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.";
-    if (report.stage != vor::PICKER_CHOOSING || !vor::PickerTable || !vor::PickerDialog.window)
+    vor::PickerScreen screen;
+    if (!vor::PickerScreenNow(&screen))
         return "";
-    int16_t count = vor::AppCount(vor::PickerTable);
-    if (count <= 0)
+    if (screen.count <= 0)
         return "Select icon to save. The list of applications is empty.";
-    int16_t selected = vor::ListSelection(&vor::PickerDialog, 0);
-    char name[vor::APP_NAME_SIZE] = "";
-    int16_t icon = 0;
-    vor::AppEntryInfo(vor::PickerTable, selected, name, nullptr, nullptr, nullptr, nullptr, &icon);
-    std::string shown = common::Utf8FromDos(common::ShownName(name));
-    bool hasIcon = vor::AppIcon(vor::PickerTable, icon, vor::BuiltinIcon) != nullptr;
-    const vor::DialogItem& focused = vor::PickerItems[vor::DialogCurrentItem(&vor::PickerDialog)];
-    std::string focus = web::SpokenLabel(focused.label);
-    return "Select icon to save. Applications: " + shown + ", " + std::to_string(selected + 1) +
-           " of " + std::to_string(count) +
-           ". Preview: " + (hasIcon ? "the icon of " + shown : std::string("no icon")) +
+    std::string shown = common::Utf8FromDos(common::ShownName(screen.name));
+    std::string focus = web::SpokenLabel(screen.focusLabel);
+    return "Select icon to save. Applications: " + shown + ", " +
+           std::to_string(screen.selected + 1) + " of " + std::to_string(screen.count) +
+           ". Preview: " + (screen.hasIcon ? "the icon of " + shown : std::string("no icon")) +
            ". Focus: " + (focus.empty() ? "the preview" : focus) + ".";
 }
 
@@ -49,7 +42,8 @@ int PickerEntry(int, char**)
 
 web::WebEnding PickerEnding(const lxsim::Machine& machine, host::RunEnd end, int)
 {
-    return web::WebEnding{glyfkeep::RunOutcome(machine, end), vor::PickerLastRun.saveResult == 1};
+    return web::WebEnding{glyfkeep::RunOutcome(machine, end),
+                          glyfkeep::PickerRunOf(machine).saveResult == 1};
 }
 
 } // namespace

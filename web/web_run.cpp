@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <vector>
 
 #include "common/lcd_colors.h"
+#include "common/typed_input.h"
 #include "lxsim/keyscript.h"
-#include "seam/outcome.h"
 
 namespace web
 {
@@ -49,13 +48,6 @@ const WebProgram* program = nullptr;
 lxsim::Machine* machine = nullptr;
 std::deque<lxsim::ScriptEvent> typed; // the page's input the palmtop has not taken yet
 bool waited = false; // the program has waited for a key: the page shows that screen
-std::optional<std::string> reported;
-
-void TakeReportedLine(const char* line)
-{
-    reported = line;
-}
-
 void Report(host::RunEnd end, int status)
 {
     // As the launcher's screenshot: the screen of the last wait, or the screen as it is when
@@ -66,7 +58,8 @@ void Report(host::RunEnd end, int status)
     if (program->outcome)
         ending = program->outcome(*machine, end, status);
     else
-        ending.line = reported ? *reported : "ended with status " + std::to_string(status);
+        ending.line = machine->record.line ? *machine->record.line
+                                           : "ended with status " + std::to_string(status);
     PageEnded(status, ending.line.c_str(), ending.offer);
 }
 
@@ -92,32 +85,13 @@ lxsim::ScriptEvent Unpack(int input)
     return event;
 }
 
-// The page's input in its order, as the window's launcher feeds the palmtop: keys into its
-// buffer while it has room; the mouse one press, release or drag step a wait, after the keys
-// typed before it, so that the program sees each (a move with no button held only places the
-// pointer, and the next input follows at once).
+// The page's input in its order, as the window's launcher feeds the palmtop
+// (common/typed_input.h).
 void Feed()
 {
     for (int input = 0; (input = PagePendingKey()) != 0;)
         typed.push_back(Unpack(input));
-    bool keyStored = false;
-    while (!typed.empty()) {
-        const lxsim::ScriptEvent& next = typed.front();
-        if (!next.isPointer) {
-            if (!machine->keyboard.Store(next.key))
-                return;
-            keyStored = true;
-            typed.pop_front();
-            continue;
-        }
-        if (keyStored || machine->keyboard.Buffered() > 0)
-            return; // the keys typed before it are read first
-        lxsim::PointerEvent event = next.pointer;
-        typed.pop_front();
-        machine->mouse.Apply(event);
-        if (event.kind != lxsim::PointerEvent::Kind::Move || machine->mouse.buttons() != 0)
-            return;
-    }
+    common::FeedTyped(typed, *machine);
 }
 
 } // namespace
@@ -142,13 +116,12 @@ int WebRun(const WebProgram& run, int model)
     config.driveC = "/drive";
     config.otherDrives = run.drives;
     machine = new lxsim::Machine(config);
-    vor::SetOutcomeHandler(TakeReportedLine);
     lxsim::Keyboard& keyboard = machine->keyboard;
     keyboard.onWait = [] {
         waited = true;
         PagePresent(machine->lcd.bits.data(), (int)machine->lcd.bits.size());
         if (program->describe)
-            PageDescribe(program->describe().c_str());
+            PageDescribe(program->describe(*machine).c_str());
         Feed();
     };
     // With nothing queued, the program waits for the page's next key or pointer event.

@@ -31,7 +31,7 @@ struct WebProgram {
     // null: nothing.
     std::function<void()> started;
     // The screen in words for the page's screen readers, at every wait for a key; null: none.
-    std::function<std::string()> describe;
+    std::function<std::string(const lxsim::Machine& machine)> describe;
     // Words the end of the run; null: the program's reported line, else its status.
     std::function<WebEnding(const lxsim::Machine& machine, host::RunEnd end, int status)> outcome;
 };

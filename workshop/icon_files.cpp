@@ -11,7 +11,7 @@
 #include <set>
 
 #include "appdata/bitmap.h"
-#include "workshop/host_dos.h"
+#include "workshop/host_files.h"
 #include "common/icon_fit.h"
 #include "common/image_io.h"
 #include "common/input_file.h"
@@ -83,7 +83,7 @@ std::optional<BitmapBytes> LoadIcn(const fs::path& file, const std::string& byte
     }
     vor::Bitmap* bitmap = nullptr;
     {
-        HostPathDos dos;
+        HostFiles files;
         bitmap = vor::BitmapLoad(copy ? copy->path().c_str() : file.c_str());
     }
     if (!bitmap) {

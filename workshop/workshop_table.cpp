@@ -5,7 +5,7 @@
 #include "appdata/apptable.h"
 #include "appdata/builtin_icons.h"
 #include "common/dos_text.h"
-#include "workshop/host_dos.h"
+#include "workshop/host_files.h"
 #include "platform/mem.h"
 #include "platform/words.h"
 
@@ -56,7 +56,7 @@ std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::p
 {
     vor::AppTable* table = nullptr;
     {
-        HostPathDos dos;
+        HostFiles files;
         table = vor::AppTableLoad(loadFrom.c_str());
     }
     if (!table)

@@ -301,35 +301,36 @@ TEST_F(BitmapFileTest, SaveStepNamesTheCauseOfEachFailure)
 // A file layer over the machine's that fails one step of a save.
 enum class Fault { WriteHalf, Flush, Close, Rename };
 Fault fault;
-const vor::DosOps* machineDos = nullptr;
+// Installed with the machine's own context, which each call hands on to the machine's table.
+vor::DosBinding machineDos = {};
 
-size_t HalfWrite(const void* buffer, size_t size, size_t count, vor::DosFile* file)
+size_t HalfWrite(void* machine, const void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     if (fault == Fault::WriteHalf) {
-        machineDos->write(buffer, 1, size * count / 2, file);
+        machineDos.ops->write(machine, buffer, 1, size * count / 2, file);
         return 0;
     }
-    return machineDos->write(buffer, size, count, file);
+    return machineDos.ops->write(machine, buffer, size, count, file);
 }
-int FailingFlush(vor::DosFile* file)
+int FailingFlush(void* machine, vor::DosFile* file)
 {
-    int result = machineDos->flush(file);
+    int result = machineDos.ops->flush(machine, file);
     return fault == Fault::Flush ? -1 : result;
 }
-int FailingClose(vor::DosFile* file)
+int FailingClose(void* machine, vor::DosFile* file)
 {
-    int result = machineDos->close(file);
+    int result = machineDos.ops->close(machine, file);
     return fault == Fault::Close ? -1 : result;
 }
-int FailingRename(const char* from, const char* to)
+int FailingRename(void* machine, const char* from, const char* to)
 {
-    return fault == Fault::Rename ? -1 : machineDos->rename(from, to);
+    return fault == Fault::Rename ? -1 : machineDos.ops->rename(machine, from, to);
 }
 
 TEST_F(BitmapFileTest, FailedSaveLeavesThePreviousFileAndNoTemporary)
 {
     machineDos = vor::GetDosOps();
-    vor::DosOps faulty = *machineDos;
+    vor::DosOps faulty = *machineDos.ops;
     faulty.write = HalfWrite;
     faulty.flush = FailingFlush;
     faulty.close = FailingClose;
@@ -343,7 +344,7 @@ TEST_F(BitmapFileTest, FailedSaveLeavesThePreviousFileAndNoTemporary)
             fs::remove_all(driveDir / "_DAT");
             WriteFile(std::string("_DAT/") + target, before);
             fault = f;
-            vor::SetDosOps(&faulty);
+            vor::SetDosOps({&faulty, machineDos.context});
             int saved =
                 vor::BitmapSave(AsBitmap(icon), (std::string("c:\\_dat\\") + target).c_str());
             vor::SetDosOps(machineDos);

@@ -16,23 +16,27 @@ namespace
 {
 
 std::vector<vor::Regs> sent;
-void Record(vor::Regs& regs)
+void Record(void*, vor::Regs& regs)
 {
     sent.push_back(regs);
 }
 
 std::vector<size_t> requests;
-void* RecordingAlloc(size_t size)
+void* RecordingAlloc(void*, size_t size)
 {
     requests.push_back(size);
     return size ? malloc(size) : nullptr;
 }
-void* RecordingRealloc(void* block, size_t size)
+void* RecordingRealloc(void*, void* block, size_t size)
 {
     requests.push_back(size);
     return realloc(block, size);
 }
-const vor::HeapOps recordingHeap = {RecordingAlloc, RecordingRealloc, free};
+void LibraryFree(void*, void* block)
+{
+    free(block);
+}
+const vor::HeapOps recordingHeap = {RecordingAlloc, RecordingRealloc, LibraryFree};
 
 // The image calls over a recording service and heap, with the drawing state set to
 // something the calls must leave alone.
@@ -43,19 +47,19 @@ class ImageCallTest : public ::testing::Test
     {
         sent.clear();
         requests.clear();
-        previous = vor::SetInt5F(Record);
-        vor::SetHeapOps(&recordingHeap);
+        previous = vor::SetInt5F({Record, nullptr});
+        vor::SetHeapOps({&recordingHeap, nullptr});
         vor::gfxState = {3, 4, 0x0808, 3, 1, 0x5555, {1, 2, 3, 4, 5, 6, 7, 8}};
         stateBefore = vor::gfxState;
     }
     void TearDown() override
     {
         EXPECT_EQ(memcmp(&vor::gfxState, &stateBefore, sizeof stateBefore), 0);
-        vor::SetHeapOps(nullptr);
+        vor::SetHeapOps({});
         vor::SetInt5F(previous);
         vor::gfxState = {};
     }
-    vor::InterruptHandler previous;
+    vor::InterruptBinding previous;
     vor::GfxState stateBefore;
 };
 
@@ -137,19 +141,19 @@ int GiveUp(uint16_t)
 {
     return 0;
 }
-void* NoBlocks(size_t)
+void* NoBlocks(void*, size_t)
 {
     return nullptr;
 }
-void* NoResize(void*, size_t)
+void* NoResize(void*, void*, size_t)
 {
     return nullptr;
 }
-const vor::HeapOps emptyHeap = {NoBlocks, NoResize, free};
+const vor::HeapOps emptyHeap = {NoBlocks, NoResize, LibraryFree};
 
 TEST_F(ImageCallTest, NoMemoryCapturesNothing)
 {
-    vor::SetHeapOps(&emptyHeap);
+    vor::SetHeapOps({&emptyHeap, nullptr});
     vor::SetMemFailHook(GiveUp);
     EXPECT_EQ(vor::GfxGetImage(0, 0, 9, 9, nullptr), nullptr);
     vor::SetMemFailHook(vor::VorMemFail);

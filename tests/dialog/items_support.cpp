@@ -85,22 +85,21 @@ Bounds InkBounds(const lxsim::Lcd& lcd, int x1, int y1, int x2, int y2)
 
 namespace
 {
-HeapSpy* activeSpy = nullptr;
 constexpr size_t kCanary = 1024; // wide enough that a runaway write lands in it, not in the heap
 constexpr uint8_t kCanaryByte = 0xA5;
 } // namespace
 
-HeapSpy::HeapSpy(size_t guardSize) : previous_(vor::GetHeapOps()), guardSize_(guardSize)
+const vor::HeapOps HeapSpy::ops_ = {HeapSpy::Alloc, HeapSpy::Realloc, HeapSpy::Free};
+
+// The spy is installed with itself as the context, over the heap installed before.
+HeapSpy::HeapSpy(size_t guardSize) : guardSize_(guardSize)
 {
-    ops_ = {Alloc, Realloc, Free};
-    activeSpy = this;
-    vor::SetHeapOps(&ops_);
+    previous_ = vor::SetHeapOps({&ops_, this});
 }
 
 HeapSpy::~HeapSpy()
 {
     vor::SetHeapOps(previous_);
-    activeSpy = nullptr;
 }
 
 int HeapSpy::Released(const void* block) const
@@ -109,12 +108,13 @@ int HeapSpy::Released(const void* block) const
     return it == released_.end() ? 0 : it->second;
 }
 
-void* HeapSpy::Alloc(size_t size)
+void* HeapSpy::Alloc(void* context, size_t size)
 {
-    HeapSpy* spy = activeSpy;
+    HeapSpy* spy = static_cast<HeapSpy*>(context);
+    const vor::HeapBinding& below = spy->previous_;
     if (spy->guardSize_ == 0 || size != spy->guardSize_)
-        return spy->previous_->alloc(size);
-    auto* block = (uint8_t*)spy->previous_->alloc(size + kCanary);
+        return below.ops->alloc(below.context, size);
+    auto* block = (uint8_t*)below.ops->alloc(below.context, size + kCanary);
     if (block) {
         std::memset(block + size, kCanaryByte, kCanary);
         spy->guarded_[block] = size;
@@ -122,17 +122,17 @@ void* HeapSpy::Alloc(size_t size)
     return block;
 }
 
-void* HeapSpy::Realloc(void* block, size_t size)
+void* HeapSpy::Realloc(void* context, void* block, size_t size)
 {
-    HeapSpy* spy = activeSpy;
+    HeapSpy* spy = static_cast<HeapSpy*>(context);
     if (block && spy->guarded_.count(block)) // guarded blocks are never resized by the toolkit
         ADD_FAILURE_AT(__FILE__, __LINE__);
-    return spy->previous_->realloc(block, size);
+    return spy->previous_.ops->realloc(spy->previous_.context, block, size);
 }
 
-void HeapSpy::Free(void* block)
+void HeapSpy::Free(void* context, void* block)
 {
-    HeapSpy* spy = activeSpy;
+    HeapSpy* spy = static_cast<HeapSpy*>(context);
     if (block) {
         spy->released_[block]++;
         auto it = spy->guarded_.find(block);
@@ -147,7 +147,7 @@ void HeapSpy::Free(void* block)
             spy->guarded_.erase(it);
         }
     }
-    spy->previous_->free(block);
+    spy->previous_.ops->free(spy->previous_.context, block);
 }
 
 } // namespace itemtest

@@ -69,12 +69,12 @@ class HeapSpy
     int overruns = 0;                         // guarded blocks whose canary was touched
 
   private:
-    static void* Alloc(size_t size);
-    static void* Realloc(void* block, size_t size);
-    static void Free(void* block);
+    static void* Alloc(void* context, size_t size);
+    static void* Realloc(void* context, void* block, size_t size);
+    static void Free(void* context, void* block);
+    static const vor::HeapOps ops_;
 
-    const vor::HeapOps* previous_;
-    vor::HeapOps ops_;
+    vor::HeapBinding previous_;
     size_t guardSize_;
     std::map<const void*, int> released_;
     std::map<void*, size_t> guarded_;

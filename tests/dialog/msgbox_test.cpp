@@ -291,14 +291,17 @@ TEST_F(MessageBoxTest, ButtonFaceTooLongToDrawIsCutAndTheScreenComesBack)
 
 // A heap over the installed one that refuses every request of one size.
 struct SizeRefusingHeap {
-    static inline const HeapOps* below = nullptr;
+    static inline HeapBinding below = {};
     static inline size_t refused = 0;
-    static void* Alloc(size_t size) { return size == refused ? nullptr : below->alloc(size); }
-    static void* Realloc(void* block, size_t size)
+    static void* Alloc(void*, size_t size)
     {
-        return size == refused ? nullptr : below->realloc(block, size);
+        return size == refused ? nullptr : below.ops->alloc(below.context, size);
     }
-    static void Free(void* block) { below->free(block); }
+    static void* Realloc(void*, void* block, size_t size)
+    {
+        return size == refused ? nullptr : below.ops->realloc(below.context, block, size);
+    }
+    static void Free(void*, void* block) { below.ops->free(below.context, block); }
 };
 
 int GiveUp(uint16_t)
@@ -314,7 +317,7 @@ TEST_F(MessageBoxTest, WithoutMemoryForTheBandTheBarIsLeftOutAndItsKeysStillWork
     SizeRefusingHeap::refused = (size_t)BitmapBytes(640, FKEY_BAR_BOTTOM - FKEY_BAR_TOP + 1);
     static const HeapOps refusing = {SizeRefusingHeap::Alloc, SizeRefusingHeap::Realloc,
                                      SizeRefusingHeap::Free};
-    SetHeapOps(&refusing);
+    SetHeapOps({&refusing, nullptr});
     MemFailHook hook = SetMemFailHook(GiveUp);
     bool barDrawn = false;
     int16_t answer = Run(

@@ -223,7 +223,7 @@ TEST_F(DosFolders, FoldersAreMadeAndRemovedOnlyWhereDosWould)
 
 TEST(DosWithoutDrive, AFolderCallOfATableWithoutOneAnswersAsNoDrive)
 {
-    vor::SetDosOps(nullptr);
+    vor::SetDosOps({});
     vor::DosFindData found;
     EXPECT_EQ(vor::DosFindFirst("*.*", 0, &found), vor::DOS_NO_PATH);
     EXPECT_EQ(vor::DosFindNext(&found), vor::DOS_NO_PATH);

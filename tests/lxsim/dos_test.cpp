@@ -195,22 +195,22 @@ TEST_F(DosTest, ExitRunsTheFrontEndsHookThenEnds)
 TEST_F(DosTest, TemporariesAreNewFilesThatNeverOpenAnExistingEntry)
 {
     WriteFile("_DAT/APPMGR.DAT", "keep me");
-    const vor::DosOps& dos = *vor::GetDosOps();
+    const vor::DosBinding dos = vor::GetDosOps();
     char first[260], second[260];
-    vor::DosFile* a = dos.createTemp("C:\\_DAT", first, sizeof first);
+    vor::DosFile* a = dos.ops->createTemp(dos.context, "C:\\_DAT", first, sizeof first);
     ASSERT_NE(a, nullptr);
     // The name the first one took, now a link to APPMGR.DAT: the next temporary of this run
     // is made beside it, and the link and its target stay as they are.
     std::string taken = fs::path(std::string(first).substr(8)).string();
-    dos.close(a);
+    dos.ops->close(dos.context, a);
     fs::remove(driveDir / "_DAT" / taken);
     fs::create_symlink("APPMGR.DAT", driveDir / "_DAT" / taken);
-    vor::DosFile* b = dos.createTemp("C:\\_DAT\\", second, sizeof second);
+    vor::DosFile* b = dos.ops->createTemp(dos.context, "C:\\_DAT\\", second, sizeof second);
     ASSERT_NE(b, nullptr);
     EXPECT_STRNE(first, second);
     EXPECT_EQ(std::string(second).rfind("C:\\_DAT\\~", 0), 0u) << second;
-    EXPECT_EQ(dos.write("new", 3, 1, b), 1u);
-    EXPECT_EQ(dos.close(b), 0);
+    EXPECT_EQ(dos.ops->write(dos.context, "new", 3, 1, b), 1u);
+    EXPECT_EQ(dos.ops->close(dos.context, b), 0);
     EXPECT_TRUE(fs::is_symlink(driveDir / "_DAT" / taken));
     EXPECT_EQ(ReadFile("_DAT/APPMGR.DAT"), "keep me");
     EXPECT_EQ(ReadFile("_DAT/" + std::string(second).substr(8)), "new");
@@ -221,29 +221,30 @@ TEST_F(DosTest, TemporariesAreNewFilesThatNeverOpenAnExistingEntry)
     const size_t exact = std::strlen("C:\\_DAT\\~PPPPPNN.$$$") + 1;
     size_t entries = std::distance(fs::directory_iterator(driveDir / "_DAT"), {});
     std::vector<char> room(exact);
-    EXPECT_EQ(dos.createTemp("C:\\_DAT", room.data(), exact - 1), nullptr);
+    EXPECT_EQ(dos.ops->createTemp(dos.context, "C:\\_DAT", room.data(), exact - 1), nullptr);
     EXPECT_EQ(std::distance(fs::directory_iterator(driveDir / "_DAT"), {}), (long)entries);
-    vor::DosFile* last = dos.createTemp("C:\\_DAT", room.data(), exact);
+    vor::DosFile* last = dos.ops->createTemp(dos.context, "C:\\_DAT", room.data(), exact);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(std::strlen(room.data()), exact - 1);
-    EXPECT_EQ(dos.close(last), 0);
+    EXPECT_EQ(dos.ops->close(dos.context, last), 0);
     EXPECT_TRUE(fs::exists(driveDir / "_DAT" / std::string(room.data()).substr(8)));
-    EXPECT_EQ(dos.createTemp("C:\\NOWHERE", second, sizeof second), nullptr);
+    EXPECT_EQ(dos.ops->createTemp(dos.context, "C:\\NOWHERE", second, sizeof second), nullptr);
 }
 
 TEST_F(DosTest, OnlyRegularFilesOpenAndReadOnlyFilesAreNotReplaced)
 {
     ASSERT_EQ(mkfifo((driveDir / "PIPE").c_str(), 0600), 0);
     fs::create_directory(driveDir / "DIR");
-    const vor::DosOps& dos = *vor::GetDosOps();
+    const vor::DosBinding dos = vor::GetDosOps();
     for (const char* mode : {"rb", "wb"}) {
-        EXPECT_EQ(dos.open("C:\\PIPE", mode), nullptr) << mode << ": a FIFO would block";
-        EXPECT_EQ(dos.open("C:\\DIR", mode), nullptr) << mode;
+        EXPECT_EQ(dos.ops->open(dos.context, "C:\\PIPE", mode), nullptr)
+            << mode << ": a FIFO would block";
+        EXPECT_EQ(dos.ops->open(dos.context, "C:\\DIR", mode), nullptr) << mode;
     }
     WriteFile("LOCKED.ICN", "old");
     WriteFile("NEW.ICN", "new");
     fs::permissions(driveDir / "LOCKED.ICN", fs::perms::owner_read);
-    EXPECT_EQ(dos.rename("C:\\NEW.ICN", "C:\\LOCKED.ICN"), -1);
+    EXPECT_EQ(dos.ops->rename(dos.context, "C:\\NEW.ICN", "C:\\LOCKED.ICN"), -1);
     EXPECT_EQ(ReadFile("LOCKED.ICN"), "old");
     EXPECT_EQ(ReadFile("NEW.ICN"), "new");
     ASSERT_TRUE(machine->dosRecord.lastFailure.has_value());

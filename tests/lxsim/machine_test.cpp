@@ -4,12 +4,15 @@
 
 #include <cstring>
 
-#include "lxsim/dos.h"
+#include "lxsim/heap.h"
 #include "lxsim/machine.h"
 #include "seam/dos.h"
 #include "seam/heap.h"
 #include "seam/int15.h"
 #include "seam/int16.h"
+#include "seam/int1a.h"
+#include "seam/int2f.h"
+#include "seam/int33.h"
 #include "seam/int5f.h"
 #include "seam/sysgate.h"
 #include "tests/support/palmtop.h"
@@ -211,21 +214,64 @@ TEST_F(MachineTest, ClipboardRefusals)
     Sys(0x4702);
 }
 
+// What each seam table answers to one probe: true where a machine stands behind it.
+struct SeamAnswers {
+    bool graphics, identification, keyboard, clock, idle, mouse, services, vectors, dos, heap;
+    bool operator==(const SeamAnswers&) const = default;
+};
+
+// Probes every table through the program-facing calls. The keyboard and the idle call are
+// given a scripted key first, so that neither waits; the drive holds PROBE.TXT.
+SeamAnswers Probe(lxsim::Machine* machine)
+{
+    SeamAnswers answers{};
+    vor::Regs regs{};
+    regs.ax = vor::RegsAx(vor::GFX_FN_GET_FONT, 0);
+    regs.cx = 0x0A0B;
+    vor::Int5F(regs);
+    answers.graphics = regs.ax != vor::RegsAx(vor::GFX_FN_GET_FONT, 0);
+    regs = vor::Regs{};
+    regs.ax = vor::IDENTIFY_CALL;
+    vor::Int15(regs);
+    answers.identification = regs.bx == vor::IDENTIFY_HP;
+    if (machine)
+        machine->keyboard.Script({0x1E61, 0x1E61});
+    regs = vor::Regs{};
+    regs.ax = vor::RegsAx(vor::KEYBOARD_TEST, 0);
+    vor::Int16(regs);
+    answers.keyboard = regs.ax == 0x1E61;
+    regs = vor::Regs{};
+    regs.ax = vor::RegsAx(vor::CLOCK_READ_TICKS, 0xFF);
+    vor::Int1A(regs);
+    answers.clock = vor::RegsLow(regs.ax) == 0;
+    regs = vor::Regs{};
+    regs.ax = vor::MULTIPLEX_IDLE;
+    vor::Int2F(regs);
+    answers.idle = regs.ax == vor::MULTIPLEX_IDLE_TAKEN;
+    regs = vor::Regs{};
+    regs.ax = vor::MOUSE_RESET;
+    vor::Int33(regs);
+    answers.mouse = regs.ax == vor::MOUSE_PRESENT;
+    answers.services = vor::SysGateway(vor::SYS_TASK_COUNT, nullptr, 0).ax != vor::SYS_TASK_COUNT;
+    answers.vectors = vor::ReadIntVector(0x7E).segment != 0;
+    vor::DosFile* file = vor::DosOpen("C:\\PROBE.TXT", "rb");
+    answers.dos = file != nullptr;
+    if (file)
+        vor::DosClose(file);
+    uint64_t requests = lxsim::Heap().requests;
+    vor::HeapFree(vor::HeapAlloc(8));
+    answers.heap = lxsim::Heap().requests == requests + 1;
+    return answers;
+}
+
 TEST_F(MachineTest, DestructionEmptiesTheSeam)
 {
+    WriteFile("PROBE.TXT", "probe");
     Boot(Config());
-    const vor::HeapOps* counting = vor::GetHeapOps();
-    EXPECT_EQ(lxsim::Machine::Current(), machine.get());
-    EXPECT_EQ(vor::GetDosOps(), &lxsim::MachineDosOps());
+    constexpr SeamAnswers everything{true, true, true, true, true, true, true, true, true, true};
+    EXPECT_EQ(Probe(machine.get()), everything) << "the installed machine answers every table";
     machine.reset();
-    EXPECT_EQ(lxsim::Machine::Current(), nullptr);
-    EXPECT_EQ(vor::SetInt5F(nullptr), nullptr);
-    EXPECT_EQ(vor::SetInt15(nullptr), nullptr);
-    EXPECT_EQ(vor::SetInt16(nullptr), nullptr);
-    EXPECT_EQ(vor::SetSysGateway(nullptr), nullptr);
-    EXPECT_EQ(vor::SetVectorReader(nullptr), nullptr);
-    EXPECT_EQ(vor::DosOpen("C:\\_DAT\\X", "wb"), nullptr) << "the built-in table has no files";
-    EXPECT_NE(vor::GetHeapOps(), counting);
+    EXPECT_EQ(Probe(nullptr), SeamAnswers{}) << "without it the seam answers as with nothing";
 }
 
 } // namespace

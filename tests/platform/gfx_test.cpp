@@ -22,7 +22,7 @@ struct FakeService {
     static inline uint16_t selectedEs = 0, selectedDi = 0;
     static inline void* selectedEsdi = nullptr;
 
-    static void Handle(vor::Regs& regs)
+    static void Handle(void*, vor::Regs& regs)
     {
         switch (vor::RegsHigh(regs.ax)) {
         case 0x00:
@@ -114,7 +114,7 @@ TEST_F(GfxTest, EachWrapperLoadsOnlyItsOwnRegisters)
 
 TEST_F(GfxTest, FontSelectsTheReferenceThatTheServiceAnswered)
 {
-    vor::InterruptHandler before = vor::SetInt5F(&FakeService::Handle);
+    vor::InterruptBinding before = vor::SetInt5F({&FakeService::Handle, nullptr});
     {
         CallRecorder behind; // records, then forwards to the fake service
         FakeService::selectedEs = FakeService::selectedDi = 0;
@@ -265,8 +265,8 @@ TEST_F(GfxTest, PresenceNeedsTheAnswerEightForTheDefaultFont)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vor::InterruptHandler before =
-            vor::SetInt5F(c.serviceBehind ? &FakeService::Handle : nullptr);
+        vor::InterruptBinding before =
+            vor::SetInt5F({c.serviceBehind ? &FakeService::Handle : nullptr, nullptr});
         {
             CallRecorder probe;
             probe.answerFonts = false;

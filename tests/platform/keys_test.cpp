@@ -23,7 +23,7 @@ struct Keyboard {
     static inline std::deque<uint16_t> typed;
     static inline std::vector<uint8_t> functions;
 
-    static void Handle(vor::Regs& regs)
+    static void Handle(void*, vor::Regs& regs)
     {
         uint8_t function = vor::RegsHigh(regs.ax);
         functions.push_back(function);
@@ -59,7 +59,7 @@ class KeysTest : public ::testing::Test
         vor::HandheldModel = 0;
         vor::gfxState = {};
         vor::gfxDepth = 0;
-        previousInt16 = vor::SetInt16(Keyboard::Handle);
+        previousInt16 = vor::SetInt16({Keyboard::Handle, nullptr});
     }
     void TearDown() override
     {
@@ -67,7 +67,7 @@ class KeysTest : public ::testing::Test
         vor::keyStack.top = -1;
         vor::HandheldModel = 0;
     }
-    vor::InterruptHandler previousInt16 = nullptr;
+    vor::InterruptBinding previousInt16 = {};
 };
 
 TEST_F(KeysTest, NewerSequenceGoesInFrontOfTheRestOfAnOlderOne)
@@ -148,7 +148,7 @@ TEST_F(KeysTest, ASequenceLeavesTheStackWithItsLastKey)
 
 TEST_F(KeysTest, MissingKeyboardServiceMeansNoKeyWaiting)
 {
-    vor::SetInt16(nullptr);
+    vor::SetInt16({});
     EXPECT_EQ(vor::KeyReady(), 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(KeysTest, StateIsResentAfterAKeyboardReadOnly)
 }
 
 // A service that is present and reports any mode switch on the error stream.
-void LoudDisplay(vor::Regs& regs)
+void LoudDisplay(void*, vor::Regs& regs)
 {
     if (vor::RegsHigh(regs.ax) == 0x10 && regs.cx == vor::FONT_DEFAULT)
         regs.ax = 8;
@@ -213,7 +213,7 @@ TEST_F(KeysDeathTest, EleventhSequenceEndsSilentlyWithStatus255)
     EXPECT_EQ(vor::keyStack.top, vor::KEY_STACK_SIZE - 1);
     EXPECT_EXIT(
         {
-            vor::SetInt5F(LoudDisplay);
+            vor::SetInt5F({LoudDisplay, nullptr});
             vor::QueueKeys(key);
         },
         ::testing::ExitedWithCode(255), ::testing::Eq(std::string()));

@@ -21,7 +21,7 @@ struct RefusingHeap {
     static inline std::vector<size_t> requests;
     static inline std::vector<void*> freed;
 
-    static void* Alloc(size_t size)
+    static void* Alloc(void*, size_t size)
     {
         requests.push_back(size);
         if (refusals != 0) {
@@ -31,7 +31,7 @@ struct RefusingHeap {
         }
         return std::malloc(size);
     }
-    static void* Realloc(void* block, size_t size)
+    static void* Realloc(void*, void* block, size_t size)
     {
         requests.push_back(size);
         if (refusals != 0) {
@@ -41,7 +41,7 @@ struct RefusingHeap {
         }
         return std::realloc(block, size);
     }
-    static void Free(void* block)
+    static void Free(void*, void* block)
     {
         freed.push_back(block);
         std::free(block);
@@ -74,8 +74,7 @@ class MemTest : public ::testing::Test
         RefusingHeap::freed.clear();
         CountingHook::retries = 0;
         CountingHook::sizes.clear();
-        previousHeap = vor::GetHeapOps();
-        vor::SetHeapOps(&RefusingHeap::ops);
+        previousHeap = vor::SetHeapOps({&RefusingHeap::ops, nullptr});
         previousHook = vor::SetMemFailHook(CountingHook::Hook);
     }
     void TearDown() override
@@ -83,7 +82,7 @@ class MemTest : public ::testing::Test
         vor::SetMemFailHook(previousHook);
         vor::SetHeapOps(previousHeap);
     }
-    const vor::HeapOps* previousHeap = nullptr;
+    vor::HeapBinding previousHeap = {};
     vor::MemFailHook previousHook = nullptr;
 };
 
@@ -254,7 +253,7 @@ TEST(MemDefaultHookDeathTest, ExhaustedHeapEndsWithStatus99AndOnlyTheFatalLine)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            vor::SetHeapOps(&RefusingHeap::ops);
+            vor::SetHeapOps({&RefusingHeap::ops, nullptr});
             RefusingHeap::refusals = -1;
             vor::MemAlloc(100);
         },
@@ -267,7 +266,7 @@ TEST(MemDefaultHookDeathTest, ExhaustedHeapEndsWithStatus99AndOnlyTheFatalLine)
 // a block that stays; elsewhere the C library's own count of bytes in use shows it).
 TEST(BuiltinHeap, ZeroBytesAnswerNullAndAReallocationToZeroFrees)
 {
-    vor::SetHeapOps(nullptr);
+    vor::SetHeapOps({});
     EXPECT_EQ(vor::HeapAlloc(0), nullptr);
     const size_t before = mallinfo2().uordblks;
     void* block = vor::HeapAlloc(50000);

@@ -15,7 +15,7 @@ namespace
 struct Vectors {
     static inline vor::IntVector v7e{0x0100, 0xE000, 0x55};
     static inline vor::IntVector v7f{0x0200, 0xE000, 0xEA};
-    static vor::IntVector Read(uint8_t vector)
+    static vor::IntVector Read(void*, uint8_t vector)
     {
         if (vector == 0x7E)
             return v7e;
@@ -40,7 +40,7 @@ struct Services {
     static inline std::string written;  // bytes appended by 4709h
     static inline std::string owner, representation;
 
-    static vor::SysAnswer Handle(uint16_t service, const vor::SysArg* args, int count)
+    static vor::SysAnswer Handle(void*, uint16_t service, const vor::SysArg* args, int count)
     {
         log.push_back({service, std::vector<vor::SysArg>(args, args + count)});
         vor::SysAnswer answer = {0, 0, nullptr};
@@ -103,8 +103,8 @@ class SysTest : public ::testing::Test
         Services::written.clear();
         Services::owner.clear();
         Services::representation.clear();
-        previousReader = vor::SetVectorReader(Vectors::Read);
-        previousGateway = vor::SetSysGateway(Services::Handle);
+        previousReader = vor::SetVectorReader({Vectors::Read, nullptr});
+        previousGateway = vor::SetSysGateway({Services::Handle, nullptr});
     }
     void TearDown() override
     {
@@ -124,8 +124,8 @@ class SysTest : public ::testing::Test
         Services::taskCount = (uint16_t)records.size();
     }
 
-    vor::VectorReader previousReader = nullptr;
-    vor::SysGatewayHandler previousGateway = nullptr;
+    vor::VectorReaderBinding previousReader = {};
+    vor::SysGatewayBinding previousGateway = {};
 };
 
 TEST_F(SysTest, PresenceNeedsBothVectorsSetAndNotABareReturn)
@@ -147,7 +147,7 @@ TEST_F(SysTest, PresenceNeedsBothVectorsSetAndNotABareReturn)
         Vectors::v7f = c.v7f;
         EXPECT_EQ(vor::SysServicesPresent(), c.present);
     }
-    vor::SetVectorReader(nullptr);
+    vor::SetVectorReader({});
     EXPECT_EQ(vor::SysServicesPresent(), 0);
 }
 
@@ -168,7 +168,7 @@ TEST_F(SysTest, SysCallPassesTheGivenArgumentsInOrder)
     EXPECT_EQ(vor::SysCall(vor::SYS_TASK_COUNT).ax, 0xBEEF);
     EXPECT_TRUE(Services::log[1].args.empty());
 
-    vor::SetSysGateway(nullptr); // no gateway: AX keeps the service number
+    vor::SetSysGateway({}); // no gateway: AX keeps the service number
     EXPECT_EQ(vor::SysCall(0x4F14).ax, 0x4F14);
 }
 

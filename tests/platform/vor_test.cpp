@@ -30,7 +30,7 @@ struct Display {
     static inline bool textModeSeen = false;
     static inline uint16_t modeAnswer = 0x0042;
 
-    static void Handle(vor::Regs& regs)
+    static void Handle(void*, vor::Regs& regs)
     {
         if (!present)
             return;
@@ -50,7 +50,7 @@ struct Display {
 struct Identify {
     static inline uint16_t bx = 0x4850, cx = 0x0102, dx = 0x0100;
     static inline vor::Regs asked{};
-    static void Handle(vor::Regs& regs)
+    static void Handle(void*, vor::Regs& regs)
     {
         events.push_back("identify");
         asked = regs;
@@ -67,14 +67,14 @@ struct FakeDos {
     static inline bool runInstalls = true;
     static inline int runStatus = 0;
 
-    static const char* GetEnv(const char* name)
+    static const char* GetEnv(void*, const char* name)
     {
         events.push_back(std::string("getenv ") + name);
         if (std::string(name) == "CGAGRAPH" && cgagraph)
             return cgagraph->c_str();
         return nullptr;
     }
-    static int Run(const char* path, const char* arg)
+    static int Run(void*, const char* path, const char* arg)
     {
         events.push_back(std::string("run ") + path + (arg ? std::string(" ") + arg : ""));
         if (runInstalls)
@@ -82,7 +82,7 @@ struct FakeDos {
         return runStatus;
     }
     // Ends the child of a death test; a fatal exit that skipped text mode shows as 70.
-    static void Exit(int status)
+    static void Exit(void*, int status)
     {
         std::fflush(stderr);
         _exit(Display::present && !Display::textModeSeen ? 70 : status);
@@ -109,13 +109,13 @@ class VorTest : public ::testing::Test
         vor::gfxDepth = 0;
 
         previousDos = vor::GetDosOps();
-        dos = *previousDos;
+        dos = *previousDos.ops;
         dos.getenv = FakeDos::GetEnv;
         dos.run = FakeDos::Run;
         dos.exit = FakeDos::Exit;
-        vor::SetDosOps(&dos);
-        previousInt15 = vor::SetInt15(Identify::Handle);
-        previousInt5F = vor::SetInt5F(Display::Handle);
+        vor::SetDosOps({&dos, previousDos.context});
+        previousInt15 = vor::SetInt15({Identify::Handle, nullptr});
+        previousInt5F = vor::SetInt5F({Display::Handle, nullptr});
         recorder = std::make_unique<CallRecorder>(); // in front of the display
     }
     void TearDown() override
@@ -132,9 +132,9 @@ class VorTest : public ::testing::Test
     static std::vector<uint8_t> Defaults() { return {0x09, 0x0A, 0x0B, 0x10, 0x11, 0x08}; }
 
     vor::DosOps dos{};
-    const vor::DosOps* previousDos = nullptr;
-    vor::InterruptHandler previousInt15 = nullptr;
-    vor::InterruptHandler previousInt5F = nullptr;
+    vor::DosBinding previousDos = {};
+    vor::InterruptBinding previousInt15 = {};
+    vor::InterruptBinding previousInt5F = {};
     std::unique_ptr<CallRecorder> recorder;
 };
 
@@ -259,7 +259,7 @@ TEST_F(VorTest, IdentificationTable)
 
 TEST_F(VorTest, NoIdentificationServiceMeansModelZero)
 {
-    vor::SetInt15(nullptr);
+    vor::SetInt15({});
     EXPECT_EQ(vor::DetectModel(), 0);
 }
 

@@ -47,6 +47,7 @@ Report report;
 int reportFd = -1;
 lxsim::Machine* machine = nullptr;
 
+// The machine's own table, under the fault layer; its context is the machine.
 const vor::DosOps& Real()
 {
     return lxsim::MachineDosOps();
@@ -67,82 +68,82 @@ std::string Redirected(const char* dosPath)
     return path;
 }
 
-vor::DosFile* Open(const char* dosPath, const char* mode)
+vor::DosFile* Open(void*, const char* dosPath, const char* mode)
 {
     bool writing = mode && mode[0] == 'w';
     if (writing && report.requestsBeforeSave < 0)
         report.requestsBeforeSave = (int64_t)lxsim::Heap().requests;
     if (writing && faults.refuseWrites)
         return nullptr;
-    return Real().open(writing ? Redirected(dosPath).c_str() : dosPath, mode);
+    return Real().open(machine, writing ? Redirected(dosPath).c_str() : dosPath, mode);
 }
 
-vor::DosFile* CreateTemp(const char* dosFolder, char* path, size_t room)
+vor::DosFile* CreateTemp(void*, const char* dosFolder, char* path, size_t room)
 {
     if (report.requestsBeforeSave < 0)
         report.requestsBeforeSave = (int64_t)lxsim::Heap().requests;
     if (faults.refuseWrites)
         return nullptr;
-    return Real().createTemp(Redirected(dosFolder).c_str(), path, room);
+    return Real().createTemp(machine, Redirected(dosFolder).c_str(), path, room);
 }
 
-size_t Read(void* buffer, size_t size, size_t count, vor::DosFile* file)
+size_t Read(void*, void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
-    return Real().read(buffer, size, count, file);
+    return Real().read(machine, buffer, size, count, file);
 }
 
-size_t Write(const void* buffer, size_t size, size_t count, vor::DosFile* file)
+size_t Write(void*, const void* buffer, size_t size, size_t count, vor::DosFile* file)
 {
     if (faults.writeStopsAfter < 0)
-        return Real().write(buffer, size, count, file);
+        return Real().write(machine, buffer, size, count, file);
     size_t stored = std::min(size * count, (size_t)faults.writeStopsAfter);
     if (stored)
-        Real().write(buffer, 1, stored, file);
+        Real().write(machine, buffer, 1, stored, file);
     // The write fails whatever it stored: whole items counted, never all of them.
     size_t items = size ? stored / size : 0;
     return items < count ? items : count - 1;
 }
 
-int Seek(vor::DosFile* file, long offset, int whence)
+int Seek(void*, vor::DosFile* file, long offset, int whence)
 {
-    return Real().seek(file, offset, whence);
+    return Real().seek(machine, file, offset, whence);
 }
-long Tell(vor::DosFile* file)
+long Tell(void*, vor::DosFile* file)
 {
-    return Real().tell(file);
+    return Real().tell(machine, file);
 }
-int Flush(vor::DosFile* file)
+int Flush(void*, vor::DosFile* file)
 {
-    return faults.flushFails ? -1 : Real().flush(file);
+    return faults.flushFails ? -1 : Real().flush(machine, file);
 }
-int Close(vor::DosFile* file)
+int Close(void*, vor::DosFile* file)
 {
-    int result = Real().close(file);
+    int result = Real().close(machine, file);
     return faults.closeFails ? -1 : result;
 }
-int Rename(const char* from, const char* to)
+int Rename(void*, const char* from, const char* to)
 {
     if (faults.refuseWrites || faults.renameFails)
         return -1;
-    return Real().rename(Redirected(from).c_str(), Redirected(to).c_str());
+    return Real().rename(machine, Redirected(from).c_str(), Redirected(to).c_str());
 }
-int Remove(const char* dosPath)
+int Remove(void*, const char* dosPath)
 {
     if (faults.refuseWrites)
         return -1;
-    return Real().remove(Redirected(dosPath).c_str());
+    return Real().remove(machine, Redirected(dosPath).c_str());
 }
-const char* GetEnv(const char* name)
+const char* GetEnv(void*, const char* name)
 {
-    return Real().getenv(name);
+    return Real().getenv(machine, name);
 }
-int Run(const char* path, const char* arg)
+int Run(void*, const char* path, const char* arg)
 {
-    return Real().run(path, arg);
+    return Real().run(machine, path, arg);
 }
-void Exit(int status)
+void Exit(void*, int status)
 {
-    Real().exit(status);
+    Real().exit(machine, status);
 }
 
 // The folder calls pass through unchanged: the picker makes no folder.
@@ -160,10 +161,12 @@ const vor::DosOps faultLayer = {
     GetEnv,
     Run,
     Exit,
-    [](const char* p, uint8_t a, vor::DosFindData* f) { return Real().findFirst(p, a, f); },
-    [](vor::DosFindData* f) { return Real().findNext(f); },
-    [](const char* p) { return Real().makeFolder(p); },
-    [](const char* p) { return Real().removeFolder(p); }};
+    [](void*, const char* p, uint8_t a, vor::DosFindData* f) {
+        return Real().findFirst(machine, p, a, f);
+    },
+    [](void*, vor::DosFindData* f) { return Real().findNext(machine, f); },
+    [](void*, const char* p) { return Real().makeFolder(machine, p); },
+    [](void*, const char* p) { return Real().removeFolder(machine, p); }};
 
 [[noreturn]] void Finish(int status)
 {
@@ -194,7 +197,7 @@ const vor::DosOps faultLayer = {
     config.driveC = run.drive;
     config.otherDrives = run.otherDrives;
     machine = new lxsim::Machine(std::move(config));
-    vor::SetDosOps(&faultLayer);
+    vor::SetDosOps({&faultLayer, nullptr});
     machine->keyboard.Script(run.keys);
     machine->keyboard.onWait = [&run] {
         if (report.waits++ == 0 && run.onFirstWait)

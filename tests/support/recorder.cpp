@@ -13,14 +13,6 @@ namespace testsupport
 namespace
 {
 
-// The service entry is a plain function pointer, so the live recorders are kept here,
-// innermost last. A recorder made while another records sits in front of it.
-std::vector<CallRecorder*>& ActiveRecorders()
-{
-    static std::vector<CallRecorder*> recorders;
-    return recorders;
-}
-
 // What a real service answers for the two fonts the toolkit uses; other ids stay unanswered.
 void AnswerFont(vor::Regs& regs)
 {
@@ -35,16 +27,15 @@ void AnswerFont(vor::Regs& regs)
 
 } // namespace
 
+// A recorder made while another records sits in front of it: the call reaches the other
+// one as the service installed before.
 CallRecorder::CallRecorder()
 {
-    previous_ = vor::SetInt5F(&CallRecorder::Handle);
-    ActiveRecorders().push_back(this);
+    previous_ = vor::SetInt5F({&CallRecorder::Handle, this});
 }
 
 CallRecorder::~CallRecorder()
 {
-    auto& recorders = ActiveRecorders();
-    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
     vor::SetInt5F(previous_);
 }
 
@@ -63,8 +54,9 @@ size_t CallRecorder::Count(uint8_t function) const
                          [function](const GfxCall& call) { return call.function == function; });
 }
 
-void CallRecorder::Handle(vor::Regs& regs)
+void CallRecorder::Handle(void* context, vor::Regs& regs)
 {
+    CallRecorder* recorder = static_cast<CallRecorder*>(context);
     GfxCall call{};
     call.function = vor::RegsHigh(regs.ax);
     call.al = vor::RegsLow(regs.ax);
@@ -80,19 +72,12 @@ void CallRecorder::Handle(vor::Regs& regs)
         call.pattern.assign(bytes, bytes + 8);
     }
 
-    // Innermost first; each recorder hands the call on to what was installed before it.
-    auto& recorders = ActiveRecorders();
-    for (auto it = recorders.rbegin(); it != recorders.rend(); ++it) {
-        CallRecorder* recorder = *it;
-        recorder->calls_.push_back(call);
-        if (recorder->previous_ == &CallRecorder::Handle)
-            continue;
-        if (recorder->previous_)
-            recorder->previous_(regs);
-        else if (recorder->answerFonts && call.function == 0x10)
-            AnswerFont(regs);
-        return;
-    }
+    // Each recorder hands the call on to what was installed before it.
+    recorder->calls_.push_back(call);
+    if (recorder->previous_.handler)
+        vor::CallBinding(recorder->previous_, regs);
+    else if (recorder->answerFonts && call.function == 0x10)
+        AnswerFont(regs);
 }
 
 } // namespace testsupport

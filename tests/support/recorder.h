@@ -35,8 +35,8 @@ class CallRecorder
     bool answerFonts = true;
 
   private:
-    static void Handle(vor::Regs& regs);
-    vor::InterruptHandler previous_;
+    static void Handle(void* context, vor::Regs& regs);
+    vor::InterruptBinding previous_;
     std::vector<GfxCall> calls_;
 };
 

@@ -31,7 +31,7 @@ inline HeapLog& Log()
     return log;
 }
 
-inline void* LoggedAlloc(size_t size)
+inline void* LoggedAlloc(void*, size_t size)
 {
     HeapLog& log = Log();
     log.requests.push_back(size);
@@ -41,11 +41,11 @@ inline void* LoggedAlloc(size_t size)
     log.blocks.push_back(block);
     return block;
 }
-inline void* LoggedRealloc(void* block, size_t size)
+inline void* LoggedRealloc(void*, void* block, size_t size)
 {
     return realloc(block, size);
 }
-inline void LoggedFree(void* block)
+inline void LoggedFree(void*, void* block)
 {
     Log().freed.push_back(block);
     free(block);
@@ -84,7 +84,7 @@ class UiCallTest : public ::testing::Test
     {
         Log() = HeapLog{};
         static const vor::HeapOps ops = {LoggedAlloc, LoggedRealloc, LoggedFree};
-        vor::SetHeapOps(&ops);
+        vor::SetHeapOps({&ops, nullptr});
         vor::gfxState = {};
         vor::gfxState.font = vor::FONT_DEFAULT;
         vor::gfxState.color = vor::GFX_INK;
@@ -96,7 +96,7 @@ class UiCallTest : public ::testing::Test
     {
         EXPECT_EQ(vor::gfxDepth, 0) << "a drawing bracket was left open";
         vor::SetMemFailHook(vor::VorMemFail);
-        vor::SetHeapOps(nullptr);
+        vor::SetHeapOps({});
     }
 
     std::vector<testsupport::GfxCall> CallsOf(uint8_t function) const
