@@ -19,8 +19,6 @@ namespace vor
 namespace
 {
 
-enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
-
 // The icon's grid and preview as the editor has them, the keys' lines under the preview.
 enum : int16_t {
     DIALOG_WIDTH = 470,
@@ -39,15 +37,12 @@ const char* const kLines[] = {
 uint8_t drawing[ICON_SIZE];
 const Bitmap* initialPreview = nullptr;
 
-DialogItem DrawItems[ITEM_COUNT] = {
+DialogItem DrawItems[ICON_ITEM_COUNT] = {
     IconGridItem(),
     IconPreviewItem(ICON_PREVIEW_X, ICON_PREVIEW_Y, &initialPreview),
 };
 
-Dialog DrawDialog = {
-    DIALOG_WIDTH, DIALOG_FULL_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
-    DrawItems,    DialogProc,         nullptr, nullptr,   ITEM_GRID,
-};
+Dialog DrawDialog = IconDialog(DIALOG_WIDTH, DrawItems);
 
 void DrawTexts()
 {
@@ -83,7 +78,7 @@ void StrokeTo(BitmapPoint to)
 void DrawByPointer()
 {
     PixelGridPointer event;
-    while (DialogGetItem(&DrawDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &event)) {
+    while (DialogGetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_GET_POINTER, &event)) {
         BitmapPoint cell = {event.x, event.y};
         if (event.message == IM_POINTER_PRESS || event.message == IM_POINTER_DOUBLE) {
             if (!event.onCell) {
@@ -104,7 +99,7 @@ void DrawByPointer()
                 strokeInk = -1;
         }
     }
-    DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+    DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
 }
 
 } // namespace
@@ -122,10 +117,10 @@ int IconDrawRun(Bitmap* icon)
         return 0;
     memcpy(drawing, icon, ICON_SIZE);
     initialPreview = (const Bitmap*)drawing;
-    DrawDialog.currentItem = ITEM_GRID;
+    DrawDialog.currentItem = ICON_ITEM_GRID;
     if (!DialogCreate(&DrawDialog))
         return 0;
-    DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, drawing);
+    DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_BITMAP, drawing);
     DialogShowCentred(&DrawDialog, DIALOG_FULL_TOP, "Draw the icon");
     DrawTexts();
     int16_t pen = PIXELGRID_PEN_OFF;
@@ -142,7 +137,7 @@ int IconDrawRun(Bitmap* icon)
             DrawDialog.proc(DM_POINTER, 0, &event, &DrawDialog);
             DrawByPointer();
             if (memcmp(before, drawing, ICON_SIZE) != 0)
-                DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
+                DialogSetItem(&DrawDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
             continue;
         }
         // F9 as well as Esc: the function-key bar under this dialog labels it Cancel.
@@ -154,12 +149,13 @@ int IconDrawRun(Bitmap* icon)
         }
         if (reduced == KEY_F2) {
             pen = (int16_t)((pen + 1) % 3);
-            DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_PEN, (const void*)(intptr_t)pen);
+            DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_PEN,
+                          (const void*)(intptr_t)pen);
             continue;
         }
         DrawDialog.proc(DM_KEY, (int16_t)key, nullptr, &DrawDialog);
         if (memcmp(before, drawing, ICON_SIZE) != 0)
-            DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
+            DialogSetItem(&DrawDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
     }
     DialogClose(&DrawDialog);
     if (kept)

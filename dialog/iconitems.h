@@ -1,12 +1,21 @@
 // The items of a dialog that edits an icon: the pixel grid that shows it at its largest cells
-// in the window's left part, and the icon at its own size in a picture item, framed.
+// in the window's left part, and the icon at its own size in a picture item, framed; and the
+// dialog of the two, as tall as the screen above the function-key bar.
 #pragma once
+#include "dialog/dialogproc.h"
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
 #include "ui/window.h"
 
 namespace vor
 {
+
+/// The items of an icon's dialog (IconDialog), in focus order: the grid takes the keys.
+enum : int16_t {
+    ICON_ITEM_GRID = 0,    ///< the pixel grid (IconGridItem), focused first
+    ICON_ITEM_PREVIEW = 1, ///< the preview (IconPreviewItem)
+    ICON_ITEM_COUNT = 2,   ///< how many
+};
 
 /// Where the icon's items stand, in pixels from the window's inner top-left.
 enum : int16_t {
@@ -35,6 +44,15 @@ constexpr DialogItem IconPreviewItem(int16_t x, int16_t y, const Bitmap* const* 
 {
     return {x,       y,       ICON_PREVIEW_W, ICON_PREVIEW_H,       0,
             nullptr, initial, IhPicture,      sizeof(PictureState), nullptr};
+}
+
+/// The dialog record of an icon's dialog width pixels wide and DIALOG_FULL_HEIGHT high, on
+/// items, ICON_ITEM_COUNT of them (IconGridItem and IconPreviewItem), DialogProc its function
+/// and the grid focused first.
+constexpr Dialog IconDialog(int16_t width, DialogItem* items)
+{
+    return {width, DIALOG_FULL_HEIGHT, 0,       ICON_ITEM_GRID, ICON_ITEM_COUNT,
+            items, DialogProc,         nullptr, nullptr,        ICON_ITEM_GRID};
 }
 
 /// The preview's frame, one pixel out from the item at (x, y) (WindowOutline): drawn by the

@@ -59,8 +59,6 @@ void ReportRun()
     VorReportText("path", EditorLastRun.path);
 }
 
-enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
-
 // The window fills the screen above the function-key bar; the status lines stand beside the
 // icon's preview.
 enum : int16_t {
@@ -132,15 +130,12 @@ Bitmap* Shown()
     return (Bitmap*)gridBytes;
 }
 
-DialogItem EditorItems[ITEM_COUNT] = {
+DialogItem EditorItems[ICON_ITEM_COUNT] = {
     IconGridItem(),
     IconPreviewItem(ICON_PREVIEW_X, ICON_PREVIEW_Y, &initialPreview),
 };
 
-Dialog EditorDialog = {
-    DIALOG_FULL_WIDTH, DIALOG_FULL_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
-    EditorItems,       DialogProc,         nullptr, nullptr,   ITEM_GRID,
-};
+Dialog EditorDialog = IconDialog(DIALOG_FULL_WIDTH, EditorItems);
 
 int Changed()
 {
@@ -210,7 +205,7 @@ const char* ToolText()
 BitmapPoint Cursor()
 {
     BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
     return cursor;
 }
 
@@ -289,8 +284,8 @@ void ShowEditor()
 {
     memcpy(gridBytes, iconBytes, ICON_SIZE);
     DialogCreate(&EditorDialog);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
-    DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+    DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
+    DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
     memcpy(previewBytes, iconBytes, ICON_SIZE);
     DialogShowCentred(&EditorDialog, DIALOG_FULL_TOP, "Icon editor");
     DrawSurroundings();
@@ -318,14 +313,14 @@ enum HistoryStep : int16_t { STEP_CHANGE, STEP_STROKE, STEP_UNDO };
 void Sync(int16_t step)
 {
     if (Compose(Cursor()))
-        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+        DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
     BitmapPoint pixel = {0, 0};
     int16_t changed = DifferentPixels(Icon(), (const Bitmap*)previewBytes, &pixel);
     if (changed > 0) {
         if (changed == 1)
-            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
+            DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
         else
-            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+            DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
         memcpy(previewBytes, iconBytes, ICON_SIZE);
     }
     bool stroke = step == STEP_STROKE;
@@ -353,7 +348,7 @@ void MoveCursor(int16_t x, int16_t y)
     ToolMove(&tools, Icon(), from, to);
     Compose(to);
     if (to.x != from.x || to.y != from.y) // at the edge the grid has nothing to draw
-        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
+        DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
     Sync(tools.tool == TOOL_PEN && tools.pen != PEN_OFF ? STEP_STROKE : STEP_CHANGE);
 }
 
@@ -673,7 +668,7 @@ void PointerStep(const PointerEvent* event)
 {
     EditorDialog.proc(DM_POINTER, 0, (void*)event, &EditorDialog);
     PixelGridPointer onGrid;
-    if (!DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &onGrid))
+    if (!DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_POINTER, &onGrid))
         return;
     int16_t step = onGrid.message == IM_POINTER_MOVE      ? (int16_t)EDITOR_POINTER_DRAG
                    : onGrid.message == IM_POINTER_RELEASE ? (int16_t)EDITOR_POINTER_RELEASE
@@ -776,7 +771,7 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
     pointerAt = cell;
     // The cursor goes to the last cell touched, so that keys go on from there.
     Compose(held);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &held);
+    DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CURSOR, &held);
     ShowTool();
     Sync(step);
 }
@@ -809,7 +804,7 @@ int16_t EditorScreenNow(EditorScreen* screen)
     if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
         return 0;
     BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
     screen->cursorX = cursor.x;
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);
