@@ -12,9 +12,8 @@ namespace
 
 void CheckBoxDraw(Dialog* dialog, DialogItem* item, const CheckBoxState* state)
 {
-    const Window* window = dialog->window;
-    int16_t X = (int16_t)(window->innerLeft + item->x);
-    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t side = fontOps.height(state->font);
     int16_t top = (int16_t)(Y + (item->h - side) / 2);
     int16_t right = (int16_t)(X + side - 1);

@@ -63,8 +63,8 @@ int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
 
 void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t fh = fontOps.height(state->font);
     int16_t TX = (int16_t)(X + state->labelWidth);
     int16_t P = state->textWidth;

@@ -117,6 +117,19 @@ int16_t ItemGetValue(int16_t argument, void* pointer, int16_t kind, int16_t valu
 /// item that makes more of the pointer hands to one function of its own.
 bool ItemPointerMessage(uint16_t message);
 
+/// The screen column of item's left edge in the shown dialog: the window's inner left plus
+/// item->x. Only while the dialog is shown.
+inline int16_t ItemScreenLeft(const Dialog* dialog, const DialogItem* item)
+{
+    return (int16_t)(dialog->window->innerLeft + item->x);
+}
+/// The screen row of item's top edge in the shown dialog: the window's inner top plus
+/// item->y. Only while the dialog is shown.
+inline int16_t ItemScreenTop(const Dialog* dialog, const DialogItem* item)
+{
+    return (int16_t)(dialog->window->innerTop + item->y);
+}
+
 /// Draws item again through its handler (IM_DRAW) while dialog is shown; nothing before
 /// DialogShow. Answers 1, the answer of an IM_SET that was taken.
 int16_t ItemRedraw(Dialog* dialog, DialogItem* item);

@@ -24,8 +24,8 @@ BitmapPoint PictureOrigin(const Dialog* dialog, const DialogItem* item, const Bi
 
 void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
     if (!state->bitmap)
         return;

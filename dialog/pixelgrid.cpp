@@ -209,8 +209,8 @@ bool RunCrosses(const Bitmap* bitmap, int16_t column, int16_t rows)
 // gap lines inside the runs cleared again, then the cursor.
 void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
     state->shownCursor = 0;
     if (!state->bitmap)

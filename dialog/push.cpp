@@ -13,9 +13,8 @@ namespace
 // Draws the whole button, so a focus or label change never needs the area cleared first.
 void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 {
-    const Window* window = dialog->window;
-    int16_t X = (int16_t)(window->innerLeft + item->x);
-    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t R = (int16_t)(X + item->w + 1);
     int16_t B = (int16_t)(Y + item->h + 2);
     int16_t isDefault = (item->flags & DI_DEFAULT) ? 1 : 0;

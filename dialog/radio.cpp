@@ -45,8 +45,8 @@ void DrawButton(int16_t x, int16_t y, int16_t side, bool on)
 
 void RadioDraw(Dialog* dialog, DialogItem* item, const RadioState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t side = fontOps.height(state->font);
 
     GfxBegin();
