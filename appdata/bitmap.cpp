@@ -28,6 +28,14 @@ long ClaimedSize(const uint8_t* header)
 
 } // namespace
 
+void BitmapSetHeader(Bitmap* bitmap, int16_t width, int16_t height)
+{
+    PutWord(bitmap->header, 1);
+    PutWord(bitmap->header + 2, 1);
+    PutWord(bitmap->header + 4, width);
+    PutWord(bitmap->header + 6, height);
+}
+
 int16_t BitmapWidth(const Bitmap* bitmap)
 {
     return GetWord(bitmap->header + 4);

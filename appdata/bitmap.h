@@ -39,6 +39,9 @@ inline long BitmapBytes(long width, long height)
     return (width + 7) / 8 * height + BITMAP_HEADER_SIZE;
 }
 
+/// Writes the header of a one-plane, one-bit width x height Bitmap (1, 1, width, height)
+/// into bitmap's first BITMAP_HEADER_SIZE bytes; the rows after it are left as they are.
+void BitmapSetHeader(Bitmap* bitmap, int16_t width, int16_t height);
 /// The width in pixels, as the header says.
 int16_t BitmapWidth(const Bitmap* bitmap);
 /// The height in pixels, as the header says.

@@ -116,21 +116,32 @@ void Report(benchmark::State& state, const Counts& sum, const std::string& per)
     state.counters["scrolls_per_" + per] = (double)sum.scrolls / n;
 }
 
+// Runs of one key, each timed and counted; where needsSetUp says the picker is not where the
+// key is to be measured, setUp brings it there first, untimed.
+template <typename Needs, typename SetUp>
+void TimeKey(benchmark::State& state, ShownPicker& picker, uint16_t key, Needs needsSetUp,
+             SetUp setUp)
+{
+    Counts sum;
+    for (auto _ : state) {
+        if (needsSetUp()) {
+            state.PauseTiming();
+            setUp();
+            state.ResumeTiming();
+        }
+        picker.CountedKey(key, sum);
+    }
+    Report(state, sum, "key");
+}
+
 // Down from each of the rows above the bottom one: every timed key moves the selection
 // inside the view. Home back to the top (not timed) once the bottom row is reached.
 void BM_PickerDownInsideView(benchmark::State& state)
 {
     ShownPicker picker;
-    Counts sum;
-    for (auto _ : state) {
-        if (picker.Selection() == kBottomRow) {
-            state.PauseTiming();
-            picker.Key(kHome);
-            state.ResumeTiming();
-        }
-        picker.CountedKey(kDown, sum);
-    }
-    Report(state, sum, "key");
+    TimeKey(
+        state, picker, kDown, [&] { return picker.Selection() == kBottomRow; },
+        [&] { picker.Key(kHome); });
 }
 BENCHMARK(BM_PickerDownInsideView);
 
@@ -139,7 +150,6 @@ BENCHMARK(BM_PickerDownInsideView);
 void BM_PickerDownScrolling(benchmark::State& state)
 {
     ShownPicker picker;
-    Counts sum;
     int16_t last = (int16_t)(picker.Count() - 1);
     auto toBottomRow = [&] {
         picker.Key(kHome);
@@ -147,15 +157,8 @@ void BM_PickerDownScrolling(benchmark::State& state)
             picker.Key(kDown);
     };
     toBottomRow();
-    for (auto _ : state) {
-        if (picker.Selection() == last) {
-            state.PauseTiming();
-            toBottomRow();
-            state.ResumeTiming();
-        }
-        picker.CountedKey(kDown, sum);
-    }
-    Report(state, sum, "key");
+    TimeKey(
+        state, picker, kDown, [&] { return picker.Selection() == last; }, toBottomRow);
 }
 BENCHMARK(BM_PickerDownScrolling);
 
@@ -164,14 +167,8 @@ BENCHMARK(BM_PickerDownScrolling);
 void BM_PickerHomeFromBottom(benchmark::State& state)
 {
     ShownPicker picker;
-    Counts sum;
-    for (auto _ : state) {
-        state.PauseTiming();
-        picker.Key(kEnd);
-        state.ResumeTiming();
-        picker.CountedKey(kHome, sum);
-    }
-    Report(state, sum, "key");
+    TimeKey(
+        state, picker, kHome, [] { return true; }, [&] { picker.Key(kEnd); });
 }
 BENCHMARK(BM_PickerHomeFromBottom);
 

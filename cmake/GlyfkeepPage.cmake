@@ -2,8 +2,8 @@
 # WebAssembly inlined). The same file serves the tree (web/CMakeLists.txt) and the installed
 # package (find_package(Glyfkeep) under emscripten's toolchain): it is told where the page's
 # files are and which targets are the web host, the program page's entry and the toolkit.
-#   GLYFKEEP_PAGE_FILES    the folder of program_page.html, program_page.js, lcd_screen.js
-#                          and make_page.cmake
+#   GLYFKEEP_PAGE_FILES    the folder of program_page.html, program_page.js, lcd_screen.js,
+#                          lcd_screen.css and make_page.cmake
 #   GLYFKEEP_PAGE_HOST     the web host (web/web_run.h)
 #   GLYFKEEP_PAGE_ENTRY    the program page's entry, which runs the program's PalmtopMain
 #   GLYFKEEP_PAGE_TOOLKIT  the toolkit a program's code includes and links
@@ -13,7 +13,8 @@ set(GLYFKEEP_PAGE_MAKER ${GLYFKEEP_PAGE_FILES}/make_page.cmake)
 #                     TEMPLATE page.html SCRIPTS script.js... [SCRIPT_LIBRARY file.js]
 #                     [SAMPLE file] [NOT_ASYNC pattern...] [KEYS name...])
 # builds the program of SOURCES (whose entry calls web::WebRun) into NAME.html in this
-# build folder: TEMPLATE with SCRIPTS in its /*PAGE*/ place, SCRIPT_LIBRARY (a library the
+# build folder: TEMPLATE with the shared style (lcd_screen.css) in its /*STYLE*/ place, SCRIPTS
+# in its /*PAGE*/ place, SCRIPT_LIBRARY (a library the
 # scripts use) in /*LIBRARY*/, the program in /*PROGRAM*/ and SAMPLE, base64, in
 # SAMPLE_APPMGR_BASE64. EXPORTS are the C functions the page calls (glyfkeep_key_code and
 # glyfkeep_lcd_colour come with every page). NOT_ASYNC names functions (patterns, as
@@ -51,7 +52,7 @@ function(glyfkeep_web_page name)
             -DPROGRAM=$<TARGET_FILE:${program}> -DSAMPLE=${PAGE_SAMPLE}
             "-DKEYS=${keys}" -DNAME=${name} -DOUT=${page} -P ${GLYFKEEP_PAGE_MAKER}
     DEPENDS ${program} ${PAGE_TEMPLATE} ${PAGE_SCRIPTS} ${PAGE_SCRIPT_LIBRARY} ${PAGE_SAMPLE}
-            ${GLYFKEEP_PAGE_MAKER}
+            ${GLYFKEEP_PAGE_MAKER} ${GLYFKEEP_PAGE_FILES}/lcd_screen.css
     COMMENT "the page ${name}.html, one self-contained file")
   add_custom_target(${name}_page ALL DEPENDS ${page})
 endfunction()

@@ -15,12 +15,8 @@ endif()
 
 set(toolkit_libraries glyf_dialog glyf_ui glyf_appdata glyf_platform glyf_seam)
 set(launcher_libraries glyf_launcher_main glyf_launcher glyf_common lxsim)
-foreach(library ${toolkit_libraries} ${launcher_libraries})
-  string(REPLACE "glyf_" "" short ${library})
-  string(REPLACE "_" "-" short ${short})
-  # libglyfkeep-dialog.a, ..., libglyfkeep-launcher-main.a
-  set_target_properties(${library} PROPERTIES OUTPUT_NAME glyfkeep-${short} EXPORT_NAME ${short})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/library_names.cmake)
+glyfkeep_package_names(${toolkit_libraries} ${launcher_libraries})
 # Glyfkeep::launcher is the whole launcher for a program, its main included.
 set_target_properties(glyf_launcher PROPERTIES EXPORT_NAME launcher-core)
 

@@ -10,12 +10,9 @@ set(wasm_dir lib/glyfkeep/wasm)
 
 set(toolkit_libraries glyf_dialog glyf_ui glyf_appdata glyf_platform glyf_seam)
 set(host_libraries glyf_program_entry glyf_web_host glyf_common lxsim)
-foreach(library ${toolkit_libraries} ${host_libraries})
-  string(REPLACE "glyf_" "" short ${library})
-  string(REPLACE "_" "-" short ${short})
-  # libglyfkeep-dialog.a, ..., libglyfkeep-web-host.a, as the native package names them
-  set_target_properties(${library} PROPERTIES OUTPUT_NAME glyfkeep-${short} EXPORT_NAME ${short})
-endforeach()
+# libglyfkeep-dialog.a, ..., libglyfkeep-web-host.a, as the native package names them
+include(${CMAKE_CURRENT_LIST_DIR}/library_names.cmake)
+glyfkeep_package_names(${toolkit_libraries} ${host_libraries})
 add_library(glyfkeep_web_toolkit INTERFACE)
 target_link_libraries(glyfkeep_web_toolkit INTERFACE ${toolkit_libraries})
 set_target_properties(glyfkeep_web_toolkit PROPERTIES EXPORT_NAME toolkit)
@@ -35,7 +32,8 @@ install(FILES ${PROJECT_BINARY_DIR}/wasm/GlyfkeepConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/GlyfkeepPage.cmake
         DESTINATION ${wasm_dir}/cmake COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/web/program_page.html ${PROJECT_SOURCE_DIR}/web/program_page.js
-              ${PROJECT_SOURCE_DIR}/web/lcd_screen.js ${PROJECT_SOURCE_DIR}/web/make_page.cmake
+              ${PROJECT_SOURCE_DIR}/web/lcd_screen.js ${PROJECT_SOURCE_DIR}/web/lcd_screen.css
+              ${PROJECT_SOURCE_DIR}/web/make_page.cmake
         DESTINATION ${wasm_dir}/page COMPONENT dev)
 # lintian reads the WebAssembly archives as ELF ones: the override says why they differ.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/glyfkeep-dev.lintian-overrides RENAME glyfkeep-dev

@@ -236,6 +236,29 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// The contents written by write to the temporary fd, through a copy of the descriptor so
+// that the file's own stays open for the sync; false with the cause (0 when write said
+// nothing) when any step failed.
+bool WriteThroughCopy(int fd, const std::function<bool(FILE*)>& write, int& cause)
+{
+    int streamFd = dup(fd);
+    FILE* out = streamFd < 0 ? nullptr : fdopen(streamFd, "wb");
+    cause = out ? 0 : errno;
+    errno = 0;
+    bool written = out && write(out);
+    cause = out ? errno : cause;
+    if (written && std::fflush(out) != 0) {
+        written = false;
+        cause = errno;
+    }
+    int closed = out ? std::fclose(out) : streamFd >= 0 ? ::close(streamFd) : 0;
+    if (closed != 0 && written) {
+        written = false;
+        cause = errno;
+    }
+    return written;
+}
+
 } // namespace
 
 int WholeFileWriter::FolderFd(size_t folder)
@@ -301,6 +324,46 @@ int WholeFileWriter::FolderOf(const fs::path& file, std::string& error)
     return (int)folders_.size() - 1;
 }
 
+int WholeFileWriter::OpenTemporary(const fs::path& file, const std::string& leaf, size_t folder,
+                                   bool replace, std::string& error)
+{
+    const int folderFd = FolderFd(folder);
+    mode_t replacedMode = 0;
+    std::string refusal = TargetRefusal(folderFd, leaf, replace, replacedMode);
+    if (!refusal.empty()) {
+        error = file.string() + ": " + refusal;
+        return -1;
+    }
+    CatchEndingSignals();
+    TemporarySlot* slot = TakeSlot();
+    int fd = MakeTemporary(folderFd, folders_[folder].path, *slot);
+    if (fd < 0) {
+        error = file.string() + ": cannot be written: no temporary file can be made in " +
+                folders_[folder].path.string() + ": " + std::strerror(errno);
+        FreeSlot(slot);
+        return -1;
+    }
+    if (replacedMode)
+        fchmod(fd, replacedMode);
+    struct stat made = {};
+    fstat(fd, &made);
+    pending_.push_back({file, leaf, folder, replace, fd, made.st_dev, made.st_ino, slot});
+    ++open_;
+    return fd;
+}
+
+void WholeFileWriter::CloseTemporariesIfMany()
+{
+    if (open_ < OpenAtMost().temporaries)
+        return;
+    for (Pending& p : pending_)
+        if (p.fd >= 0) {
+            ::close(p.fd);
+            p.fd = -1;
+            --open_;
+        }
+}
+
 bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& error,
                             const std::function<bool(FILE*)>& write)
 {
@@ -314,45 +377,11 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     int folder = FolderOf(file, error);
     if (folder < 0)
         return false;
-    const int folderFd = FolderFd((size_t)folder);
-    mode_t replacedMode = 0;
-    std::string refusal = TargetRefusal(folderFd, leaf, replace, replacedMode);
-    if (!refusal.empty()) {
-        error = file.string() + ": " + refusal;
+    int fd = OpenTemporary(file, leaf, (size_t)folder, replace, error);
+    if (fd < 0)
         return false;
-    }
-    CatchEndingSignals();
-    TemporarySlot* slot = TakeSlot();
-    int fd = MakeTemporary(folderFd, folders_[(size_t)folder].path, *slot);
-    if (fd < 0) {
-        error = file.string() + ": cannot be written: no temporary file can be made in " +
-                folders_[(size_t)folder].path.string() + ": " + std::strerror(errno);
-        FreeSlot(slot);
-        return false;
-    }
-    if (replacedMode)
-        fchmod(fd, replacedMode);
-    struct stat made = {};
-    fstat(fd, &made);
-    pending_.push_back({file, leaf, (size_t)folder, replace, fd, made.st_dev, made.st_ino, slot});
-    ++open_;
-    // The stream writes through a copy of the descriptor; the file's own stays for the sync.
-    int streamFd = dup(fd);
-    FILE* out = streamFd < 0 ? nullptr : fdopen(streamFd, "wb");
-    int cause = out ? 0 : errno;
-    errno = 0;
-    bool written = out && write(out);
-    cause = out ? errno : cause;
-    if (written && std::fflush(out) != 0) {
-        written = false;
-        cause = errno;
-    }
-    int closed = out ? std::fclose(out) : streamFd >= 0 ? ::close(streamFd) : 0;
-    if (closed != 0 && written) {
-        written = false;
-        cause = errno;
-    }
-    if (!written) {
+    int cause = 0;
+    if (!WriteThroughCopy(fd, write, cause)) {
         error = file.string() + ": cannot be written: " + Reason(cause, "the write failed");
         Abandon();
         return false;
@@ -361,13 +390,7 @@ bool WholeFileWriter::Write(const fs::path& file, bool replace, std::string& err
     sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     // Descriptors stay bounded: the temporaries open so far are closed, their writeback on
     // its way; Finish opens each again for its sync.
-    if (open_ >= OpenAtMost().temporaries)
-        for (Pending& p : pending_)
-            if (p.fd >= 0) {
-                ::close(p.fd);
-                p.fd = -1;
-                --open_;
-            }
+    CloseTemporariesIfMany();
     return true;
 }
 

@@ -78,6 +78,12 @@ class WholeFileWriter
         struct TemporarySlot* slot; // the temporary's name, for the signal handler
     };
     int FolderOf(const std::filesystem::path& file, std::string& error);
+    // A temporary for file in its folder, made and taken into pending_; -1 with the error
+    // when the file may not be written or no temporary can be made.
+    int OpenTemporary(const std::filesystem::path& file, const std::string& leaf, size_t folder,
+                      bool replace, std::string& error);
+    // The temporaries open so far closed once they reach the bound on descriptors.
+    void CloseTemporariesIfMany();
     bool SyncAll(std::vector<std::string>& errors);
     bool GiveNames(std::vector<std::string>& errors);
     // How a file's name was given, so that a later refusal can take it back.

@@ -50,10 +50,7 @@ int16_t IconFileRead(const char* path, Bitmap* icon)
 void IconBlank(Bitmap* icon)
 {
     memset(icon, 0, ICON_SIZE);
-    PutWord(icon->header, 1);
-    PutWord(icon->header + 2, 1);
-    PutWord(icon->header + 4, ICON_WIDTH);
-    PutWord(icon->header + 6, ICON_HEIGHT);
+    BitmapSetHeader(icon, ICON_WIDTH, ICON_HEIGHT);
 }
 
 int IconFileFreeName(char* path, size_t room)

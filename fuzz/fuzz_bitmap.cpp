@@ -100,9 +100,9 @@ bool HoldsItsRows(const fuzz::Bytes& file, size_t length)
     return width >= 0 && height >= 0 && (width + 7) / 8 * height + 8 <= (long)length;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The input's first HEADER_BYTES (zero past its end): where and how to draw, the clip,
+// the rectangle to capture.
+Input ReadHeader(const uint8_t* data, size_t size)
 {
     uint8_t head[HEADER_BYTES] = {};
     std::memcpy(head, data, size < HEADER_BYTES ? size : HEADER_BYTES);
@@ -115,6 +115,66 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         in.clip[i] = Word(head + 6 + 2 * i);
         in.get[i] = Word(head + 14 + 2 * i);
     }
+    return in;
+}
+
+// A loaded bitmap is the file's bytes; drawn, it changes only its clipped pixels, and saved,
+// it makes exactly its bytes.
+void CheckLoaded(lxsim::Machine& machine, Bitmap* bitmap, const fuzz::Bytes& file, size_t loadable,
+                 const Input& in)
+{
+    Rect clip{0, 0, 639, 199};
+    FUZZ_CHECK(loadable >= 8 && std::memcmp(bitmap, file.data(), loadable) == 0);
+    // Whatever was accepted is drawn and saved from the loaded block alone.
+    long width = BitmapWidth(bitmap), height = BitmapHeight(bitmap);
+    long claimed = (width + 7) / 8 * height + 8;
+    FUZZ_CHECK(width >= 0 && height >= 0 && claimed <= (long)loadable);
+    if (in.flags & FLAG_CLIP) {
+        GfxSetClip(in.clip[0], in.clip[1], in.clip[2], in.clip[3]);
+        clip = Rect{std::max<long>(in.clip[0], 0), std::max<long>(in.clip[1], 0),
+                    std::min<long>(in.clip[2], 639), std::min<long>(in.clip[3], 199)};
+    }
+    // The header's own size, in a block of exactly that size: drawing and saving may not
+    // touch a byte past the rows, even where the file had more.
+    Bitmap* exact = (Bitmap*)std::malloc((size_t)claimed);
+    std::memcpy(exact, bitmap, (size_t)claimed);
+    MemFree(bitmap);
+    lxsim::Lcd before = machine.lcd;
+    GfxPutImage(in.putX, in.putY, in.rule, exact);
+    CheckPut(before, machine.lcd, exact, in, clip);
+
+    FUZZ_CHECK(BitmapSave(exact, "C:\\SAVED.ICN") == 1);
+    std::optional<fuzz::Bytes> saved = fuzz::GetFile("C:\\SAVED.ICN");
+    FUZZ_CHECK(saved && (long)saved->size() == claimed &&
+               std::memcmp(saved->data(), exact, (size_t)claimed) == 0);
+    FUZZ_CHECK(fuzz::FileCount() == 2, "the save left a file behind\n");
+    std::free(exact);
+}
+
+// A capture is made exactly when its size fits a bitmap; it holds the screen's pixels, and
+// drawn back where it came from it changes nothing.
+void CheckCaptureDrawnBack(lxsim::Machine& machine, const Input& in)
+{
+    Bitmap* capture = GfxGetImage(in.get[0], in.get[1], in.get[2], in.get[3], nullptr);
+    long width = (long)in.get[2] - in.get[0] + 1, height = (long)in.get[3] - in.get[1] + 1;
+    bool sizable = width >= 1 && height >= 1 && width <= 0x7FFF && height <= 0x7FFF &&
+                   (width + 7) / 8 * height + 8 <= 0xFFFF;
+    FUZZ_CHECK((capture != nullptr) == sizable, "capture %ld x %ld\n", width, height);
+    if (!capture)
+        return;
+    CheckCapture(machine.lcd, capture, in);
+    GfxSetClip(0, 0, 639, 199);
+    lxsim::Lcd before = machine.lcd;
+    GfxPutImage(in.get[0], in.get[1], 0, capture);
+    FUZZ_CHECK(before.bits == machine.lcd.bits, "a capture drawn back changed the screen\n");
+    MemFree(capture);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Input in = ReadHeader(data, size);
     fuzz::Bytes file;
     if (size > HEADER_BYTES)
         file.assign(data + HEADER_BYTES, data + size);
@@ -128,37 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!VorInit(1))
         fuzz::Finding("VorInit failed\n");
     for (size_t i = 0; i < machine.lcd.bits.size(); ++i)
-        machine.lcd.bits[i] = (uint8_t)(i * 37 + head[4]);
+        machine.lcd.bits[i] = (uint8_t)(i * 37 + in.rule);
     fuzz::SetFile("C:\\PICTURE.BMP", file.data(), file.size());
 
     Bitmap* bitmap = BitmapLoad("C:\\PICTURE.BMP");
-    Rect clip{0, 0, 639, 199};
     if (bitmap) {
-        FUZZ_CHECK(loadable >= 8 && std::memcmp(bitmap, file.data(), loadable) == 0);
-        // Whatever was accepted is drawn and saved from the loaded block alone.
-        long width = BitmapWidth(bitmap), height = BitmapHeight(bitmap);
-        long claimed = (width + 7) / 8 * height + 8;
-        FUZZ_CHECK(width >= 0 && height >= 0 && claimed <= (long)loadable);
-        if (in.flags & FLAG_CLIP) {
-            GfxSetClip(in.clip[0], in.clip[1], in.clip[2], in.clip[3]);
-            clip = Rect{std::max<long>(in.clip[0], 0), std::max<long>(in.clip[1], 0),
-                        std::min<long>(in.clip[2], 639), std::min<long>(in.clip[3], 199)};
-        }
-        // The header's own size, in a block of exactly that size: drawing and saving may not
-        // touch a byte past the rows, even where the file had more.
-        Bitmap* exact = (Bitmap*)std::malloc((size_t)claimed);
-        std::memcpy(exact, bitmap, (size_t)claimed);
-        MemFree(bitmap);
-        lxsim::Lcd before = machine.lcd;
-        GfxPutImage(in.putX, in.putY, in.rule, exact);
-        CheckPut(before, machine.lcd, exact, in, clip);
-
-        FUZZ_CHECK(BitmapSave(exact, "C:\\SAVED.ICN") == 1);
-        std::optional<fuzz::Bytes> saved = fuzz::GetFile("C:\\SAVED.ICN");
-        FUZZ_CHECK(saved && (long)saved->size() == claimed &&
-                   std::memcmp(saved->data(), exact, (size_t)claimed) == 0);
-        FUZZ_CHECK(fuzz::FileCount() == 2, "the save left a file behind\n");
-        std::free(exact);
+        CheckLoaded(machine, bitmap, file, loadable, in);
     } else if (!(in.flags & FLAG_BEYOND_64K)) {
         // A file past 64 KB may be refused as no bitmap at all; any other refusal needs
         // a reason in the file itself.
@@ -167,20 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    "was refused\n",
                    loadable);
     }
-
-    Bitmap* capture = GfxGetImage(in.get[0], in.get[1], in.get[2], in.get[3], nullptr);
-    long width = (long)in.get[2] - in.get[0] + 1, height = (long)in.get[3] - in.get[1] + 1;
-    bool sizable = width >= 1 && height >= 1 && width <= 0x7FFF && height <= 0x7FFF &&
-                   (width + 7) / 8 * height + 8 <= 0xFFFF;
-    FUZZ_CHECK((capture != nullptr) == sizable, "capture %ld x %ld\n", width, height);
-    if (capture) {
-        CheckCapture(machine.lcd, capture, in);
-        // Drawn back where it came from, a capture changes nothing.
-        GfxSetClip(0, 0, 639, 199);
-        lxsim::Lcd before = machine.lcd;
-        GfxPutImage(in.get[0], in.get[1], 0, capture);
-        FUZZ_CHECK(before.bits == machine.lcd.bits, "a capture drawn back changed the screen\n");
-        MemFree(capture);
-    }
+    CheckCaptureDrawnBack(machine, in);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "common/dos_text.h"
-#include "workshop/workshop.h"
+#include "glyfkeep/commands.h"
 
 namespace glyfkeep
 {
@@ -46,8 +46,8 @@ size_t EditDistance(const std::string& a, const std::string& b)
 
 std::vector<std::string> CommandWords()
 {
-    std::vector<std::string> words{"edit", "apps"};
-    for (const workshop::WorkshopCommand& command : workshop::WorkshopCommands())
+    std::vector<std::string> words;
+    for (const Command& command : Commands())
         words.emplace_back(command.name);
     return words;
 }

@@ -1,4 +1,4 @@
-// The words that name glyfkeep's commands (edit and the workshop's), and the ones a mistyped
+// The words that name glyfkeep's commands (edit, apps and the workshop's), and the ones a mistyped
 // word is close to, for the "did you mean" of a word that names neither a command nor a file.
 #pragma once
 #include <string>
@@ -7,7 +7,7 @@
 namespace glyfkeep
 {
 
-// edit, then the workshop's commands in their table's order.
+// The names of glyfkeep's table of commands, in its order (glyfkeep/commands.h).
 std::vector<std::string> CommandWords();
 
 // The commands closest to word when it is a likely slip for one of them (a letter dropped,

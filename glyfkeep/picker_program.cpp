@@ -5,6 +5,7 @@
 
 #include "picker/picker.h"
 #include "common/user_drive.h"
+#include "glyfkeep/commands.h"
 #include "glyfkeep/editor_launch.h"
 #include "glyfkeep/run_report.h"
 #include "workshop/workshop.h"
@@ -22,13 +23,11 @@ C:\_DAT\SAVED.ICN (beside FILE when FILE is an APPMGR.DAT in a folder _DAT).
 Without a key script it opens a window (a display is needed); with one it runs
 headless.)";
 
-const char kFooterHead[] =
-    R"(The icon editor and the application list, on the launcher with these options:
-  glyfkeep edit [FILE]                  an icon drawn large, edited and saved
-  glyfkeep apps [FILE]                  APPMGR.DAT's applications edited and saved
+const char kProgramsHead[] =
+    "The icon editor and the application list, on the launcher with these options:\n";
 
-The icon workshop, on the same files (glyfkeep COMMAND --help for each):
-)";
+const char kWorkshopHead[] =
+    "\nThe icon workshop, on the same files (glyfkeep COMMAND --help for each):\n";
 
 const char kFooterTail[] =
     R"(A FILE may be an APPMGR.DAT or a loose icon file (.icn, .png, .pbm), for list,
@@ -75,8 +74,9 @@ host::Program PickerProgram()
     program.version = GLYFKEEP_VERSION;
     program.description = kDescription;
     program.headlessExample = "glyfkeep --keys \"Down Enter Enter\" --screenshot shot.png";
-    // The workshop's commands from its own table, so that the help lists every one.
-    program.footer = kFooterHead + workshop::WorkshopCommandLines() + kFooterTail;
+    // The commands from glyfkeep's table and the workshop's, so that the help lists every one.
+    program.footer = kProgramsHead + ProgramCommandLines() + kWorkshopHead +
+                     workshop::WorkshopCommandLines() + kFooterTail;
     program.sampleDrive = common::SampleDrive();
     program.outcome = PickerVerdict;
     program.title = "Glyfkeep";

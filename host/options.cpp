@@ -84,184 +84,228 @@ bool AddScript(Parser& p, const std::string& script, const std::string& where)
     return true;
 }
 
+// Each option's check and effect, given its long name as it stood (arg) and what followed
+// it (value; empty for a flag). A false return has set the error line.
+using OptionHandler = bool (*)(Parser& p, const std::string& arg, const std::string& value);
+
+// The value of an option naming a file or folder: an empty one would name nothing.
+bool TakePath(Parser& p, const std::string& arg, const std::string& value,
+              std::optional<std::filesystem::path>& out, const char* what)
+{
+    if (value.empty())
+        return p.Fail(arg + " needs " + what);
+    out = std::filesystem::path(value);
+    return true;
+}
+
+// The flags that set one field of the options each, and the value they set.
+struct FlagOption {
+    const char* name;
+    bool LaunchOptions::*field;
+    bool value;
+};
+const FlagOption kFlagOptions[] = {
+    {"--help", &LaunchOptions::help, true},
+    {"--quiet", &LaunchOptions::quiet, true},
+    {"--version", &LaunchOptions::version, true},
+    {"--no-gfx-service", &LaunchOptions::graphicsService, false},
+    {"--no-mouse", &LaunchOptions::mouse, false},
+};
+
+bool ApplyFlag(Parser& p, const std::string& arg, const std::string&)
+{
+    for (const FlagOption& flag : kFlagOptions)
+        if (arg == flag.name)
+            p.result.options.*flag.field = flag.value;
+    return true;
+}
+
+bool ApplyFrontEnd(Parser& p, const std::string& arg, const std::string&)
+{
+    LaunchOptions& o = p.result.options;
+    FrontEnd wanted = arg == "--window" ? FrontEnd::Window : FrontEnd::Headless;
+    if (o.frontEnd != FrontEnd::Auto && o.frontEnd != wanted)
+        return p.Fail("--window and --headless exclude each other");
+    o.frontEnd = wanted;
+    return true;
+}
+
+bool ApplyDriveC(Parser& p, const std::string&, const std::string& v)
+{
+    std::error_code ec;
+    if (v.empty() || !std::filesystem::is_directory(v, ec))
+        return p.Fail("--drive-c: " + v + " is not a folder");
+    if (p.result.options.openFile)
+        return p.Fail("--drive-c and FILE exclude each other");
+    p.result.options.driveC = std::filesystem::path(v);
+    return true;
+}
+
+bool ApplyFile(Parser& p, const std::string&, const std::string& v)
+{
+    std::error_code ec;
+    if (v.empty() || !std::filesystem::exists(v, ec))
+        return p.Fail(v + ": there is no such file or folder");
+    if (p.result.options.driveC)
+        return p.Fail("--drive-c and FILE exclude each other");
+    p.result.options.openFile = std::filesystem::path(v);
+    return true;
+}
+
+bool ApplyModel(Parser& p, const std::string&, const std::string& v)
+{
+    std::optional<int> model = ParseInt(v);
+    if (!model || (*model != 0 && *model != 95 && *model != 100 && *model != 200))
+        return p.Fail("--model: " + v + " is not one of 0, 95, 100, 200");
+    p.result.options.model = *model;
+    return true;
+}
+
+bool ApplyKeys(Parser& p, const std::string&, const std::string& v)
+{
+    return AddScript(p, v, "");
+}
+
+bool ApplyKeysFile(Parser& p, const std::string&, const std::string& v)
+{
+    std::string text, error;
+    if (!ReadKeysFile(v, text, error))
+        return p.Fail("--keys-file: cannot read " + v + ": " + error);
+    return AddScript(p, text, " in " + v);
+}
+
+bool ApplyShots(Parser& p, const std::string& arg, const std::string& v)
+{
+    return TakePath(p, arg, v, p.result.options.shotsDir, "a folder");
+}
+
+bool ApplyShotFormat(Parser& p, const std::string&, const std::string& v)
+{
+    if (v == "png")
+        p.result.options.shotFormat = ShotFormat::Png;
+    else if (v == "pbm")
+        p.result.options.shotFormat = ShotFormat::Pbm;
+    else
+        return p.Fail("--shot-format: " + v + " is not png or pbm");
+    return true;
+}
+
+bool ApplyScreenshot(Parser& p, const std::string& arg, const std::string& v)
+{
+    return TakePath(p, arg, v, p.result.options.screenshot, "a file name");
+}
+
+bool ApplyStats(Parser& p, const std::string& arg, const std::string& v)
+{
+    return TakePath(p, arg, v, p.result.options.statsFile, "a file name");
+}
+
+bool ApplyEnv(Parser& p, const std::string&, const std::string& v)
+{
+    size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return p.Fail("--env: " + v + " is not NAME=VALUE");
+    p.result.options.environment.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    return true;
+}
+
+bool ApplyTask(Parser& p, const std::string&, const std::string& v)
+{
+    std::optional<uint16_t> hotKey = ParseHotKey(v);
+    if (!hotKey)
+        return p.Fail("--task: " + v + " is not a hot key in hex, such as A400");
+    p.result.options.taskHotKeys.push_back(*hotKey);
+    return true;
+}
+
+bool ApplyClipboard(Parser& p, const std::string&, const std::string& v)
+{
+    p.result.options.clipboardText = v;
+    return true;
+}
+
+bool ApplyFailAlloc(Parser& p, const std::string& arg, const std::string& v)
+{
+    LaunchOptions& o = p.result.options;
+    uint64_t n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 ||
+        n > (uint64_t)INT64_MAX)
+        return p.Fail(arg + ": " + v + " is not a request number (1 is the first)");
+    if (o.failAlloc)
+        return p.Fail("--fail-alloc and --fail-alloc-once are given once, one of them");
+    o.failAlloc = n;
+    o.failAllocOnce = arg == "--fail-alloc-once";
+    return true;
+}
+
+bool ApplyHeap(Parser& p, const std::string&, const std::string& v)
+{
+    std::optional<int> kib = ParseInt(v);
+    if (!kib || *kib < 1 || *kib > 1 << 20)
+        return p.Fail("--heap: " + v + " is not a size in KiB from 1 to 1048576");
+    p.result.options.heapKiB = (size_t)*kib;
+    return true;
+}
+
+bool ApplyTimeout(Parser& p, const std::string&, const std::string& v)
+{
+    double seconds = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) ||
+        seconds > 86400 * 7)
+        return p.Fail("--timeout: " + v + " is not a number of seconds above 0");
+    p.result.options.timeoutSeconds = seconds;
+    return true;
+}
+
+bool ApplyScale(Parser& p, const std::string&, const std::string& v)
+{
+    std::optional<int> scale = ParseInt(v);
+    if (!scale || *scale < 1 || *scale > 8)
+        return p.Fail("--scale: " + v + " is not a whole number from 1 to 8");
+    p.result.options.scale = *scale;
+    return true;
+}
+
+struct OptionHandlerEntry {
+    const char* name;
+    OptionHandler apply;
+};
+const OptionHandlerEntry kHandlers[] = {
+    {"--help", ApplyFlag},
+    {"--quiet", ApplyFlag},
+    {"--version", ApplyFlag},
+    {"--window", ApplyFrontEnd},
+    {"--headless", ApplyFrontEnd},
+    {"--no-gfx-service", ApplyFlag},
+    {"--no-mouse", ApplyFlag},
+    {"--drive-c", ApplyDriveC},
+    {kFileArgument, ApplyFile},
+    {"--model", ApplyModel},
+    {"--keys", ApplyKeys},
+    {"--keys-file", ApplyKeysFile},
+    {"--shots", ApplyShots},
+    {"--shot-format", ApplyShotFormat},
+    {"--screenshot", ApplyScreenshot},
+    {"--stats", ApplyStats},
+    {"--env", ApplyEnv},
+    {"--task", ApplyTask},
+    {"--clipboard", ApplyClipboard},
+    {"--fail-alloc", ApplyFailAlloc},
+    {"--fail-alloc-once", ApplyFailAlloc},
+    {"--heap", ApplyHeap},
+    {"--timeout", ApplyTimeout},
+    {"--scale", ApplyScale},
+};
+
 // One option as it stood on the command line (arg its long name; value what followed it,
 // absent for a flag), checked and taken into the options.
 bool Apply(Parser& p, const std::string& arg, const std::optional<std::string>& given)
 {
-    LaunchOptions& o = p.result.options;
-    auto value = [&](std::string& out) {
-        out = given.value_or("");
-        return true;
-    };
-    auto flag = [&]() { return true; };
-    std::string v;
-    // The value of an option naming a file or folder: an empty one would name nothing.
-    auto pathValue = [&](std::optional<std::filesystem::path>& out, const char* what) {
-        if (!value(v))
-            return false;
-        if (v.empty())
-            return p.Fail(arg + " needs " + what);
-        out = std::filesystem::path(v);
-        return true;
-    };
-
-    if (arg == "--help") {
-        o.help = true;
-        return flag();
-    }
-    if (arg == "--quiet") {
-        o.quiet = true;
-        return true;
-    }
-    if (arg == "--version") {
-        o.version = true;
-        return flag();
-    }
-    if (arg == "--window" || arg == "--headless") {
-        if (!flag())
-            return false;
-        FrontEnd wanted = arg == "--window" ? FrontEnd::Window : FrontEnd::Headless;
-        if (o.frontEnd != FrontEnd::Auto && o.frontEnd != wanted)
-            return p.Fail("--window and --headless exclude each other");
-        o.frontEnd = wanted;
-        return true;
-    }
-    if (arg == "--no-gfx-service") {
-        o.graphicsService = false;
-        return flag();
-    }
-    if (arg == "--no-mouse") {
-        o.mouse = false;
-        return flag();
-    }
-    if (arg == "--drive-c") {
-        if (!value(v))
-            return false;
-        std::error_code ec;
-        if (v.empty() || !std::filesystem::is_directory(v, ec))
-            return p.Fail("--drive-c: " + v + " is not a folder");
-        if (o.openFile)
-            return p.Fail("--drive-c and FILE exclude each other");
-        o.driveC = std::filesystem::path(v);
-        return true;
-    }
-    if (arg == kFileArgument) {
-        if (!value(v))
-            return false;
-        std::error_code ec;
-        if (v.empty() || !std::filesystem::exists(v, ec))
-            return p.Fail(v + ": there is no such file or folder");
-        if (o.driveC)
-            return p.Fail("--drive-c and FILE exclude each other");
-        o.openFile = std::filesystem::path(v);
-        return true;
-    }
-    if (arg == "--model") {
-        if (!value(v))
-            return false;
-        std::optional<int> model = ParseInt(v);
-        if (!model || (*model != 0 && *model != 95 && *model != 100 && *model != 200))
-            return p.Fail("--model: " + v + " is not one of 0, 95, 100, 200");
-        o.model = *model;
-        return true;
-    }
-    if (arg == "--keys") {
-        if (!value(v))
-            return false;
-        return AddScript(p, v, "");
-    }
-    if (arg == "--keys-file") {
-        if (!value(v))
-            return false;
-        std::string text, error;
-        if (!ReadKeysFile(v, text, error))
-            return p.Fail("--keys-file: cannot read " + v + ": " + error);
-        return AddScript(p, text, " in " + v);
-    }
-    if (arg == "--shots")
-        return pathValue(o.shotsDir, "a folder");
-    if (arg == "--shot-format") {
-        if (!value(v))
-            return false;
-        if (v == "png")
-            o.shotFormat = ShotFormat::Png;
-        else if (v == "pbm")
-            o.shotFormat = ShotFormat::Pbm;
-        else
-            return p.Fail("--shot-format: " + v + " is not png or pbm");
-        return true;
-    }
-    if (arg == "--screenshot")
-        return pathValue(o.screenshot, "a file name");
-    if (arg == "--stats")
-        return pathValue(o.statsFile, "a file name");
-    if (arg == "--env") {
-        if (!value(v))
-            return false;
-        size_t eq = v.find('=');
-        if (eq == std::string::npos || eq == 0)
-            return p.Fail("--env: " + v + " is not NAME=VALUE");
-        o.environment.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        return true;
-    }
-    if (arg == "--task") {
-        if (!value(v))
-            return false;
-        std::optional<uint16_t> hotKey = ParseHotKey(v);
-        if (!hotKey)
-            return p.Fail("--task: " + v + " is not a hot key in hex, such as A400");
-        o.taskHotKeys.push_back(*hotKey);
-        return true;
-    }
-    if (arg == "--clipboard") {
-        if (!value(v))
-            return false;
-        o.clipboardText = v;
-        return true;
-    }
-    if (arg == "--fail-alloc" || arg == "--fail-alloc-once") {
-        if (!value(v))
-            return false;
-        uint64_t n = 0;
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 ||
-            n > (uint64_t)INT64_MAX)
-            return p.Fail(arg + ": " + v + " is not a request number (1 is the first)");
-        if (o.failAlloc)
-            return p.Fail("--fail-alloc and --fail-alloc-once are given once, one of them");
-        o.failAlloc = n;
-        o.failAllocOnce = arg == "--fail-alloc-once";
-        return true;
-    }
-    if (arg == "--heap") {
-        if (!value(v))
-            return false;
-        std::optional<int> kib = ParseInt(v);
-        if (!kib || *kib < 1 || *kib > 1 << 20)
-            return p.Fail("--heap: " + v + " is not a size in KiB from 1 to 1048576");
-        o.heapKiB = (size_t)*kib;
-        return true;
-    }
-    if (arg == "--timeout") {
-        if (!value(v))
-            return false;
-        double seconds = 0;
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-        if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !(seconds > 0) ||
-            seconds > 86400 * 7)
-            return p.Fail("--timeout: " + v + " is not a number of seconds above 0");
-        o.timeoutSeconds = seconds;
-        return true;
-    }
-    if (arg == "--scale") {
-        if (!value(v))
-            return false;
-        std::optional<int> scale = ParseInt(v);
-        if (!scale || *scale < 1 || *scale > 8)
-            return p.Fail("--scale: " + v + " is not a whole number from 1 to 8");
-        o.scale = *scale;
-        return true;
-    }
+    for (const OptionHandlerEntry& handler : kHandlers)
+        if (arg == handler.name)
+            return handler.apply(p, arg, given.value_or(""));
     return p.Fail("unknown option " + arg + " (see --help)");
 }
 

@@ -280,9 +280,79 @@ uint16_t KeyCodeForChar(char ch)
     return 0;
 }
 
+namespace
+{
+
+// Each step reads one token at script[pos], moves pos past it and adds what it types to
+// result; a refusal comes back instead, naming the token.
+using Refusal = std::optional<KeyScriptResult>;
+
 // A quoted token types its characters one by one. Inside the quotes \" stands for a quote
 // and \\ for a backslash; a backslash before any other character is typed as it is, so
 // that DOS paths ("C:\_DAT") need no doubling.
+Refusal ReadQuotedToken(std::string_view script, size_t& pos, int tokenNumber,
+                        KeyScriptResult& result)
+{
+    size_t start = pos++;
+    bool closed = false;
+    std::string text;
+    while (pos < script.size()) {
+        char ch = script[pos++];
+        if (ch == '"') {
+            closed = true;
+            break;
+        }
+        if (ch == '\\' && pos < script.size() && (script[pos] == '"' || script[pos] == '\\'))
+            ch = script[pos++];
+        text += ch;
+    }
+    std::string_view token = script.substr(start, pos - start);
+    if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
+        return refused;
+    if (!closed)
+        return Fail("unterminated quoted string " + std::string(token), tokenNumber);
+    if (pos < script.size() && !IsBlank(script[pos]))
+        return Fail("a blank must follow the quoted string " + std::string(token), tokenNumber);
+    for (char ch : text) {
+        uint16_t code = KeyCodeForChar(ch);
+        if (code == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X", (unsigned char)ch);
+            return Fail("cannot type character " + std::string(hex) + "h in " + std::string(token),
+                        tokenNumber);
+        }
+        result.keys.push_back(code);
+        result.events.push_back(ScriptEvent{false, code, {}});
+    }
+    return std::nullopt;
+}
+
+// An unquoted token: a pointer word (it has an '@') or one key.
+Refusal ReadPlainToken(std::string_view script, size_t& pos, int tokenNumber,
+                       KeyScriptResult& result)
+{
+    size_t start = pos;
+    while (pos < script.size() && !IsBlank(script[pos]))
+        ++pos;
+    std::string_view token = script.substr(start, pos - start);
+    if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
+        return refused;
+    if (token.size() > 1 && token.find('@') != std::string_view::npos) {
+        if (auto error = PointerEventsForToken(token, result.events))
+            return Fail(*error, tokenNumber);
+        result.hasPointer = true;
+        return std::nullopt;
+    }
+    std::optional<uint16_t> code = KeyForToken(token);
+    if (!code)
+        return Fail("unknown key \"" + std::string(token) + "\"", tokenNumber);
+    result.keys.push_back(*code);
+    result.events.push_back(ScriptEvent{false, *code, {}});
+    return std::nullopt;
+}
+
+} // namespace
+
 KeyScriptResult ParseKeyScript(std::string_view script)
 {
     KeyScriptResult result;
@@ -294,60 +364,10 @@ KeyScriptResult ParseKeyScript(std::string_view script)
         if (pos >= script.size())
             break;
         ++tokenNumber;
-        if (script[pos] == '"') {
-            size_t start = pos++;
-            bool closed = false;
-            std::string text;
-            while (pos < script.size()) {
-                char ch = script[pos++];
-                if (ch == '"') {
-                    closed = true;
-                    break;
-                }
-                if (ch == '\\' && pos < script.size() &&
-                    (script[pos] == '"' || script[pos] == '\\'))
-                    ch = script[pos++];
-                text += ch;
-            }
-            std::string_view token = script.substr(start, pos - start);
-            if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
-                return *refused;
-            if (!closed)
-                return Fail("unterminated quoted string " + std::string(token), tokenNumber);
-            if (pos < script.size() && !IsBlank(script[pos]))
-                return Fail("a blank must follow the quoted string " + std::string(token),
-                            tokenNumber);
-            for (char ch : text) {
-                uint16_t code = KeyCodeForChar(ch);
-                if (code == 0) {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "%02X", (unsigned char)ch);
-                    return Fail("cannot type character " + std::string(hex) + "h in " +
-                                    std::string(token),
-                                tokenNumber);
-                }
-                result.keys.push_back(code);
-                result.events.push_back(ScriptEvent{false, code, {}});
-            }
-            continue;
-        }
-        size_t start = pos;
-        while (pos < script.size() && !IsBlank(script[pos]))
-            ++pos;
-        std::string_view token = script.substr(start, pos - start);
-        if (auto refused = RefuseStrayBytes(script, start, token, tokenNumber))
+        Refusal refused = script[pos] == '"' ? ReadQuotedToken(script, pos, tokenNumber, result)
+                                             : ReadPlainToken(script, pos, tokenNumber, result);
+        if (refused)
             return *refused;
-        if (token.size() > 1 && token.find('@') != std::string_view::npos) {
-            if (auto error = PointerEventsForToken(token, result.events))
-                return Fail(*error, tokenNumber);
-            result.hasPointer = true;
-            continue;
-        }
-        std::optional<uint16_t> code = KeyForToken(token);
-        if (!code)
-            return Fail("unknown key \"" + std::string(token) + "\"", tokenNumber);
-        result.keys.push_back(*code);
-        result.events.push_back(ScriptEvent{false, *code, {}});
     }
     result.ok = true;
     return result;

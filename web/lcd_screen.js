@@ -1,6 +1,6 @@
 // What every program's page shares: the LCD's size, the screen's fit to whole device pixels
-// and its full-screen button, the pointer on the screen, and the computer's keys by the
-// names of the launcher's key scripts.
+// and its full-screen button, the pointer and the keys on the screen, the input handed to the
+// waiting program, and the computer's keys by the names of the launcher's key scripts.
 "use strict";
 
 const WIDTH = 640, HEIGHT = 200;
@@ -100,6 +100,14 @@ function keepFitted(refit) {
   }).observe(document.body);
 }
 
+// The screen fitted again whenever its room changes: the window's size, the full-screen
+// button (button, over stage) and the page's own layout; refit is the page's fit.
+function keepScreenFitted(button, stage, refit) {
+  window.addEventListener("resize", refit);
+  wholeScreenButton(button, stage, refit);
+  keepFitted(refit);
+}
+
 // What the pointer did, packed as the web host unpacks it (web/web_run.cpp): bit 24 set, the
 // kind (0 a move, 1 a press, 2 a release) in bits 21-22, the button (0 left, 1 right) in bit
 // 20, y and x in the LCD's pixels in bits 10-17 and 0-9. A key's BIOS code is below 10000h.
@@ -160,6 +168,40 @@ function feedPointer(screen, give) {
   screen.addEventListener("contextmenu", (event) => event.preventDefault());
   // A new run's mouse knows of no button held.
   return () => { held = 0; lastX = lastY = -1; };
+}
+
+// The screen's keys for the program: Shift+Esc leaves the screen (`leave`), so that the keys
+// that move through the page (Tab among them) stay the program's; Tab leaves it as from any
+// other control while `tabIsTheProgramsNow()` says no; any other key that `programKey` names
+// goes to `give` by its name. A press on the screen gives it the keyboard.
+function feedKeys(screen, { programKey, give, leave, tabIsTheProgramsNow }) {
+  screen.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && event.shiftKey) {
+      event.preventDefault();
+      leave();
+      return;
+    }
+    if (event.key === "Tab" && !tabIsTheProgramsNow())
+      return;
+    const name = programKey(event);
+    if (!name)
+      return;
+    event.preventDefault();
+    give(name);
+  });
+  screen.addEventListener("mousedown", () => screen.focus());
+}
+
+// A key's code or what the pointer did to the program of `page`: at once when it waits (its
+// page.wake), else queued (page.keys) for its next look.
+function handToProgram(page, input) {
+  if (page.wake) {
+    const wake = page.wake;
+    page.wake = null;
+    wake(input);
+  } else {
+    page.keys.push(input);
+  }
 }
 
 // The computer's keys, by the names of the launcher's key scripts.

@@ -1,4 +1,5 @@
-# Makes the single-file page: the template with the page's scripts (SCRIPTS, joined in their
+# Makes the single-file page: the template with the style every page shares (lcd_screen.css
+# beside this file) in its /*STYLE*/ place, the page's scripts (SCRIPTS, joined in their
 # order), the library they use (LIBRARY, a script of its own), the program (emscripten's
 # script with the WebAssembly inlined), the sample APPMGR.DAT (base64), and the program's
 # NAME and the KEYS its page gives buttons for (blank-separated) in their places.
@@ -52,6 +53,8 @@ if(remaining EQUAL 1)
 elseif(remaining EQUAL 2)
   string(REGEX REPLACE ".$" "=" base64 "${base64}")
 endif()
+file(READ ${CMAKE_CURRENT_LIST_DIR}/lcd_screen.css style)
+string(REPLACE "/*STYLE*/" "${style}" html "${html}")
 string(REPLACE "/*PROGRAM*/" "${program}" html "${html}")
 string(REPLACE "/*LIBRARY*/" "${library}" html "${html}")
 string(REPLACE "/*PAGE*/" "${script}" html "${html}")

@@ -120,13 +120,7 @@ function give(name) {
 // A key's code or what the pointer did (web/lcd_screen.js) to the program: at once when it
 // waits, else queued for its next look.
 function hand(input) {
-  if (page.wake) {
-    const wake = page.wake;
-    page.wake = null;
-    wake(input);
-  } else {
-    page.keys.push(input);
-  }
+  handToProgram(page, input);
 }
 
 // A line of the program's in the words the user knows: the page's folders left out, so that a
@@ -446,21 +440,8 @@ function leaveScreen() {
   (next || focusable[0]).focus();
 }
 
-screen.addEventListener("keydown", (event) => {
-  if (event.key === "Escape" && event.shiftKey) {
-    event.preventDefault();
-    leaveScreen();
-    return;
-  }
-  if (event.key === "Tab" && !page.running && !page.starting)
-    return;
-  const name = programKey(event);
-  if (!name)
-    return;
-  event.preventDefault();
-  give(name);
-});
-screen.addEventListener("mousedown", () => screen.focus());
+feedKeys(screen, { programKey, give, leave: leaveScreen,
+                  tabIsTheProgramsNow: () => page.running || page.starting });
 const pointerAnew = feedPointer(screen, givePointer);
 for (const button of document.querySelectorAll("#keys button, #editor-keys button, #apps-keys button"))
   button.addEventListener("click", () => { give(button.dataset.key); screen.focus(); });
@@ -504,9 +485,7 @@ function watchRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
     .addEventListener("change", () => { fit(); watchRatio(); }, { once: true });
 }
-window.addEventListener("resize", fit);
-wholeScreenButton($("whole-screen"), $("stage"), fit);
-keepFitted(fit);
+keepScreenFitted($("whole-screen"), $("stage"), fit);
 watchRatio();
 recall();
 fit();

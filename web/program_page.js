@@ -46,15 +46,8 @@ function give(name) {
 // A key's code or what the pointer did (web/lcd_screen.js), during a run: at once when the
 // program waits, else queued for its next look.
 function hand(input) {
-  if (!page.running)
-    return;
-  if (page.wake) {
-    const wake = page.wake;
-    page.wake = null;
-    wake(input);
-  } else {
-    page.keys.push(input);
-  }
+  if (page.running)
+    handToProgram(page, input);
 }
 
 function ended(status, outcome) {
@@ -246,21 +239,9 @@ for (const name of PROGRAM.keys) {
   button.addEventListener("click", () => { give(name); screen.focus(); });
   $("keys").append(button);
 }
-screen.addEventListener("keydown", (event) => {
-  if (event.key === "Escape" && event.shiftKey) {
-    event.preventDefault();
-    $("again").focus(); // out of the screen: Tab is the program's there
-    return;
-  }
-  if (event.key === "Tab" && !page.running)
-    return; // the run has ended: Tab leaves the screen as from any other control
-  const name = programKey(event);
-  if (!name)
-    return;
-  event.preventDefault();
-  give(name);
-});
-screen.addEventListener("mousedown", () => screen.focus());
+// Out of the screen to the run's button; once the run has ended, Tab leaves it too.
+feedKeys(screen, { programKey, give, leave: () => $("again").focus(),
+                  tabIsTheProgramsNow: () => page.running });
 const pointerAnew = feedPointer(screen, hand);
 // A fresh run over unsaved work asks first, as leaving the page does.
 $("again").addEventListener("click", () => {
@@ -290,9 +271,7 @@ window.addEventListener("beforeunload", (event) => {
   }
 });
 const fit = () => fitScreen(screen, 240);
-window.addEventListener("resize", fit);
-wholeScreenButton($("whole-screen"), $("stage"), fit);
-keepFitted(fit);
+keepScreenFitted($("whole-screen"), $("stage"), fit);
 fit();
 showDrive();
 start();

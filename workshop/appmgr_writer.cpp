@@ -8,6 +8,8 @@
 #include <charconv>
 #include <map>
 
+#include "appdata/bitmap.h"
+#include "appdata/pixels.h"
 #include "platform/words.h"
 
 namespace workshop::appmgr
@@ -84,127 +86,232 @@ std::string Quoted(std::string_view word)
 
 IconRecord PackIcon(const std::vector<std::string>& rows)
 {
-    IconRecord icon{1, 0, 1, 0, kIconWidth, 0, kIconHeight, 0};
+    IconRecord icon{};
+    vor::Bitmap* bitmap = reinterpret_cast<vor::Bitmap*>(icon.data());
+    vor::BitmapSetHeader(bitmap, kIconWidth, kIconHeight);
     for (size_t y = 0; y < rows.size() && y < (size_t)kIconHeight; y++)
         for (size_t x = 0; x < rows[y].size() && x < (size_t)kIconWidth; x++)
             if (rows[y][x] == '#')
-                icon[8 + y * 6 + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+                vor::BitmapSetPixel(bitmap, (int16_t)x, (int16_t)y, 1);
     return icon;
 }
 
-std::optional<Description> Parse(std::string_view text, std::string& error)
+namespace
 {
-    Description d;
-    Picture* picture = nullptr; // collecting rows of this picture
-    int line = 0;
-    while (!text.empty()) {
-        size_t eol = text.find('\n');
-        std::string_view raw = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-        line++;
+
+// The description read line by line into d; each step false with the line's error told.
+class DescriptionReader
+{
+  public:
+    explicit DescriptionReader(std::string& error) : error_(error) {}
+
+    bool Line(std::string_view raw)
+    {
+        ++line_;
         std::string_view s = Trim(raw);
-        if (picture && picture->rows.size() < (size_t)kIconHeight) {
-            if (s.size() != (size_t)kIconWidth || s.find_first_not_of("#.") != s.npos) {
-                error = At(line, "picture row " + std::to_string(picture->rows.size() + 1) +
-                                     " of '" + picture->name + "' is not 44 of '#' and '.'");
-                return std::nullopt;
-            }
-            picture->rows.emplace_back(s);
-            continue;
-        }
+        if (CollectingRows())
+            return PictureRow(s);
         if (s.empty() || s.front() == '#')
-            continue;
+            return true;
         size_t space = s.find_first_of(" \t");
         std::string_view key = s.substr(0, space);
         std::string_view value = space == s.npos ? std::string_view() : Trim(s.substr(space));
-        Application* app = d.apps.empty() ? nullptr : &d.apps.back();
-        auto needApp = [&]() {
-            if (!app)
-                error = At(line, Quoted(key) + " before the first 'app'");
-            return app != nullptr;
-        };
-        auto word = [&](int16_t& out) {
-            auto w = ParseWord(value);
-            if (!w)
-                error = At(line, Quoted(key) + " needs a 16-bit number");
-            else
-                out = *w;
-            return w.has_value();
-        };
-        auto textField = [&](std::string& out, size_t room) {
-            if (value.size() > room) {
-                error = At(line, Quoted(key) + " is longer than " +
-                                     common::Counted((long long)room, "character"));
-                return false;
-            }
-            out = value;
-            return true;
-        };
-        if (key == "head") {
-            if (!word(d.head))
+        bool read = key == "picture" ? PictureStart(value) : Directive(key, value);
+        collecting_ = collecting_ && key == "picture";
+        return read;
+    }
+
+    // The description once every line is read: each picture whole, each application with
+    // its icon.
+    std::optional<Description> Finish()
+    {
+        if (CollectingRows()) {
+            const Picture& picture = d_.pictures.back();
+            error_ = At(picture.line, "picture '" + picture.name + "' has fewer than 32 rows");
+            return std::nullopt;
+        }
+        for (const Application& app : d_.apps)
+            if (!app.icon) {
+                error_ = At(app.line, "application '" + app.name + "' has no 'icon'");
                 return std::nullopt;
-        } else if (key == "count") {
+            }
+        return std::move(d_);
+    }
+
+  private:
+    bool CollectingRows() const
+    {
+        return collecting_ && d_.pictures.back().rows.size() < (size_t)kIconHeight;
+    }
+
+    bool Fail(const std::string& what)
+    {
+        error_ = At(line_, what);
+        return false;
+    }
+
+    bool PictureRow(std::string_view s)
+    {
+        Picture& picture = d_.pictures.back();
+        if (s.size() != (size_t)kIconWidth || s.find_first_not_of("#.") != s.npos)
+            return Fail("picture row " + std::to_string(picture.rows.size() + 1) + " of '" +
+                        picture.name + "' is not 44 of '#' and '.'");
+        picture.rows.emplace_back(s);
+        return true;
+    }
+
+    bool PictureStart(std::string_view name)
+    {
+        if (!IsPictureName(name))
+            return Fail("a picture needs a name of letters, digits, '_' and '-'");
+        for (const Picture& p : d_.pictures)
+            if (p.name == name)
+                return Fail("picture '" + std::string(name) + "' is defined twice");
+        d_.pictures.push_back(Picture{std::string(name), {}, std::nullopt, line_});
+        collecting_ = true;
+        return true;
+    }
+
+    bool Directive(std::string_view key, std::string_view value)
+    {
+        if (key == "head")
+            return Word(key, value, d_.head);
+        if (key == "count") {
             int16_t count = 0;
-            if (!word(count))
-                return std::nullopt;
-            d.count = count;
-        } else if (key == "app") {
-            if (value.empty() || value.size() > kNameField) {
-                error = At(line, "an application's name is 1 to 15 characters");
-                return std::nullopt;
-            }
-            d.apps.push_back(Application{std::string(value), {}, {}, 0, 0, 0, {}, {}, line});
-        } else if (key == "icon" || key == "alt") {
-            if (!needApp())
-                return std::nullopt;
-            auto ref = ParseRef(value);
-            if (!ref) {
-                error = At(line, Quoted(key) + " needs a number or a picture name");
-                return std::nullopt;
-            }
-            if (key == "icon")
-                app->icon = *ref;
-            else
-                app->alt = *ref;
-        } else if (key == "word2" || key == "word4" || key == "word6") {
-            if (!needApp())
-                return std::nullopt;
-            int16_t& field = key == "word2" ? app->word2 : key == "word4" ? app->word4 : app->word6;
-            if (!word(field))
-                return std::nullopt;
-        } else if (key == "text25" || key == "text89") {
-            if (!needApp() || !textField(key == "text25" ? app->text25 : app->text89,
-                                         key == "text25" ? kText25Field : kText89Field))
-                return std::nullopt;
-        } else if (key == "picture") {
-            if (!IsPictureName(value)) {
-                error = At(line, "a picture needs a name of letters, digits, '_' and '-'");
-                return std::nullopt;
-            }
-            for (const Picture& p : d.pictures)
-                if (p.name == value) {
-                    error = At(line, "picture '" + std::string(value) + "' is defined twice");
-                    return std::nullopt;
-                }
-            d.pictures.push_back(Picture{std::string(value), {}, std::nullopt, line});
-            picture = &d.pictures.back();
-            continue;
-        } else {
-            error = At(line, "unknown directive '" + std::string(key) + "'");
-            return std::nullopt;
+            if (!Word(key, value, count))
+                return false;
+            d_.count = count;
+            return true;
         }
-        picture = nullptr;
-    }
-    if (picture && picture->rows.size() < (size_t)kIconHeight) {
-        error = At(picture->line, "picture '" + picture->name + "' has fewer than 32 rows");
-        return std::nullopt;
-    }
-    for (const Application& app : d.apps)
-        if (!app.icon) {
-            error = At(app.line, "application '" + app.name + "' has no 'icon'");
-            return std::nullopt;
+        if (key == "app") {
+            if (value.empty() || value.size() > kNameField)
+                return Fail("an application's name is 1 to 15 characters");
+            d_.apps.push_back(Application{std::string(value), {}, {}, 0, 0, 0, {}, {}, line_});
+            return true;
         }
-    return d;
+        if (key == "icon" || key == "alt" || key == "word2" || key == "word4" || key == "word6" ||
+            key == "text25" || key == "text89")
+            return AppField(key, value);
+        return Fail("unknown directive '" + std::string(key) + "'");
+    }
+
+    // A field of the last application.
+    bool AppField(std::string_view key, std::string_view value)
+    {
+        if (d_.apps.empty())
+            return Fail(Quoted(key) + " before the first 'app'");
+        Application& app = d_.apps.back();
+        if (key == "icon" || key == "alt") {
+            std::optional<IconRef> ref = ParseRef(value);
+            if (!ref)
+                return Fail(Quoted(key) + " needs a number or a picture name");
+            (key == "icon" ? app.icon : app.alt) = *ref;
+            return true;
+        }
+        if (key == "text25")
+            return Text(key, value, app.text25, kText25Field);
+        if (key == "text89")
+            return Text(key, value, app.text89, kText89Field);
+        return Word(key, value,
+                    key == "word2"   ? app.word2
+                    : key == "word4" ? app.word4
+                                     : app.word6);
+    }
+
+    bool Word(std::string_view key, std::string_view value, int16_t& out)
+    {
+        std::optional<int16_t> word = ParseWord(value);
+        if (!word)
+            return Fail(Quoted(key) + " needs a 16-bit number");
+        out = *word;
+        return true;
+    }
+
+    bool Text(std::string_view key, std::string_view value, std::string& out, size_t room)
+    {
+        if (value.size() > room)
+            return Fail(Quoted(key) + " is longer than " +
+                        common::Counted((long long)room, "character"));
+        out = value;
+        return true;
+    }
+
+    std::string& error_;
+    Description d_;
+    int line_ = 0;
+    bool collecting_ = false; // the last picture's rows follow
+};
+
+// The icon reference word of ref: its number, or the reference of the record of the picture
+// it names. False with the error told.
+bool ResolveRef(const std::map<std::string, int>& pictures, const IconRef& ref, int line,
+                int16_t& out, std::string& error)
+{
+    if (ref.picture.empty()) {
+        out = ref.word;
+        return true;
+    }
+    auto it = pictures.find(ref.picture);
+    if (it == pictures.end()) {
+        error = At(line, "no picture named '" + ref.picture + "'");
+        return false;
+    }
+    out = (int16_t)(-1 - it->second);
+    return true;
+}
+
+// The application's fields in its slot's bytes.
+bool PutApplication(const Application& app, const std::map<std::string, int>& pictures,
+                    uint8_t* slot, std::string& error)
+{
+    int16_t icon = 0, alt = 0;
+    if (!app.icon) {
+        error = At(app.line, "application '" + app.name + "' has no 'icon'");
+        return false;
+    }
+    if (!ResolveRef(pictures, *app.icon, app.line, icon, error) ||
+        !ResolveRef(pictures, app.alt.value_or(*app.icon), app.line, alt, error))
+        return false;
+    vor::PutWord(slot + 0, icon);
+    vor::PutWord(slot + 2, app.word2);
+    vor::PutWord(slot + 4, app.word4);
+    vor::PutWord(slot + 6, app.word6);
+    vor::PutWord(slot + 8, alt);
+    app.name.copy((char*)slot + 10, kNameField);
+    app.text25.copy((char*)slot + 25, kText25Field);
+    app.text89.copy((char*)slot + 89, kText89Field);
+    return true;
+}
+
+// The patches laid over the bytes, in their order; false when one runs past them.
+bool PutPatches(const std::vector<Patch>& patches, std::vector<uint8_t>& bytes, std::string& error)
+{
+    for (const Patch& patch : patches) {
+        if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
+            error =
+                At(patch.line, common::Counted((long long)patch.bytes.size(), "byte") +
+                                   " at offset " + std::to_string(patch.offset) +
+                                   (patch.bytes.size() == 1 ? " runs" : " run") +
+                                   " past the file's " + std::to_string(bytes.size()) + " bytes");
+            return false;
+        }
+        std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + (long)patch.offset);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Description> Parse(std::string_view text, std::string& error)
+{
+    DescriptionReader reader(error);
+    while (!text.empty()) {
+        size_t eol = text.find('\n');
+        if (!reader.Line(text.substr(0, eol)))
+            return std::nullopt;
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    }
+    return reader.Finish();
 }
 
 std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& error)
@@ -217,62 +324,22 @@ std::optional<std::vector<uint8_t>> Build(const Description& d, std::string& err
         error = "more than 22 pictures";
         return std::nullopt;
     }
-    std::map<std::string, int> index;
+    std::map<std::string, int> pictures; // each picture's record
     for (size_t i = 0; i < d.pictures.size(); i++)
-        index[d.pictures[i].name] = (int)i;
-    auto resolve = [&](const IconRef& ref, int line, int16_t& out) {
-        if (ref.picture.empty()) {
-            out = ref.word;
-            return true;
-        }
-        auto it = index.find(ref.picture);
-        if (it == index.end()) {
-            error = At(line, "no picture named '" + ref.picture + "'");
-            return false;
-        }
-        out = (int16_t)(-1 - it->second);
-        return true;
-    };
-
+        pictures[d.pictures[i].name] = (int)i;
     std::vector<uint8_t> bytes(kIconsOffset + kIconSize * d.pictures.size(), 0);
     vor::PutWord(&bytes[0], d.head);
     vor::PutWord(&bytes[2], d.count ? *d.count : (int16_t)d.apps.size());
-    for (size_t i = 0; i < d.apps.size(); i++) {
-        const Application& app = d.apps[i];
-        uint8_t* slot = &bytes[4 + kSlotSize * i];
-        int16_t icon = 0, alt = 0;
-        if (!app.icon) {
-            error = At(app.line, "application '" + app.name + "' has no 'icon'");
+    for (size_t i = 0; i < d.apps.size(); i++)
+        if (!PutApplication(d.apps[i], pictures, &bytes[4 + kSlotSize * i], error))
             return std::nullopt;
-        }
-        if (!resolve(*app.icon, app.line, icon) ||
-            !resolve(app.alt.value_or(*app.icon), app.line, alt))
-            return std::nullopt;
-        vor::PutWord(slot + 0, icon);
-        vor::PutWord(slot + 2, app.word2);
-        vor::PutWord(slot + 4, app.word4);
-        vor::PutWord(slot + 6, app.word6);
-        vor::PutWord(slot + 8, alt);
-        app.name.copy((char*)slot + 10, kNameField);
-        app.text25.copy((char*)slot + 25, kText25Field);
-        app.text89.copy((char*)slot + 89, kText89Field);
-    }
     for (size_t j = 0; j < d.pictures.size(); j++) {
         IconRecord icon =
             d.pictures[j].record ? *d.pictures[j].record : PackIcon(d.pictures[j].rows);
         std::copy(icon.begin(), icon.end(), bytes.begin() + kIconsOffset + kIconSize * j);
     }
-    for (const Patch& patch : d.patches) {
-        if (patch.offset > bytes.size() || patch.bytes.size() > bytes.size() - patch.offset) {
-            error =
-                At(patch.line, common::Counted((long long)patch.bytes.size(), "byte") +
-                                   " at offset " + std::to_string(patch.offset) +
-                                   (patch.bytes.size() == 1 ? " runs" : " run") +
-                                   " past the file's " + std::to_string(bytes.size()) + " bytes");
-            return std::nullopt;
-        }
-        std::copy(patch.bytes.begin(), patch.bytes.end(), bytes.begin() + (long)patch.offset);
-    }
+    if (!PutPatches(d.patches, bytes, error))
+        return std::nullopt;
     return bytes;
 }
 

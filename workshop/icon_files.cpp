@@ -11,6 +11,7 @@
 #include <set>
 
 #include "appdata/bitmap.h"
+#include "appdata/pixels.h"
 #include "workshop/host_files.h"
 #include "common/icon_fit.h"
 #include "common/image_io.h"
@@ -32,29 +33,21 @@ constexpr int kMaxFitted = 4096; // the largest side of a picture fitted into an
 // More than any picture of a bitmap's size needs, even as plain PBM or an uncompressed PNG.
 constexpr size_t kMaxPictureFile = 64u << 20;
 
-int RowBytesOf(int width)
-{
-    return (width + 7) / 8;
-}
-
 BitmapBytes EmptyBitmap(int width, int height)
 {
     BitmapBytes bitmap((size_t)vor::BitmapBytes(width, height), 0);
-    vor::PutWord(&bitmap[0], 1);
-    vor::PutWord(&bitmap[2], 1);
-    vor::PutWord(&bitmap[4], (int16_t)width);
-    vor::PutWord(&bitmap[6], (int16_t)height);
+    vor::BitmapSetHeader(AsBitmap(bitmap), (int16_t)width, (int16_t)height);
     return bitmap;
 }
 
 void SetInk(BitmapBytes& bitmap, int x, int y)
 {
-    bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+    vor::BitmapSetPixel(AsBitmap(bitmap), (int16_t)x, (int16_t)y, 1);
 }
 
 bool InkAt(const BitmapBytes& bitmap, int x, int y)
 {
-    return bitmap[8 + (size_t)y * RowBytesOf(BitmapWidthOf(bitmap)) + x / 8] & (0x80 >> (x % 8));
+    return vor::BitmapPixel(AsBitmap(bitmap), (int16_t)x, (int16_t)y);
 }
 
 // A Bitmap's size as a file must be: anything else is not one the toolkit would take.
@@ -257,6 +250,19 @@ IconFormat FormatOfBytes(const std::string& bytes)
     return IconFormat::Icn;
 }
 
+// Whether the bitmap scaled by a whole factor is still one a header can describe; false with
+// the reason.
+bool ScaledFits(const BitmapBytes& bitmap, int scale, std::string& error)
+{
+    const long width = (long)BitmapWidthOf(bitmap) * scale;
+    const long height = (long)BitmapHeightOf(bitmap) * scale;
+    if (width <= kMaxSide && height <= kMaxSide)
+        return true;
+    error = "--scale " + std::to_string(scale) + " makes a picture of " + std::to_string(width) +
+            " x " + std::to_string(height) + " pixels, more than 32,767 a side";
+    return false;
+}
+
 // The picture's bitmap scaled by a whole factor, rows padded to bytes.
 BitmapBytes Scaled(const BitmapBytes& bitmap, int scale)
 {
@@ -390,13 +396,19 @@ bool SaveBitmapFile(common::WholeFileWriter& writer, const BitmapBytes& bitmap,
         error = file.string() + ": not a .icn, .png or .pbm file";
         return false;
     }
-    BitmapBytes picture = scale > 1 && *format != IconFormat::Icn ? Scaled(bitmap, scale) : bitmap;
+    const bool scaled = scale > 1 && *format != IconFormat::Icn;
+    if (scaled && !ScaledFits(bitmap, scale, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    BitmapBytes picture = scaled ? Scaled(bitmap, scale) : bitmap;
     int w = BitmapWidthOf(picture), h = BitmapHeightOf(picture);
     return writer.Write(file, replace, error, [&](FILE* out) {
         if (*format == IconFormat::Icn)
             return std::fwrite(picture.data(), picture.size(), 1, out) == 1;
         if (*format == IconFormat::Png)
-            return common::WriteOneBitPng(picture.data() + 8, w, h, RowBytesOf(w), out, mono);
+            return common::WriteOneBitPng(vor::BitmapRows(AsBitmap(picture)), w, h,
+                                          vor::BitmapRowBytes(AsBitmap(picture)), out, mono);
         std::fprintf(out, "P4\n%d %d\n", w, h);
         return std::fwrite(picture.data() + 8, picture.size() - 8, 1, out) == 1;
     });

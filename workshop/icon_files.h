@@ -10,12 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "appdata/bitmap.h"
 #include "common/whole_file.h"
 
 namespace workshop
 {
 
 using BitmapBytes = std::vector<uint8_t>;
+
+// The bytes as the toolkit's Bitmap, for its header and pixel calls (appdata/bitmap.h,
+// appdata/pixels.h); they must hold at least a header.
+inline vor::Bitmap* AsBitmap(BitmapBytes& bitmap)
+{
+    return reinterpret_cast<vor::Bitmap*>(bitmap.data());
+}
+inline const vor::Bitmap* AsBitmap(const BitmapBytes& bitmap)
+{
+    return reinterpret_cast<const vor::Bitmap*>(bitmap.data());
+}
 
 enum class IconFormat { Icn, Png, Pbm };
 // By extension, case-blind (.icn, .png, .pbm); null for any other.

@@ -64,17 +64,28 @@ bool MadeFolders::Make(const fs::path& folder, std::string& error)
     return true;
 }
 
-int MakeOutputFolder(const char* command, const fs::path& folder, MadeFolders& made)
+bool PlaceFilesAndFolders(common::WholeFileWriter& writer, MadeFolders& folders,
+                          const CommandContext& context)
+{
+    std::vector<std::string> errors;
+    bool placed = writer.Finish(errors);
+    if (placed || !writer.Placed().empty())
+        placed = folders.Keep(errors) && placed;
+    for (const std::string& line : errors)
+        context.Error(line);
+    return placed;
+}
+
+int MakeOutputFolder(const CommandContext& context, const fs::path& folder, MadeFolders& made)
 {
     if (folder == "-") {
-        WorkshopError(command, "-o names a folder for the files; the standard output holds one "
-                               "file (sheet and pack write one to -o -)");
+        context.Error("-o names a folder for the files; the standard output holds one file "
+                      "(sheet and pack write one to -o -)");
         return WORKSHOP_USAGE;
     }
     std::string error;
     if (!made.Make(folder, error)) {
-        WorkshopError(command,
-                      folder.string() + " is not a folder that can be made (" + error + ")");
+        context.Error(folder.string() + " is not a folder that can be made (" + error + ")");
         return WORKSHOP_REFUSED;
     }
     return WORKSHOP_DONE;

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
+
 namespace workshop
 {
 
+struct CommandContext;
+
 // The folders a run makes, removed again when the object goes (deepest first, each only
-// while empty) unless the run keeps them. Declared before the command's WholeFileWriter, so
+// while empty) unless the run keeps them. Declared before the command's common::WholeFileWriter, so
 // that the writer's temporaries are gone when the folders are removed.
 class MadeFolders
 {
@@ -31,8 +35,14 @@ class MadeFolders
     bool kept_ = false;
 };
 
+// The writer's files placed (synced together, then named), then, when any is in place, the
+// folders made kept; every error told. False when anything failed.
+bool PlaceFilesAndFolders(common::WholeFileWriter& writer, MadeFolders& folders,
+                          const CommandContext& context);
+
 // The folder that export and convert write into, made when missing and recorded in made:
 // WORKSHOP_DONE, or the status with the reason told ("-" names no folder).
-int MakeOutputFolder(const char* command, const std::filesystem::path& folder, MadeFolders& made);
+int MakeOutputFolder(const CommandContext& context, const std::filesystem::path& folder,
+                     MadeFolders& made);
 
 } // namespace workshop

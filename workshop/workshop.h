@@ -1,12 +1,15 @@
 // The icon workshop: glyfkeep's subcommands around the application manager's files (list,
 // export, sheet, convert, pack, unpack), on the same loaders as the picker.
 #pragma once
-#include <cstdint>
-#include <filesystem>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace CLI
+{
+class App;
+}
 
 namespace workshop
 {
@@ -14,78 +17,44 @@ namespace workshop
 // Exit statuses of the workshop.
 enum : int { WORKSHOP_DONE = 0, WORKSHOP_REFUSED = 1, WORKSHOP_USAGE = 2 };
 
+// What a command's run is given beside its own request: its word, which begins its lines,
+// and --quiet.
+struct CommandContext {
+    const char* command = "";
+    bool quiet = false; // no reports, only errors
+
+    // "glyfkeep COMMAND: TEXT" on stderr.
+    void Error(const std::string& text) const;
+    // The same for what the command did (the files it wrote), which --quiet leaves out. Data,
+    // such as list's, goes to stdout; reports and errors to stderr.
+    void Report(const std::string& text) const;
+};
+
+// A command's run of the request its options were bound to, once the line is parsed.
+using CommandRun = std::function<int(const CommandContext& context)>;
+
 // One of the workshop's commands: its word, what follows the word in its usage, and what it
-// makes, as glyfkeep --help lists it.
+// makes, as glyfkeep --help lists it; and the command's own part, in its own file
+// (workshop/workshop_NAME.cpp): its description and options declared on its subcommand,
+// bound to a request of its own, and the run of that request.
 struct WorkshopCommand {
     const char* name;
     const char* usage;
     const char* summary;
+    CommandRun (*declare)(CLI::App& command);
 };
 
 // Every command of the workshop, in the order the help lists them.
 std::span<const WorkshopCommand> WorkshopCommands();
 
-// The lines of glyfkeep --help that list the commands: "  glyfkeep NAME USAGE  SUMMARY", one
-// a command, each ending with a new line.
+// A command's line in glyfkeep --help: "  glyfkeep NAME USAGE  SUMMARY" and a new line, the
+// summaries of every command in one column.
+std::string CommandHelpLine(const char* name, const char* usage, const char* summary);
+
+// The lines of glyfkeep --help that list the workshop's commands, one a command.
 std::string WorkshopCommandLines();
 
-bool IsWorkshopCommand(const std::string& word);
 int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command
-
-struct TableChoice {
-    // APPMGR.DAT files and loose icon files (.icn, .png, .pbm) in the order given; none: the
-    // drive's C:\_DAT\APPMGR.DAT
-    std::vector<std::filesystem::path> files;
-    std::optional<std::filesystem::path> drive;
-    int model = 200;
-};
-
-struct ListRequest {
-    TableChoice table;
-    bool json = false;
-};
-struct ExportRequest {
-    TableChoice table;
-    std::filesystem::path folder;
-    std::optional<int> slot;
-    std::optional<std::string> name;
-    std::string format = "png";
-    int scale = 1;
-    bool builtin = false;
-    bool force = false;
-};
-struct SheetRequest {
-    TableChoice table;
-    std::filesystem::path out;
-    bool mono = false;
-    int scale = 2;
-    bool force = false;
-};
-struct ConvertRequest {
-    std::vector<std::filesystem::path> files; // IN OUT; with folder, every one an input
-    std::optional<std::filesystem::path> folder;
-    std::string format = "png"; // of the files written into folder
-    std::optional<int> threshold;
-    std::optional<std::string> method; // threshold, ordered or diffusion
-    int scale = 1;
-    bool force = false;
-};
-struct PackRequest {
-    std::filesystem::path manifest, out;
-    bool force = false;
-};
-struct UnpackRequest {
-    TableChoice table;
-    std::filesystem::path folder; // gets apps.manifest and icons/
-    bool force = false;
-};
-
-int RunList(const ListRequest& request);
-int RunExport(const ExportRequest& request);
-int RunSheet(const SheetRequest& request);
-int RunConvert(const ConvertRequest& request);
-int RunPack(const PackRequest& request);
-int RunUnpack(const UnpackRequest& request);
 
 // A file name from a slot and an application's name as shown, safe on every file system:
 // "NN-Name.ext" of letters, digits, '-' and '_'.
@@ -93,8 +62,5 @@ std::string SafeFileName(int slot, const std::string& shownName, const std::stri
 
 // A line on stderr, "glyfkeep COMMAND: TEXT".
 void WorkshopError(const char* command, const std::string& text);
-// The same for what a command did (the files it wrote), which --quiet leaves out. Data, such
-// as list's, goes to stdout; reports and errors to stderr.
-void WorkshopReport(const char* command, const std::string& text);
 
 } // namespace workshop

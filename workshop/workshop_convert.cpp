@@ -3,13 +3,17 @@
 // .ICN is always a 44 x 32 icon: a picture of another size is fitted into it as the web
 // page fits one (common/icon_fit.h).
 #include <cstdio>
+#include <memory>
 #include <set>
+
+#include <CLI/CLI.hpp>
 
 #include "common/icon_fit.h"
 #include "common/input_file.h"
+#include "workshop/command_options.h"
 #include "workshop/icon_files.h"
 #include "workshop/made_folders.h"
-#include "workshop/workshop.h"
+#include "workshop/workshop_commands.h"
 
 namespace workshop
 {
@@ -18,6 +22,16 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+struct ConvertRequest {
+    std::vector<fs::path> files; // IN OUT; with folder, every one an input
+    std::optional<fs::path> folder;
+    std::string format = "png"; // of the files written into folder
+    std::optional<int> threshold;
+    std::optional<std::string> method; // threshold, ordered or diffusion
+    int scale = 1;
+    bool force = false;
+};
 
 struct Converted {
     fs::path out;
@@ -81,14 +95,13 @@ std::optional<Converted> Convert(const ConvertRequest& request, const fs::path& 
     return Converted{out, format, *bitmap, fittedFrom};
 }
 
-void Report(const Converted& file)
+void ReportConverted(const Converted& file, const CommandContext& context)
 {
     const BitmapBytes& bitmap = file.bitmap;
-    WorkshopReport("convert",
-                   "wrote " + common::OutputName(file.out) + " (" +
-                       SizeText(BitmapWidthOf(bitmap), BitmapHeightOf(bitmap)) +
-                       (IsIcon(bitmap) ? ", an icon" : "") +
-                       (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
+    context.Report("wrote " + common::OutputName(file.out) + " (" +
+                   SizeText(BitmapWidthOf(bitmap), BitmapHeightOf(bitmap)) +
+                   (IsIcon(bitmap) ? ", an icon" : "") +
+                   (file.fittedFrom.empty() ? "" : ", fitted from " + file.fittedFrom) + ")");
 }
 
 struct Job {
@@ -97,12 +110,12 @@ struct Job {
 };
 
 // The inputs and the files they become; false (said) on a usage error.
-bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
+bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs, const CommandContext& context)
 {
     if (!request.folder) {
         if (request.files.size() != 2) {
-            WorkshopError("convert", "IN OUT, or several inputs with -o FOLDER (see glyfkeep "
-                                     "convert --help)");
+            context.Error("IN OUT, or several inputs with -o FOLDER (see glyfkeep "
+                          "convert --help)");
             return false;
         }
         // "-" is the standard output, in the format --format names, as a pipe has no
@@ -111,7 +124,7 @@ bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
                                                ? IconFormatOf("-." + request.format)
                                                : IconFormatOf(request.files[1]);
         if (!format) {
-            WorkshopError("convert", request.files[1].string() + ": not a .icn, .png or .pbm file");
+            context.Error(request.files[1].string() + ": not a .icn, .png or .pbm file");
             return false;
         }
         jobs.push_back({request.files[0], request.files[1], format});
@@ -122,8 +135,8 @@ bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
         std::string stem = common::IsStandardInput(in) ? "stdin" : in.stem().string();
         fs::path out = *request.folder / (stem + "." + request.format);
         if (!outs.insert(out).second) {
-            WorkshopError("convert", "two inputs would be written to " + out.string() +
-                                         "; nothing was written");
+            context.Error("two inputs would be written to " + out.string() +
+                          "; nothing was written");
             return false;
         }
         jobs.push_back({in, out, std::nullopt});
@@ -132,12 +145,13 @@ bool PlanJobs(const ConvertRequest& request, std::vector<Job>& jobs)
 }
 
 // The converted files written, all or none, each one reported once it is in place.
-int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& converted)
+int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& converted,
+                   const CommandContext& context)
 {
     // Declared before the writer, so that its temporaries are gone when the folders go.
     MadeFolders folders;
     if (request.folder)
-        if (int status = MakeOutputFolder("convert", *request.folder, folders);
+        if (int status = MakeOutputFolder(context, *request.folder, folders);
             status != WORKSHOP_DONE)
             return status;
     // One writer for all: the files synced together, then named, the folder synced once.
@@ -146,33 +160,26 @@ int WriteConverted(const ConvertRequest& request, const std::vector<Converted>& 
         std::string error;
         if (!SaveBitmapFile(writer, file.bitmap, file.out, request.scale, false, request.force,
                             error, file.format)) {
-            WorkshopError("convert", error);
+            context.Error(error);
             return WORKSHOP_REFUSED;
         }
     }
-    std::vector<std::string> errors;
-    bool finished = writer.Finish(errors);
-    if (finished || !writer.Placed().empty())
-        finished = folders.Keep(errors) && finished;
-    for (const std::string& line : errors)
-        WorkshopError("convert", line);
+    bool finished = PlaceFilesAndFolders(writer, folders, context);
     // The names are given all or none: the files are in place when any is.
     if (finished || !writer.Placed().empty())
         for (const Converted& file : converted)
-            Report(file);
+            ReportConverted(file, context);
     return finished ? WORKSHOP_DONE : WORKSHOP_REFUSED;
 }
 
-} // namespace
-
-int RunConvert(const ConvertRequest& request)
+int RunConvert(const ConvertRequest& request, const CommandContext& context)
 {
     if (request.method && !common::InkMethodNamed(*request.method)) {
-        WorkshopError("convert", "--method is threshold, ordered or diffusion");
+        context.Error("--method is threshold, ordered or diffusion");
         return WORKSHOP_USAGE;
     }
     std::vector<Job> jobs;
-    if (!PlanJobs(request, jobs))
+    if (!PlanJobs(request, jobs, context))
         return WORKSHOP_USAGE;
     // Every input read and converted before anything is written: one that is refused leaves
     // every file as it was.
@@ -184,15 +191,54 @@ int RunConvert(const ConvertRequest& request)
         if (one)
             converted.push_back(std::move(*one));
         else
-            WorkshopError("convert", error);
+            context.Error(error);
         ok = ok && one;
     }
     if (!ok) {
         if (request.folder)
-            WorkshopError("convert", "nothing was written into " + request.folder->string());
+            context.Error("nothing was written into " + request.folder->string());
         return WORKSHOP_REFUSED;
     }
-    return WriteConverted(request, converted);
+    return WriteConverted(request, converted, context);
+}
+
+} // namespace
+
+CommandRun ConvertCommand(CLI::App& command)
+{
+    auto request = std::make_shared<ConvertRequest>();
+    command.description("an icon file between .ICN, PNG and PBM, by extension. A picture holds "
+                        "no padding bits: ICN to PNG to ICN gives the same bytes but for them");
+    command
+        .add_option("FILES", request->files,
+                    "IN OUT: the file to read ('-' the standard input) and the file to write ('-' "
+                    "the standard output); with -o, every one a file to read")
+        ->required()
+        ->type_name("");
+    command
+        .add_option("-o,--output", request->folder,
+                    "the folder to write into, each file named from its input")
+        ->option_text("DIR");
+    FormatOption(command, request->format,
+                 "of the files written with -o, or of OUT '-' (the standard output): icn, png or "
+                 "pbm (default png)");
+    command
+        .add_option("--threshold", request->threshold,
+                    "turn a picture of more than two colours into two: darker than N (0-256) is "
+                    "ink")
+        ->check(CLI::Range(0, 256))
+        ->option_text("N");
+    command
+        .add_option("--method", request->method,
+                    "how a picture of more than two colours is made two, as the web page does: "
+                    "threshold (by --threshold, default 128), ordered (dithering) or diffusion "
+                    "(Floyd-Steinberg). An .ICN is always a 44 x 32 icon: a picture of another "
+                    "size is fitted into it, its shape kept and centred")
+        ->check(CLI::IsMember({"threshold", "ordered", "diffusion"}))
+        ->option_text("threshold|ordered|diffusion");
+    ScaleOption(command, request->scale, 16, "whole pixels per icon pixel (PNG, PBM)");
+    command.add_flag("--force", request->force, "replace OUT if it exists");
+    return RunOf(request, RunConvert);
 }
 
 } // namespace workshop

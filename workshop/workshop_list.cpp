@@ -3,10 +3,14 @@
 // field. Texts are code page 437: shown as UTF-8, in JSON as Unicode with their bytes beside
 // them.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include <CLI/CLI.hpp>
+
 #include "common/dos_text.h"
-#include "workshop/workshop.h"
+#include "workshop/command_options.h"
+#include "workshop/workshop_commands.h"
 #include "workshop/workshop_outputs.h"
 #include "workshop/workshop_table.h"
 
@@ -15,6 +19,11 @@ namespace workshop
 
 namespace
 {
+
+struct ListRequest {
+    TableChoice table;
+    bool json = false;
+};
 
 // A text field as JSON: the characters, and beside them the bytes as stored.
 std::string JsonField(const char* key, const std::string& dos)
@@ -71,17 +80,11 @@ void PrintJson(const WorkshopTable& table)
     std::printf("\n]}");
 }
 
-} // namespace
-
-int RunList(const ListRequest& request)
+int RunList(const ListRequest& request, const CommandContext& context)
 {
-    std::string error;
-    std::optional<std::vector<WorkshopTable>> tables =
-        LoadWorkshopInputs(request.table.files, request.table.drive, request.table.model, error);
-    if (!tables) {
-        WorkshopError("list", error);
+    std::optional<std::vector<WorkshopTable>> tables = LoadChosenTables(request.table, context);
+    if (!tables)
         return WORKSHOP_REFUSED;
-    }
     // One JSON array of the tables' documents, however many files were given (a reader's
     // code has one shape to take), or the listings one after the other, each under its own
     // header line.
@@ -99,6 +102,20 @@ int RunList(const ListRequest& request)
     if (request.json)
         std::printf("]\n");
     return WORKSHOP_DONE;
+}
+
+} // namespace
+
+CommandRun ListCommand(CLI::App& command)
+{
+    auto request = std::make_shared<ListRequest>();
+    command.description("the applications of an APPMGR.DAT, one per line, and where each icon "
+                        "comes from");
+    TableOptions(command, request->table);
+    command.add_flag(
+        "--json", request->json,
+        "a JSON array: one document with every field for each file (one for the loose icon files)");
+    return RunOf(request, RunList);
 }
 
 } // namespace workshop

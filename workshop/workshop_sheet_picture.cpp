@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "appdata/pixels.h"
 #include "common/counted.h"
 #include "workshop/workshop_outputs.h"
 #include "lxsim/fonts.h"
@@ -20,6 +21,8 @@ constexpr int kGlyph = 8; // the 8 x 8 ROM font, code page 437 like the names
 constexpr int kLabelChars = 18;
 constexpr int kMargin = 8;
 
+// The sheet's rows without a Bitmap's header: a sheet of many tables may be taller than the
+// header's 16-bit height.
 class Canvas
 {
   public:
@@ -46,10 +49,11 @@ class Canvas
     // Each ink pixel of the icon as a block of scale x scale.
     void Icon(int x, int y, const BitmapBytes& icon, int scale)
     {
-        int w = BitmapWidthOf(icon), h = BitmapHeightOf(icon), rowBytes = (w + 7) / 8;
+        const vor::Bitmap* bitmap = AsBitmap(icon);
+        int w = BitmapWidthOf(icon), h = BitmapHeightOf(icon);
         for (int iy = 0; iy < h; ++iy)
             for (int ix = 0; ix < w; ++ix)
-                if (icon[8 + (size_t)iy * rowBytes + ix / 8] & (0x80 >> (ix % 8)))
+                if (vor::BitmapPixel(bitmap, (int16_t)ix, (int16_t)iy))
                     for (int dy = 0; dy < scale; ++dy)
                         for (int dx = 0; dx < scale; ++dx)
                             Ink(x + ix * scale + dx, y + iy * scale + dy);

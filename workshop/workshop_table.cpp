@@ -3,6 +3,7 @@
 #include "workshop/workshop_table.h"
 
 #include "appdata/apptable.h"
+#include "appdata/bitmap.h"
 #include "appdata/builtin_icons.h"
 #include "common/dos_text.h"
 #include "workshop/host_files.h"
@@ -17,12 +18,14 @@ namespace fs = std::filesystem;
 namespace
 {
 
-int workshopModel = 200;
-
-// AppIcon's source of built-in icons, for the model the workshop was asked for.
-const vor::Bitmap* BuiltinForModel(int16_t number, int16_t)
+// The icon of an icon number as AppIcon finds it, but a built-in one drawn for the model the
+// workshop was asked for, not the one the machine reports.
+const vor::Bitmap* IconForModel(const vor::AppTable* table, int16_t iconNumber, int model)
 {
-    return vor::BuiltinIcon(number, (int16_t)workshopModel);
+    if (iconNumber >= 0)
+        return vor::AppIcon(table, iconNumber, nullptr);
+    const vor::Bitmap* icon = vor::BuiltinIcon((int16_t)(-1 - iconNumber), (int16_t)model);
+    return vor::IsIconBitmap(icon) ? icon : nullptr;
 }
 
 } // namespace
@@ -61,7 +64,6 @@ std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::p
     }
     if (!table)
         return std::nullopt;
-    workshopModel = model;
     WorkshopTable out;
     out.file = file;
     out.records = table->iconCount;
@@ -83,7 +85,7 @@ std::optional<WorkshopTable> ReadWorkshopTable(const fs::path& file, const fs::p
         app.iconRef = vor::GetWord(slot);
         app.altRef = vor::GetWord(slot + 8);
         app.word4 = vor::GetWord(slot + 4);
-        const vor::Bitmap* icon = vor::AppIcon(table, iconNumber, BuiltinForModel);
+        const vor::Bitmap* icon = IconForModel(table, iconNumber, model);
         if (iconNumber < 0) {
             app.number = -1 - iconNumber;
             if (model == 100 && app.number < vor::BUILTIN_ICON_COUNT &&

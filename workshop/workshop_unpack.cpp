@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include <CLI/CLI.hpp>
 
 #include "common/counted.h"
 #include "common/dos_text.h"
 #include "common/input_file.h"
+#include "workshop/command_options.h"
 #include "workshop/icon_files.h"
 #include "workshop/made_folders.h"
 #include "workshop/manifest.h"
 #include "common/appmgr_problem.h"
-#include "workshop/workshop.h"
+#include "workshop/workshop_commands.h"
 #include "workshop/workshop_table.h"
 #include "platform/words.h"
 
@@ -29,6 +33,19 @@ namespace
 constexpr size_t kPatchChunk = 64; // bytes on one 'bytes' line
 
 using FileBytes = std::vector<uint8_t>;
+
+struct UnpackRequest {
+    TableChoice table;
+    fs::path folder; // gets apps.manifest and icons/
+    bool force = false;
+};
+
+// The APPMGR.DAT to unpack: its name as given, its count word, its bytes.
+struct UnpackInput {
+    fs::path file;
+    int count = 0;
+    FileBytes bytes;
+};
 
 std::string Word(int16_t value)
 {
@@ -161,14 +178,15 @@ std::optional<FileBytes> Built(const std::string& manifest, const fs::path& path
     return description ? appmgr::Build(*description, error) : std::nullopt;
 }
 
-} // namespace
-
-int RunUnpack(const UnpackRequest& request)
+fs::path ManifestPath(const fs::path& folder)
 {
-    if (request.table.files.size() > 1) {
-        WorkshopError("unpack", "one APPMGR.DAT at a time (see glyfkeep unpack --help)");
-        return WORKSHOP_USAGE;
-    }
+    return folder / "apps.manifest";
+}
+
+// The one APPMGR.DAT that unpack takes, read whole; null once the reason is told.
+std::optional<UnpackInput> ReadUnpackInput(const UnpackRequest& request,
+                                           const CommandContext& context)
+{
     std::string error;
     std::optional<WorkshopTable> table =
         LoadWorkshopTable(request.table.files.empty() ? fs::path() : request.table.files[0],
@@ -183,37 +201,47 @@ int RunUnpack(const UnpackRequest& request)
     if (read && !common::AppmgrLengthProblem(read->size()).empty())
         error = table->file.string() + ": " + common::AppmgrLengthProblem(read->size());
     if (!table || !read || !error.empty()) {
-        WorkshopError("unpack", error);
-        return WORKSHOP_REFUSED;
+        context.Error(error);
+        return std::nullopt;
     }
-    if (request.folder == "-") {
-        WorkshopError("unpack", "-o names a folder for the manifest and the icon files");
-        return WORKSHOP_USAGE;
-    }
-    const FileBytes file(read->begin(), read->end());
-    const fs::path manifestPath = request.folder / "apps.manifest";
-    PendingFiles icons;
-    std::string manifest = FieldLines(file, table->file, request.folder, icons);
+    return UnpackInput{table->file, table->count, FileBytes(read->begin(), read->end())};
+}
+
+// The manifest of the file, its icon files into icons, once it is read back and built and
+// gives the file's bytes exactly; null once the reason is told.
+std::optional<std::string> CheckedManifest(const UnpackInput& input, const fs::path& folder,
+                                           PendingFiles& icons, const CommandContext& context)
+{
+    std::string error;
+    const fs::path manifestPath = ManifestPath(folder);
+    std::string manifest = FieldLines(input.bytes, input.file, folder, icons);
     std::optional<FileBytes> built = Built(manifest, manifestPath, icons, error);
-    if (built && built->size() == file.size()) {
-        manifest += PatchLines(*built, file);
+    if (built && built->size() == input.bytes.size()) {
+        manifest += PatchLines(*built, input.bytes);
         built = Built(manifest, manifestPath, icons, error);
     }
-    if (!built || *built != file) {
-        WorkshopError("unpack", table->file.string() +
-                                    ": the manifest would not give the same bytes again (" +
-                                    (error.empty() ? "they differ" : error) +
-                                    "); this is a fault of glyfkeep, nothing was written");
-        return WORKSHOP_REFUSED;
+    if (!built || *built != input.bytes) {
+        context.Error(input.file.string() + ": the manifest would not give the same bytes again (" +
+                      (error.empty() ? "they differ" : error) +
+                      "); this is a fault of glyfkeep, nothing was written");
+        return std::nullopt;
     }
+    return manifest;
+}
+
+// The icon files and the manifest synced together, then named, then the folders synced; a
+// file that cannot be written leaves every other as it was.
+bool WriteUnpacked(const UnpackRequest& request, const fs::path& manifestPath,
+                   const std::string& manifest, const PendingFiles& icons,
+                   const CommandContext& context)
+{
+    std::string error;
     // Made before the writer, so that its temporaries are gone when the folders are removed.
     MadeFolders folders;
     if (!folders.Make(request.folder / "icons", error)) {
-        WorkshopError("unpack", error);
-        return WORKSHOP_REFUSED;
+        context.Error(error);
+        return false;
     }
-    // The icon files and the manifest synced together, then named, then the folders synced;
-    // a file that cannot be written leaves every other as it was.
     common::WholeFileWriter writer;
     auto write = [&](const fs::path& file, std::string_view bytes) {
         return writer.Write(file, request.force, error, [&](FILE* out) {
@@ -223,24 +251,49 @@ int RunUnpack(const UnpackRequest& request)
     bool written = true;
     for (const auto& [path, bytes] : icons)
         written = written && write(path, bytes);
-    std::vector<std::string> errors;
     if (!(written && write(manifestPath, manifest))) {
-        WorkshopError("unpack", error);
-        return WORKSHOP_REFUSED;
+        context.Error(error);
+        return false;
     }
-    bool finished = writer.Finish(errors);
-    if (finished || !writer.Placed().empty())
-        finished = folders.Keep(errors) && finished;
-    for (const std::string& line : errors)
-        WorkshopError("unpack", line);
-    if (!finished)
+    return PlaceFilesAndFolders(writer, folders, context);
+}
+
+int RunUnpack(const UnpackRequest& request, const CommandContext& context)
+{
+    if (request.table.files.size() > 1) {
+        context.Error("one APPMGR.DAT at a time (see glyfkeep unpack --help)");
+        return WORKSHOP_USAGE;
+    }
+    std::optional<UnpackInput> input = ReadUnpackInput(request, context);
+    if (!input)
         return WORKSHOP_REFUSED;
-    WorkshopReport(
-        "unpack",
+    if (request.folder == "-") {
+        context.Error("-o names a folder for the manifest and the icon files");
+        return WORKSHOP_USAGE;
+    }
+    const fs::path manifestPath = ManifestPath(request.folder);
+    PendingFiles icons;
+    std::optional<std::string> manifest = CheckedManifest(*input, request.folder, icons, context);
+    if (!manifest || !WriteUnpacked(request, manifestPath, *manifest, icons, context))
+        return WORKSHOP_REFUSED;
+    context.Report(
         "wrote " + manifestPath.string() + " (" +
-            common::Counted(std::clamp<int>(table->count, 0, appmgr::kSlotCount), "application") +
-            ", " + common::Counted((long long)icons.size(), "icon file") + ")");
+        common::Counted(std::clamp<int>(input->count, 0, appmgr::kSlotCount), "application") +
+        ", " + common::Counted((long long)icons.size(), "icon file") + ")");
     return WORKSHOP_DONE;
+}
+
+} // namespace
+
+CommandRun UnpackCommand(CLI::App& command)
+{
+    auto request = std::make_shared<UnpackRequest>();
+    command.description("an APPMGR.DAT as a manifest (DIR/apps.manifest) and its icon records as "
+                        "files (DIR/icons/), from which pack makes the same bytes again");
+    TableOptions(command, request->table);
+    RequiredOutput(command, request->folder, "the folder to write into", "DIR");
+    command.add_flag("--force", request->force, "replace files that exist");
+    return RunOf(request, RunUnpack);
 }
 
 } // namespace workshop

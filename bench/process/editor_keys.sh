@@ -7,29 +7,19 @@
 # of that kind; then the heap's peak.
 #   bash bench/process/editor_keys.sh [--rounds N] [GLYFKEEP]   (default: build/glyfkeep)
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-rounds=50
-if [[ "${1:-}" == "--rounds" ]]; then rounds="$2"; shift 2; fi
-binary="${1:-$root/build/glyfkeep}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/key_stats.sh"
+key_stats_setup editor_keys "$@"
 
 cp "$root/sample/icons/dice.icn" "$work/ICON.ICN"
 # Each round: moves, toggles and the undo of one, an invert with its undo and redo, a mirror
 # and its undo; the pen's moves paint. The run ends at a key wait (status 3).
 round="Right Right Down Space Space Right Space F7 F3 F7 F8 F7 F5 F7 F2 Left Left Up F2 F2 "
-for ((i = 0; i < rounds; ++i)); do printf '%s' "$round"; done >"$work/keys"
-status=0
-"$binary" edit --keys-file "$work/keys" --stats "$work/stats.jsonl" "$work/ICON.ICN" \
-  2>"$work/stderr" || status=$?
-[[ $status -eq 3 ]] || {
-  echo "editor_keys: the run ended with status $status, not 3:" >&2
-  cat "$work/stderr" >&2
-  exit 1
-}
+key_stats_rounds "$round" "$work/keys"
+key_stats_run "the run" edit "$work/keys" "$work/stats.jsonl" "$work/ICON.ICN"
 
 python3 - "$work/stats.jsonl" <<'PY'
-import json, statistics, sys
+import json, sys
+from key_stats import header, row
 # A key's kind, from its code and, for undo and redo, the key whose change it takes back.
 kinds = {"4D00": "Right (cursor move)", "4B00": "Left with the pen (move and paint)",
          "3920": "Space (toggle)", "3D00": "F3 (invert)", "3F00": "F5 (mirror)"}
@@ -45,18 +35,12 @@ for line in lines:
         if kind:
             keys.setdefault(kind, []).append(line)
         previous = code
-def spread(values):
-    low, high, mid = min(values), max(values), statistics.median(values)
-    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
-print(f"{'key':38} {'calls':>14} {'pixels written':>20} {'pixels changed':>20} {'host us':>14}")
+header(38)
 for kind in list(kinds.values()) + list(after.values()):
     got = keys.get(kind, [])
     if not got:
         continue
-    print(f"{kind:38} {spread([k['calls'] for k in got]):>14} "
-          f"{spread([k['pixels_written'] for k in got]):>20} "
-          f"{spread([k['pixels_changed'] for k in got]):>20} "
-          f"{spread([k['host_us'] for k in got]):>14}")
+    row(kind, got, 38)
 start = next(line["startup"] for line in lines if "startup" in line)
 total = next(line["total"] for line in lines if "total" in line)
 print(f"start-up to the first wait: {start['calls']} calls, {start['pixels_written']} pixels written")
@@ -68,17 +52,11 @@ PY
 # line across the icon (its first corner, the move that shows it to the far edge, the Space
 # that draws it) and its undo. Kinds by their place in the round.
 tools="g Space F7 l Space End Space F7 Home b "
-for ((i = 0; i < rounds; ++i)); do printf '%s' "$tools"; done >"$work/tool-keys"
-status=0
-"$binary" edit --keys-file "$work/tool-keys" --stats "$work/tools.jsonl" "$work/BLANK.ICN" \
-  2>"$work/stderr" || status=$?
-[[ $status -eq 3 ]] || {
-  echo "editor_keys: the tools' run ended with status $status, not 3:" >&2
-  cat "$work/stderr" >&2
-  exit 1
-}
+key_stats_rounds "$tools" "$work/tool-keys"
+key_stats_run "the tools' run" edit "$work/tool-keys" "$work/tools.jsonl" "$work/BLANK.ICN"
 python3 - "$work/tools.jsonl" <<'PY'
-import json, statistics, sys
+import json, sys
+from key_stats import header, row
 names = {1: "Space with the fill (the whole icon)", 2: "F7 (undo of the fill)",
          4: "Space (a line's first corner)", 5: "End (the line shown to the edge)",
          6: "Space (the line drawn)", 7: "F7 (undo of the line)"}
@@ -88,15 +66,9 @@ for index, line in enumerate(line for line in lines if "key" in line):
     name = names.get(index % 10)
     if name:
         keys.setdefault(name, []).append(line)
-def spread(values):
-    low, high, mid = min(values), max(values), statistics.median(values)
-    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
 for name in names.values():
     got = keys.get(name, [])
-    print(f"{name:38} {spread([k['calls'] for k in got]):>14} "
-          f"{spread([k['pixels_written'] for k in got]):>20} "
-          f"{spread([k['pixels_changed'] for k in got]):>20} "
-          f"{spread([k['host_us'] for k in got]):>14}")
+    row(name, got, 38)
 PY
 
 # The pointer on a new, blank icon: each round a press on a cell of row 10, a drag one cell
@@ -109,16 +81,10 @@ for ((i = 0; i < rounds; ++i)); do
   pointer+="Release@$((19 + 5 * 20)),$((22 + 5 * 10)) F7 "
 done
 printf '%s' "$pointer" >"$work/pointer-keys"
-status=0
-"$binary" edit --keys-file "$work/pointer-keys" --stats "$work/pointer.jsonl" "$work/DRAG.ICN" \
-  2>"$work/stderr" || status=$?
-[[ $status -eq 3 ]] || {
-  echo "editor_keys: the pointer's run ended with status $status, not 3:" >&2
-  cat "$work/stderr" >&2
-  exit 1
-}
+key_stats_run "the pointer's run" edit "$work/pointer-keys" "$work/pointer.jsonl" "$work/DRAG.ICN"
 python3 - "$work/pointer.jsonl" <<'PY'
-import json, statistics, sys
+import json, sys
+from key_stats import header, row
 lines = [json.loads(line) for line in open(sys.argv[1])]
 kinds = {}
 for line in lines:
@@ -131,14 +97,8 @@ for line in lines:
     else:
         continue
     kinds.setdefault(name, []).append(line)
-def spread(values):
-    low, high, mid = min(values), max(values), statistics.median(values)
-    return f"{mid:g}" if low == high else f"{mid:g} ({low:g}-{high:g})"
 for name in ["a press (one pixel drawn)", "a drag step (one cell on)", "the release",
              "F7 (undo of the drag)"]:
     got = kinds.get(name, [])
-    print(f"{name:38} {spread([k['calls'] for k in got]):>14} "
-          f"{spread([k['pixels_written'] for k in got]):>20} "
-          f"{spread([k['pixels_changed'] for k in got]):>20} "
-          f"{spread([k['host_us'] for k in got]):>14}")
+    row(name, got, 38)
 PY

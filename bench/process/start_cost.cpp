@@ -162,65 +162,87 @@ fs::path FullAppmgr(const std::string& binary, const fs::path& folder)
     return file;
 }
 
-int main(int argc, char** argv)
-{
-    fs::path self = fs::read_symlink("/proc/self/exe");
-    std::string binary = (self.parent_path().parent_path() / "glyfkeep").string();
-    std::string trivial = (self.parent_path() / "trivial_read").string();
+// What the command line asks: which binaries, which drive and keys, how many runs.
+struct BenchOptions {
+    std::string binary, trivial;
     fs::path drive = GLYFKEEP_SAMPLE_DRIVE;
     std::string keys = "Down Down Down Esc";
     int runs = 200;
     bool workshop = false;
+};
+
+BenchOptions ParseBenchOptions(int argc, char** argv)
+{
+    BenchOptions o;
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    o.binary = (self.parent_path().parent_path() / "glyfkeep").string();
+    o.trivial = (self.parent_path() / "trivial_read").string();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--workshop") {
-            workshop = true;
+            o.workshop = true;
             continue;
         }
         if (i + 1 >= argc)
             break;
         std::string option = argv[i], value = argv[++i];
         if (option == "--drive")
-            drive = value;
+            o.drive = value;
         else if (option == "--keys")
-            keys = value;
+            o.keys = value;
         else if (option == "--runs")
-            runs = std::max(1, std::atoi(value.c_str()));
+            o.runs = std::max(1, std::atoi(value.c_str()));
         else if (option == "--binary")
-            binary = value;
+            o.binary = value;
     }
+    return o;
+}
+
+// The workshop's commands on a full APPMGR.DAT made in copy, against montage and the
+// trivial program.
+void WorkshopTable(const BenchOptions& o, const fs::path& copy)
+{
+    fs::path file = FullAppmgr(o.binary, copy);
+    std::vector<std::string> montage{"/usr/bin/montage"};
+    for (int i = 0; i < 22; ++i)
+        montage.push_back((copy / ("icon" + std::to_string(i) + ".pbm")).string());
+    montage.insert(montage.end(),
+                   {"-tile", "6x", "-geometry", "+4+4", (copy / "montage.png").string()});
+    std::printf("%d runs each; a full APPMGR.DAT (38 entries, 22 icon records)\n", o.runs);
+    Table({{"trivial C++ program reading APPMGR.DAT", {o.trivial, file.string()}, o.trivial},
+           {"glyfkeep sheet",
+            {o.binary, "sheet", file.string(), "-o", (copy / "sheet.png").string(), "--force"},
+            o.binary},
+           {"glyfkeep export --format png (38 new files)",
+            {o.binary, "export", file.string(), "-o", (copy / "out").string(), "--format", "png"},
+            o.binary,
+            [&] { fs::remove_all(copy / "out"); }},
+           {"ImageMagick montage of the 22 PBM icons", montage, montage[0]}},
+          o.runs);
+}
+
+// A headless picker run on the drive's copy and --version, against the trivial program.
+void PickerTable(const BenchOptions& o, const fs::path& copy)
+{
+    fs::path appmgr = copy / "_DAT" / "APPMGR.DAT";
+    std::printf("%d runs each; keys \"%s\" on %s\n", o.runs, o.keys.c_str(), o.drive.c_str());
+    Table({{"trivial C++ program reading APPMGR.DAT", {o.trivial, appmgr.string()}, o.trivial},
+           {"glyfkeep headless run",
+            {o.binary, "--headless", "--quiet", "--drive-c", copy.string(), "--keys", o.keys},
+            o.binary},
+           {"glyfkeep --version", {o.binary, "--version"}, o.binary}},
+          o.runs);
+}
+
+int main(int argc, char** argv)
+{
+    BenchOptions options = ParseBenchOptions(argc, argv);
     // A copy of the drive, so that a script that saves leaves the user's drive alone.
     fs::path copy = fs::temp_directory_path() / ("glyfkeep-bench-" + std::to_string(getpid()));
-    fs::copy(drive, copy, fs::copy_options::recursive);
-    fs::path appmgr = copy / "_DAT" / "APPMGR.DAT";
-
-    if (workshop) {
-        fs::path file = FullAppmgr(binary, copy);
-        std::vector<std::string> montage{"/usr/bin/montage"};
-        for (int i = 0; i < 22; ++i)
-            montage.push_back((copy / ("icon" + std::to_string(i) + ".pbm")).string());
-        montage.insert(montage.end(),
-                       {"-tile", "6x", "-geometry", "+4+4", (copy / "montage.png").string()});
-        std::printf("%d runs each; a full APPMGR.DAT (38 entries, 22 icon records)\n", runs);
-        Table({{"trivial C++ program reading APPMGR.DAT", {trivial, file.string()}, trivial},
-               {"glyfkeep sheet",
-                {binary, "sheet", file.string(), "-o", (copy / "sheet.png").string(), "--force"},
-                binary},
-               {"glyfkeep export --format png (38 new files)",
-                {binary, "export", file.string(), "-o", (copy / "out").string(), "--format", "png"},
-                binary,
-                [&] { fs::remove_all(copy / "out"); }},
-               {"ImageMagick montage of the 22 PBM icons", montage, montage[0]}},
-              runs);
-        fs::remove_all(copy);
-        return 0;
-    }
-    std::printf("%d runs each; keys \"%s\" on %s\n", runs, keys.c_str(), drive.c_str());
-    Table({{"trivial C++ program reading APPMGR.DAT", {trivial, appmgr.string()}, trivial},
-           {"glyfkeep headless run",
-            {binary, "--headless", "--quiet", "--drive-c", copy.string(), "--keys", keys},
-            binary},
-           {"glyfkeep --version", {binary, "--version"}, binary}},
-          runs);
+    fs::copy(options.drive, copy, fs::copy_options::recursive);
+    if (options.workshop)
+        WorkshopTable(options, copy);
+    else
+        PickerTable(options, copy);
     fs::remove_all(copy);
     return 0;
 }

@@ -37,17 +37,22 @@ console.log(`navigation to the picker on screen: median ${median(loads).toFixed(
 const page = await browser.newPage();
 await page.goto(pathToFileURL(pagePath).href);
 await page.waitForFunction(() => window.glyfkeepPage.frames > 0 && window.glyfkeepPage.wake);
-await page.focus("#screen");
-const perKey = [];
-for (let i = 0; i < keys; ++i) {
-  const frames = await page.evaluate(() => window.glyfkeepPage.frames);
-  await page.keyboard.press(i % 2 ? "ArrowUp" : "ArrowDown");
-  await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
-  perKey.push(await page.evaluate(() => {
-    const p = window.glyfkeepPage;
-    return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
-  }));
+// Each key's time from its event to the next frame on the canvas, the keys pressed by turns.
+async function keyTimes(page, first, second) {
+  await page.focus("#screen");
+  const times = [];
+  for (let i = 0; i < keys; ++i) {
+    const frames = await page.evaluate(() => window.glyfkeepPage.frames);
+    await page.keyboard.press(i % 2 ? second : first);
+    await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
+    times.push(await page.evaluate(() => {
+      const p = window.glyfkeepPage;
+      return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
+    }));
+  }
+  return times;
 }
+const perKey = await keyTimes(page, "ArrowDown", "ArrowUp");
 // The workshop: its reading of the file (the list, the icons, the sheet, from an instance of
 // its own once the picker's first screen is up), and the downloads' making, on the sample
 // drive.
@@ -58,17 +63,7 @@ const made = await page.evaluate(() => {
 // The editor's keys: a new icon, the cursor moved Right and Left.
 await page.click("#editor-toggle");
 await page.waitForFunction(() => window.glyfkeepPage.program.mode === "editor" && window.glyfkeepPage.wake);
-await page.focus("#screen");
-const editorKeys = [];
-for (let i = 0; i < keys; ++i) {
-  const frames = await page.evaluate(() => window.glyfkeepPage.frames);
-  await page.keyboard.press(i % 2 ? "ArrowLeft" : "ArrowRight");
-  await page.waitForFunction((n) => window.glyfkeepPage.frames > n, frames);
-  editorKeys.push(await page.evaluate(() => {
-    const p = window.glyfkeepPage;
-    return p.frameTimes[p.frameTimes.length - 1] - p.keyTimes[p.keyTimes.length - 1];
-  }));
-}
+const editorKeys = await keyTimes(page, "ArrowRight", "ArrowLeft");
 await browser.close();
 console.log(`editor, key event to the next frame (${keys} keys Right/Left): ` +
             `median ${median(editorKeys).toFixed(2)} ms, p95 ${p95(editorKeys).toFixed(2)} ms`);

@@ -83,25 +83,24 @@ void FreeNotes(Note* list, int16_t count)
 // The words of a refusal that names a line or a limit.
 char reason[80];
 
-// The line at *start of bytes, cut at its LF or CR LF and terminated in place; *start moves
-// past it.
-char* CutLine(char* bytes, size_t length, size_t* start)
+// The line that starts at bytes[*start] with its LF or CR LF cut off (the buffer has room for
+// the last line's end); *start moves on to the next line.
+char* NextLine(char* bytes, size_t length, size_t* start)
 {
     size_t end = *start;
     while (end < length && bytes[end] != '\n')
         ++end;
-    char* line = bytes + *start;
-    bool empty = end == *start;
-    *start = end + 1;
-    if (!empty && bytes[end - 1] == '\r')
+    size_t next = end + 1;
+    if (end > *start && bytes[end - 1] == '\r')
         --end;
     bytes[end] = 0;
+    char* line = bytes + *start;
+    *start = next;
     return line;
 }
 
-// Line lineNumber, not blank, as the note after the made ones of list; null, or why the file
-// is not a note list.
-const char* ReadNote(char* line, int16_t lineNumber, Note* list, int16_t made)
+// A line of the file taken as the note list[made]; answers null, or why it is no note.
+const char* TakeNoteLine(char* line, int16_t lineNumber, Note* list, int16_t made)
 {
     for (const char* c = line; *c; ++c)
         if ((unsigned char)*c < 0x20) {
@@ -150,14 +149,14 @@ const char* ReadNotes(const char* path, Note* list, int16_t* count)
     int16_t lineNumber = 0;
     size_t start = 0;
     while (start < length) {
-        char* line = CutLine(bytes, length, &start);
+        char* line = NextLine(bytes, length, &start);
         ++lineNumber;
         if (!line[0])
             continue; // blank lines are no notes
-        const char* why = ReadNote(line, lineNumber, list, made);
-        if (why) {
+        const char* refusal = TakeNoteLine(line, lineNumber, list, made);
+        if (refusal) {
             FreeNotes(list, made);
-            return why;
+            return refusal;
         }
         ++made;
     }

@@ -66,6 +66,24 @@ TEST(BitmapHeader, SizeFollowsWidthAndHeight)
     }
 }
 
+// The header written is the one the readers take, word by word and little-endian (a width
+// above 255 and a negative one included), and the rows after it stay as they were.
+TEST(BitmapHeader, SetHeaderWritesTheFourWordsAndNothingElse)
+{
+    for (const SizeCase& c : {SizeCase{44, 32, 200}, SizeCase{300, 2, 84}, SizeCase{1, 1, 9}}) {
+        std::string bytes = PatternIcon(c.width);
+        std::string rows = bytes.substr(8);
+        vor::BitmapSetHeader((vor::Bitmap*)bytes.data(), (int16_t)c.width, (int16_t)c.height);
+        EXPECT_EQ(bytes.substr(0, 8), Header(1, 1, c.width, c.height)) << c.width;
+        EXPECT_EQ(bytes.substr(8), rows) << c.width;
+        EXPECT_EQ(vor::BitmapSize(AsBitmap(bytes)), c.size) << c.width;
+        EXPECT_EQ(vor::IsIconBitmap(AsBitmap(bytes)), c.width == 44 && c.height == 32);
+    }
+    std::string bytes(8, '\x55');
+    vor::BitmapSetHeader((vor::Bitmap*)bytes.data(), -2, 0x7FFF);
+    EXPECT_EQ(bytes, Header(1, 1, 0xFFFE, 0x7FFF));
+}
+
 TEST(BitmapHeader, IconTestNeedsAllFourWords)
 {
     struct Case {

@@ -118,155 +118,75 @@ struct PlanCase {
     int texts;
 };
 
+// The cases' set-ups and changes, each a step on the shown list.
+using Step = std::function<void(ListPlanTest&)>;
+const Step Nothing = [](ListPlanTest&) {};
+Step Selected(int line)
+{
+    return [line](ListPlanTest& t) { t.Select(line); };
+}
+Step Pressed(uint16_t k)
+{
+    return [k](ListPlanTest& t) { t.Key(k); };
+}
+Step Replaced(int line)
+{
+    return [line](ListPlanTest& t) { ListReplace(&t.dialog, 0, line, "new"); };
+}
+Step Inserted(int line, const char* text = "new")
+{
+    return [line, text](ListPlanTest& t) { ListInsert(&t.dialog, 0, line, text); };
+}
+Step Deleted(int line)
+{
+    return [line](ListPlanTest& t) { ListDelete(&t.dialog, 0, line); };
+}
+const Step Cleared = [](ListPlanTest& t) { ListClear(&t.dialog, 0); };
+// Line 8 at the top of the view: scrolled down to 20, then up to 8.
+const Step ScrolledTo8 = [](ListPlanTest& t) {
+    t.Select(20);
+    t.Select(8);
+};
+
 TEST_F(ListPlanTest, EachChangeRepaintsOnlyWhatItsPlanNames)
 {
-    auto none = [](ListPlanTest&) {};
-    auto select = [](int line) { return [line](ListPlanTest& t) { t.Select(line); }; };
-    auto key = [](uint16_t k) { return [k](ListPlanTest& t) { t.Key(k); }; };
+    const int16_t up = GFX_SCROLL_UP, down = GFX_SCROLL_DOWN;
+    // clang-format off
     const PlanCase cases[] = {
-        {"down inside the view", 30, none, key(KEY_DOWN), {0, 1}, {}, false, 2},
-        {"up inside the view", 30, select(5), key(KEY_UP), {4, 5}, {}, false, 2},
+        {"down inside the view", 30, Nothing, Pressed(KEY_DOWN), {0, 1}, {}, false, 2},
+        {"up inside the view", 30, Selected(5), Pressed(KEY_UP), {4, 5}, {}, false, 2},
         {"down on the bottom row",
-         30,
-         select(12),
-         key(KEY_DOWN),
-         {11, 12},
-         {{GFX_SCROLL_UP, 0, 11}},
-         false,
-         2},
-        {"up on the top row",
-         30,
-         [](ListPlanTest& t) {
-             t.Select(20);
-             t.Select(8);
-         },
-         key(KEY_UP),
-         {0, 1},
-         {{GFX_SCROLL_DOWN, 1, 12}},
-         false,
-         2},
-        {"select one down", 30, select(3), select(4), {3, 4}, {}, false, 2},
-        {"up on line 0", 30, none, key(KEY_UP), AllRows(), {}, true, 13},
-        {"down on the last line", 30, select(29), key(KEY_DOWN), AllRows(), {}, true, 13},
+         30, Selected(12), Pressed(KEY_DOWN), {11, 12}, {{up, 0, 11}}, false, 2},
+        {"up on the top row", 30, ScrolledTo8, Pressed(KEY_UP), {0, 1}, {{down, 1, 12}}, false, 2},
+        {"select one down", 30, Selected(3), Selected(4), {3, 4}, {}, false, 2},
+        {"up on line 0", 30, Nothing, Pressed(KEY_UP), AllRows(), {}, true, 13},
+        {"down on the last line", 30, Selected(29), Pressed(KEY_DOWN), AllRows(), {}, true, 13},
         // A jump within a view that stays: the old selection's row and the new one's alone.
-        {"page down", 30, none, key(KEY_PGDN), {0, 12}, {}, false, 2},
-        {"home from far down", 30, select(25), key(KEY_HOME), AllRows(), {}, true, 13},
-        {"jump by two", 30, none, select(2), {0, 2}, {}, false, 2},
-        {"jump up in the view", 30, select(9), select(1), {9, 1}, {}, false, 2},
-        {"replace a visible line",
-         30,
-         none,
-         [](ListPlanTest& t) { ListReplace(&t.dialog, 0, 4, "new"); },
-         {4},
-         {},
-         false,
-         1},
-        {"replace a line out of view",
-         30,
-         none,
-         [](ListPlanTest& t) { ListReplace(&t.dialog, 0, 20, "new"); },
-         {},
-         {},
-         false,
-         0},
-        {"insert a visible line",
-         30,
-         none,
-         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 5, "new"); },
-         {5},
-         {{GFX_SCROLL_DOWN, 5, 12}},
-         false,
-         1},
+        {"page down", 30, Nothing, Pressed(KEY_PGDN), {0, 12}, {}, false, 2},
+        {"home from far down", 30, Selected(25), Pressed(KEY_HOME), AllRows(), {}, true, 13},
+        {"jump by two", 30, Nothing, Selected(2), {0, 2}, {}, false, 2},
+        {"jump up in the view", 30, Selected(9), Selected(1), {9, 1}, {}, false, 2},
+        {"replace a visible line", 30, Nothing, Replaced(4), {4}, {}, false, 1},
+        {"replace a line out of view", 30, Nothing, Replaced(20), {}, {}, false, 0},
+        {"insert a visible line", 30, Nothing, Inserted(5), {5}, {{down, 5, 12}}, false, 1},
         {"insert above a bottom-row selection",
-         30,
-         select(12),
-         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 5, "new"); },
-         {4},
-         {{GFX_SCROLL_UP, 0, 4}},
-         false,
-         1},
+         30, Selected(12), Inserted(5), {4}, {{up, 0, 4}}, false, 1},
         {"insert into an empty list",
-         0,
-         none,
-         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, -1, "first"); },
-         {0},
-         {{GFX_SCROLL_DOWN, 0, 12}},
-         false,
-         1},
+         0, Nothing, Inserted(-1, "first"), {0}, {{down, 0, 12}}, false, 1},
         {"insert at the top line of a scrolled view",
-         30,
-         select(20),
-         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 8, "new"); },
-         {},
-         {},
-         false,
-         0},
-        {"insert below the view",
-         30,
-         none,
-         [](ListPlanTest& t) { ListInsert(&t.dialog, 0, 20, "new"); },
-         {},
-         {},
-         false,
-         0},
-        {"delete a visible line",
-         30,
-         none,
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 5); },
-         {4, 5, 12},
-         {{GFX_SCROLL_UP, 5, 12}},
-         false,
-         3},
-        {"delete the top visible line",
-         30,
-         none,
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 0); },
-         {0, 12},
-         {{GFX_SCROLL_UP, 0, 12}},
-         false,
-         2},
-        {"delete below the view",
-         30,
-         none,
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 25); },
-         {},
-         {},
-         false,
-         0},
-        {"delete the line just below the view",
-         30,
-         none,
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 13); },
-         {},
-         {},
-         false,
-         0},
+         30, Selected(20), Inserted(8), {}, {}, false, 0},
+        {"insert below the view", 30, Nothing, Inserted(20), {}, {}, false, 0},
+        {"delete a visible line", 30, Nothing, Deleted(5), {4, 5, 12}, {{up, 5, 12}}, false, 3},
+        {"delete the top visible line", 30, Nothing, Deleted(0), {0, 12}, {{up, 0, 12}}, false, 2},
+        {"delete below the view", 30, Nothing, Deleted(25), {}, {}, false, 0},
+        {"delete the line just below the view", 30, Nothing, Deleted(13), {}, {}, false, 0},
         {"delete the line just above a scrolled view",
-         30,
-         select(20),
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 7); },
-         {},
-         {},
-         false,
-         0},
-        {"delete the only line",
-         1,
-         none,
-         [](ListPlanTest& t) { ListDelete(&t.dialog, 0, 0); },
-         {0},
-         {},
-         false,
-         0},
-        {"clear",
-         30,
-         none,
-         [](ListPlanTest& t) { ListClear(&t.dialog, 0); },
-         AllRows(),
-         {},
-         true,
-         0},
-        {"letter without a match", 30, none, key(0x0837), AllRows(), {}, true, 13},
+         30, Selected(20), Deleted(7), {}, {}, false, 0},
+        {"delete the only line", 1, Nothing, Deleted(0), {0}, {}, false, 0},
+        {"Cleared", 30, Nothing, Cleared, AllRows(), {}, true, 0},
+        {"letter without a match", 30, Nothing, Pressed(0x0837), AllRows(), {}, true, 13},
     };
+    // clang-format on
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
         Repaint r = Measure(

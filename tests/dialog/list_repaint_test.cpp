@@ -31,6 +31,10 @@ const char* SourceLine(int16_t line)
     return sourceLines[(size_t)line].c_str();
 }
 
+// The keys a random change types.
+const uint16_t kKeys[] = {KEY_UP,  KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_HOME,
+                          KEY_END, 'L',      'x',      KEY_ENTER};
+
 class ListRepaint : public ListTest
 {
   public: // open to the case tables' lambdas
@@ -103,12 +107,66 @@ class ListRepaint : public ListTest
         ListSetCount(&dialog, 0, count);
     }
 
+    // One change drawn from random (on a source list, count changes too); what it was.
+    std::string RandomChange(std::mt19937& random, bool useSource)
+    {
+        auto pick = [&](int bound) { return (int)(random() % (unsigned)bound); };
+        int16_t n = ListCount(&dialog, 0);
+        int16_t at = (int16_t)(pick(n + 3) - 1); // -1 .. n+1
+        std::string what;
+        switch (pick(useSource ? 12 : 11)) {
+        case 0:
+        case 1:
+        case 2:
+            what = "insert at " + std::to_string(at);
+            Insert(!useSource && pick(4) == 0 ? (int16_t)LIST_SORTED : at);
+            break;
+        case 3:
+        case 4:
+            what = "delete " + std::to_string(at);
+            Delete(at);
+            break;
+        case 5:
+            what = "replace " + std::to_string(at);
+            Replace(at);
+            break;
+        case 6:
+            what = "select " + std::to_string(at);
+            ListSelect(&dialog, 0, at);
+            break;
+        case 7:
+        case 8: {
+            uint16_t key = kKeys[pick(sizeof kKeys / sizeof kKeys[0])];
+            what = "key " + std::to_string(key);
+            ListKey(key);
+            break;
+        }
+        case 9:
+            what = "focus change";
+            DialogSend(&dialog, 0, State()->focused ? IM_BLUR : IM_FOCUS, 0, nullptr);
+            break;
+        case 10:
+            if (pick(8) == 0) {
+                what = "clear";
+                if (useSource)
+                    sourceLines.clear();
+                ListClear(&dialog, 0);
+            } else {
+                what = "redraw switch";
+                ListSetRedraw(&dialog, 0, State()->redrawOn ? 0 : 1);
+            }
+            break;
+        case 11:
+            what = "count " + std::to_string(at + pick(20));
+            SetCount((int16_t)std::max(0, at + pick(20)));
+            break;
+        }
+        return what;
+    }
+
     bool source = false;
     int named = 0;
 };
-
-const uint16_t kKeys[] = {KEY_UP,  KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_HOME,
-                          KEY_END, 'L',      'x',      KEY_ENTER};
 
 TEST_F(ListRepaint, EveryPlannedRepaintEqualsAFullRepaint)
 {
@@ -123,58 +181,8 @@ TEST_F(ListRepaint, EveryPlannedRepaintEqualsAFullRepaint)
                              std::to_string(height) + ", seed " + std::to_string(seed));
                 Open(height, useSource);
                 std::mt19937 random(seed * 7919 + height);
-                auto pick = [&](int bound) { return (int)(random() % (unsigned)bound); };
                 for (int step = 0; step < 150; ++step, ++steps) {
-                    int16_t n = ListCount(&dialog, 0);
-                    int16_t at = (int16_t)(pick(n + 3) - 1); // -1 .. n+1
-                    std::string what;
-                    switch (pick(useSource ? 12 : 11)) {
-                    case 0:
-                    case 1:
-                    case 2:
-                        what = "insert at " + std::to_string(at);
-                        Insert(!useSource && pick(4) == 0 ? (int16_t)LIST_SORTED : at);
-                        break;
-                    case 3:
-                    case 4:
-                        what = "delete " + std::to_string(at);
-                        Delete(at);
-                        break;
-                    case 5:
-                        what = "replace " + std::to_string(at);
-                        Replace(at);
-                        break;
-                    case 6:
-                        what = "select " + std::to_string(at);
-                        ListSelect(&dialog, 0, at);
-                        break;
-                    case 7:
-                    case 8: {
-                        uint16_t key = kKeys[pick(sizeof kKeys / sizeof kKeys[0])];
-                        what = "key " + std::to_string(key);
-                        ListKey(key);
-                        break;
-                    }
-                    case 9:
-                        what = "focus change";
-                        DialogSend(&dialog, 0, State()->focused ? IM_BLUR : IM_FOCUS, 0, nullptr);
-                        break;
-                    case 10:
-                        if (pick(8) == 0) {
-                            what = "clear";
-                            if (useSource)
-                                sourceLines.clear();
-                            ListClear(&dialog, 0);
-                        } else {
-                            what = "redraw switch";
-                            ListSetRedraw(&dialog, 0, State()->redrawOn ? 0 : 1);
-                        }
-                        break;
-                    case 11:
-                        what = "count " + std::to_string(at + pick(20));
-                        SetCount((int16_t)std::max(0, at + pick(20)));
-                        break;
-                    }
+                    std::string what = RandomChange(random, useSource);
                     ExpectSameAsFullRepaint(what);
                     if (HasFatalFailure())
                         return;
@@ -188,6 +196,17 @@ TEST_F(ListRepaint, EveryPlannedRepaintEqualsAFullRepaint)
     EXPECT_EQ(steps, 2 * 6 * 6 * 150);
 }
 
+// A list of n own strings, and a source list of n lines.
+void Fill(ListRepaint& t, int n)
+{
+    for (int i = 0; i < n; ++i)
+        t.Insert(LIST_AFTER_LAST);
+}
+void FillSource(ListRepaint& t, int n)
+{
+    t.SetCount((int16_t)n);
+}
+
 // The faults the rule caught, each in the smallest list that shows it.
 TEST_F(ListRepaint, ChangesThatOnceLeftWrongRows)
 {
@@ -197,31 +216,24 @@ TEST_F(ListRepaint, ChangesThatOnceLeftWrongRows)
         bool source;
         std::function<void(ListRepaint&)> setup, change;
     };
-    auto fill = [](int n) {
-        return [n](ListRepaint& t) {
-            for (int i = 0; i < n; ++i)
-                t.Insert(LIST_AFTER_LAST);
-        };
-    };
-    auto fillSource = [](int n) { return [n](ListRepaint& t) { t.SetCount((int16_t)n); }; };
     const Case cases[] = {
         {"deleting the line just above a scrolled view", 158, false,
-         [&](ListRepaint& t) {
-             fill(30)(t);
+         [](ListRepaint& t) {
+             Fill(t, 30);
              ListSelect(&t.dialog, 0, 20); // the view shows lines 8 to 20
          },
          [](ListRepaint& t) { t.Delete(7); }},
         {"a shown source list shrinking to nothing", 158, true,
-         [&](ListRepaint& t) { fillSource(30)(t); }, [](ListRepaint& t) { t.SetCount(0); }},
+         [](ListRepaint& t) { FillSource(t, 30); }, [](ListRepaint& t) { t.SetCount(0); }},
         {"a shown source list shrinking to 5", 158, true,
-         [&](ListRepaint& t) {
-             fillSource(30)(t);
+         [](ListRepaint& t) {
+             FillSource(t, 30);
              ListSelect(&t.dialog, 0, 20);
          },
          [](ListRepaint& t) { t.SetCount(5); }},
         {"a shown source list shrinking to 8, the selection on the top row", 158, true,
-         [&](ListRepaint& t) {
-             fillSource(30)(t);
+         [](ListRepaint& t) {
+             FillSource(t, 30);
              ListSelect(&t.dialog, 0, 29);
              ListSelect(&t.dialog, 0, 17); // line 17 at the top, after Up from 29
              for (int i = 0; i < 12; ++i)
@@ -229,19 +241,19 @@ TEST_F(ListRepaint, ChangesThatOnceLeftWrongRows)
          },
          [](ListRepaint& t) { t.SetCount(8); }},
         {"a one-row list: deleting the selected last line", 26, false,
-         [&](ListRepaint& t) {
-             fill(3)(t);
+         [](ListRepaint& t) {
+             Fill(t, 3);
              ListSelect(&t.dialog, 0, 2);
          },
          [](ListRepaint& t) { t.Delete(2); }},
         {"a one-row list with spare pixel rows: Up that moves the view", 30, false,
-         [&](ListRepaint& t) {
-             fill(3)(t);
+         [](ListRepaint& t) {
+             Fill(t, 3);
              ListSelect(&t.dialog, 0, 2);
          },
          [](ListRepaint& t) { t.ListKey(KEY_UP); }},
         {"a one-row list with spare pixel rows: Down that moves the view", 30, false,
-         [&](ListRepaint& t) { fill(3)(t); }, [](ListRepaint& t) { t.ListKey(KEY_DOWN); }},
+         [](ListRepaint& t) { Fill(t, 3); }, [](ListRepaint& t) { t.ListKey(KEY_DOWN); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,6 +32,17 @@ Bytes Toggled(const Bytes& bytes)
     return icon.bytes;
 }
 
+// The script on fresh TwoIcons ends the run normally, leaving ICON.ICN and OTHER.ICN so.
+void ExpectIconsAfter(const char* script, const Bytes& icon, const Bytes& other)
+{
+    TwoIcons run;
+    auto outcome = RunEditor(run, script);
+    EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_EQ(ReadBytes(run.File("ICON.ICN")), icon);
+    EXPECT_EQ(ReadBytes(run.File("OTHER.ICN")), other);
+}
+
 TEST(EditorFileDialog, CtrlOOpensAnotherIconAndItsSavesGoToIt)
 {
     TwoIcons drives;
@@ -68,12 +79,7 @@ TEST(EditorFileDialog, CtrlOAsksFirstWhenTheIconHasChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TwoIcons run;
-        outcome = RunEditor(run, c.script);
-        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_EQ(ReadBytes(run.File("ICON.ICN")), c.icon);
-        EXPECT_EQ(ReadBytes(run.File("OTHER.ICN")), c.other);
+        ExpectIconsAfter(c.script, c.icon, c.other);
     }
 }
 
@@ -116,12 +122,7 @@ TEST(EditorFileDialog, CtrlSSavesAsANewFileAndAsksBeforeItReplacesOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TwoIcons run;
-        outcome = RunEditor(run, c.script);
-        EXPECT_EQ(outcome.status, 0) << outcome.stdErr;
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_EQ(ReadBytes(run.File("OTHER.ICN")), c.other);
-        EXPECT_EQ(ReadBytes(run.File("ICON.ICN")), PaddedIcon(1));
+        ExpectIconsAfter(c.script, PaddedIcon(1), c.other);
     }
 }
 

@@ -296,11 +296,7 @@ TEST(EditorScreens, DrawingHelpAndStartFrom)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);
-        EditorDrives drives;
-        WriteBytes(drives.File("ICON.ICN"), reliability::IconBytes(12));
-        auto outcome = RunEditor(drives, c.script);
-        EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
-        EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, c.golden));
+        ExpectScreenOfScript(c.script, c.golden);
     }
 }
 

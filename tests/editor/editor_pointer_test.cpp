@@ -59,6 +59,27 @@ Pixels Column(int x, int fromY, int toY)
         pixels.push_back({x, y});
     return pixels;
 }
+// The pointer words of a stroke through cells: the press on the first, a move to each one
+// between, the release on the last.
+std::string Stroke(const Pixels& cells, const char* press = "Press",
+                   const char* release = "Release")
+{
+    std::string words = At(press, cells.front().first, cells.front().second);
+    for (size_t i = 1; i + 1 < cells.size(); ++i)
+        words += " " + At("Move", cells[i].first, cells[i].second);
+    return words + " " + At(release, cells.back().first, cells.back().second);
+}
+
+// Every pixel of the icon.
+Pixels AllPixels()
+{
+    Pixels all;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 44; ++x)
+            all.push_back({x, y});
+    return all;
+}
+
 Pixels Join(Pixels a, const Pixels& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -87,10 +108,8 @@ class EditorPointer : public LauncherTest
 TEST_F(EditorPointer, APressAndADragDrawWhatThePressedPixelIsNot)
 {
     // Press on (3, 3), drag to (6, 3) and down to (6, 5), release there.
-    const std::string drag = At("Press", 3, 3) + " " + At("Move", 6, 3) + " " + At("Move", 6, 5) +
-                             " " + At("Release", 6, 5);
-    const std::string rightDrag = At("RightPress", 3, 3) + " " + At("Move", 6, 3) + " " +
-                                  At("Move", 6, 5) + " " + At("RightRelease", 6, 5);
+    const Pixels cells = {{3, 3}, {6, 3}, {6, 5}, {6, 5}};
+    const std::string drag = Stroke(cells), rightDrag = Stroke(cells, "RightPress", "RightRelease");
     const Pixels path = Join(Row(3, 3, 6), Column(6, 4, 5));
     struct Case {
         const char* what;
@@ -115,18 +134,13 @@ TEST_F(EditorPointer, APressAndADragDrawWhatThePressedPixelIsNot)
         {"keys go on from there", false, drag + " Right Space F10 Esc", Join(path, {{7, 5}})},
         // Two drag steps far apart: the line between them, not two dots.
         {"a fast drag draws the line between its steps", false,
-         At("Press", 2, 10) + " " + At("Move", 30, 10) + " " + At("Release", 30, 10) + " F10 Esc",
-         Row(10, 2, 30)},
+         Stroke({{2, 10}, {30, 10}, {30, 10}}) + " F10 Esc", Row(10, 2, 30)},
         // Past the right edge the line is cut at it, nothing wraps onto the next row, and the
         // cursor stays on the edge's pixel (Space toggles it back).
         {"a drag past the edge is cut there", false,
-         At("Press", 40, 7) + " " + At("Move", 48, 7) + " " + At("Move", 48, 9) + " " +
-             At("Release", 48, 9) + " F10 Esc",
-         Row(7, 40, 43)},
+         Stroke({{40, 7}, {48, 7}, {48, 9}, {48, 9}}) + " F10 Esc", Row(7, 40, 43)},
         {"the cursor past the edge stays on it", false,
-         At("Press", 40, 7) + " " + At("Move", 48, 7) + " " + At("Release", 48, 7) +
-             " Space F10 Esc",
-         Row(7, 40, 42)},
+         Stroke({{40, 7}, {48, 7}, {48, 7}}) + " Space F10 Esc", Row(7, 40, 42)},
         // A press off the grid draws nothing, nor does the drag after it onto the grid.
         {"a press off the grid draws nothing",
          false,
@@ -134,17 +148,8 @@ TEST_F(EditorPointer, APressAndADragDrawWhatThePressedPixelIsNot)
          {}},
         // The line tool: the press is its first corner, the release the other.
         {"a shape's corners are the press and the release", false,
-         "l " + At("Press", 5, 2) + " " + At("Move", 8, 2) + " " + At("Release", 12, 2) +
-             " F10 Esc",
-         Row(2, 5, 12)},
-        {"the fill fills at the press", false, "g " + At("Click", 5, 5) + " F10 Esc",
-         [] {
-             Pixels all;
-             for (int y = 0; y < 32; ++y)
-                 for (int x = 0; x < 44; ++x)
-                     all.push_back({x, y});
-             return all;
-         }()},
+         "l " + Stroke({{5, 2}, {8, 2}, {12, 2}}) + " F10 Esc", Row(2, 5, 12)},
+        {"the fill fills at the press", false, "g " + At("Click", 5, 5) + " F10 Esc", AllPixels()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.script);

@@ -1,7 +1,10 @@
 // The editor's forked runs and the icon model of its tests.
 #include "tests/editor/editor_runs.h"
 
+#include <gtest/gtest.h>
+
 #include "editor/editor.h"
+#include "tests/support/golden.h"
 
 namespace editortest
 {
@@ -31,6 +34,15 @@ reliability::PickerOutcome RunEditor(const EditorDrives& drives, const std::stri
                                      const char* dosFile, reliability::FileFaults faults, int model)
 {
     return RunEditorKeys(drives, reliability::Keys(script), dosFile, faults, model);
+}
+
+void ExpectScreenOfScript(const std::string& script, const char* golden)
+{
+    EditorDrives drives;
+    reliability::WriteBytes(drives.File("ICON.ICN"), reliability::IconBytes(12));
+    auto outcome = RunEditor(drives, script);
+    EXPECT_EQ(outcome.status, 3) << outcome.stdErr;
+    EXPECT_TRUE(testsupport::MatchesGolden(outcome.screen, golden));
 }
 
 bool IconModel::Get(int x, int y) const

@@ -29,6 +29,10 @@ reliability::PickerOutcome RunEditorKeys(const EditorDrives& drives,
                                          reliability::FileFaults faults = {}, int model = 200,
                                          int timeoutSeconds = 30);
 
+// The editor on a real-looking icon (IconBytes(12) in D:\ICON.ICN) runs the script to a key
+// wait whose screen is the golden one.
+void ExpectScreenOfScript(const std::string& script, const char* golden);
+
 // An icon's bytes, read and changed pixel by pixel; the padding bits are kept as they are.
 struct IconModel {
     Bytes bytes;

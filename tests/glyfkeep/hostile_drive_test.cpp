@@ -85,39 +85,117 @@ class HostileDrive : public LauncherTest
         WriteAppmgr(appmgr);
     }
     fs::path dat() const { return drive / "_DAT"; }
+    // _DAT anew with APPMGR.DAT alone, then as the case prepares it.
+    void FreshDat(const std::function<void(const fs::path& dat)>& prepare)
+    {
+        fs::remove_all(dat());
+        fs::create_directory(dat());
+        WriteAppmgr(appmgr);
+        prepare(dat());
+    }
+    // The rights a case took away, given back so that the next one can clear _DAT.
+    void GiveBackRights()
+    {
+        fs::permissions(dat(), fs::perms::owner_all);
+        for (auto& entry : fs::directory_iterator(dat()))
+            if (!fs::is_symlink(entry.path()))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+    }
+    void ExpectOnlyItsOwnChanges(const Hostile& c, const RunResult& run, const Listing& before,
+                                 const std::string& outside);
+    int TryFullAndReadOnlyMounts(const std::string& old);
+    int TryForbiddenFolder(const std::string& old);
     std::string appmgr;
+    pid_t dead = 0; // the process id of a run that has ended
 };
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The cases' drives: a file of _DAT written, or a name in it linked to APPMGR.DAT.
+using Prepare = std::function<void(const fs::path& dat)>;
+Prepare Written(const std::string& name, const std::string& bytes)
+{
+    return [=](const fs::path& d) { WriteFile(d / name, bytes); };
+}
+Prepare LinkedToAppmgr(const std::string& name)
+{
+    return [=](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / name); };
+}
+Prepare HardLinkedToAppmgr(const std::string& name)
+{
+    return [=](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / name); };
+}
+
+// The save's own checks: APPMGR.DAT and the file outside the drive as they were, the icon
+// saved where the case says (or the save failed with status 5), every other entry of _DAT
+// as it was and nothing added; what looks like an ended run's temporary named in a note,
+// a live run's not.
+void HostileDrive::ExpectOnlyItsOwnChanges(const Hostile& c, const RunResult& run,
+                                           const Listing& before, const std::string& outside)
+{
+    Listing after = List(dat());
+    EXPECT_EQ(after["APPMGR.DAT"], (Entry{"file", appmgr}));
+    EXPECT_EQ(testsupport::ReadFileBytes(root / "outside.icn"), outside);
+    if (c.saves) {
+        EXPECT_EQ(run.status, 0) << run.stdErr;
+        EXPECT_EQ(after[c.savedAs], (Entry{"file", Bytes(MakeIcon(1))}));
+        EXPECT_NE(run.stdErr.find("saved the icon of Alpha to " + (dat() / c.savedAs).string()),
+                  std::string::npos)
+            << run.stdErr;
+    } else {
+        EXPECT_EQ(run.status, 5) << run.stdErr;
+        EXPECT_EQ(run.stdErr.rfind("glyfkeep: the save failed: ", 0), 0u) << run.stdErr;
+    }
+    // Everything else is as it was, nothing is added.
+    for (auto& [name, entry] : before) {
+        bool mayChange = name == c.savedAs ||
+                         std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
+        if (!mayChange) {
+            EXPECT_EQ(after[name], entry) << name;
+        }
+    }
+    for (auto& [name, entry] : after)
+        EXPECT_TRUE(before.count(name) || name == c.savedAs) << "left behind: " << name;
+    // What looks like a temporary of a run that has ended is named, so that the user can
+    // remove it; one of a live run is not.
+    for (const std::string& name : {TempNameOf(dead), std::string("~NOTOURS.$$$")}) {
+        bool named =
+            run.stdErr.find("glyfkeep: note: C:\\_DAT\\" + name + " (" + (dat() / name).string() +
+                            ") looks left by an "
+                            "interrupted save") != std::string::npos;
+        EXPECT_EQ(named, before.count(name) == 1) << name << ": " << run.stdErr;
+    }
+    EXPECT_EQ(run.stdErr.find(TempNameOf(getpid())), std::string::npos) << run.stdErr;
+}
 
 TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
 {
-    const std::string old = Bytes(MakeIcon(7)), chosen = Bytes(MakeIcon(1));
-    auto write = [](const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    };
-    const pid_t dead = DeadPid();
+    const std::string old = Bytes(MakeIcon(7));
+    const fs::path outsideIcon = root / "outside.icn";
+    dead = DeadPid();
     const Hostile cases[] = {
-        {"SAVED.$$$ a link to APPMGR.DAT",
-         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.$$$"); }, true},
-        {"SAVED.$$$ a hard link to APPMGR.DAT",
-         [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.$$$"); }, true},
-        {"a user's own SAVED.$$$", [&](const fs::path& d) { write(d / "SAVED.$$$", "mine"); },
-         true},
+        {"SAVED.$$$ a link to APPMGR.DAT", LinkedToAppmgr("SAVED.$$$"), true},
+        {"SAVED.$$$ a hard link to APPMGR.DAT", HardLinkedToAppmgr("SAVED.$$$"), true},
+        {"a user's own SAVED.$$$", Written("SAVED.$$$", "mine"), true},
         // A save writes through a link, but never onto the file the run read.
         {"SAVED.ICN a link to APPMGR.DAT: refused, the link and its target kept",
-         [](const fs::path& d) { fs::create_symlink("APPMGR.DAT", d / "SAVED.ICN"); }, false},
+         LinkedToAppmgr("SAVED.ICN"), false},
         {"SAVED.ICN a hard link to APPMGR.DAT: the name is replaced, the file kept",
-         [](const fs::path& d) { fs::create_hard_link(d / "APPMGR.DAT", d / "SAVED.ICN"); },
+         HardLinkedToAppmgr("SAVED.ICN"),
          true,
          {"SAVED.ICN"}},
         {"SAVED.ICN a link out of the drive",
          [&](const fs::path& d) {
-             write(root / "outside.icn", old);
-             fs::create_symlink(root / "outside.icn", d / "SAVED.ICN");
+             WriteFile(outsideIcon, old);
+             fs::create_symlink(outsideIcon, d / "SAVED.ICN");
          },
          false},
         {"SAVED.ICN read-only",
          [&](const fs::path& d) {
-             write(d / "SAVED.ICN", old);
+             WriteFile(d / "SAVED.ICN", old);
              fs::permissions(d / "SAVED.ICN", fs::perms::owner_read | fs::perms::group_read);
          },
          false},
@@ -125,70 +203,29 @@ TEST_F(HostileDrive, TheSaveTouchesOnlyItsOwnFilesAndNeverLosesOne)
          false},
         {"saved.icn and SAVED.ICN: the save goes to the one the message box names",
          [&](const fs::path& d) {
-             write(d / "saved.icn", old);
-             write(d / "SAVED.ICN", old);
+             WriteFile(d / "saved.icn", old);
+             WriteFile(d / "SAVED.ICN", old);
          },
          true,
          {"SAVED.ICN"}},
         {"only saved.icn: it is the file replaced",
-         [&](const fs::path& d) { write(d / "saved.icn", old); },
+         Written("saved.icn", old),
          true,
          {"saved.icn"},
          "saved.icn"},
         {"a temporary of a killed run: kept, and named after the run",
-         [&](const fs::path& d) { write(d / TempNameOf(dead), old.substr(0, 100)); }, true},
+         Written(TempNameOf(dead), old.substr(0, 100)), true},
         {"a temporary's name of a live run: left alone, not named",
-         [&](const fs::path& d) { write(d / TempNameOf(getpid()), "busy"); }, true},
-        {"a user's own file named like a temporary: kept",
-         [&](const fs::path& d) { write(d / "~NOTOURS.$$$", "mine"); }, true},
+         Written(TempNameOf(getpid()), "busy"), true},
+        {"a user's own file named like a temporary: kept", Written("~NOTOURS.$$$", "mine"), true},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dat());
-        fs::create_directory(dat());
-        WriteAppmgr(appmgr);
-        c.prepare(dat());
+        FreshDat(c.prepare);
         Listing before = List(dat());
-        std::string outside = testsupport::ReadFileBytes(root / "outside.icn");
-
-        RunResult run = RunOnDrive("Enter Enter");
-        Listing after = List(dat());
-        EXPECT_EQ(after["APPMGR.DAT"], (Entry{"file", appmgr}));
-        EXPECT_EQ(testsupport::ReadFileBytes(root / "outside.icn"), outside);
-        if (c.saves) {
-            EXPECT_EQ(run.status, 0) << run.stdErr;
-            EXPECT_EQ(after[c.savedAs], (Entry{"file", chosen}));
-            EXPECT_NE(run.stdErr.find("saved the icon of Alpha to " + (dat() / c.savedAs).string()),
-                      std::string::npos)
-                << run.stdErr;
-        } else {
-            EXPECT_EQ(run.status, 5) << run.stdErr;
-            EXPECT_EQ(run.stdErr.rfind("glyfkeep: the save failed: ", 0), 0u) << run.stdErr;
-        }
-        // Everything else is as it was, nothing is added.
-        for (auto& [name, entry] : before) {
-            bool mayChange = name == c.savedAs ||
-                             std::find(c.changes.begin(), c.changes.end(), name) != c.changes.end();
-            if (!mayChange) {
-                EXPECT_EQ(after[name], entry) << name;
-            }
-        }
-        for (auto& [name, entry] : after)
-            EXPECT_TRUE(before.count(name) || name == c.savedAs) << "left behind: " << name;
-        // What looks like a temporary of a run that has ended is named, so that the user
-        // can remove it; one of a live run is not.
-        for (const std::string& name : {TempNameOf(dead), std::string("~NOTOURS.$$$")}) {
-            bool named = run.stdErr.find("glyfkeep: note: C:\\_DAT\\" + name + " (" +
-                                         (dat() / name).string() +
-                                         ") looks left by an "
-                                         "interrupted save") != std::string::npos;
-            EXPECT_EQ(named, before.count(name) == 1) << name << ": " << run.stdErr;
-        }
-        EXPECT_EQ(run.stdErr.find(TempNameOf(getpid())), std::string::npos) << run.stdErr;
-        fs::permissions(dat(), fs::perms::owner_all);
-        for (auto& entry : fs::directory_iterator(dat()))
-            if (!fs::is_symlink(entry.path()))
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        std::string outside = testsupport::ReadFileBytes(outsideIcon);
+        ExpectOnlyItsOwnChanges(c, RunOnDrive("Enter Enter"), before, outside);
+        GiveBackRights();
     }
 }
 
@@ -241,17 +278,11 @@ TEST_F(HostileDrive, OutputsThatCannotBeWrittenEndTheRunWithStatus2)
     }
 }
 
-// Drives on a mount of their own: a full tmpfs and a read-only one, made in a mount
-// namespace of the run (where this machine lets the test make one), and a read-only folder
-// for a user who is not root (where the test can drop its rights). The run's _DAT is
-// copied out before the namespace ends, and compared with what it was.
-TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
+// A full tmpfs and a read-only one, each in a mount namespace of the run: how many of the
+// two this machine let the test make.
+int HostileDrive::TryFullAndReadOnlyMounts(const std::string& old)
 {
-    const std::string old = Bytes(MakeIcon(7));
-    std::ofstream(root / "old.icn", std::ios::binary) << old;
-    std::ofstream(root / "appmgr.dat", std::ios::binary) << appmgr;
     const std::string sh = FindInPath("sh"), unshare = FindInPath("unshare");
-    const std::string setpriv = FindInPath("setpriv");
     // $1 the mount point, $2 APPMGR.DAT, $3 the old icon, $4 the program, $5 where _DAT is
     // copied out, $6 the setting-up step.
     const std::string script = R"(
@@ -284,43 +315,61 @@ TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
         Listing after = List(out);
         EXPECT_EQ(after, (Listing{{"APPMGR.DAT", {"file", appmgr}}, {"SAVED.ICN", {"file", old}}}));
     }
+    return tried;
+}
 
-    // A read-only folder, for a user that is not root (root's rights ignore the folder's).
+// A read-only folder, for a user that is not root (root's rights ignore the folder's): 1 when
+// the test could run the program so, else 0.
+int HostileDrive::TryForbiddenFolder(const std::string& old)
+{
+    const std::string setpriv = FindInPath("setpriv");
     if (getuid() == 0 && setpriv.empty()) {
         std::printf("skipped the read-only folder: no setpriv to drop root's rights\n");
-    } else {
-        fs::path mine = root / "forbidden";
-        fs::create_directories(mine / "_DAT");
-        std::ofstream(mine / "_DAT" / "APPMGR.DAT", std::ios::binary) << appmgr;
-        std::ofstream(mine / "_DAT" / "SAVED.ICN", std::ios::binary) << old;
-        std::vector<std::string> args{"--drive-c", mine.string(), "--keys", "Enter Enter"};
-        std::string program = Binary();
-        if (getuid() == 0) {
-            // Everything the run needs readable by nobody; the folder itself read-only.
-            fs::permissions(root,
-                            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-            for (auto& entry : fs::recursive_directory_iterator(mine))
-                fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
-            fs::permissions(mine, fs::perms::others_read | fs::perms::others_exec,
-                            fs::perm_options::add);
-            args.insert(args.begin(),
-                        {"--reuid=65534", "--regid=65534", "--clear-groups", Binary()});
-            program = setpriv;
-        }
-        fs::permissions(mine / "_DAT", fs::perms::owner_read | fs::perms::owner_exec |
-                                           fs::perms::others_read | fs::perms::others_exec);
-        RunResult run = RunProgram(program, args, {{"HOME", root.string()}});
-        fs::permissions(mine / "_DAT", fs::perms::owner_all);
-        if (run.status == 126 || run.status == 127) {
-            std::printf("skipped the read-only folder: cannot run as another user here\n");
-        } else {
-            ++tried;
-            EXPECT_EQ(run.status, 5) << run.stdErr;
-            EXPECT_NE(run.stdErr.find("Permission denied"), std::string::npos) << run.stdErr;
-            EXPECT_EQ(List(mine / "_DAT"),
-                      (Listing{{"APPMGR.DAT", {"file", appmgr}}, {"SAVED.ICN", {"file", old}}}));
-        }
+        return 0;
     }
+    fs::path mine = root / "forbidden";
+    fs::create_directories(mine / "_DAT");
+    std::ofstream(mine / "_DAT" / "APPMGR.DAT", std::ios::binary) << appmgr;
+    std::ofstream(mine / "_DAT" / "SAVED.ICN", std::ios::binary) << old;
+    std::vector<std::string> args{"--drive-c", mine.string(), "--keys", "Enter Enter"};
+    std::string program = Binary();
+    if (getuid() == 0) {
+        // Everything the run needs readable by nobody; the folder itself read-only.
+        fs::permissions(root,
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        for (auto& entry : fs::recursive_directory_iterator(mine))
+            fs::permissions(entry.path(), fs::perms::others_read, fs::perm_options::add);
+        fs::permissions(mine, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", Binary()});
+        program = setpriv;
+    }
+    fs::permissions(mine / "_DAT", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    RunResult run = RunProgram(program, args, {{"HOME", root.string()}});
+    fs::permissions(mine / "_DAT", fs::perms::owner_all);
+    if (run.status == 126 || run.status == 127) {
+        std::printf("skipped the read-only folder: cannot run as another user here\n");
+        return 0;
+    }
+    EXPECT_EQ(run.status, 5) << run.stdErr;
+    EXPECT_NE(run.stdErr.find("Permission denied"), std::string::npos) << run.stdErr;
+    EXPECT_EQ(List(mine / "_DAT"),
+              (Listing{{"APPMGR.DAT", {"file", appmgr}}, {"SAVED.ICN", {"file", old}}}));
+    return 1;
+}
+
+// Drives on a mount of their own: a full tmpfs and a read-only one, made in a mount
+// namespace of the run (where this machine lets the test make one), and a read-only folder
+// for a user who is not root (where the test can drop its rights). The run's _DAT is
+// copied out before the namespace ends, and compared with what it was.
+TEST_F(HostileDrive, FullReadOnlyAndForbiddenDrivesKeepTheOldIcon)
+{
+    const std::string old = Bytes(MakeIcon(7));
+    std::ofstream(root / "old.icn", std::ios::binary) << old;
+    std::ofstream(root / "appmgr.dat", std::ios::binary) << appmgr;
+    int tried = TryFullAndReadOnlyMounts(old);
+    tried += TryForbiddenFolder(old);
     std::printf("hostile mounts and folders tried: %d of 3\n", tried);
 }
 

@@ -100,7 +100,14 @@ class SaveKill : public LauncherTest
         return calls;
     }
 
+    // What the kills came to: runs killed, the old icon kept, the new one whole, and the
+    // temporaries left and named by the next run.
+    struct Tally {
+        int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
+    };
     void KillAtEachCall();
+    void KillAt(const Call& call, const std::string& newIcon, Tally& tally);
+    int LeftoversNamedByTheNextRun();
 
     std::string strace;
     std::string appmgr;
@@ -127,59 +134,73 @@ void SaveKill::KillAtEachCall()
         std::printf("note: the address layout is random here (the sandbox refused to fix it): "
                     "under a sanitizer a kill point may fall on another call\n");
 
-    int killed = 0, oldKept = 0, newWhole = 0, leftovers = 0;
+    Tally tally;
     for (const Call& call : calls) {
         SCOPED_TRACE(call.name + " #" + std::to_string(call.occurrence));
-        ResetDrive();
-        std::vector<std::string> args{
-            "-qq",
-            "-o",
-            "/dev/null",
-            "-e",
-            "trace=" + call.name,
-            "-e",
-            "inject=" + call.name + ":signal=SIGKILL:when=" + std::to_string(call.occurrence)};
-        for (const std::string& arg : PickerArgs())
-            args.push_back(arg);
-        RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
-        bool wasKilled = run.status == 128 + 9 || run.status == -1;
-        EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": " << run.stdErr;
-        killed += wasKilled;
-
-        std::string saved = testsupport::ReadFileBytes(IconFile());
-        EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";
-        oldKept += saved == oldIcon;
-        newWhole += saved == newIcon;
-        EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "APPMGR.DAT"), appmgr);
-
-        // The next run (cancelled) removes nothing, but names what the killed one left.
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
-            names.insert(entry.path().filename().string());
-        RunResult next = NextRun();
-        EXPECT_EQ(next.status, 0);
-        std::set<std::string> namesAfter;
-        for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
-            namesAfter.insert(entry.path().filename().string());
-        EXPECT_EQ(namesAfter, names);
-        for (const std::string& name : names)
-            if (name != "APPMGR.DAT" && name != IconFile().filename().string()) {
-                EXPECT_NE(next.stdErr.find(std::string("note: ") +
-                                           (editor ? "D:\\" : "C:\\_DAT\\") + name),
-                          std::string::npos)
-                    << next.stdErr;
-                ++leftovers;
-            }
+        KillAt(call, newIcon, tally);
     }
     // Every point was reached and killed the run, and both outcomes occur.
-    EXPECT_EQ(killed, (int)calls.size());
-    EXPECT_GT(oldKept, 0);
-    EXPECT_GT(newWhole, 0);
-    EXPECT_GT(leftovers, 0) << "a kill between the temporary and the rename leaves one";
-    int lost = (int)calls.size() - oldKept - newWhole;
+    EXPECT_EQ(tally.killed, (int)calls.size());
+    EXPECT_GT(tally.oldKept, 0);
+    EXPECT_GT(tally.newWhole, 0);
+    EXPECT_GT(tally.leftovers, 0) << "a kill between the temporary and the rename leaves one";
+    int lost = (int)calls.size() - tally.oldKept - tally.newWhole;
     std::printf("%s: kill points tried: %zu (old icon kept %d, new icon whole %d, lost %d, "
                 "temporaries left and named %d)\n",
-                editor ? "editor" : "picker", calls.size(), oldKept, newWhole, lost, leftovers);
+                editor ? "editor" : "picker", calls.size(), tally.oldKept, tally.newWhole, lost,
+                tally.leftovers);
+}
+
+// The run killed at the call: the icon file holds the old icon or the new one whole, and
+// APPMGR.DAT is as it was.
+void SaveKill::KillAt(const Call& call, const std::string& newIcon, Tally& tally)
+{
+    ResetDrive();
+    std::vector<std::string> args{"-qq",
+                                  "-o",
+                                  "/dev/null",
+                                  "-e",
+                                  "trace=" + call.name,
+                                  "-e",
+                                  "inject=" + call.name +
+                                      ":signal=SIGKILL:when=" + std::to_string(call.occurrence)};
+    for (const std::string& arg : PickerArgs())
+        args.push_back(arg);
+    RunResult run = RunProgram(strace, args, kUntraceableChecksOff);
+    bool wasKilled = run.status == 128 + 9 || run.status == -1;
+    EXPECT_TRUE(wasKilled) << "the run ended with status " << run.status << ": " << run.stdErr;
+    tally.killed += wasKilled;
+
+    std::string saved = testsupport::ReadFileBytes(IconFile());
+    EXPECT_TRUE(saved == oldIcon || saved == newIcon) << saved.size() << " bytes";
+    tally.oldKept += saved == oldIcon;
+    tally.newWhole += saved == newIcon;
+    EXPECT_EQ(testsupport::ReadFileBytes(drive / "_DAT" / "APPMGR.DAT"), appmgr);
+    tally.leftovers += LeftoversNamedByTheNextRun();
+}
+
+// The next run (cancelled) removes nothing, but names what the killed one left; how many.
+int SaveKill::LeftoversNamedByTheNextRun()
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
+        names.insert(entry.path().filename().string());
+    RunResult next = NextRun();
+    EXPECT_EQ(next.status, 0);
+    std::set<std::string> namesAfter;
+    for (const auto& entry : fs::directory_iterator(drive / "_DAT"))
+        namesAfter.insert(entry.path().filename().string());
+    EXPECT_EQ(namesAfter, names);
+    int leftovers = 0;
+    for (const std::string& name : names)
+        if (name != "APPMGR.DAT" && name != IconFile().filename().string()) {
+            EXPECT_NE(
+                next.stdErr.find(std::string("note: ") + (editor ? "D:\\" : "C:\\_DAT\\") + name),
+                std::string::npos)
+                << next.stdErr;
+            ++leftovers;
+        }
+    return leftovers;
 }
 
 TEST_F(SaveKill, AKillAtAnyCallLeavesOneWholeIconAndNothingElse)

@@ -144,32 +144,16 @@ TEST_F(Launcher, AFirstRunRemovesOnlyTheHalfMadeCopiesOfRunsThatAreGone)
 
 TEST(LauncherOptions, MachineConfigurationFromOptions)
 {
-    host::ParseResult parsed = host::ParseOptions({"--model",
-                                                   "100",
-                                                   "--no-gfx-service",
-                                                   "--env",
-                                                   "CGAGRAPH=C:\\BIN\\CGA.EXE",
-                                                   "--env",
-                                                   "EMPTY=",
-                                                   "--task",
-                                                   "A400",
-                                                   "--task",
-                                                   "0xb000",
-                                                   "--clipboard",
-                                                   "line one",
-                                                   "--keys=Down",
-                                                   "--keys",
-                                                   "Enter \"ab\"",
-                                                   "--shot-format",
-                                                   "pbm",
-                                                   "--scale",
-                                                   "3",
-                                                   "--heap",
-                                                   "64",
-                                                   "--fail-alloc-once",
-                                                   "5",
-                                                   "--timeout",
-                                                   "0.5"});
+    // clang-format off
+    host::ParseResult parsed = host::ParseOptions({
+        "--model", "100", "--no-gfx-service",
+        "--env", "CGAGRAPH=C:\\BIN\\CGA.EXE", "--env", "EMPTY=",
+        "--task", "A400", "--task", "0xb000",
+        "--clipboard", "line one",
+        "--keys=Down", "--keys", "Enter \"ab\"",
+        "--shot-format", "pbm", "--scale", "3",
+        "--heap", "64", "--fail-alloc-once", "5", "--timeout", "0.5"});
+    // clang-format on
     ASSERT_TRUE(parsed.ok) << parsed.error;
     const host::LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.keys, (std::vector<uint16_t>{0x5000, 0x1C0D, 0x1E61, 0x3062}));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -105,6 +106,58 @@ struct DropSource {
     }
 };
 
+// One XDND client message from the source window to the target.
+void SendXdnd(Display* x, Window source, unsigned long target, const char* type, long l1, long l2,
+              long l3, long l4)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(x, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)source;
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(x, target, False, NoEventMask, &event);
+    XFlush(x);
+}
+
+// The window's request for the dropped selection, answered with the file's URI.
+void HandOverUri(Display* x, const XSelectionRequestEvent& request, const std::string& uri)
+{
+    Atom property = request.property != None ? request.property : request.target;
+    XChangeProperty(x, request.requestor, property, XInternAtom(x, "text/uri-list", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(uri.data()),
+                    (int)uri.size());
+    XEvent answer{};
+    answer.xselection.type = SelectionNotify;
+    answer.xselection.requestor = request.requestor;
+    answer.xselection.selection = request.selection;
+    answer.xselection.target = request.target;
+    answer.xselection.property = property;
+    answer.xselection.time = request.time;
+    XSendEvent(x, request.requestor, False, NoEventMask, &answer);
+    XFlush(x);
+}
+
+// Enter and a position at the middle of the target window, offering a URI list to copy.
+void OfferDrop(Display* x, Window source, unsigned long target)
+{
+    Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, target, &attributes);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, target, root, attributes.width / 2, attributes.height / 2, &rootX,
+                          &rootY, &child);
+    SendXdnd(x, source, target, "XdndEnter", 5L << 24, (long)XInternAtom(x, "text/uri-list", False),
+             0, 0);
+    SendXdnd(x, source, target, "XdndPosition", 0, ((long)rootX << 16) | rootY, CurrentTime,
+             (long)XInternAtom(x, "XdndActionCopy", False));
+}
+
 std::string DropFileOnWindow(DropSource& from, const std::string& displayName, unsigned long target,
                              const std::string& path)
 {
@@ -112,32 +165,9 @@ std::string DropFileOnWindow(DropSource& from, const std::string& displayName, u
     if (!x)
         return "cannot open the display";
     auto atom = [&](const char* name) { return XInternAtom(x, name, False); };
-    Window root = DefaultRootWindow(x);
-    Window source = from.window = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
-    Atom selection = atom("XdndSelection"), uriList = atom("text/uri-list");
-    XSetSelectionOwner(x, selection, source, CurrentTime);
-    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = target;
-        event.xclient.message_type = atom(type);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = (long)source;
-        event.xclient.data.l[1] = l1;
-        event.xclient.data.l[2] = l2;
-        event.xclient.data.l[3] = l3;
-        event.xclient.data.l[4] = l4;
-        XSendEvent(x, target, False, NoEventMask, &event);
-        XFlush(x);
-    };
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x, target, &attributes);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(x, target, root, attributes.width / 2, attributes.height / 2, &rootX,
-                          &rootY, &child);
-    send("XdndEnter", 5L << 24, (long)uriList, 0, 0);
-    send("XdndPosition", 0, ((long)rootX << 16) | rootY, CurrentTime, (long)atom("XdndActionCopy"));
+    Window source = from.window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, atom("XdndSelection"), source, CurrentTime);
+    OfferDrop(x, source, target);
 
     std::string uri = "file://" + path + "\r\n", problem = "the window never answered";
     bool dropped = false;
@@ -155,23 +185,11 @@ std::string DropFileOnWindow(DropSource& from, const std::string& displayName, u
                 break;
             }
             if (!dropped)
-                send("XdndDrop", 0, CurrentTime, 0, 0);
+                SendXdnd(x, source, target, "XdndDrop", 0, CurrentTime, 0, 0);
             dropped = true;
             problem = "the window accepted but never asked for the file";
         } else if (event.type == SelectionRequest) {
-            XSelectionRequestEvent& request = event.xselectionrequest;
-            Atom property = request.property != None ? request.property : request.target;
-            XChangeProperty(x, request.requestor, property, uriList, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(uri.data()), (int)uri.size());
-            XEvent answer{};
-            answer.xselection.type = SelectionNotify;
-            answer.xselection.requestor = request.requestor;
-            answer.xselection.selection = request.selection;
-            answer.xselection.target = request.target;
-            answer.xselection.property = property;
-            answer.xselection.time = request.time;
-            XSendEvent(x, request.requestor, False, NoEventMask, &answer);
-            XFlush(x);
+            HandOverUri(x, event.xselectionrequest, uri);
             problem = "the window took the file but never said it finished";
         } else if (event.type == ClientMessage &&
                    event.xclient.message_type == atom("XdndFinished")) {
@@ -232,25 +250,76 @@ class WindowRun : public LauncherTest
         return {};
     }
 
-    std::string xvfb, xdotool;
+    // The program started with args, and its window once mapped with a title that matches;
+    // empty, the program ended and a failure that says how it ended, when none comes.
+    std::string StartWithWindow(Child& program, const std::vector<std::string>& args,
+                                const std::string& title = "^Glyfkeep$",
+                                const std::string& binary = Binary())
+    {
+        program = StartProgram(binary, args, DisplayEnv());
+        if (program.pid <= 0)
+            return {};
+        std::string window = WaitForWindow(title);
+        if (window.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            ADD_FAILURE() << "the window did not appear: status " << run.status << ", signal "
+                          << run.signal << "\n"
+                          << run.stdErr;
+        }
+        return window;
+    }
+    // xdotool with these arguments, on the test's display.
+    RunResult Xdotool(const std::vector<std::string>& args) const
+    {
+        return RunProgram(xdotool, args, DisplayEnv());
+    }
+    // The interrupt that a close of the window gives, and the end of the run.
+    RunResult Interrupt(Child& program)
+    {
+        kill(program.pid, SIGINT);
+        return WaitProgram(program, 30);
+    }
+    // xwd, to read the window's pixels; the test is skipped without it.
+    void NeedXwd()
+    {
+        xwd = FindInPath("xwd");
+        if (xwd.empty())
+            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
+    }
+    // The picker in the window at scale 1, and the screen that Down shows headless to set the
+    // window's against (xwd reads it); false, the test skipped or failed, without either.
+    bool StartBesideHeadless(Child& program, std::string& window,
+                             std::optional<lxsim::Lcd>& expected)
+    {
+        NeedXwd();
+        if (IsSkipped())
+            return false;
+        RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
+                                  (root / "down.pbm").string()});
+        expected = Screen("down.pbm");
+        if (!expected) {
+            ADD_FAILURE() << "no headless screen: " << headless.stdErr;
+            return false;
+        }
+        window =
+            StartWithWindow(program, {"--window", "--scale", "1", "--drive-c", drive.string()});
+        return !window.empty();
+    }
+
+    std::string xvfb, xdotool, xwd;
     VirtualDisplay display;
     std::vector<Icon> records;
 };
 
 TEST_F(WindowRun, KeysTypedIntoTheWindowSaveTheIcon)
 {
-    Child program = StartProgram(Binary(), {"--window", "--drive-c", drive.string()}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    if (window.empty()) {
-        kill(program.pid, SIGKILL);
-        WaitProgram(program);
-        FAIL() << "the window did not appear";
-    }
+    Child program;
+    std::string window = StartWithWindow(program, {"--window", "--drive-c", drive.string()});
+    ASSERT_FALSE(window.empty());
     // Down selects Bravo, Enter accepts, Enter closes the message box. The last key's
     // release may reach a window that is already gone, so xdotool's status is not looked at.
-    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return", "Return"},
-               DisplayEnv());
+    Xdotool({"key", "--window", window, "--delay", "150", "Down", "Return", "Return"});
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     EXPECT_EQ(SavedIcon(), Bytes(records[1]));
@@ -258,14 +327,11 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowSaveTheIcon)
 
 TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithoutSaving)
 {
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    Child program;
+    std::string window = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(window.empty());
     // SDL turns the interrupt into the same quit event a close of the window gives.
-    kill(program.pid, SIGINT);
-    RunResult run = WaitProgram(program, 30);
+    RunResult run = Interrupt(program);
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; nothing was saved\n");
     EXPECT_FALSE(SavedIcon().has_value());
@@ -273,20 +339,16 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheRunWithoutSaving)
 
 TEST_F(WindowRun, ClosingTheWindowOverTheConfirmationSaysTheIconWasSaved)
 {
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
-    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return"},
-               DisplayEnv());
+    Child program;
+    std::string window = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(window.empty());
+    Xdotool({"key", "--window", window, "--delay", "150", "Down", "Return"});
     // The message box is up once the icon is on the disk; then the window is closed.
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!SavedIcon() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
     ASSERT_EQ(SavedIcon(), Bytes(records[1]));
-    kill(program.pid, SIGINT);
-    RunResult run = WaitProgram(program, 30);
+    RunResult run = Interrupt(program);
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.stdErr, "glyfkeep: the window was closed; saved the icon of Bravo to " +
                               (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)\n");
@@ -296,25 +358,21 @@ TEST_F(WindowRun, ClosingTheWindowOverTheConfirmationSaysTheIconWasSaved)
 // went once it is saved.
 TEST_F(WindowRun, AfterASaveTheTitleSaysWhereTheIconWent)
 {
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
-    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Down", "Return"},
-               DisplayEnv());
+    Child program;
+    std::string window = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(window.empty());
+    Xdotool({"key", "--window", window, "--delay", "150", "Down", "Return"});
     const std::string wanted = "Glyfkeep: saved the icon of Bravo to " +
                                (drive / "_DAT" / "SAVED.ICN").string() + " (200 bytes)";
     std::string title;
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (title != wanted && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(50ms);
-        RunResult name = RunProgram(xdotool, {"getwindowname", window}, DisplayEnv());
+        RunResult name = Xdotool({"getwindowname", window});
         title = name.stdOut.substr(0, name.stdOut.find('\n'));
     }
     EXPECT_EQ(title, wanted);
-    kill(program.pid, SIGINT);
-    WaitProgram(program, 30);
+    Interrupt(program);
 }
 
 // A file dropped on the window, as a file manager drops it: the launcher starts again on
@@ -327,11 +385,9 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     std::ofstream(other / "APPMGR.DAT", std::ios::binary)
         << AppmgrBytes({{"Charlie", -1}, {"Delta", -2}}, others);
 
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string first = WaitForWindow();
-    ASSERT_FALSE(first.empty()) << "the window did not appear";
+    Child program;
+    std::string first = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(first.empty());
     DropSource source;
     std::string problem = DropFileOnWindow(source, display.name(), std::stoul(first),
                                            (other / "APPMGR.DAT").string());
@@ -348,12 +404,11 @@ TEST_F(WindowRun, ADroppedFileStartsThePickerOnIt)
     std::string windows;
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (windows != second + "\n" && std::chrono::steady_clock::now() < deadline) {
-        windows = RunProgram(xdotool, {"search", "--name", "^Glyfkeep"}, DisplayEnv()).stdOut;
+        windows = Xdotool({"search", "--name", "^Glyfkeep"}).stdOut;
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(windows, second + "\n");
-    RunProgram(xdotool, {"key", "--window", second, "--delay", "150", "Down", "Return", "Return"},
-               DisplayEnv());
+    Xdotool({"key", "--window", second, "--delay", "150", "Down", "Return", "Return"});
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     std::ifstream saved(other / "SAVED.ICN", std::ios::binary);
@@ -377,11 +432,9 @@ TEST_F(WindowRun, ADroppedIconFileOpensTheEditorWhoseTitleMarksChanges)
     std::copy(header, header + 8, blank.begin());
     std::ofstream(icons / "DICE.ICN", std::ios::binary) << blank;
 
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string first = WaitForWindow();
-    ASSERT_FALSE(first.empty()) << "the window did not appear";
+    Child program;
+    std::string first = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(first.empty());
     DropSource source;
     std::string problem =
         DropFileOnWindow(source, display.name(), std::stoul(first), (icons / "DICE.ICN").string());
@@ -392,11 +445,11 @@ TEST_F(WindowRun, ADroppedIconFileOpensTheEditorWhoseTitleMarksChanges)
         FAIL() << (problem.empty() ? "no editor on the dropped file" : problem) << "\n"
                << run.stdErr;
     }
-    RunProgram(xdotool, {"key", "--window", editor, "space"}, DisplayEnv());
+    Xdotool({"key", "--window", editor, "space"});
     EXPECT_EQ(WaitForWindow("^\\* DICE.ICN - Glyfkeep$"), editor);
-    RunProgram(xdotool, {"key", "--window", editor, "F10"}, DisplayEnv());
+    Xdotool({"key", "--window", editor, "F10"});
     EXPECT_EQ(WaitForWindow("^DICE.ICN - Glyfkeep$"), editor);
-    RunProgram(xdotool, {"key", "--window", editor, "Escape"}, DisplayEnv());
+    Xdotool({"key", "--window", editor, "Escape"});
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     std::ifstream saved(icons / "DICE.ICN", std::ios::binary);
@@ -467,60 +520,67 @@ std::string Mismatch(const WindowPixels& shown, const lxsim::Lcd& lcd, int scale
     return {};
 }
 
-// Empty once the window shows the LCD as Mismatch wants it; else, after 10 s, what differs.
-// The window is drawn a frame after the program's drawing, so it is read until it matches.
-std::string Shows(const std::string& xwd, const EnvChanges& env, const std::string& window,
-                  const lxsim::Lcd& lcd, int scale = 1, int left = 0, int top = 0)
+// True once the child has ended, which is left for WaitProgram to collect.
+bool Ended(const Child& child)
+{
+    siginfo_t info{};
+    return waitid(P_PID, (id_t)child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child.pid;
+}
+
+// Empty once a picture of the window that xwd reads has nothing that `differs` names (it
+// answers empty); else, after 10 s or once the program ended (program, when given), the last
+// difference.
+std::string ReadUntilShown(const std::string& xwd, const EnvChanges& env, const std::string& window,
+                           const std::function<std::string(const WindowPixels&)>& differs,
+                           const Child* program = nullptr)
 {
     std::string last = "no picture read";
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline && !(program && Ended(*program))) {
         RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, env);
         std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
         if (!shown)
             last = "xwd gave no picture: " + shot.stdErr;
-        else if ((last = Mismatch(*shown, lcd, scale, left, top)).empty())
+        else if ((last = differs(*shown)).empty())
             return last;
         std::this_thread::sleep_for(50ms);
     }
     return last;
 }
 
+// Empty once the window shows the LCD as Mismatch wants it; else, after 10 s, what differs.
+// The window is drawn a frame after the program's drawing, so it is read until it matches.
+std::string Shows(const std::string& xwd, const EnvChanges& env, const std::string& window,
+                  const lxsim::Lcd& lcd, int scale = 1, int left = 0, int top = 0)
+{
+    return ReadUntilShown(xwd, env, window, [&](const WindowPixels& shown) {
+        return Mismatch(shown, lcd, scale, left, top);
+    });
+}
+
 TEST_F(WindowRun, TheWindowShowsTheHeadlessScreenAfterKeysAnExposeAndAResize)
 {
-    const std::string xwd = FindInPath("xwd");
-    if (xwd.empty())
-        GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
-    RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
-                              (root / "down.pbm").string()});
-    std::optional<lxsim::Lcd> expected = Screen("down.pbm");
-    ASSERT_TRUE(expected.has_value()) << headless.stdErr;
-
-    Child program = StartProgram(
-        Binary(), {"--window", "--scale", "1", "--drive-c", drive.string()}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    if (window.empty()) {
-        kill(program.pid, SIGKILL);
-        WaitProgram(program);
-        FAIL() << "the window did not appear";
-    }
+    Child program;
+    std::string window;
+    std::optional<lxsim::Lcd> expected;
+    if (!StartBesideHeadless(program, window, expected))
+        return;
     auto showsWithin = [&](int scale, int left, int top) {
         return Shows(xwd, DisplayEnv(), window, *expected, scale, left, top);
     };
-    RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
+    Xdotool({"key", "--window", window, "Down"});
     EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the key";
 
-    RunProgram(xdotool, {"windowunmap", "--sync", window}, DisplayEnv());
-    RunProgram(xdotool, {"windowmap", "--sync", window}, DisplayEnv());
+    Xdotool({"windowunmap", "--sync", window});
+    Xdotool({"windowmap", "--sync", window});
     EXPECT_EQ(showsWithin(1, 0, 0), "") << "after the expose";
 
     // 1300 x 420 holds scale 2 (1280 x 400) with 10 pixels of ground on each side.
-    RunProgram(xdotool, {"windowsize", "--sync", window, "1300", "420"}, DisplayEnv());
+    Xdotool({"windowsize", "--sync", window, "1300", "420"});
     EXPECT_EQ(showsWithin(2, 10, 10), "") << "after the resize";
 
-    kill(program.pid, SIGINT);
-    RunResult run = WaitProgram(program, 30);
+    RunResult run = Interrupt(program);
     EXPECT_EQ(run.status, 4) << run.stdErr;
 }
 
@@ -540,26 +600,16 @@ TEST_F(WindowRun, AScaleThatDoesNotFitIsCutToTheDisplayWithANotice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        Child program = StartProgram(
-            Binary(), {"--drive-c", drive.string(), "--scale", std::to_string(c.scale)},
-            DisplayEnv());
-        ASSERT_GT(program.pid, 0);
-        std::string window = WaitForWindow();
-        if (window.empty()) {
-            kill(program.pid, SIGKILL);
-            RunResult run = WaitProgram(program);
-            FAIL() << "the window did not appear: status " << run.status << ", signal "
-                   << run.signal << "\n"
-                   << run.stdErr;
-        }
-        RunResult geometry =
-            RunProgram(xdotool, {"getwindowgeometry", "--shell", window}, DisplayEnv());
+        Child program;
+        std::string window = StartWithWindow(
+            program, {"--drive-c", drive.string(), "--scale", std::to_string(c.scale)});
+        ASSERT_FALSE(window.empty());
+        RunResult geometry = Xdotool({"getwindowgeometry", "--shell", window});
         EXPECT_NE(geometry.stdOut.find("WIDTH=" + std::to_string(c.width) +
                                        "\nHEIGHT=" + std::to_string(c.height) + "\n"),
                   std::string::npos)
             << geometry.stdOut;
-        kill(program.pid, SIGINT);
-        RunResult run = WaitProgram(program, 30);
+        RunResult run = Interrupt(program);
         EXPECT_EQ(run.stdErr, c.notice + "glyfkeep: the window was closed; nothing was saved\n");
     }
 }
@@ -568,11 +618,9 @@ TEST_F(WindowRun, AScaleThatDoesNotFitIsCutToTheDisplayWithANotice)
 // read back from the property a window manager shows it from.
 TEST_F(WindowRun, TheWindowsIconIsTheFloppyDiskInTheLcdsColours)
 {
-    Child program =
-        StartProgram(Binary(), {"--drive-c", drive.string(), "--scale", "1"}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    Child program;
+    std::string window = StartWithWindow(program, {"--drive-c", drive.string(), "--scale", "1"});
+    ASSERT_FALSE(window.empty());
     Display* x = XOpenDisplay(display.name().c_str());
     ASSERT_NE(x, nullptr);
     Atom type = None;
@@ -609,16 +657,7 @@ TEST_F(WindowRun, TheWindowsIconIsTheFloppyDiskInTheLcdsColours)
     XCloseDisplay(x);
     EXPECT_GT(inks, 0);
     EXPECT_EQ(wrong, 0);
-    kill(program.pid, SIGINT);
-    WaitProgram(program, 30);
-}
-
-// True once the child has ended, which is left for WaitProgram to collect.
-bool Ended(const Child& child)
-{
-    siginfo_t info{};
-    return waitid(P_PID, (id_t)child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == child.pid;
+    Interrupt(program);
 }
 
 // Where the window shows the LCD scaled down: the box of pixels that are not the grey ground.
@@ -688,27 +727,15 @@ std::string ShrunkMismatch(const WindowPixels& shown, const lxsim::Lcd& lcd)
 // every size and saves what the keys chose.
 TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
 {
-    const std::string xwd = FindInPath("xwd");
-    if (xwd.empty())
-        GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
-    RunResult headless = Run({"--drive-c", drive.string(), "--keys", "Down", "--screenshot",
-                              (root / "down.pbm").string()});
-    std::optional<lxsim::Lcd> expected = Screen("down.pbm");
-    ASSERT_TRUE(expected.has_value()) << headless.stdErr;
-
-    Child program = StartProgram(
-        Binary(), {"--window", "--scale", "1", "--drive-c", drive.string()}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    if (window.empty()) {
-        kill(program.pid, SIGKILL);
-        WaitProgram(program);
-        FAIL() << "the window did not appear";
-    }
-    RunProgram(xdotool, {"key", "--window", window, "Down"}, DisplayEnv());
+    Child program;
+    std::string window;
+    std::optional<lxsim::Lcd> expected;
+    if (!StartBesideHeadless(program, window, expected))
+        return;
+    Xdotool({"key", "--window", window, "Down"});
     // At the display's corner, so that the largest size is on the display whole (xwd reads
     // only what is on it).
-    RunProgram(xdotool, {"windowmove", "--sync", window, "0", "0"}, DisplayEnv());
+    Xdotool({"windowmove", "--sync", window, "0", "0"});
 
     struct Size {
         int width, height;
@@ -718,33 +745,23 @@ TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
                           {641, 201}, {1300, 420}, {1000, 150}, {5, 5}};
     for (const Size& size : sizes) {
         const std::string name = std::to_string(size.width) + " x " + std::to_string(size.height);
-        RunProgram(xdotool,
-                   {"windowsize", "--sync", window, std::to_string(size.width),
-                    std::to_string(size.height)},
-                   DisplayEnv());
+        Xdotool({"windowsize", "--sync", window, std::to_string(size.width),
+                 std::to_string(size.height)});
         const bool whole = size.width >= lxsim::Lcd::kWidth && size.height >= lxsim::Lcd::kHeight;
         const int scale =
             std::min(size.width / lxsim::Lcd::kWidth, size.height / lxsim::Lcd::kHeight);
-        // The window is drawn a frame after the resize: read it until it matches.
-        std::string last = "no picture read";
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline && !Ended(program)) {
-            RunResult shot = RunProgram(xwd, {"-silent", "-id", window}, DisplayEnv());
-            std::optional<WindowPixels> shown = ParseXwd(shot.stdOut);
-            if (!shown)
-                last = "xwd gave no picture: " + shot.stdErr;
-            else if (shown->width != size.width || shown->height != size.height)
-                last = "the window is " + std::to_string(shown->width) + " x " +
-                       std::to_string(shown->height);
-            else if ((last = whole ? Mismatch(*shown, *expected, scale,
-                                              (size.width - lxsim::Lcd::kWidth * scale) / 2,
-                                              (size.height - lxsim::Lcd::kHeight * scale) / 2)
-                                   : ShrunkMismatch(*shown, *expected))
-                         .empty())
-                break;
-            std::this_thread::sleep_for(50ms);
-        }
-        EXPECT_EQ(last, "") << "at " << name;
+        auto differs = [&](const WindowPixels& shown) {
+            if (shown.width != size.width || shown.height != size.height)
+                return "the window is " + std::to_string(shown.width) + " x " +
+                       std::to_string(shown.height);
+            return whole ? Mismatch(shown, *expected, scale,
+                                    (size.width - lxsim::Lcd::kWidth * scale) / 2,
+                                    (size.height - lxsim::Lcd::kHeight * scale) / 2)
+                         : ShrunkMismatch(shown, *expected);
+        };
+        // The window is drawn a frame after the resize: read until it matches.
+        EXPECT_EQ(ReadUntilShown(xwd, DisplayEnv(), window, differs, &program), "")
+            << "at " << name;
         if (Ended(program)) {
             RunResult run = WaitProgram(program);
             FAIL() << "the program ended at " << name << ": status " << run.status << ", signal "
@@ -753,8 +770,7 @@ TEST_F(WindowRun, EverySizeOfTheWindowShowsTheScreen)
         }
     }
     // Bravo, chosen before the resizes, is saved: the run went on through all of them.
-    RunProgram(xdotool, {"key", "--window", window, "--delay", "150", "Return", "Return"},
-               DisplayEnv());
+    Xdotool({"key", "--window", window, "--delay", "150", "Return", "Return"});
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     EXPECT_EQ(SavedIcon(), Bytes(records[1]));
@@ -789,18 +805,13 @@ TEST_F(WindowRun, ClicksInTheWindowSaveWhatTheSamePointerWordsSave)
     ASSERT_EQ(expected, Bytes(records[1]));
     RemoveSavedIcon();
 
-    Child program = StartProgram(
-        Binary(), {"--window", "--scale", "2", "--drive-c", drive.string()}, DisplayEnv());
-    ASSERT_GT(program.pid, 0);
-    std::string window = WaitForWindow();
-    if (window.empty()) {
-        kill(program.pid, SIGKILL);
-        WaitProgram(program);
-        FAIL() << "the window did not appear";
-    }
+    Child program;
+    std::string window =
+        StartWithWindow(program, {"--window", "--scale", "2", "--drive-c", drive.string()});
+    ASSERT_FALSE(window.empty());
     // 1300 x 420 holds scale 2 with 10 pixels of ground on each side: LCD (x, y) is at
     // window (10 + 2x, 10 + 2y).
-    RunProgram(xdotool, {"windowsize", "--sync", window, "1300", "420"}, DisplayEnv());
+    Xdotool({"windowsize", "--sync", window, "1300", "420"});
     auto at = [](int x, int y) {
         return std::vector<std::string>{std::to_string(10 + 2 * x + 1),
                                         std::to_string(10 + 2 * y + 1)};
@@ -809,8 +820,8 @@ TEST_F(WindowRun, ClicksInTheWindowSaveWhatTheSamePointerWordsSave)
     for (const auto& place : {at(250, 57), at(415, 135), at(320, 133)}) {
         std::vector<std::string> step = args;
         step.insert(step.end(), place.begin(), place.end());
-        RunProgram(xdotool, step, DisplayEnv());
-        RunProgram(xdotool, {"click", "1"}, DisplayEnv());
+        Xdotool(step);
+        Xdotool({"click", "1"});
         std::this_thread::sleep_for(400ms); // more than a double click's time apart
     }
     RunResult run = WaitProgram(program, 30);
@@ -818,19 +829,49 @@ TEST_F(WindowRun, ClicksInTheWindowSaveWhatTheSamePointerWordsSave)
     EXPECT_EQ(SavedIcon(), expected);
 }
 
-// The editor in the window on an icon file of the test's own, and the screens and bytes of
-// the same keys typed headless on a copy.
-class EditorWindow : public WindowRun
+// A program in the window set against headless runs of the same keys: the window it was
+// started with, keys typed into it, and whether it shows what the keys show headless (each
+// program's own HeadlessScreen).
+class ProgramWindow : public WindowRun
 {
   protected:
     void SetUp() override
     {
         WindowRun::SetUp();
+        if (!IsSkipped())
+            NeedXwd();
+    }
+    virtual lxsim::Lcd HeadlessScreen(const std::string& keys) = 0;
+    // The program with args in the window titled so; pid -1 (and a failure) when none comes.
+    Child StartInWindow(const std::vector<std::string>& args, const std::string& title,
+                        const std::string& binary = Binary())
+    {
+        Child program;
+        window = StartWithWindow(program, args, title, binary);
+        return window.empty() ? Child{} : program;
+    }
+    // Keys by xdotool's names, and text typed as it stands.
+    void Key(const std::string& keys) { Xdotool({"key", "--window", window, keys}); }
+    void TypeText(const std::string& text) { Xdotool({"type", "--window", window, text}); }
+    // Waits until the window shows what the keys show headless.
+    std::string ShowsAsHeadless(const std::string& keys)
+    {
+        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+    }
+
+    std::string window;
+};
+
+// The editor in the window on an icon file of the test's own, and the screens and bytes of
+// the same keys typed headless on a copy.
+class EditorWindow : public ProgramWindow
+{
+  protected:
+    void SetUp() override
+    {
+        ProgramWindow::SetUp();
         if (IsSkipped())
             return;
-        xwd = FindInPath("xwd");
-        if (xwd.empty())
-            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
         fs::create_directories(root / "icons");
         file = root / "icons" / "EDIT.ICN";
         std::ofstream(file, std::ios::binary) << Bytes(MakeIcon(5));
@@ -844,7 +885,7 @@ class EditorWindow : public WindowRun
         return root / "copy" / file.filename();
     }
     // The screen at the last wait of these keys, headless on a copy of FILE.
-    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    lxsim::Lcd HeadlessScreen(const std::string& keys) override
     {
         Run({"edit", "--drive-c", drive.string(), "--keys", keys, "--screenshot",
              (root / "shot.pbm").string(), Copy().string()});
@@ -862,30 +903,32 @@ class EditorWindow : public WindowRun
     // The editor in the window, once it shows its screen; pid -1 (and a failure) otherwise.
     Child StartEditor()
     {
-        Child program = StartProgram(Binary(), {"edit", "--window", "--scale", "1", file.string()},
-                                     DisplayEnv());
-        window = WaitForWindow("^EDIT.ICN - Glyfkeep$"); // the title names the file edited
-        if (window.empty()) {
-            kill(program.pid, SIGKILL);
-            RunResult run = WaitProgram(program);
-            ADD_FAILURE() << "the window did not appear: status " << run.status << ", signal "
-                          << run.signal << "\n"
-                          << run.stdErr;
-            return {};
-        }
-        return program;
-    }
-    void Type(const std::string& keys)
-    {
-        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
-    }
-    // Waits until the window shows what the keys show headless.
-    std::string ShowsAsHeadless(const std::string& keys)
-    {
-        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+        // The title names the file edited.
+        return StartInWindow({"edit", "--window", "--scale", "1", file.string()},
+                             "^EDIT.ICN - Glyfkeep$");
     }
 
-    std::string xwd, window;
+    // The window of the run started on a dropped file, titled so, closed by its close button;
+    // false, the program ended and a failure, when no such window comes.
+    bool CloseTheOpenedWindow(Child& program, const char* title)
+    {
+        std::string second = WaitForWindow(title);
+        if (second.empty()) {
+            kill(program.pid, SIGKILL);
+            RunResult run = WaitProgram(program);
+            ADD_FAILURE() << "nothing opened on the dropped file\n" << run.stdErr;
+            return false;
+        }
+        // The new run may not take events yet when its window is mapped: the close button is
+        // pressed until it ends (at once: nothing there has changed).
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!Ended(program) && std::chrono::steady_clock::now() < deadline) {
+            PressCloseButton(display.name(), second);
+            std::this_thread::sleep_for(300ms);
+        }
+        return true;
+    }
+
     fs::path file; // FILE, in a folder of its own (drive D:)
 };
 
@@ -912,15 +955,15 @@ TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
         Child program = StartEditor();
         ASSERT_GT(program.pid, 0);
-        Type("space");
+        Key("space");
         ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
         PressCloseButton(display.name(), window);
         EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
-        Type(c.answer);
+        Key(c.answer);
         if (std::string(c.answer) == "alt+b") {
             // Back: the editing goes on; once saved, the close ends the run at once.
             EXPECT_EQ(ShowsAsHeadless("Space"), "") << "back at the editor";
-            Type("F10");
+            Key("F10");
             auto deadline = std::chrono::steady_clock::now() + 20s;
             while (testsupport::ReadFileBytes(file) != changed &&
                    std::chrono::steady_clock::now() < deadline)
@@ -941,13 +984,13 @@ TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
     const std::string original = Bytes(MakeIcon(5));
     Child program = StartEditor();
     ASSERT_GT(program.pid, 0);
-    Type("space");
-    Type("l");
-    Type("space");
+    Key("space");
+    Key("l");
+    Key("space");
     ASSERT_EQ(ShowsAsHeadless("Space l Space"), "") << "the line's first corner";
     PressCloseButton(display.name(), window);
     EXPECT_EQ(ShowsAsHeadless("Space l Space Esc Esc"), "") << "the question";
-    Type("alt+l");
+    Key("alt+l");
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     EXPECT_EQ(testsupport::ReadFileBytes(file), original);
@@ -987,7 +1030,7 @@ TEST_F(EditorWindow, AFileDroppedOnAChangeAsksFirst)
         Child program = StartEditor();
         ASSERT_GT(program.pid, 0);
         if (c.answer) {
-            Type("space");
+            Key("space");
             ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
         }
         DropSource source;
@@ -995,28 +1038,16 @@ TEST_F(EditorWindow, AFileDroppedOnAChangeAsksFirst)
                   "");
         if (c.answer) {
             EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
-            Type(c.answer);
+            Key(c.answer);
         }
         if (c.opened) {
-            std::string second = WaitForWindow(c.opened);
-            if (second.empty()) {
-                kill(program.pid, SIGKILL);
-                RunResult run = WaitProgram(program);
-                FAIL() << "nothing opened on the dropped file\n" << run.stdErr;
-            }
-            // The new run may not take events yet when its window is mapped: the close button
-            // is pressed until it ends (at once: nothing there has changed).
-            auto deadline = std::chrono::steady_clock::now() + 20s;
-            while (!Ended(program) && std::chrono::steady_clock::now() < deadline) {
-                PressCloseButton(display.name(), second);
-                std::this_thread::sleep_for(300ms);
-            }
+            ASSERT_TRUE(CloseTheOpenedWindow(program, c.opened));
         } else {
             // Back at the editor, the change still there; leaving now ends the run.
             EXPECT_EQ(ShowsAsHeadless("Space"), "") << "back at the editor";
-            Type("Escape");
+            Key("Escape");
             EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question of Esc";
-            Type("alt+l");
+            Key("alt+l");
         }
         RunResult run = WaitProgram(program, 30);
         EXPECT_EQ(run.status, c.opened ? 4 : 0) << run.stdErr;
@@ -1045,17 +1076,16 @@ TEST_F(EditorWindow, ADragOfTheMouseDrawsWhatThePointerWordsDraw)
     Child program = StartEditor();
     ASSERT_GT(program.pid, 0);
     auto move = [&](int x, int y) {
-        RunProgram(xdotool, {"mousemove", "--window", window, std::to_string(x), std::to_string(y)},
-                   DisplayEnv());
+        Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
     };
     move(34, 37);
-    RunProgram(xdotool, {"mousedown", "1"}, DisplayEnv());
+    Xdotool({"mousedown", "1"});
     move(49, 37);
     move(49, 47);
-    RunProgram(xdotool, {"mouseup", "1"}, DisplayEnv());
+    Xdotool({"mouseup", "1"});
     EXPECT_EQ(ShowsAsHeadless(words), "") << "the drag";
-    Type("F10");
-    Type("Escape");
+    Key("F10");
+    Key("Escape");
     RunResult run = WaitProgram(program, 30);
     EXPECT_EQ(run.status, 0) << run.stdErr;
     EXPECT_EQ(testsupport::ReadFileBytes(file), expected);
@@ -1086,7 +1116,7 @@ TEST_F(EditorWindow, ASignalThatCannotAskKeepsARecoveryCopy)
         fs::remove(copy);
         Child program = StartEditor();
         ASSERT_GT(program.pid, 0);
-        Type("space");
+        Key("space");
         ASSERT_EQ(ShowsAsHeadless("Space"), "");
         kill(program.pid, signal);
         RunResult run = WaitProgram(program, 30);
@@ -1116,22 +1146,19 @@ TEST_F(EditorWindow, ASignalThatCannotAskKeepsARecoveryCopy)
 
 // The application list in the window: the close button on a changed list asks as Esc does,
 // and with the application's dialog open it first leaves the dialog.
-class AppsWindow : public WindowRun
+class AppsWindow : public ProgramWindow
 {
   protected:
     void SetUp() override
     {
-        WindowRun::SetUp();
+        ProgramWindow::SetUp();
         if (IsSkipped())
             return;
-        xwd = FindInPath("xwd");
-        if (xwd.empty())
-            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
         fs::create_directories(root / "list");
         file = root / "list" / "APPMGR.DAT";
         fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT", file);
     }
-    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    lxsim::Lcd HeadlessScreen(const std::string& keys) override
     {
         fs::create_directories(root / "copy");
         fs::copy_file(GLYFKEEP_SOURCE_DIR "/sample/drive-c/_DAT/APPMGR.DAT",
@@ -1144,27 +1171,9 @@ class AppsWindow : public WindowRun
     }
     Child StartApps()
     {
-        Child program = StartProgram(Binary(), {"apps", "--window", "--scale", "1", file.string()},
-                                     DisplayEnv());
-        window = WaitForWindow();
-        if (window.empty()) {
-            kill(program.pid, SIGKILL);
-            WaitProgram(program);
-            ADD_FAILURE() << "the window did not appear";
-            return {};
-        }
-        return program;
-    }
-    void Type(const std::string& keys)
-    {
-        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
-    }
-    std::string ShowsAsHeadless(const std::string& keys)
-    {
-        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+        return StartInWindow({"apps", "--window", "--scale", "1", file.string()}, "^Glyfkeep$");
     }
 
-    std::string xwd, window;
     fs::path file;
 };
 
@@ -1175,11 +1184,11 @@ TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst
         SCOPED_TRACE("a changed list");
         Child program = StartApps();
         ASSERT_GT(program.pid, 0);
-        Type("ctrl+Down");
+        Key("ctrl+Down");
         ASSERT_EQ(ShowsAsHeadless("Ctrl+Down"), "") << "the change";
         PressCloseButton(display.name(), window);
         EXPECT_EQ(ShowsAsHeadless("Ctrl+Down Esc"), "") << "the question";
-        Type("alt+l");
+        Key("alt+l");
         RunResult run = WaitProgram(program, 30);
         EXPECT_EQ(run.status, 0) << run.stdErr;
         EXPECT_TRUE(run.stdErr.ends_with("nothing saved: left without saving the changes\n"))
@@ -1190,7 +1199,7 @@ TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst
         SCOPED_TRACE("the dialog open over an unchanged list");
         Child program = StartApps();
         ASSERT_GT(program.pid, 0);
-        Type("F3");
+        Key("F3");
         ASSERT_EQ(ShowsAsHeadless("F3"), "") << "the dialog";
         PressCloseButton(display.name(), window);
         RunResult run = WaitProgram(program, 30);
@@ -1204,22 +1213,19 @@ TEST_F(AppsWindow, TheCloseButtonAsksAboutAChangedListAndLeavesAnOpenDialogFirst
 // The note list example, a program on the package alone, in the window: its close button
 // types the Esc it asked for with VorSetCloseKeys, so its own question comes over changed
 // notes; headless runs of the same keys give the screens to compare.
-class NotesWindow : public WindowRun
+class NotesWindow : public ProgramWindow
 {
   protected:
     void SetUp() override
     {
-        WindowRun::SetUp();
+        ProgramWindow::SetUp();
         if (IsSkipped())
             return;
-        xwd = FindInPath("xwd");
-        if (xwd.empty())
-            GTEST_SKIP() << "xwd is not installed (x11-apps; scripts/setup.sh installs it)";
         notesDrive = root / "notes";
         fs::create_directories(notesDrive);
     }
 
-    lxsim::Lcd HeadlessScreen(const std::string& keys)
+    lxsim::Lcd HeadlessScreen(const std::string& keys) override
     {
         fs::path copy = root / "notes-copy";
         fs::remove_all(copy);
@@ -1234,32 +1240,10 @@ class NotesWindow : public WindowRun
     }
     Child StartNotes()
     {
-        Child program = StartProgram(GLYFKEEP_NOTES_BINARY,
-                                     {"--window", "--scale", "1", "--drive-c", notesDrive.string()},
-                                     DisplayEnv());
-        window = WaitForWindow("^notes$");
-        if (window.empty()) {
-            kill(program.pid, SIGKILL);
-            RunResult run = WaitProgram(program);
-            ADD_FAILURE() << "the window did not appear: " << run.stdErr;
-            return {};
-        }
-        return program;
-    }
-    void Type(const std::string& keys)
-    {
-        RunProgram(xdotool, {"type", "--window", window, keys}, DisplayEnv());
-    }
-    void Key(const std::string& keys)
-    {
-        RunProgram(xdotool, {"key", "--window", window, keys}, DisplayEnv());
-    }
-    std::string ShowsAsHeadless(const std::string& keys)
-    {
-        return Shows(xwd, DisplayEnv(), window, HeadlessScreen(keys));
+        return StartInWindow({"--window", "--scale", "1", "--drive-c", notesDrive.string()},
+                             "^notes$", GLYFKEEP_NOTES_BINARY);
     }
 
-    std::string xwd, window;
     fs::path notesDrive; // the window's drive C:
 };
 
@@ -1284,7 +1268,7 @@ TEST_F(NotesWindow, TheCloseButtonOverChangedNotesAsksFirst)
         fs::create_directories(notesDrive);
         Child program = StartNotes();
         ASSERT_GT(program.pid, 0);
-        Type("Milk");
+        TypeText("Milk");
         Key("Return");
         ASSERT_EQ(ShowsAsHeadless("\"Milk\" Enter"), "") << "the note added";
         PressCloseButton(display.name(), window);

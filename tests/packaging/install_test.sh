@@ -16,12 +16,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 
-DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component dev \
-  >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep \
-  >>"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-mv "$work/dest/opt/glyfkeep" "$work/moved"
-prefix="$work/moved"
+source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+install_moved dev ""
 libdir="$(dirname "$(find "$prefix" -name glyfkeep-toolkit.pc)")/.."
 
 # Every installed header compiles on its own include directory alone.

@@ -13,10 +13,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "notes test: $*" >&2; exit 1; }
 
-DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component dev \
-  >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-mv "$work/dest/opt/glyfkeep" "$work/moved"
-prefix="$work/moved"
+source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+install_moved dev
 # The example as the package installs it, beside the guide in the doc folder, built from a
 # copy of its own (a doc folder need not be writable).
 docdir="$prefix/share/doc/glyfkeep-dev"

@@ -23,10 +23,8 @@ web_build="$(sed -n 's/^GLYFKEEP_WEB_BUILD_DIR:PATH=//p' "$build/CMakeCache.txt"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-DESTDIR="$work/dest" cmake --install "$build" --prefix /opt/glyfkeep --component dev \
-  >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-mv "$work/dest/opt/glyfkeep" "$work/moved"
-prefix="$work/moved"
+source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+install_moved dev
 wasm="$prefix/lib/glyfkeep/wasm"
 [[ -f "$wasm/libglyfkeep-dialog.a" && -f "$wasm/cmake/GlyfkeepConfig.cmake" ]] ||
   fail "the package has no WebAssembly toolkit under lib/glyfkeep/wasm"

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "appdata/apptable.h"
 #include "common/image_io.h"
@@ -21,14 +20,6 @@ using testsupport::MakeTempDir;
 
 namespace
 {
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void PutWord(std::string& bytes, size_t offset, int16_t value)
 {
@@ -166,7 +157,7 @@ std::optional<std::string> LauncherTest::SavedIcon() const
     std::optional<fs::path> path = SavedIconPath();
     if (!path)
         return std::nullopt;
-    return ReadAll(*path);
+    return testsupport::ReadFileBytes(*path);
 }
 
 void LauncherTest::RemoveSavedIcon() const

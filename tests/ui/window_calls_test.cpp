@@ -1,6 +1,8 @@
 // WindowOpen, WindowClose and WindowText at the level of the graphics-service calls and
 // heap requests: capture before drawing, the shadow, body, frame and title bar in order,
 // the inner area, the settings left behind, and both out-of-memory paths.
+#include <array>
+
 #include "platform/vor.h"
 #include "tests/ui/ui_calls.h"
 #include "ui/window.h"
@@ -16,52 +18,62 @@ using WindowCalls = UiCallTest;
 
 const std::vector<uint8_t> kCheckerboard = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
 
+// A window's inner area as {left, top, width, height}.
+using Area = std::array<int16_t, 4>;
+Area InnerArea(const Window* w)
+{
+    return {w->innerLeft, w->innerTop, w->innerWidth, w->innerHeight};
+}
+
+// The picker's window, WindowOpen(0x0052, 175, 11, 465, 188, "Select icon to save"): every
+// call with its operands.
+const std::vector<Call> kPickerWindowCalls = {
+    {0x0D, 0, 175, 11}, // capture first, before anything is drawn
+    {0x01, 0, 0, 0},
+    {0x0A, 0, 0, 0},
+    // shadow strips cleared, then patterned; the bottom pattern starts at left + 6
+    {0x09, 0, 0, 0},
+    {0x08, 0, 466, 15},
+    {0x05, 1, 471, 192},
+    {0x08, 0, 180, 189},
+    {0x05, 1, 471, 192},
+    {0x09, 1, 0, 0},
+    {0x08, 0, 466, 15},
+    {0x05, 2, 471, 192},
+    {0x08, 0, 181, 189},
+    {0x05, 2, 471, 192},
+    // body cleared, then the two frame outlines, innermost first
+    {0x09, 0, 0, 0},
+    {0x08, 0, 175, 11},
+    {0x05, 1, 465, 188},
+    {0x09, 1, 0, 0},
+    {0x08, 0, 176, 12},
+    {0x05, 0, 464, 187},
+    {0x08, 0, 175, 11},
+    {0x05, 0, 465, 188},
+    // title: font, 12-pixel bar, inverted text
+    {0x10, 0, 0x0A0B, 0},
+    {0x11, 0, 0, 0},
+    {0x08, 0, 175, 11},
+    {0x05, 1, 465, 22},
+    {0x0A, 3, 0, 0},
+    {0x0F, 0, 225, 12},
+    // the outermost bracket closes: the whole state again
+    {0x08, 0, 175, 11},
+    {0x10, 0, 0x0A0B, 0},
+    {0x11, 0, 0, 0},
+    {0x0B, 0, 0xFFFF, 0},
+    {0x09, 1, 0, 0},
+    {0x01, 0, 0, 0},
+    {0x0A, 3, 0, 0},
+};
+
 // The picker's window, step by step: every call with its operands.
 TEST_F(WindowCalls, PickerWindowIssuesTheExactSequence)
 {
     Window* w = WindowOpen(0x0052, 175, 11, 465, 188, "Select icon to save");
     ASSERT_NE(w, nullptr);
-    std::vector<Call> expected = {
-        {0x0D, 0, 175, 11}, // capture first, before anything is drawn
-        {0x01, 0, 0, 0},
-        {0x0A, 0, 0, 0},
-        // shadow strips cleared, then patterned; the bottom pattern starts at left + 6
-        {0x09, 0, 0, 0},
-        {0x08, 0, 466, 15},
-        {0x05, 1, 471, 192},
-        {0x08, 0, 180, 189},
-        {0x05, 1, 471, 192},
-        {0x09, 1, 0, 0},
-        {0x08, 0, 466, 15},
-        {0x05, 2, 471, 192},
-        {0x08, 0, 181, 189},
-        {0x05, 2, 471, 192},
-        // body cleared, then the two frame outlines, innermost first
-        {0x09, 0, 0, 0},
-        {0x08, 0, 175, 11},
-        {0x05, 1, 465, 188},
-        {0x09, 1, 0, 0},
-        {0x08, 0, 176, 12},
-        {0x05, 0, 464, 187},
-        {0x08, 0, 175, 11},
-        {0x05, 0, 465, 188},
-        // title: font, 12-pixel bar, inverted text
-        {0x10, 0, 0x0A0B, 0},
-        {0x11, 0, 0, 0},
-        {0x08, 0, 175, 11},
-        {0x05, 1, 465, 22},
-        {0x0A, 3, 0, 0},
-        {0x0F, 0, 225, 12},
-        // the outermost bracket closes: the whole state again
-        {0x08, 0, 175, 11},
-        {0x10, 0, 0x0A0B, 0},
-        {0x11, 0, 0, 0},
-        {0x0B, 0, 0xFFFF, 0},
-        {0x09, 1, 0, 0},
-        {0x01, 0, 0, 0},
-        {0x0A, 3, 0, 0},
-    };
-    EXPECT_EQ(uitest::Brief(recorder.calls()), expected);
+    EXPECT_EQ(uitest::Brief(recorder.calls()), kPickerWindowCalls);
 
     const auto& capture = recorder.calls().front();
     EXPECT_EQ(capture.si, 471);
@@ -81,10 +93,7 @@ TEST_F(WindowCalls, PickerWindowIssuesTheExactSequence)
     EXPECT_EQ(w->top, 11);
     EXPECT_EQ(w->right, 465);
     EXPECT_EQ(w->bottom, 188);
-    EXPECT_EQ(w->innerLeft, 177);
-    EXPECT_EQ(w->innerTop, 23);
-    EXPECT_EQ(w->innerWidth, 287);
-    EXPECT_EQ(w->innerHeight, 164);
+    EXPECT_EQ(InnerArea(w), (Area{177, 23, 287, 164}));
     WindowClose(w);
 }
 
@@ -117,10 +126,7 @@ TEST_F(WindowCalls, InnerAreaAndTitlePlacement)
         Window* w = WindowOpen(c.flags, c.left, c.top, c.right, c.bottom, c.title);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->titleFont, (c.flags & WIN_SMALLFONT) ? FONT_SMALL : FONT_DEFAULT);
-        EXPECT_EQ(w->innerLeft, c.innerLeft);
-        EXPECT_EQ(w->innerTop, c.innerTop);
-        EXPECT_EQ(w->innerWidth, c.innerWidth);
-        EXPECT_EQ(w->innerHeight, c.innerHeight);
+        EXPECT_EQ(InnerArea(w), (Area{c.innerLeft, c.innerTop, c.innerWidth, c.innerHeight}));
 
         auto texts = CallsOf(0x0F);
         auto boxes = CallsOf(0x05);
@@ -214,10 +220,7 @@ TEST_F(WindowCalls, TextIsPlacedInTheInnerAreaWithTheSettingsInForce)
     EXPECT_EQ(uitest::Brief(recorder.calls()), (std::vector<Call>{{0x0F, 0, 182, 30}}));
     EXPECT_EQ(recorder.calls()[0].text, "line");
     WindowInset(w, 3);
-    EXPECT_EQ(w->innerLeft, 180);
-    EXPECT_EQ(w->innerTop, 26);
-    EXPECT_EQ(w->innerWidth, 281);
-    EXPECT_EQ(w->innerHeight, 158);
+    EXPECT_EQ(InnerArea(w), (Area{180, 26, 281, 158}));
     WindowClose(w);
 }
 

@@ -10,23 +10,43 @@ namespace
 {
 
 using namespace vor;
-using WindowScreen = uitest::UiScreenTest;
+
+class WindowScreen : public uitest::UiScreenTest
+{
+  protected:
+    // The background painted, and it and the heap in use kept, before a window opens over it.
+    void PaintAndKeep()
+    {
+        PaintBackground();
+        keptScreen = lcd();
+        keptHeap = lxsim::Heap().inUse;
+    }
+    size_t HeapTaken() const { return lxsim::Heap().inUse - keptHeap; }
+    // The window closed: every pixel and every byte of the heap as they were.
+    void CloseAndExpectRestored(Window* w)
+    {
+        WindowClose(w);
+        EXPECT_TRUE(lcd().bits == keptScreen.bits) << "the background was not restored exactly";
+        EXPECT_EQ(lxsim::Heap().inUse, keptHeap);
+    }
+
+    lxsim::Lcd keptScreen;
+    size_t keptHeap = 0;
+};
 
 TEST_F(WindowScreen, PickerWindowOverAPatternAndItsRestore)
 {
-    PaintBackground();
-    const lxsim::Lcd before = lcd();
-    const size_t heapBefore = lxsim::Heap().inUse;
+    PaintAndKeep();
 
     Window* w = WindowOpen(0x0052, 175, 11, 465, 188, "Select icon to save");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(lxsim::Heap().inUse - heapBefore, sizeof(Window) + 6924);
+    EXPECT_EQ(HeapTaken(), sizeof(Window) + 6924);
     EXPECT_TRUE(testsupport::MatchesGolden(lcd(), "ui_window"));
 
     // nothing beyond the window and its shadow; the corners the shadow leaves out untouched
-    EXPECT_EQ(ChangedOutside(before, 175, 11, 471, 192), 0);
-    EXPECT_EQ(ChangedInside(before, 466, 11, 471, 14), 0);
-    EXPECT_EQ(ChangedInside(before, 175, 189, 179, 192), 0);
+    EXPECT_EQ(ChangedOutside(keptScreen, 175, 11, 471, 192), 0);
+    EXPECT_EQ(ChangedInside(keptScreen, 466, 11, 471, 14), 0);
+    EXPECT_EQ(ChangedInside(keptScreen, 175, 189, 179, 192), 0);
     // the shadow strips, with the bottom strip's one background column at left + 5
     EXPECT_TRUE(Checkerboard(466, 15, 471, 192));
     EXPECT_TRUE(Checkerboard(181, 189, 471, 192));
@@ -43,28 +63,22 @@ TEST_F(WindowScreen, PickerWindowOverAPatternAndItsRestore)
     EXPECT_EQ(InkCount(175, 187, 465, 188), Area(175, 187, 465, 188));
     EXPECT_EQ(InkCount(177, 23, 463, 186), 0);
 
-    WindowClose(w);
-    EXPECT_TRUE(lcd().bits == before.bits) << "the background was not restored exactly";
-    EXPECT_EQ(lxsim::Heap().inUse, heapBefore);
+    CloseAndExpectRestored(w);
 }
 
 TEST_F(WindowScreen, WindowAtTheScreenCornerClampsItsCapture)
 {
-    PaintBackground();
-    const lxsim::Lcd before = lcd();
-    const size_t heapBefore = lxsim::Heap().inUse;
+    PaintAndKeep();
 
     Window* w = WindowOpen(0x0052, 500, 150, 639, 199, "Corner");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(lxsim::Heap().inUse - heapBefore, sizeof(Window) + 1034);
-    EXPECT_EQ(ChangedOutside(before, 500, 150, 639, 199), 0); // the shadow lies off the screen
+    EXPECT_EQ(HeapTaken(), sizeof(Window) + 1034);
+    EXPECT_EQ(ChangedOutside(keptScreen, 500, 150, 639, 199), 0); // the shadow lies off the screen
     EXPECT_EQ(InkCount(500, 198, 639, 199), Area(500, 198, 639, 199));
     EXPECT_EQ(InkCount(638, 162, 639, 199), Area(638, 162, 639, 199));
     EXPECT_EQ(InkCount(502, 162, 637, 197), 0);
 
-    WindowClose(w);
-    EXPECT_TRUE(lcd().bits == before.bits);
-    EXPECT_EQ(lxsim::Heap().inUse, heapBefore);
+    CloseAndExpectRestored(w);
 }
 
 // Bar, title cells, frame and inner area for frame thickness and title variations.

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { native, skip, work, drive, openPage, launch, waitIdle, screenBits, axeSeriousFindings } from "./page_support.mjs";
+import { native, skip, work, drive, openPage, launch, waitIdle, screenBits, axeSeriousFindings, dropFile, encodedPicture } from "./page_support.mjs";
 
 const dice = fs.readFileSync(path.resolve(import.meta.dirname, "../../sample/icons/dice.icn"));
 
@@ -78,11 +78,7 @@ test("the icon editor in the page", { skip }, async (t) => {
   const opens = {
     chosen: (file) => page.setInputFiles("#editor-file", file),
     new: () => page.click("#editor-new"),
-    dropped: (file) => page.evaluate(([name, bytes]) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(bytes)], name));
-      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-    }, [path.basename(file), Array.from(fs.readFileSync(file))]),
+    dropped: (file) => dropFile(page, path.basename(file), fs.readFileSync(file)),
   };
   const editCase = (c) => t.test(c.what, async () => {
     const root = drive("editor_" + c.what.split(",")[0].replaceAll(" ", "_"), { bytes: fs.readFileSync(
@@ -119,20 +115,11 @@ test("the icon editor in the page", { skip }, async (t) => {
   await t.test("the converted picture", async () => {
     // The dice as a picture: black on white, 44 x 32, so that the icon is the dice's own.
     const picture = path.join(work, "dice.png");
-    const png = await page.evaluate((bytes) => {
-      const canvas = document.createElement("canvas");
-      canvas.width = 44;
-      canvas.height = 32;
-      const context = canvas.getContext("2d");
-      context.fillStyle = "#fff";
-      context.fillRect(0, 0, 44, 32);
-      context.fillStyle = "#000";
-      for (let y = 0; y < 32; ++y)
-        for (let x = 0; x < 44; ++x)
-          if (bytes[8 + y * 6 + (x >> 3)] & (0x80 >> (x & 7))) context.fillRect(x, y, 1, 1);
-      return canvas.toDataURL("image/png").split(",")[1];
-    }, Array.from(dice));
-    fs.writeFileSync(picture, Buffer.from(png, "base64"));
+    const dark = [];
+    for (let y = 0; y < 32; ++y)
+      for (let x = 0; x < 44; ++x)
+        if (dice[8 + y * 6 + (x >> 3)] & (0x80 >> (x & 7))) dark.push([x, y, 1, 1]);
+    fs.writeFileSync(picture, await encodedPicture(page, { width: 44, height: 32, dark }));
     await page.setInputFiles("#picture", picture);
     await page.waitForFunction(() => window.glyfkeepPicture.icon);
     assert.deepEqual(await page.evaluate(() => Array.from(window.glyfkeepPicture.icon)), Array.from(dice));

@@ -10,7 +10,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { skip, work, openPage, launch, waitIdle, axeSeriousFindings } from "./page_support.mjs";
+import { skip, work, openPage, launch, waitIdle, axeSeriousFindings, nextRun, dropFile } from "./page_support.mjs";
 
 const sample = path.resolve(import.meta.dirname, "../../sample");
 const dice = fs.readFileSync(path.join(sample, "icons/dice.icn"));
@@ -32,13 +32,6 @@ const now = (page) => page.evaluate(() => ({
   told: document.getElementById("screen-text").textContent,
 }));
 
-// After the run of number `after`: the next one waits for a key or has ended.
-async function nextRun(page, after) {
-  await page.waitForFunction((n) => window.glyfkeepPage.run > n && !window.glyfkeepPage.starting &&
-    (window.glyfkeepPage.wake || !window.glyfkeepPage.running), after);
-  await waitIdle(page);
-}
-
 // The editor on a new icon or on DICE.ICN, from a page that holds nothing unsaved.
 async function editor(page, open = "new") {
   const { run, mode } = await now(page);
@@ -59,12 +52,9 @@ async function keys(page, names) {
   }
 }
 
+// The file at `file` dropped on the page by its name.
 function drop(page, file) {
-  return page.evaluate(([name, bytes]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], name));
-    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-  }, [path.basename(file), Array.from(fs.readFileSync(file))]);
+  return dropFile(page, path.basename(file), fs.readFileSync(file));
 }
 
 // Every way out of the editor: [what, how it is taken, whether the page went where it leads].

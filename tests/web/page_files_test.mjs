@@ -8,7 +8,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { skip, work, drive, openPage, launch, waitIdle } from "./page_support.mjs";
+import { skip, work, drive, openPage, launch, waitIdle, dropFile, encodedPicture } from "./page_support.mjs";
 
 const sample = path.resolve(import.meta.dirname, "../../sample");
 const dice = fs.readFileSync(path.join(sample, "icons/dice.icn"));
@@ -31,27 +31,9 @@ async function settled(page) {
   await waitIdle(page);
 }
 
-function drop(page, name, bytes) {
-  return page.evaluate(([name, bytes]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], name));
-    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-  }, [name, Array.from(bytes)]);
-}
-
 // A picture the browser encodes (PNG, JPEG or WebP), 20 x 10 with a dark block.
-async function picture(page, type) {
-  return Buffer.from(await page.evaluate((type) => {
-    const canvas = document.createElement("canvas");
-    canvas.width = 20;
-    canvas.height = 10;
-    const context = canvas.getContext("2d");
-    context.fillStyle = "#fff";
-    context.fillRect(0, 0, 20, 10);
-    context.fillStyle = "#000";
-    context.fillRect(2, 2, 8, 6);
-    return canvas.toDataURL(type).split(",")[1];
-  }, type), "base64");
+function picture(page, type) {
+  return encodedPicture(page, { width: 20, height: 10, type, dark: [[2, 2, 8, 6]] });
 }
 
 // A BMP of 2 x 2 pixels, 24 bits, one of them black: the header says its length.
@@ -104,7 +86,7 @@ test("where the page puts a file and what it calls it", { skip }, async (t) => {
       const what = `${name} dropped on the ${shown}`;
       await show(page, shown);
       const before = await now(page);
-      await drop(page, name, bytes);
+      await dropFile(page, name, bytes);
       if (goes === "picture") {
         await page.waitForFunction((n) => window.glyfkeepPicture.icon && window.glyfkeepPicture.name === n, name);
         const after = await now(page);
@@ -140,7 +122,7 @@ test("where the page puts a file and what it calls it", { skip }, async (t) => {
     await page.setInputFiles("#file", path.join(two, "_DAT", "APPMGR.DAT"));
     await settled(page);
     const refusals = [
-      ["dropped", () => drop(page, "ODD.DAT", fs.readFileSync(odd))],
+      ["dropped", () => dropFile(page, "ODD.DAT", fs.readFileSync(odd))],
       ["chosen", () => page.setInputFiles("#file", odd)],
       ["chosen, then another model", async () => {
         await page.setInputFiles("#file", odd);

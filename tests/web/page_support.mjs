@@ -120,6 +120,39 @@ export async function downloadOffered(page) {
     await Promise.all([page.waitForEvent("download"), page.click("#download")]);
 }
 
+// After the run of number `after`: the next one waits for a key or has ended.
+export async function nextRun(page, after) {
+  await page.waitForFunction((n) => window.glyfkeepPage.run > n && !window.glyfkeepPage.starting &&
+    (window.glyfkeepPage.wake || !window.glyfkeepPage.running), after);
+  await waitIdle(page);
+}
+
+// A file of these bytes dropped on the page, as from a file manager.
+export function dropFile(page, name, bytes) {
+  return page.evaluate(([name, bytes]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+  }, [name, Array.from(bytes)]);
+}
+
+// A picture the browser encodes (type: PNG, JPEG or WebP), white with the black rectangles of
+// `dark` ([x, y, width, height] each); its bytes.
+export async function encodedPicture(page, { width, height, type = "image/png", dark }) {
+  return Buffer.from(await page.evaluate(({ width, height, type, dark }) => {
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext("2d");
+    context.fillStyle = "#fff";
+    context.fillRect(0, 0, width, height);
+    context.fillStyle = "#000";
+    for (const [x, y, w, h] of dark)
+      context.fillRect(x, y, w, h);
+    return canvas.toDataURL(type).split(",")[1];
+  }, { width, height, type, dark }), "base64");
+}
+
 // Chromium as the tests start it: no first-run work, no background requests.
 export function launch(options = {}) {
   const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",

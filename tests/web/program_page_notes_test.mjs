@@ -30,6 +30,19 @@ async function runAgain(page) {
   await waitIdle(page);
 }
 
+// The page, once its first run waits, with START put on its drive as NOTES.TXT and run again
+// so that the program reads it.
+async function openWithStartNotes(browser) {
+  const opened = await openPage(browser);
+  const page = opened.page;
+  await page.waitForFunction(() => window.glyfkeepPage.wake);
+  await waitIdle(page);
+  await page.setInputFiles("#put", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from(START) });
+  await page.waitForFunction(() => document.querySelectorAll("#files a").length === 1);
+  await runAgain(page);
+  return opened;
+}
+
 async function sameScreen(page, keys, what) {
   assert.ok(Buffer.from(await screenBits(page)).equals(runNative(keys).bits), `the screens ${what} differ`);
 }
@@ -37,12 +50,7 @@ async function sameScreen(page, keys, what) {
 test("the note list's page against the native note list", { skip }, async () => {
   const browser = await launch();
   try {
-    const { page, problems } = await openPage(browser);
-    await page.waitForFunction(() => window.glyfkeepPage.wake);
-    await waitIdle(page);
-    await page.setInputFiles("#put", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from(START) });
-    await page.waitForFunction(() => document.querySelectorAll("#files a").length === 1);
-    await runAgain(page);
+    const { page, problems } = await openWithStartNotes(browser);
     await sameScreen(page, "", "at the start");
 
     // A note typed and added with Enter, then saved with the page's F10 button.
@@ -82,12 +90,7 @@ test("the note list's page against the native note list", { skip }, async () => 
 test("Alt with the running dialog's hot keys, and a question before an unsaved page goes", { skip }, async () => {
   const browser = await launch();
   try {
-    const { page, problems } = await openPage(browser);
-    await page.waitForFunction(() => window.glyfkeepPage.wake);
-    await waitIdle(page);
-    await page.setInputFiles("#put", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from(START) });
-    await page.waitForFunction(() => document.querySelectorAll("#files a").length === 1);
-    await runAgain(page);
+    const { page, problems } = await openWithStartNotes(browser);
     await page.focus("#screen");
     assert.equal(await page.evaluate(() => window.glyfkeepPage.unsaved), false);
     await page.keyboard.type("Buy bread");

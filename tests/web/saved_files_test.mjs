@@ -7,7 +7,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { skip, openPage, launch, waitIdle } from "./page_support.mjs";
+import { skip, openPage, launch, waitIdle, nextRun, dropFile } from "./page_support.mjs";
 
 const appmgrPath = path.resolve(import.meta.dirname, "../../sample/drive-c/_DAT/APPMGR.DAT");
 const sample = Array.from(fs.readFileSync(appmgrPath));
@@ -23,13 +23,6 @@ const now = (page) => page.evaluate(() => ({
   bytes: Array.from(window.glyfkeepPage.bytes),
   saved: window.glyfkeepPage.saved ? Array.from(window.glyfkeepPage.saved) : null,
 }));
-
-// After the run of number `after`: the next one waits for a key or has ended.
-async function nextRun(page, after) {
-  await page.waitForFunction((n) => window.glyfkeepPage.run > n && !window.glyfkeepPage.starting &&
-    (window.glyfkeepPage.wake || !window.glyfkeepPage.running), after);
-  await waitIdle(page);
-}
 
 // The keys, by the buttons of the program on the screen.
 async function press(page, names) {
@@ -53,12 +46,9 @@ async function fresh(page, mode) {
   return after;
 }
 
+// The file at `file` dropped on the page by its name.
 function drop(page, file) {
-  return page.evaluate(([name, bytes]) => {
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([new Uint8Array(bytes)], name));
-    document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
-  }, [path.basename(file), Array.from(fs.readFileSync(file))]);
+  return dropFile(page, path.basename(file), fs.readFileSync(file));
 }
 
 async function askedAbout(page, name) {

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -105,6 +108,37 @@ class WorkshopBatch : public testsupport::CommandTest
         if (strace.empty())
             return false;
         return testsupport::RunProgram(strace, {"-qq", "-o", "/dev/null", "true"}).status == 0;
+    }
+    // The export's command before its arguments: under strace, held at its first sync, and
+    // for asNobody as the unprivileged user, out/ its own and IN.DAT readable by it. IN.DAT
+    // the sample's APPMGR.DAT; out/ fresh, moved/ gone. None (and a failure) when out/ cannot
+    // be handed to that user.
+    std::optional<std::vector<std::string>> HeldAtFirstSync(bool asNobody)
+    {
+        fs::remove_all(root / "out");
+        fs::remove_all(root / "moved");
+        fs::create_directory(root / "out");
+        fs::copy_file(kSampleDat, root / "IN.DAT", fs::copy_options::overwrite_existing);
+        std::vector<std::string> prefix{strace,
+                                        "-qq",
+                                        "-f",
+                                        "-o",
+                                        "/dev/null",
+                                        "-e",
+                                        "inject=fsync:delay_enter=1500000:when=1"};
+        if (!asNobody)
+            return prefix;
+        // The folder the unprivileged user's own, the input readable by it.
+        if (chown((root / "out").c_str(), 65534, 65534) != 0 || chmod(root.c_str(), 0755) != 0) {
+            ADD_FAILURE() << "out/ cannot be handed to the unprivileged user: "
+                          << std::strerror(errno);
+            return std::nullopt;
+        }
+        chmod((root / "IN.DAT").c_str(), 0644);
+        prefix.push_back(testsupport::FindInPath("setpriv"));
+        for (const char* arg : {"--reuid=65534", "--regid=65534", "--clear-groups"})
+            prefix.push_back(arg);
+        return prefix;
     }
 
     std::string strace;
@@ -211,32 +245,12 @@ TEST_F(WorkshopBatch, AFolderMovedOrMadeReadOnlyMidRunKeepsNoTemporary)
     };
     for (const Case c : {Case{"moved", false}, Case{"made read-only", true}}) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(root / "out");
-        fs::remove_all(root / "moved");
-        fs::create_directory(root / "out");
-        std::vector<std::string> prefix{strace,
-                                        "-qq",
-                                        "-f",
-                                        "-o",
-                                        "/dev/null",
-                                        "-e",
-                                        "inject=fsync:delay_enter=1500000:when=1"};
-        if (c.readOnly) {
-            if (geteuid() != 0)
-                GTEST_SKIP() << "not run as root: cannot run the writer as another user";
-            // The folder the unprivileged user's own, the input readable by it.
-            ASSERT_EQ(chown((root / "out").c_str(), 65534, 65534), 0);
-            ASSERT_EQ(chmod(root.c_str(), 0755), 0);
-            fs::copy_file(kSampleDat, root / "IN.DAT", fs::copy_options::overwrite_existing);
-            chmod((root / "IN.DAT").c_str(), 0644);
-            prefix.push_back(testsupport::FindInPath("setpriv"));
-            for (const char* arg : {"--reuid=65534", "--regid=65534", "--clear-groups"})
-                prefix.push_back(arg);
-        } else {
-            fs::copy_file(kSampleDat, root / "IN.DAT", fs::copy_options::overwrite_existing);
-        }
+        if (c.readOnly && geteuid() != 0)
+            GTEST_SKIP() << "not run as root: cannot run the writer as another user";
+        std::optional<std::vector<std::string>> prefix = HeldAtFirstSync(c.readOnly);
+        ASSERT_TRUE(prefix);
         testsupport::Child run =
-            Start(prefix, {"export", (root / "IN.DAT").string(), "-o", (root / "out").string()});
+            Start(*prefix, {"export", (root / "IN.DAT").string(), "-o", (root / "out").string()});
         for (int wait = 0; wait < 400 && !HasTemporary(root / "out"); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(HasTemporary(root / "out")) << "the run never wrote";

@@ -163,6 +163,42 @@ TEST_F(WorkshopConvert, APictureOfManyColoursNeedsAMethodAndIsRefusedWithItsSize
     EXPECT_FALSE(fs::exists(root / "HUGE.ICN"));
 }
 
+// --scale that would make a side longer than a bitmap's header holds (32,767 pixels) is
+// refused with the size it would make, and with -o nothing of the batch is written; one
+// step below it is written in full. (It once wrote past the picture.)
+TEST_F(WorkshopConvert, AScaleBeyondWhatABitmapHoldsIsRefusedAndWritesNothing)
+{
+    WritePbm(root / "wide.pbm", 2100, 2, [](int x, int) { return x % 2 == 0; });
+    WritePbm(root / "tall.pbm", 2, 2100, [](int, int y) { return y % 3 == 0; });
+    for (const char* name : {"wide", "tall"}) {
+        SCOPED_TRACE(name);
+        const std::string in = (root / (std::string(name) + ".pbm")).string();
+        ChildResult refused = Convert({in, (root / "big.png").string(), "--scale", "16"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.stdErr.find("--scale 16 makes a picture of"), std::string::npos)
+            << refused.stdErr;
+        EXPECT_FALSE(fs::exists(root / "big.png"));
+        ChildResult fits = Convert({in, (root / "big.pbm").string(), "--scale", "15", "--force"});
+        ASSERT_EQ(fits.status, 0) << fits.stdErr;
+        // Larger than a bitmap file holds, so read as the PBM it is: its size, its rows.
+        const bool wide = name[0] == 'w';
+        const std::string head = wide ? "P4\n31500 30\n" : "P4\n30 31500\n";
+        const std::string big = testsupport::ReadFileBytes(root / "big.pbm");
+        EXPECT_EQ(big.substr(0, head.size()), head);
+        const size_t rowBytes = wide ? (31500 + 7) / 8 : (30 + 7) / 8;
+        ASSERT_EQ(big.size(), head.size() + rowBytes * (wide ? 30 : 31500));
+        // The first row: wide, 15 ink pixels then 15 clear; tall, ink all across.
+        const std::string first = big.substr(head.size(), 4);
+        EXPECT_EQ(first,
+                  wide ? std::string("\xFF\xFE\x00\x03", 4) : std::string("\xFF\xFF\xFF\xFC"));
+    }
+    fs::create_directory(root / "out");
+    ChildResult batch = Convert({(root / "tall.pbm").string(), (root / "wide.pbm").string(), "-o",
+                                 (root / "out").string(), "--scale", "16"});
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_TRUE(fs::is_empty(root / "out"));
+}
+
 // The fitting's arithmetic, which the page shares: a reduction averages the area each icon
 // pixel covers, an enlargement repeats pixels, the picture sits centred on white paper.
 TEST(IconFit, AReductionAveragesAreasAndAnEnlargementRepeatsPixels)

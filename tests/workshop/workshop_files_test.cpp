@@ -254,6 +254,16 @@ TEST_F(WorkshopFiles, ARefusalLeavesTheFileSystemAsItWas)
     EXPECT_FALSE(fs::exists(root / "half"));
 }
 
+// A write that fails: the call and its error injected (FIRST: the first write to a
+// temporary), whether the run replaces a file with --force, and what the error line says.
+struct WriteFault {
+    const char* what;
+    std::string inject;
+    bool force;
+    std::string says;
+    bool writesNone = false; // refused before any file takes its name
+};
+
 // Writes that fail and runs that are killed, at a chosen system call of the write.
 class WorkshopFaults : public WorkshopFiles
 {
@@ -298,23 +308,65 @@ class WorkshopFaults : public WorkshopFiles
         return 0;
     }
 
+    // An empty out/, with the first file the export makes there already (when the case
+    // replaces it).
+    void FreshOut(const WriteFault& c, const fs::path& first, const std::string& old)
+    {
+        fs::remove_all(root / "out");
+        fs::create_directory(root / "out");
+        if (c.force)
+            std::ofstream(first) << old;
+    }
+    void ExpectFailedExport(const WriteFault& c, const std::string& format);
+
     std::string strace;
 };
 
-TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
+// The export of the sample with the fault injected fails with status 1, names the file and
+// the cause, writes nothing it says it wrote, and leaves the replaced file, or no file, and no
+// temporary.
+void WorkshopFaults::ExpectFailedExport(const WriteFault& c, const std::string& format)
 {
-    struct Case {
-        const char* what;
-        std::string inject;
-        bool force;
-        std::string says;
-        bool writesNone = false; // refused before any file takes its name
-    };
     // A failure at the third file's sync or name comes after two files were synced or named:
     // their names are taken back (the replaced file comes back), so none of the run's files
     // is placed.
     const std::string third = "02-Memo"; // the sample's third file
-    const Case cases[] = {
+    std::string old = "the file that was there";
+    fs::path first = root / "out" / ("00-Appointments." + format);
+    FreshOut(c, first, old);
+    std::vector<std::string> args{
+        "export", "--drive-c", kSampleDrive, "-o", (root / "out").string(), "--format", format};
+    if (c.force)
+        args.push_back("--force");
+    std::string inject = c.inject;
+    if (size_t mark = inject.find("FIRST"); mark != std::string::npos) {
+        int write = FirstWriteToTemporary(args);
+        ASSERT_GT(write, 0);
+        FreshOut(c, first, old);
+        inject.replace(mark, 5, std::to_string(write));
+    }
+    ChildResult run = Injected(inject, args);
+    EXPECT_EQ(run.status, 1) << run.stdErr;
+    const bool atThird = c.inject.find("when=3") != std::string::npos;
+    fs::path named = atThird ? root / "out" / (third + "." + format) : first;
+    EXPECT_NE(run.stdErr.find(named.string() + ": " + c.says), std::string::npos) << run.stdErr;
+    EXPECT_EQ(run.stdErr.find(": wrote "), std::string::npos) << run.stdErr;
+    if (c.force) {
+        EXPECT_EQ(testsupport::ReadFileBytes(first), old);
+    } else {
+        EXPECT_FALSE(fs::exists(first));
+    }
+    if (c.writesNone) {
+        EXPECT_EQ(Names(root / "out"),
+                  c.force ? std::set<std::string>{first.filename()} : std::set<std::string>{});
+    }
+    for (const std::string& name : Names(root / "out"))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+}
+
+TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
+{
+    const WriteFault cases[] = {
         {"the disk full", "write:error=ENOSPC:when=FIRST", false,
          "cannot be written: No space left on device", true},
         {"the disk failing at the file's sync", "fsync:error=EIO:when=1", true,
@@ -331,47 +383,9 @@ TEST_F(WorkshopFaults, AFailedWriteNamesItsCauseAndLeavesEveryFileAsItWas)
          "cannot take its name: Permission denied", true},
     };
     for (const char* format : {"icn", "png"}) {
-        for (const Case& c : cases) {
+        for (const WriteFault& c : cases) {
             SCOPED_TRACE(std::string(format) + ": " + c.what);
-            fs::remove_all(root / "out");
-            fs::create_directory(root / "out");
-            std::string old = "the file that was there";
-            fs::path first = root / "out" / ("00-Appointments." + std::string(format));
-            if (c.force)
-                std::ofstream(first) << old;
-            std::vector<std::string> args{
-                "export",   "--drive-c", kSampleDrive, "-o", (root / "out").string(),
-                "--format", format};
-            if (c.force)
-                args.push_back("--force");
-            std::string inject = c.inject;
-            if (size_t mark = inject.find("FIRST"); mark != std::string::npos) {
-                int write = FirstWriteToTemporary(args);
-                ASSERT_GT(write, 0);
-                fs::remove_all(root / "out");
-                fs::create_directory(root / "out");
-                if (c.force)
-                    std::ofstream(first) << old;
-                inject.replace(mark, 5, std::to_string(write));
-            }
-            ChildResult run = Injected(inject, args);
-            EXPECT_EQ(run.status, 1) << run.stdErr;
-            const bool atThird = c.inject.find("when=3") != std::string::npos;
-            fs::path named = atThird ? root / "out" / (third + "." + format) : first;
-            EXPECT_NE(run.stdErr.find(named.string() + ": " + c.says), std::string::npos)
-                << run.stdErr;
-            EXPECT_EQ(run.stdErr.find(": wrote "), std::string::npos) << run.stdErr;
-            if (c.force) {
-                EXPECT_EQ(testsupport::ReadFileBytes(first), old);
-            } else {
-                EXPECT_FALSE(fs::exists(first));
-            }
-            if (c.writesNone) {
-                EXPECT_EQ(Names(root / "out"), c.force ? std::set<std::string>{first.filename()}
-                                                       : std::set<std::string>{});
-            }
-            for (const std::string& name : Names(root / "out"))
-                EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+            ExpectFailedExport(c, format);
         }
     }
 }

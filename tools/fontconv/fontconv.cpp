@@ -109,6 +109,16 @@ std::vector<uint8_t> ReadAll(const std::string& path, const std::string& filter)
     return bytes;
 }
 
+// The entry for CP437 position code in a table keyed by Unicode value, or else the entry of
+// the character's alternative; table.end() when neither is there.
+template <typename Table> typename Table::const_iterator FindForCp437(const Table& table, int code)
+{
+    auto it = table.find(kCp437[code]);
+    if (it == table.end() && kCp437Alternatives.count(kCp437[code]))
+        it = table.find(kCp437Alternatives.at(kCp437[code]));
+    return it;
+}
+
 // 8 x 8 glyphs at CP437 positions, from a PSF1 font with a Unicode table.
 std::array<std::array<uint8_t, kSmallHeight>, 256> ConvertPsf(const std::string& path)
 {
@@ -147,9 +157,7 @@ std::array<std::array<uint8_t, kSmallHeight>, 256> ConvertPsf(const std::string&
 
     std::array<std::array<uint8_t, kSmallHeight>, 256> out{};
     for (int code = 0; code < 256; ++code) {
-        auto it = glyphOf.find(kCp437[code]);
-        if (it == glyphOf.end() && kCp437Alternatives.count(kCp437[code]))
-            it = glyphOf.find(kCp437Alternatives.at(kCp437[code]));
+        auto it = FindForCp437(glyphOf, code);
         if (it == glyphOf.end()) {
             if (code != 0)
                 std::fprintf(stderr, "fontconv: no 8x8 glyph for %02Xh (U+%04X), left blank\n",
@@ -162,20 +170,49 @@ std::array<std::array<uint8_t, kSmallHeight>, 256> ConvertPsf(const std::string&
     return out;
 }
 
-// 10 x 11 glyphs (16-bit rows, bit 15 leftmost) at CP437 positions, from the misc-fixed
-// 8x13 BDF in its Unicode encoding.
-std::array<std::array<uint16_t, kLargeHeight>, 256> ConvertBdf(const std::string& path)
-{
-    std::map<int, std::array<uint16_t, kLargeHeight>> byUnicode;
-    std::string filter = EndsWith(path, ".bdf") ? "" : "pcf2bdf";
-    std::vector<uint8_t> raw = ReadAll(path, filter);
-    std::istringstream in(std::string(raw.begin(), raw.end()));
+using LargeGlyph = std::array<uint16_t, kLargeHeight>;
 
-    std::array<std::array<uint16_t, kLargeHeight>, 256> out{};
-    int fontAscent = -1;
+// A BDF glyph's bounding box: its size and its offset from the origin.
+struct BdfBox {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+// The rows of one BDF glyph after its BITMAP line, placed in the 10 x 11 cell.
+LargeGlyph ReadBdfBitmap(std::istream& in, const std::string& path, int fontAscent,
+                         const BdfBox& box)
+{
+    // The glyph's top row lies (ascent - (y + height)) rows below the cell's top.
+    const int top = fontAscent - (box.y + box.height);
+    LargeGlyph glyph{};
     std::string line;
-    int encoding = -1, bbxW = 0, bbxH = 0, bbxX = 0, bbxY = 0;
-    int converted = 0;
+    for (int r = 0; r < box.height; ++r) {
+        if (!std::getline(in, line))
+            Fail(path + ": glyph bitmap is truncated");
+        unsigned long bits = std::strtoul(line.c_str(), nullptr, 16);
+        const int hexDigits = (int)line.find_first_not_of("0123456789abcdefABCDEF");
+        const int bitCount = (hexDigits < 0 ? (int)line.size() : hexDigits) * 4;
+        const int cellRow = top + r - kBdfFirstRow;
+        if (cellRow < 0 || cellRow >= kLargeHeight || top + r >= kBdfCellRows)
+            continue;
+        for (int c = 0; c < box.width; ++c) {
+            const int cellX = 1 + box.x + c; // one pixel in from the cell's left
+            if (cellX < 0 || cellX >= kLargeWidth)
+                continue;
+            if (bits >> (bitCount - 1 - c) & 1)
+                glyph[cellRow] |= (uint16_t)(0x8000 >> cellX);
+        }
+    }
+    return glyph;
+}
+
+// Every glyph of a BDF font by its encoding (its Unicode value).
+std::map<int, LargeGlyph> ReadBdfGlyphs(std::istream& in, const std::string& path)
+{
+    std::map<int, LargeGlyph> byUnicode;
+    int fontAscent = -1;
+    int encoding = -1;
+    BdfBox box;
+    std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string key;
@@ -185,39 +222,32 @@ std::array<std::array<uint16_t, kLargeHeight>, 256> ConvertBdf(const std::string
         } else if (key == "ENCODING") {
             words >> encoding;
         } else if (key == "BBX") {
-            words >> bbxW >> bbxH >> bbxX >> bbxY;
+            words >> box.width >> box.height >> box.x >> box.y;
         } else if (key == "BITMAP") {
             if (fontAscent < 0)
                 Fail(path + ": no FONT_ASCENT before the glyphs");
-            // The glyph's top row lies (ascent - (bbxY + bbxH)) rows below the cell's top.
-            const int top = fontAscent - (bbxY + bbxH);
-            std::array<uint16_t, kLargeHeight> glyph{};
-            for (int r = 0; r < bbxH; ++r) {
-                if (!std::getline(in, line))
-                    Fail(path + ": glyph bitmap is truncated");
-                unsigned long bits = std::strtoul(line.c_str(), nullptr, 16);
-                const int hexDigits = (int)line.find_first_not_of("0123456789abcdefABCDEF");
-                const int bitCount = (hexDigits < 0 ? (int)line.size() : hexDigits) * 4;
-                const int cellRow = top + r - kBdfFirstRow;
-                if (cellRow < 0 || cellRow >= kLargeHeight || top + r >= kBdfCellRows)
-                    continue;
-                for (int c = 0; c < bbxW; ++c) {
-                    const int cellX = 1 + bbxX + c; // one pixel in from the cell's left
-                    if (cellX < 0 || cellX >= kLargeWidth)
-                        continue;
-                    if (bits >> (bitCount - 1 - c) & 1)
-                        glyph[cellRow] |= (uint16_t)(0x8000 >> cellX);
-                }
-            }
+            LargeGlyph glyph = ReadBdfBitmap(in, path, fontAscent, box);
             if (encoding >= 0)
                 byUnicode[encoding] = glyph;
             encoding = -1;
         }
     }
+    return byUnicode;
+}
+
+// 10 x 11 glyphs (16-bit rows, bit 15 leftmost) at CP437 positions, from the misc-fixed
+// 8x13 BDF in its Unicode encoding.
+std::array<LargeGlyph, 256> ConvertBdf(const std::string& path)
+{
+    std::string filter = EndsWith(path, ".bdf") ? "" : "pcf2bdf";
+    std::vector<uint8_t> raw = ReadAll(path, filter);
+    std::istringstream in(std::string(raw.begin(), raw.end()));
+    std::map<int, LargeGlyph> byUnicode = ReadBdfGlyphs(in, path);
+
+    std::array<LargeGlyph, 256> out{};
+    int converted = 0;
     for (int code = 1; code < 256; ++code) {
-        auto it = byUnicode.find(kCp437[code]);
-        if (it == byUnicode.end() && kCp437Alternatives.count(kCp437[code]))
-            it = byUnicode.find(kCp437Alternatives.at(kCp437[code]));
+        auto it = FindForCp437(byUnicode, code);
         if (it == byUnicode.end()) {
             std::fprintf(stderr, "fontconv: no 8x13 glyph for %02Xh (U+%04X), left blank\n", code,
                          kCp437[code]);
