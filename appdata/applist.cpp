@@ -18,18 +18,7 @@ namespace vor
 namespace
 {
 
-enum {
-    COUNT_OFFSET = 2,
-    SLOT_ICON_REF = 0,
-    SLOT_ALT_ICON_REF = 8,
-    SLOT_NAME = 10,
-    SLOT_PROGRAM = 25,
-    SLOT_ARGUMENTS = 89,
-    NAME_FIELD = APP_NAME_SIZE - 1,
-    PROGRAM_FIELD = APP_TEXT25_SIZE - 1,
-    ARGUMENTS_FIELD = APP_TEXT89_SIZE - 1,
-    NEW_ICON = 0, // a new application's built-in icon until one is chosen
-};
+enum { NEW_ICON = 0 }; // a new application's built-in icon until one is chosen
 
 // The pool's record a stored reference names in a file of recordCount records, or -1.
 int16_t RecordOf(int16_t reference, int16_t recordCount)
@@ -80,7 +69,7 @@ void Adopt(AppList* list)
 {
     const AppTable* file = list->file;
     int16_t records = file->iconCount;
-    int16_t count = GetWord(file->bytes + COUNT_OFFSET);
+    int16_t count = GetWord(file->bytes + APP_COUNT_OFFSET);
     if (count < 0)
         count = 0;
     if (count > APP_SLOT_COUNT)
@@ -95,10 +84,10 @@ void Adopt(AppList* list)
     for (int16_t i = 0; i < count; i++) {
         AppListEntry& entry = list->entries[i];
         memcpy(entry.slot, file->bytes + APP_SLOTS_OFFSET + APP_SLOT_SIZE * i, APP_SLOT_SIZE);
-        int16_t reference = GetWord(entry.slot + SLOT_ICON_REF);
+        int16_t reference = GetWord(entry.slot + APP_SLOT_ICON_REF);
         entry.defers = (int16_t)(reference == DeferringReference(records));
         entry.record = RecordOf(reference, records);
-        entry.altRecord = RecordOf(GetWord(entry.slot + SLOT_ALT_ICON_REF), records);
+        entry.altRecord = RecordOf(GetWord(entry.slot + APP_SLOT_ALT_ICON_REF), records);
         if (entry.record >= 0)
             list->records[entry.record].orphan = 0;
         if (entry.altRecord >= 0)
@@ -133,8 +122,8 @@ void Compact(AppList* list)
 
 void SetIconReference(AppListEntry* entry, int16_t reference, int16_t record)
 {
-    PutWord(entry->slot + SLOT_ICON_REF, reference);
-    PutWord(entry->slot + SLOT_ALT_ICON_REF, reference);
+    PutWord(entry->slot + APP_SLOT_ICON_REF, reference);
+    PutWord(entry->slot + APP_SLOT_ALT_ICON_REF, reference);
     entry->record = entry->altRecord = record;
     entry->defers = 0;
 }
@@ -248,11 +237,11 @@ int AppListTexts(const AppList* list, int16_t index, char* name, char* program, 
         return 0;
     const uint8_t* slot = list->entries[index].slot;
     if (name)
-        FieldText(slot + SLOT_NAME, NAME_FIELD, name);
+        FieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
     if (program)
-        FieldText(slot + SLOT_PROGRAM, PROGRAM_FIELD, program);
+        FieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
     if (arguments)
-        FieldText(slot + SLOT_ARGUMENTS, ARGUMENTS_FIELD, arguments);
+        FieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
     return 1;
 }
 
@@ -263,11 +252,11 @@ int16_t AppListSetTexts(AppList* list, int16_t index, const char* name, const ch
         return APPLIST_NO_ENTRY;
     uint8_t* slot = list->entries[index].slot;
     if (name)
-        SetField(slot + SLOT_NAME, NAME_FIELD, name);
+        SetField(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
     if (program)
-        SetField(slot + SLOT_PROGRAM, PROGRAM_FIELD, program);
+        SetField(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
     if (arguments)
-        SetField(slot + SLOT_ARGUMENTS, ARGUMENTS_FIELD, arguments);
+        SetField(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
     return APPLIST_DONE;
 }
 
@@ -279,7 +268,7 @@ int16_t AppListIconNumber(const AppList* list, int16_t index)
     int16_t record = entry.defers ? entry.altRecord : entry.record;
     if (record >= 0)
         return (int16_t)(-1 - record);
-    return GetWord(entry.slot + (entry.defers ? SLOT_ALT_ICON_REF : SLOT_ICON_REF));
+    return GetWord(entry.slot + (entry.defers ? APP_SLOT_ALT_ICON_REF : APP_SLOT_ICON_REF));
 }
 
 const Bitmap* AppListIcon(const AppList* list, int16_t index)
@@ -316,8 +305,8 @@ int16_t AppListShareIcon(AppList* list, int16_t index, int16_t from)
         return APPLIST_DONE;
     const AppListEntry& source = list->entries[from];
     AppListEntry& entry = list->entries[index];
-    memcpy(entry.slot + SLOT_ICON_REF, source.slot + SLOT_ICON_REF, 2);
-    memcpy(entry.slot + SLOT_ALT_ICON_REF, source.slot + SLOT_ALT_ICON_REF, 2);
+    memcpy(entry.slot + APP_SLOT_ICON_REF, source.slot + APP_SLOT_ICON_REF, 2);
+    memcpy(entry.slot + APP_SLOT_ALT_ICON_REF, source.slot + APP_SLOT_ALT_ICON_REF, 2);
     entry.record = source.record;
     entry.altRecord = source.altRecord;
     entry.defers = source.defers;
@@ -362,7 +351,7 @@ int16_t AppListAdd(AppList* list, int16_t after, const char* name)
     AppListEntry& entry = list->entries[at];
     memset(&entry, 0, sizeof entry);
     SetIconReference(&entry, NEW_ICON, -1);
-    SetField(entry.slot + SLOT_NAME, NAME_FIELD, name ? name : "");
+    SetField(entry.slot + APP_SLOT_NAME, APP_NAME_FIELD, name ? name : "");
     list->count = (int16_t)(list->count + 1);
     list->countChanged = 1;
     return APPLIST_DONE;
@@ -435,7 +424,7 @@ void AppListBuild(AppList* list)
     uint8_t* out = list->out;
     memcpy(out, file, APP_SLOTS_OFFSET);
     if (list->countChanged)
-        PutWord(out + COUNT_OFFSET, list->count);
+        PutWord(out + APP_COUNT_OFFSET, list->count);
     int16_t deferring = DeferringReference(records);
     for (int16_t i = 0; i < APP_SLOT_COUNT; i++) {
         uint8_t* slot = out + APP_SLOTS_OFFSET + APP_SLOT_SIZE * i;
@@ -451,17 +440,17 @@ void AppListBuild(AppList* list)
         const AppListEntry& entry = list->entries[i];
         memcpy(slot, entry.slot, APP_SLOT_SIZE);
         if (entry.record >= 0)
-            PutWord(slot + SLOT_ICON_REF, (int16_t)(-1 - renumbered[entry.record]));
+            PutWord(slot + APP_SLOT_ICON_REF, (int16_t)(-1 - renumbered[entry.record]));
         if (entry.altRecord >= 0)
-            PutWord(slot + SLOT_ALT_ICON_REF, (int16_t)(-1 - renumbered[entry.altRecord]));
+            PutWord(slot + APP_SLOT_ALT_ICON_REF, (int16_t)(-1 - renumbered[entry.altRecord]));
         // The reference that defers to the alternate one follows the record count: an entry
         // keeps the icon it had when the count changes.
-        int16_t reference = GetWord(slot + SLOT_ICON_REF);
+        int16_t reference = GetWord(slot + APP_SLOT_ICON_REF);
         if (entry.defers && reference != deferring)
-            PutWord(slot + SLOT_ICON_REF, deferring);
+            PutWord(slot + APP_SLOT_ICON_REF, deferring);
         else if (!entry.defers && reference == deferring &&
-                 GetWord(slot + SLOT_ALT_ICON_REF) != reference)
-            PutWord(slot + SLOT_ALT_ICON_REF, reference);
+                 GetWord(slot + APP_SLOT_ALT_ICON_REF) != reference)
+            PutWord(slot + APP_SLOT_ALT_ICON_REF, reference);
     }
     uint8_t* record = out + APP_ICONS_OFFSET;
     for (int16_t j = 0; j < list->recordCount; j++)

@@ -17,19 +17,7 @@ namespace
 
 const char DEFAULT_PATH[] = "C:\\_DAT\\APPMGR.DAT";
 
-enum {
-    COUNT_OFFSET = 2,
-    SLOT_ICON_REF = 0,
-    SLOT_WORD2 = 2,
-    SLOT_WORD6 = 6,
-    SLOT_ALT_ICON_REF = 8,
-    SLOT_NAME = 10,
-    SLOT_TEXT25 = 25,
-    SLOT_TEXT89 = 89,
-    NAME_FIELD = APP_NAME_SIZE - 1,
-    TEXT25_FIELD = APP_TEXT25_SIZE - 1,
-    TEXT89_FIELD = APP_TEXT89_SIZE - 1,
-};
+enum { SLOT_WORD2 = 2, SLOT_WORD6 = 6 }; // the slot's words the table reads besides apptable.h's
 
 // Copies a zero-ended text that may fill its whole field without a zero.
 void CopyField(char* out, const uint8_t* field, size_t fieldSize)
@@ -81,9 +69,9 @@ AppTable* AppTableLoad(const char* path)
 
 int16_t AppCount(const AppTable* table)
 {
-    if (!table || table->length < COUNT_OFFSET + 2)
+    if (!table || table->length < APP_COUNT_OFFSET + 2)
         return 0;
-    return GetWord(table->bytes + COUNT_OFFSET);
+    return GetWord(table->bytes + APP_COUNT_OFFSET);
 }
 
 int AppEntryInfo(const AppTable* table, int16_t index, char* name, char* text25, char* text89,
@@ -95,11 +83,11 @@ int AppEntryInfo(const AppTable* table, int16_t index, char* name, char* text25,
     if (!slot)
         return 0;
     if (name)
-        CopyField(name, slot + SLOT_NAME, NAME_FIELD);
+        CopyField(name, slot + APP_SLOT_NAME, APP_NAME_FIELD);
     if (text25)
-        CopyField(text25, slot + SLOT_TEXT25, TEXT25_FIELD);
+        CopyField(text25, slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD);
     if (text89)
-        CopyField(text89, slot + SLOT_TEXT89, TEXT89_FIELD);
+        CopyField(text89, slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD);
     if (word6)
         *word6 = GetWord(slot + SLOT_WORD6);
     if (word2)
@@ -107,9 +95,9 @@ int AppEntryInfo(const AppTable* table, int16_t index, char* name, char* text25,
     if (iconNumber) {
         // A reference equal to 38 - k (k the icon record count, not the entry count)
         // defers to the slot's alternate reference.
-        int16_t ref = GetWord(slot + SLOT_ICON_REF);
+        int16_t ref = GetWord(slot + APP_SLOT_ICON_REF);
         if (ref == (int16_t)(APP_SLOT_COUNT - table->iconCount))
-            ref = GetWord(slot + SLOT_ALT_ICON_REF);
+            ref = GetWord(slot + APP_SLOT_ALT_ICON_REF);
         *iconNumber = (int16_t)~ref;
     }
     return 1;

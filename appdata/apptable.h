@@ -20,6 +20,19 @@ enum {
     APP_TEXT89_SIZE = 27,    ///< buffer of the slot's text at offset 89: 26 and the terminator
 };
 
+/// Where the file counts its used slots, and where a slot's fields lie from the slot's start.
+enum {
+    APP_COUNT_OFFSET = 2,                   ///< file offset of the word that counts the used slots
+    APP_SLOT_ICON_REF = 0,                  ///< the word that refers to the application's icon
+    APP_SLOT_ALT_ICON_REF = 8,              ///< the alternate reference to it
+    APP_SLOT_NAME = 10,                     ///< the name, APP_NAME_SIZE - 1 bytes
+    APP_SLOT_TEXT25 = 25,                   ///< the program's path, APP_TEXT25_SIZE - 1 bytes
+    APP_SLOT_TEXT89 = 89,                   ///< the arguments, APP_TEXT89_SIZE - 1 bytes
+    APP_NAME_FIELD = APP_NAME_SIZE - 1,     ///< bytes of the name's field
+    APP_TEXT25_FIELD = APP_TEXT25_SIZE - 1, ///< bytes of the path's field
+    APP_TEXT89_FIELD = APP_TEXT89_SIZE - 1, ///< bytes of the arguments' field
+};
+
 /// @brief The application manager's data file in memory, from AppTableLoad.
 ///
 /// One MemAlloc block, the loader's caller's until MemFree. The icon Bitmaps that AppIcon

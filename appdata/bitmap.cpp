@@ -1,5 +1,6 @@
 // Bitmaps in memory and in files: the header helpers, the icon test, and loading and
-// saving a whole bitmap file (safely, through appdata/safe_save.h).
+// saving a whole bitmap file (safely, through appdata/safe_save.h), and a failed save's
+// reason in words.
 #include <string.h>
 
 #include "appdata/bitmap.h"
@@ -111,6 +112,20 @@ int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path)
     if (size < 0 || size > BITMAP_MAX_SIZE)
         return BITMAP_SAVE_REFUSED;
     return SafeSaveStep(bitmap, (size_t)size, path);
+}
+
+const char* BitmapSaveFailureText(int16_t step)
+{
+    switch (step) {
+    case BITMAP_SAVE_NO_FILE:
+        return "no new file can be made in its folder";
+    case BITMAP_SAVE_WRITE:
+        return "the disk is full or failed while writing";
+    case BITMAP_SAVE_REPLACE:
+        return "the old file cannot be replaced (read-only?)";
+    default:
+        return "the path names no file";
+    }
 }
 
 } // namespace vor

@@ -71,6 +71,10 @@ enum : int16_t {
     BITMAP_SAVE_WRITE = 3,   ///< the new file could not be written whole (a full disk)
     BITMAP_SAVE_REPLACE = 4, ///< the new file could not take the target's place (read-only)
 };
+/// Why a save failed, in the words of a line that tells the user ("the disk is full or failed
+/// while writing"), for BITMAP_SAVE_NO_FILE, _WRITE and _REPLACE; "the path names no file"
+/// for any other step.
+const char* BitmapSaveFailureText(int16_t step);
 /// BitmapSave, answering BITMAP_SAVED or the step that failed; on a failure the target is as
 /// it was and no temporary is left, as with BitmapSave.
 int16_t BitmapSaveStep(const Bitmap* bitmap, const char* path);

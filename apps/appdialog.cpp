@@ -14,6 +14,7 @@
 #include "dialog/dialogproc.h"
 #include "dialog/edit.h"
 #include "dialog/filedialog.h"
+#include "dialog/iconitems.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/push.h"
@@ -64,8 +65,6 @@ const char* const kBarLabels[FKEY_COUNT] = {nullptr, nullptr, nullptr, nullptr, 
 
 const char kDrawnText[] = "(drawn)"; // the icon field's text for an icon drawn with F6
 
-enum : KeyCode { KEY_F5 = 0x3F00, KEY_F6 = 0x4000 };
-
 EditInit nameInit = {nullptr, APP_NAME_SIZE - 1, FONT_DEFAULT};
 EditInit programInit = {nullptr, APP_TEXT25_SIZE - 1, FONT_DEFAULT};
 EditInit argumentsInit = {nullptr, APP_TEXT89_SIZE - 1, FONT_DEFAULT};
@@ -79,7 +78,7 @@ DialogItem AppItems[ITEM_COUNT] = {
     {  8,  26, 600,  14, 0,          "&Program:",   &programInit,    IhEdit,    sizeof(EditState),    nullptr},
     {  8,  46, 390,  14, 0,          "A&rguments:", &argumentsInit,  IhEdit,    sizeof(EditState),    nullptr},
     {  8,  66, 490,  14, 0,          "&Icon:",      &iconInit,       IhEdit,    sizeof(EditState),    nullptr},
-    {540,  82,  46,  34, 0,          nullptr,       &initialPreview, IhPicture, sizeof(PictureState), nullptr},
+    IconPreviewItem(540, 82, &initialPreview),
     {190, 132,  90,  25, DI_DEFAULT, "&OK",         nullptr,         IhPush,    sizeof(PushState),    nullptr},
     {330, 132,  90,  25, DI_CANCEL,  "&Cancel",     nullptr,         IhPush,    sizeof(PushState),    nullptr},
 };
@@ -116,20 +115,6 @@ void IconText(const AppList* list, int16_t index, char* text, size_t room)
         snprintf(text, room, "%d", (int)number);
     else
         snprintf(text, room, "R%d", (int)(-1 - number));
-}
-
-// A number of decimal digits, or -1.
-int16_t Number(const char* text)
-{
-    if (!*text)
-        return -1;
-    int16_t value = 0;
-    for (; *text; text++) {
-        if (*text < '0' || *text > '9' || value > 999)
-            return -1;
-        value = (int16_t)(value * 10 + (*text - '0'));
-    }
-    return value;
 }
 
 // A decimal number of a PBM header at *at, after blanks and comments; -1 when none.
@@ -212,9 +197,9 @@ int ApplyIcon(AppList* list, int16_t index, char* text)
     char why[MSG_TEXT_SIZE / 4];
     int16_t answer = APPLIST_NO_ENTRY;
     char first = text[0];
-    int16_t number = Number(text + 1);
-    if (Number(text) >= 0) {
-        answer = AppListSetBuiltinIcon(list, index, Number(text));
+    int16_t number = EditDigits(text + 1);
+    if (EditDigits(text) >= 0) {
+        answer = AppListSetBuiltinIcon(list, index, EditDigits(text));
         snprintf(why, sizeof why, "There is no built-in icon %s (0 to 20).", text);
     } else if ((first == 'A' || first == 'a') && number >= 1) {
         answer = AppListShareIcon(list, index, (int16_t)(number - 1));
@@ -319,10 +304,7 @@ void Draw(const AppList* list, int16_t index)
 
 void AppDialogReset()
 {
-    AppDialog.window = nullptr;
-    AppDialog.currentItem = ITEM_NAME;
-    for (DialogItem& item : AppItems)
-        item.privateData = nullptr;
+    DialogForget(&AppDialog);
     initialPreview = nullptr;
     drawnValid = 0;
     IconDrawReset();
@@ -342,8 +324,7 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
     AppDialog.currentItem = ITEM_NAME;
     if (!DialogCreate(&AppDialog))
         return 0;
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
-    DialogShow(&AppDialog, x, 10, title);
+    DialogShowCentred(&AppDialog, 10, title);
     DrawHelp();
     DrawKeyLabels(kBarLabels);
     drawnValid = 0;

@@ -11,6 +11,7 @@
 #include "apps/appdialog.h"
 #include "apps/apps_run.h"
 #include "dialog/dialogproc.h"
+#include "dialog/iconitems.h"
 #include "dialog/listview.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
@@ -22,6 +23,7 @@
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
+#include "ui/pathtail.h"
 #include "ui/window.h"
 
 namespace vor
@@ -32,20 +34,16 @@ namespace
 
 enum : int16_t { ITEM_LIST = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
 
+// The window fills the screen above the function-key bar: the list, and beside it the
+// selected application's icon over the status lines.
 enum : int16_t {
-    DIALOG_WIDTH = 626,
-    DIALOG_HEIGHT = 182,
-    DIALOG_TOP = 2,
     LIST_W = 476,
-    PREVIEW_X = 530, // the preview's box, inside a frame one pixel out
+    PREVIEW_X = 530,
     PREVIEW_Y = 8,
-    PREVIEW_W = 46,
-    PREVIEW_H = 34,
     STATUS_X = 486,
     STATUS_Y = 52,
     LINE_STEP = 11,
-    STATUS_CHARS = 16,   // the small font's characters a status line holds
-    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
+    STATUS_CHARS = 16, // the small font's characters a status line holds
     LINE_PROGRAM_CHARS = 29,
 };
 
@@ -56,14 +54,6 @@ enum : int16_t {
     LINE_SAVED = 4,
     LINE_PATH = 5,
     LINE_KEYS = 7,
-};
-
-enum : KeyCode {
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_CTRL_UP = 0x8D00,
-    KEY_CTRL_DOWN = 0x9100,
 };
 
 const char* const kBarLabels[FKEY_COUNT] = {"Help",  "Add",   "Edit",  "Remove", nullptr,
@@ -81,17 +71,14 @@ char lineText[80];
 char fatalText[APPS_PATH_ROOM + 48];
 char boxFormatted[MSG_TEXT_SIZE];
 
-// clang-format off
 DialogItem AppsItems[ITEM_COUNT] = {
-    // x          y          w          h          flags  label            initData         handler     privateSize
-    {  4,         2,         LIST_W,    166,       0,     "&Applications", &listFont,       IhListView, sizeof(ListViewState), nullptr},
-    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr,         &initialPreview, IhPicture,  sizeof(PictureState),  nullptr},
+    {4, 2, LIST_W, 166, 0, "&Applications", &listFont, IhListView, sizeof(ListViewState), nullptr},
+    IconPreviewItem(PREVIEW_X, PREVIEW_Y, &initialPreview),
 };
-// clang-format on
 
 Dialog AppsDialog = {
-    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_LIST, ITEM_COUNT,
-    AppsItems,    DialogProc,    nullptr, nullptr,   ITEM_LIST,
+    DIALOG_FULL_WIDTH, DIALOG_FULL_HEIGHT, 0,       ITEM_LIST, ITEM_COUNT,
+    AppsItems,         DialogProc,         nullptr, nullptr,   ITEM_LIST,
 };
 
 // The list's text source: "12 *R Name            B13 C:\PROGRAM": the place, the mark of a
@@ -141,33 +128,12 @@ void StatusLine(int16_t line, const char* text)
     if (!window || strcmp(shownStatus[line], text) == 0)
         return;
     snprintf(shownStatus[line], sizeof shownStatus[line], "%s", text);
-    int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
-    int16_t left = (int16_t)(window->innerLeft + STATUS_X);
-    int16_t top = (int16_t)(window->innerTop + y);
-    GfxBegin();
-    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
-               (int16_t)(top + FontCharHeight(FONT_SMALL) - 1), GFX_BACKGROUND);
-    GfxSetFont(FONT_SMALL);
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    WindowText(window, STATUS_X, y, text);
-    GfxEnd();
+    WindowTextLine(window, STATUS_X, (int16_t)(STATUS_Y + line * LINE_STEP), FONT_SMALL, text);
 }
 
 int16_t Selection()
 {
     return ListSelection(&AppsDialog, ITEM_LIST);
-}
-
-// The path as it fits in room - 1 characters: its end after "..." when it is longer.
-void PathTail(char* text, size_t room)
-{
-    const char* path = AppsLastRun.path;
-    size_t length = strlen(path);
-    if (length < room)
-        snprintf(text, room, "%s", path);
-    else
-        snprintf(text, room, "...%s", path + length - (room - 4));
 }
 
 // The counts, the save state and the selected application's icon.
@@ -218,17 +184,11 @@ void DrawSurroundings()
     if (!window)
         return;
     GfxBegin();
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    GfxSetLineStyle(GFX_LINE_SOLID);
-    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
-    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
-    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
-           GFX_OUTLINE);
+    IconPreviewFrame(window, PREVIEW_X, PREVIEW_Y);
     GfxEnd();
     ForgetShown();
     char path[STATUS_CHARS + 1];
-    PathTail(path, sizeof path);
+    PathTail(path, sizeof path, AppsLastRun.path);
     StatusLine(LINE_PATH, path);
     for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
         StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
@@ -250,18 +210,9 @@ void Tell(const char* text)
 
 const char* SaveFailureText(int16_t step)
 {
-    switch (step) {
-    case APPLIST_SAVE_BACKUP:
+    if (step == APPLIST_SAVE_BACKUP)
         return "the old file could not be kept beside it";
-    case BITMAP_SAVE_NO_FILE:
-        return "no new file can be made in its folder";
-    case BITMAP_SAVE_WRITE:
-        return "the disk is full or failed while writing";
-    case BITMAP_SAVE_REPLACE:
-        return "the old file cannot be replaced (read-only?)";
-    default:
-        return "the path names no file";
-    }
+    return BitmapSaveFailureText(step);
 }
 
 // F10: the list saved over the file; a failure is told and the list stays as it is. 1 when
@@ -280,8 +231,8 @@ int Save()
         return 1;
     }
     AppsReportRun();
-    char path[BOX_PATH_CHARS + 1];
-    PathTail(path, sizeof path);
+    char path[MSG_PATH_CHARS + 1];
+    PathTail(path, sizeof path, AppsLastRun.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
              SaveFailureText(step));
     Tell(boxFormatted);
@@ -450,8 +401,7 @@ void ShowApps()
     DialogCreate(&AppsDialog);
     ListSetSource(&AppsDialog, ITEM_LIST, ListLine);
     ListSetCount(&AppsDialog, ITEM_LIST, list->count);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
-    DialogShow(&AppsDialog, x, DIALOG_TOP, "Application manager list");
+    DialogShowCentred(&AppsDialog, DIALOG_FULL_TOP, "Application manager list");
     DrawSurroundings();
     ShowState();
 }
@@ -509,10 +459,7 @@ void AppsReset()
     list = nullptr;
     initialPreview = nullptr;
     ForgetShown();
-    AppsDialog.window = nullptr;
-    AppsDialog.currentItem = ITEM_LIST;
-    for (DialogItem& item : AppsItems)
-        item.privateData = nullptr;
+    DialogForget(&AppsDialog);
     AppDialogReset();
 }
 

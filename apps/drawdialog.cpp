@@ -6,8 +6,7 @@
 #include <string.h>
 
 #include "dialog/dialogproc.h"
-#include "dialog/picture.h"
-#include "dialog/pixelgrid.h"
+#include "dialog/iconitems.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
@@ -20,21 +19,13 @@ namespace vor
 namespace
 {
 
-enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
-
+// The icon's grid and preview as the editor has them, the keys' lines under the preview.
 enum : int16_t {
     DIALOG_WIDTH = 470,
-    DIALOG_HEIGHT = 182,
-    PREVIEW_X = 245,
-    PREVIEW_Y = 3,
-    PREVIEW_W = 46,
-    PREVIEW_H = 34,
     TEXT_X = 245,
     TEXT_Y = 48,
     TEXT_STEP = 11,
 };
-
-enum : KeyCode { KEY_F2 = 0x3C00 };
 
 const char* const kLines[] = {
     "Arrows move, Space toggles",
@@ -46,18 +37,12 @@ const char* const kLines[] = {
 uint8_t drawing[ICON_SIZE];
 const Bitmap* initialPreview = nullptr;
 
-// clang-format off
-DialogItem DrawItems[ITEM_COUNT] = {
-    // x          y          w          h          flags  label    initData         handler      privateSize
-    {  4,         2,         227,       166,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
-    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr, &initialPreview, IhPicture,   sizeof(PictureState),   nullptr},
+DialogItem DrawItems[ICON_ITEM_COUNT] = {
+    IconGridItem(),
+    IconPreviewItem(ICON_PREVIEW_X, ICON_PREVIEW_Y, &initialPreview),
 };
-// clang-format on
 
-Dialog DrawDialog = {
-    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
-    DrawItems,    DialogProc,    nullptr, nullptr,   ITEM_GRID,
-};
+Dialog DrawDialog = IconDialog(DIALOG_WIDTH, DrawItems);
 
 void DrawTexts()
 {
@@ -65,13 +50,7 @@ void DrawTexts()
     if (!window)
         return;
     GfxBegin();
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    GfxSetLineStyle(GFX_LINE_SOLID);
-    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
-    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
-    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
-           GFX_OUTLINE);
+    IconPreviewFrame(window, ICON_PREVIEW_X, ICON_PREVIEW_Y);
     GfxSetFont(FONT_SMALL);
     for (int16_t i = 0; i < (int16_t)(sizeof kLines / sizeof kLines[0]); i++)
         WindowText(window, TEXT_X, (int16_t)(TEXT_Y + i * TEXT_STEP), kLines[i]);
@@ -88,26 +67,9 @@ BitmapPoint strokeAt = {0, 0}; // the last cell the stroke reached, maybe off th
 // left out.
 void StrokeTo(BitmapPoint to)
 {
-    Bitmap* picture = (Bitmap*)drawing;
-    int16_t dx = (int16_t)(to.x > strokeAt.x ? to.x - strokeAt.x : strokeAt.x - to.x);
-    int16_t dy = (int16_t)(to.y > strokeAt.y ? to.y - strokeAt.y : strokeAt.y - to.y);
-    int16_t stepX = to.x > strokeAt.x ? 1 : -1, stepY = to.y > strokeAt.y ? 1 : -1;
-    int16_t x = strokeAt.x, y = strokeAt.y;
-    int32_t error = (int32_t)dx - dy;
-    for (;;) {
-        BitmapSetPixel(picture, x, y, strokeInk);
-        if (x == to.x && y == to.y)
-            break;
-        int32_t twice = 2 * error;
-        if (twice > -(int32_t)dy) {
-            error -= dy;
-            x = (int16_t)(x + stepX);
-        }
-        if (twice < (int32_t)dx) {
-            error += dx;
-            y = (int16_t)(y + stepY);
-        }
-    }
+    // Drawn from its end back: where the line's error is even, the cells a stroke has taken
+    // here (the step sideways last, going forward).
+    BitmapDrawLine((Bitmap*)drawing, to, strokeAt, strokeInk);
     strokeAt = to;
 }
 
@@ -116,7 +78,7 @@ void StrokeTo(BitmapPoint to)
 void DrawByPointer()
 {
     PixelGridPointer event;
-    while (DialogGetItem(&DrawDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &event)) {
+    while (DialogGetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_GET_POINTER, &event)) {
         BitmapPoint cell = {event.x, event.y};
         if (event.message == IM_POINTER_PRESS || event.message == IM_POINTER_DOUBLE) {
             if (!event.onCell) {
@@ -137,17 +99,14 @@ void DrawByPointer()
                 strokeInk = -1;
         }
     }
-    DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+    DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
 }
 
 } // namespace
 
 void IconDrawReset()
 {
-    DrawDialog.window = nullptr;
-    DrawDialog.currentItem = ITEM_GRID;
-    for (DialogItem& item : DrawItems)
-        item.privateData = nullptr;
+    DialogForget(&DrawDialog);
     initialPreview = nullptr;
     strokeInk = -1;
 }
@@ -158,12 +117,11 @@ int IconDrawRun(Bitmap* icon)
         return 0;
     memcpy(drawing, icon, ICON_SIZE);
     initialPreview = (const Bitmap*)drawing;
-    DrawDialog.currentItem = ITEM_GRID;
+    DrawDialog.currentItem = ICON_ITEM_GRID;
     if (!DialogCreate(&DrawDialog))
         return 0;
-    DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, drawing);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
-    DialogShow(&DrawDialog, x, 2, "Draw the icon");
+    DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_BITMAP, drawing);
+    DialogShowCentred(&DrawDialog, DIALOG_FULL_TOP, "Draw the icon");
     DrawTexts();
     int16_t pen = PIXELGRID_PEN_OFF;
     int kept = 0;
@@ -179,7 +137,7 @@ int IconDrawRun(Bitmap* icon)
             DrawDialog.proc(DM_POINTER, 0, &event, &DrawDialog);
             DrawByPointer();
             if (memcmp(before, drawing, ICON_SIZE) != 0)
-                DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
+                DialogSetItem(&DrawDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
             continue;
         }
         // F9 as well as Esc: the function-key bar under this dialog labels it Cancel.
@@ -191,12 +149,13 @@ int IconDrawRun(Bitmap* icon)
         }
         if (reduced == KEY_F2) {
             pen = (int16_t)((pen + 1) % 3);
-            DialogSetItem(&DrawDialog, ITEM_GRID, PIXELGRID_SET_PEN, (const void*)(intptr_t)pen);
+            DialogSetItem(&DrawDialog, ICON_ITEM_GRID, PIXELGRID_SET_PEN,
+                          (const void*)(intptr_t)pen);
             continue;
         }
         DrawDialog.proc(DM_KEY, (int16_t)key, nullptr, &DrawDialog);
         if (memcmp(before, drawing, ICON_SIZE) != 0)
-            DialogSetItem(&DrawDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
+            DialogSetItem(&DrawDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, drawing);
     }
     DialogClose(&DrawDialog);
     if (kept)

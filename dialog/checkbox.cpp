@@ -1,7 +1,6 @@
 // The check box item: draws the square, its cross and the label, toggles on space, and
 // answers its state; everything else is the default item's.
 #include "dialog/checkbox.h"
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -13,9 +12,8 @@ namespace
 
 void CheckBoxDraw(Dialog* dialog, DialogItem* item, const CheckBoxState* state)
 {
-    const Window* window = dialog->window;
-    int16_t X = (int16_t)(window->innerLeft + item->x);
-    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t side = fontOps.height(state->font);
     int16_t top = (int16_t)(Y + (item->h - side) / 2);
     int16_t right = (int16_t)(X + side - 1);
@@ -59,18 +57,13 @@ int16_t CheckBoxSet(Dialog* dialog, DialogItem* item, CheckBoxState* state, int1
 int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item)
 {
-    CheckBoxState* state = (CheckBoxState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    CheckBoxState* state = ItemStart<CheckBoxState>(message, argument, item, &answer);
+    if (!state)
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (CheckBoxState*)ItemCreate(item, sizeof(CheckBoxState), argument);
-        if (!state)
-            return 0;
-        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
-        item->flags |= DI_HOTPRESS;
-        return 1;
+        return ItemCreatePressed(item, &state->font);
     case IM_DRAW:
         CheckBoxDraw(dialog, item, state);
         return 1;
@@ -92,10 +85,7 @@ int16_t IhCheckBox(uint16_t message, int16_t argument, void* pointer, Dialog* di
         }
         return IK_SELECT;
     case IM_GET:
-        if (argument != CHECK_GET_STATE || !pointer)
-            break;
-        *(int16_t*)pointer = state->on;
-        return 1;
+        return ItemGetValue(argument, pointer, CHECK_GET_STATE, state->on);
     default: // the focus, the release of the record and the rest are the base's
         break;
     }

@@ -53,6 +53,11 @@ int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* v
     return result;
 }
 
+int16_t DialogShowCentred(Dialog* dialog, int16_t y, const char* title)
+{
+    return DialogShow(dialog, (int16_t)((GFX_SCREEN_WIDTH - dialog->width) / 2), y, title);
+}
+
 int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title)
 {
     GfxBegin();
@@ -142,6 +147,14 @@ int16_t DialogHotKeys(const Dialog* dialog, char* letters, int16_t room)
 void DialogReset()
 {
     runningDialog = nullptr;
+}
+
+void DialogForget(Dialog* dialog)
+{
+    dialog->window = nullptr;
+    dialog->currentItem = dialog->initialItem;
+    for (int16_t i = 0; i < dialog->itemCount; i++)
+        dialog->items[i].privateData = nullptr;
 }
 
 int16_t DialogChanged(const Dialog* dialog)

@@ -158,6 +158,14 @@ struct DialogItem {
 /// The window flags of every dialog: saved background, shadow, a frame 2 pixels thick.
 enum : uint16_t { DIALOG_WINDOW_FLAGS = 0x52 };
 
+/// A program's main dialog that fills the screen above the function-key bar, its shadow
+/// included: its size, and the top to show it at (DialogShowCentred).
+enum : int16_t {
+    DIALOG_FULL_WIDTH = 626,  ///< Dialog::width
+    DIALOG_FULL_HEIGHT = 182, ///< Dialog::height
+    DIALOG_FULL_TOP = 2,      ///< the window's top row
+};
+
 /// Sends DM_CREATE: every item gets IM_CREATE (argument 1 for initialItem) and
 /// currentItem becomes initialItem. 1, or 0 when an item failed (the items before it stay
 /// created: close the dialog, do not show it).
@@ -172,6 +180,8 @@ int16_t DialogSetItem(Dialog* dialog, int16_t index, int16_t kind, const void* v
 /// record. The window saves the screen under it; without memory for that copy the program
 /// ends, as WindowOpen says.
 int16_t DialogShow(Dialog* dialog, int16_t x, int16_t y, const char* title);
+/// DialogShow at y with the x that centres the dialog's window on the screen's width.
+int16_t DialogShowCentred(Dialog* dialog, int16_t y, const char* title);
 /// Moves the focus to item index (DM_FOCUS): the current item is blurred and index
 /// focused. Answers index's IM_FOCUS answer; 0 when either refused, and then the focus
 /// stays where it was. Only while shown.
@@ -202,6 +212,11 @@ const Dialog* DialogRunning();
 int16_t DialogHotKeys(const Dialog* dialog, char* letters, int16_t room);
 /// No dialog running, as at load time (for tests, and after a run abandoned in a dialog).
 void DialogReset();
+/// @brief A program's dialog record and its items as at load time, for a program's reset
+/// after a run abandoned in it (tests): no window, the focus on initialItem, no item record.
+///
+/// Forgets, releasing nothing: what the abandoned run held went with its heap.
+void DialogForget(Dialog* dialog);
 /// @brief The item whose value the last DialogRun step changed, or -1 when none did.
 ///
 /// A step is one key that DialogRun handed to the dialog (with keyOut null, the last key of

@@ -29,8 +29,8 @@ PointerHolder pointerHolder = {nullptr, -1};
 
 // The keys a click on the function-key bar reads next, one sequence for each label.
 const KeyCode FunctionKeys[FKEY_COUNT][2] = {
-    {0x3B00, 0}, {0x3C00, 0}, {0x3D00, 0}, {0x3E00, 0}, {0x3F00, 0},
-    {0x4000, 0}, {0x4100, 0}, {0x4200, 0}, {0x4300, 0}, {0x4400, 0},
+    {KEY_F1, 0}, {KEY_F2, 0}, {KEY_F3, 0}, {KEY_F4, 0}, {KEY_F5, 0},
+    {KEY_F6, 0}, {KEY_F7, 0}, {KEY_F8, 0}, {KEY_F9, 0}, {KEY_F10, 0},
 };
 
 int16_t Send(Dialog* dialog, int16_t index, uint16_t message, int16_t argument = 0)
@@ -188,26 +188,45 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
     return taken;
 }
 
-int16_t DialogKey(Dialog* dialog, KeyCode key)
+// The key to the focused item first, and the plain arrow of a Shift+arrow it ignored: true
+// with *result when the item took it (DR_CONTINUE, or the item's index for a press).
+bool FocusedItemKey(Dialog* dialog, KeyCode key, KeyCode plain, int16_t* result)
 {
     int16_t cur = dialog->currentItem;
+    if (cur < 0)
+        return false;
+    int16_t answer = Send(dialog, cur, IM_KEY, (int16_t)key);
+    if (answer == IK_IGNORED && plain != key)
+        answer = Send(dialog, cur, IM_KEY, (int16_t)plain);
+    if (answer == IK_IGNORED)
+        return false;
+    if (answer == IK_SELECT)
+        DialogGroupSelect(dialog, cur);
+    *result = answer == IK_PRESS ? cur : (int16_t)DR_CONTINUE;
+    return true;
+}
+
+// Enter: the default item's, or with items but no default item a step on like Tab, as in a
+// form.
+int16_t EnterKey(Dialog* dialog)
+{
+    int16_t result = DialogDefaultKey(dialog, KEY_ENTER);
+    if (result == DR_OK && dialog->itemCount > 0) {
+        DialogStepFocus(dialog, 1);
+        return DR_CONTINUE;
+    }
+    return result;
+}
+
+int16_t DialogKey(Dialog* dialog, KeyCode key)
+{
     // A Shift+arrow that the item has no use for is the plain arrow, to the item and then
     // to the dialog: the keyboard gives Shift+arrows codes of their own, which a list or an
     // edit field would otherwise ignore.
     KeyCode plain = KeyWithoutShift(key);
-    if (cur >= 0) {
-        int16_t answer = Send(dialog, cur, IM_KEY, (int16_t)key);
-        if (answer == IK_IGNORED && plain != key)
-            answer = Send(dialog, cur, IM_KEY, (int16_t)plain);
-        if (answer == IK_SELECT) {
-            DialogGroupSelect(dialog, cur);
-            return DR_CONTINUE;
-        }
-        if (answer == IK_PRESS)
-            return cur;
-        if (answer != IK_IGNORED)
-            return DR_CONTINUE;
-    }
+    int16_t taken = DR_CONTINUE;
+    if (FocusedItemKey(dialog, key, plain, &taken))
+        return taken;
     key = plain;
     switch (KeyReduce(key)) {
     case KEY_TAB:
@@ -226,15 +245,8 @@ int16_t DialogKey(Dialog* dialog, KeyCode key)
         DialogStepFocus(dialog, -1);
         DialogGroupSelect(dialog, dialog->currentItem);
         return DR_CONTINUE;
-    case KEY_ENTER: {
-        int16_t result = DialogDefaultKey(dialog, KEY_ENTER);
-        // Items but no default item: Enter walks on like Tab, as in a form.
-        if (result == DR_OK && dialog->itemCount > 0) {
-            DialogStepFocus(dialog, 1);
-            return DR_CONTINUE;
-        }
-        return result;
-    }
+    case KEY_ENTER:
+        return EnterKey(dialog);
     case KEY_ESC:
         return DialogDefaultKey(dialog, KEY_ESC);
     case KEY_F9:

@@ -4,7 +4,6 @@
 #include "dialog/edit.h"
 #include "dialog/itemdefault.h"
 #include "dialog/itempointer.h"
-#include "dialog/itemrecord.h"
 #include <string.h>
 #include "platform/mem.h"
 #include "platform/sys.h"
@@ -64,8 +63,8 @@ int16_t EditSpanWidth(EditState* state, int16_t from, int16_t to)
 
 void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t fh = fontOps.height(state->font);
     int16_t TX = (int16_t)(X + state->labelWidth);
     int16_t P = state->textWidth;
@@ -116,12 +115,9 @@ void EditDraw(Dialog* dialog, DialogItem* item, EditState* state)
     }
 }
 
-int16_t EditCreate(int16_t focused, DialogItem* item)
+int16_t EditCreate(EditState* state, DialogItem* item)
 {
     const EditInit* init = (const EditInit*)item->initData;
-    EditState* state = (EditState*)ItemCreate(item, sizeof(EditState), focused);
-    if (!state)
-        return 0;
     state->font = init ? init->font : (FontId)FONT_DEFAULT;
     state->labelWidth = item->label ? LabelWidth(state->font, item->label) : 0;
     int16_t cw = fontOps.width(state->font, "M");
@@ -196,6 +192,89 @@ bool EditInsertChar(EditState* state, char ch, int16_t length)
     return true;
 }
 
+// Typing over a fresh focus replaces the whole text, so the selection goes first; true when
+// that emptied a text.
+bool ClearSelection(EditState* state, int16_t* length)
+{
+    if (!state->allSelected)
+        return false;
+    bool emptied = *length > 0;
+    EditSetText(state, "");
+    *length = 0;
+    state->allSelected = 0;
+    return emptied;
+}
+
+// Backspace: the character before the cursor taken out; true when there was one.
+bool EraseBefore(EditState* state, int16_t length)
+{
+    if (state->cursor <= 0)
+        return false;
+    memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
+            (size_t)(length - state->cursor + 1));
+    state->cursor--;
+    if (state->cursor < state->firstChar)
+        state->firstChar = state->cursor;
+    return true;
+}
+
+// Del: the character under the cursor taken out; true when there was one.
+bool EraseAt(EditState* state, int16_t length)
+{
+    if (state->cursor >= length)
+        return false;
+    memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
+            (size_t)(length - state->cursor));
+    return true;
+}
+
+// The first Esc undoes the edits: the text the focus found, all selected again; true when
+// that changed the text.
+bool Restore(EditState* state)
+{
+    bool changed = state->savedText && strcmp(state->savedText, state->buffer) != 0;
+    EditSetText(state, state->savedText ? state->savedText : state->buffer);
+    state->allSelected = 1;
+    return changed;
+}
+
+// Home, Left, Right and End: the cursor moved, the view following it.
+void CursorKey(EditState* state, KeyCode key, int16_t length)
+{
+    if (key == KEY_HOME) {
+        state->cursor = 0;
+        state->firstChar = 0;
+    } else if (key == KEY_END) {
+        state->cursor = length;
+        state->firstChar = EditEndView(state);
+    } else if (key == KEY_LEFT && state->cursor > 0) {
+        state->cursor--;
+        if (state->cursor < state->firstChar)
+            state->firstChar = state->cursor;
+    } else if (key == KEY_RIGHT && state->cursor < length) {
+        state->cursor++;
+        if (state->cursor >= state->firstChar + state->visibleChars)
+            state->firstChar++;
+    }
+}
+
+// The palmtop's Cut, Copy and Paste of the whole text through the clipboard's "TEXT"; true
+// when the text changed (a paste always counts). Copy keeps the selection.
+bool ClipboardKey(EditState* state, KeyCode key, int16_t length, int* keepSelection)
+{
+    if (key == KEY_PASTE) {
+        EditPaste(state);
+        return true;
+    }
+    ClipPutText(state->buffer);
+    if (key == KEY_COPY) {
+        *keepSelection = 1;
+        return false;
+    }
+    EditSetText(state, "");
+    return length > 0;
+}
+
 // The editing keys; answers IK_IGNORED for the keys the dialog handles itself.
 int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode typed)
 {
@@ -204,89 +283,40 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
     int keepSelection = 0;
     bool changed = false; // the text, which DialogChanged reports
 
-    // Typing over a fresh focus replaces the whole text, so the selection goes first.
-    auto clearSelection = [&]() {
-        if (state->allSelected) {
-            changed = changed || length > 0;
-            EditSetText(state, "");
-            length = 0;
-            state->allSelected = 0;
-        }
-    };
-
     switch (key) {
     case KEY_BACKSPACE:
-        clearSelection();
-        if (state->cursor > 0) {
-            changed = true;
-            memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
-                    (size_t)(length - state->cursor + 1));
-            state->cursor--;
-            if (state->cursor < state->firstChar)
-                state->firstChar = state->cursor;
-        }
+        changed = ClearSelection(state, &length);
+        changed = EraseBefore(state, length) || changed;
         break;
     case KEY_ESC:
-        // The first Esc undoes the edits; a second one is the dialog's to cancel it.
         if (state->allSelected)
-            return IK_IGNORED;
-        changed = state->savedText && strcmp(state->savedText, state->buffer) != 0;
-        EditSetText(state, state->savedText ? state->savedText : state->buffer);
-        state->allSelected = 1;
+            return IK_IGNORED; // a second Esc is the dialog's, to cancel it
+        changed = Restore(state);
         keepSelection = 1;
         break;
     case KEY_HOME:
-        state->cursor = 0;
-        state->firstChar = 0;
-        break;
     case KEY_LEFT:
-        if (state->cursor > 0) {
-            state->cursor--;
-            if (state->cursor < state->firstChar)
-                state->firstChar = state->cursor;
-        }
-        break;
     case KEY_RIGHT:
-        if (state->cursor < length) {
-            state->cursor++;
-            if (state->cursor >= state->firstChar + state->visibleChars)
-                state->firstChar++;
-        }
-        break;
     case KEY_END:
-        state->cursor = length;
-        state->firstChar = EditEndView(state);
+        CursorKey(state, key, length);
         break;
     case KEY_INS:
         EditInsertMode = (int16_t)(1 - EditInsertMode);
         break;
     case KEY_DEL:
-        clearSelection();
-        if (state->cursor < length) {
-            changed = true;
-            memmove(state->buffer + state->cursor, state->buffer + state->cursor + 1,
-                    (size_t)(length - state->cursor));
-        }
+        changed = ClearSelection(state, &length);
+        changed = EraseAt(state, length) || changed;
         break;
     case KEY_CUT:
-        changed = length > 0;
-        ClipPutText(state->buffer);
-        EditSetText(state, "");
-        break;
     case KEY_COPY:
-        ClipPutText(state->buffer);
-        keepSelection = 1;
-        break;
     case KEY_PASTE:
-        changed = true;
-        EditPaste(state);
+        changed = ClipboardKey(state, key, length, &keepSelection);
         break;
     default:
         if (key < 0x0020 || key > 0x00FF)
             return IK_IGNORED;
-        clearSelection();
-        if (EditInsertChar(state, (char)key, length))
-            changed = true;
+        changed = ClearSelection(state, &length);
+        changed = EditInsertChar(state, (char)key, length) || changed;
         break;
     }
 
@@ -301,18 +331,33 @@ int16_t EditKey(Dialog* dialog, DialogItem* item, EditState* state, KeyCode type
 
 } // namespace
 
+int16_t EditDigits(const char* text)
+{
+    if (!*text)
+        return -1;
+    int16_t value = 0;
+    for (; *text; text++) {
+        if (*text < '0' || *text > '9' || value > 999)
+            return -1;
+        value = (int16_t)(value * 10 + (*text - '0'));
+    }
+    return value;
+}
+
 // Fields used: x, y, w (pixels when > 0, else minus the characters shown), label, initData
 // (null or an EditInit), privateSize, privateData. IM_SET kind 0: the text. IM_GET kind 0: a
 // copy of the text, 1: the buffer's address, 2: the text's 16-bit number.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    EditState* state = (EditState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    EditState* state = ItemStart<EditState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE:
-        return EditCreate(argument, item);
+        return EditCreate(state, item);
     case IM_DRAW:
         EditDraw(dialog, item, state);
         return 1;
@@ -355,11 +400,6 @@ int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog
         MemFree(state->savedText);
         MemFree(state->buffer);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return EditPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

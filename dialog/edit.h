@@ -64,6 +64,10 @@ void EditReset();
 /// IM_GET kinds answer 1 with a pointer, 0 without one; the pointer messages as EditPointer
 /// (dialog/itempointer.h) says; every other message as IhDefault.
 int16_t IhEdit(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item);
+/// The number that text of decimal digits alone says (a field's or a message box's input:
+/// an icon's number, say), 0 to 9999; -1 for an empty text, any other character (a blank or a
+/// sign too) or a fifth digit.
+int16_t EditDigits(const char* text);
 /// Replaces the text of state with text (cut at maxLength; text may be the buffer itself),
 /// puts the cursor at its end and the view so that the end shows. Draws nothing.
 void EditSetText(EditState* state, const char* text);

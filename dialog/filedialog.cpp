@@ -13,6 +13,7 @@
 #include "dialog/push.h"
 #include "platform/gfx.h"
 #include "seam/dos.h"
+#include "ui/pathtail.h"
 
 namespace vor
 {
@@ -26,7 +27,6 @@ enum : int16_t {
     DIALOG_WIDTH = 360,
     DIALOG_HEIGHT = 168,
     LIST_LABEL_CHARS = 34, // the characters of the list's label that fit above it
-    BOX_PATH_CHARS = 44,   // the characters of a path in a message box's line
 };
 
 typedef char PathText[FILE_DIALOG_PATH_MAX];
@@ -257,29 +257,17 @@ bool Resolve(const char* typed, char* out, size_t room)
     return written >= 0 && (size_t)written < room;
 }
 
-// A path as a message box's line holds it: its end after "..." when it is longer.
-void PathForBox(char (&shown)[BOX_PATH_CHARS + 1], const char* path)
-{
-    size_t length = strlen(path);
-    if (length <= BOX_PATH_CHARS) {
-        memcpy(shown, path, length + 1);
-        return;
-    }
-    memcpy(shown, "...", 3);
-    memcpy(shown + 3, path + length - (BOX_PATH_CHARS - 3), BOX_PATH_CHARS - 3 + 1);
-}
-
 void Tell(const char* format, const char* path)
 {
-    char shown[BOX_PATH_CHARS + 1];
-    PathForBox(shown, path);
+    char shown[MSG_PATH_CHARS + 1];
+    PathTail(shown, sizeof shown, path);
     MessageBox("Glyfkeep", format, nullptr, "  OK  ", shown);
 }
 
 bool AskToReplace(const char* path)
 {
-    char shown[BOX_PATH_CHARS + 1];
-    PathForBox(shown, path);
+    char shown[MSG_PATH_CHARS + 1];
+    PathTail(shown, sizeof shown, path);
     int16_t answer = MessageBox("Save as", "|%s exists already.|Replace it?|", nullptr,
                                 "&Replace|!&Back", shown);
     return answer == 0;
@@ -445,9 +433,8 @@ int16_t FileDialog(int16_t mode, const char* title, const char* pattern, char* p
     char name[FILE_DIALOG_PATH_MAX];
     NameOf(pathText, name, sizeof name);
     FillList(name);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
     int16_t y = (int16_t)(((int16_t)GFX_SCREEN_HEIGHT - DIALOG_HEIGHT) / 2 - 6);
-    if (!DialogShow(&FileDialogRecord, x, y, title ? title : saving ? "Save as" : "Open")) {
+    if (!DialogShowCentred(&FileDialogRecord, y, title ? title : saving ? "Save as" : "Open")) {
         DialogClose(&FileDialogRecord);
         return FILE_DIALOG_NO_MEMORY;
     }

@@ -1,18 +1,10 @@
-// The item base: the default answers, the focus and release of an ItemBase record, and the
-// redraw and change mark of an item whose value changed.
+// The item base: the default answers, the focus and release of an ItemBase record, the start
+// of a handler on that record, and the redraw and change mark of an item whose value changed.
 #include "dialog/itemdefault.h"
 #include "dialog/itemrecord.h"
 
 namespace vor
 {
-
-namespace
-{
-
-// The space bar as the keyboard delivers it (scan code 39h), which a click stands for.
-const KeyCode SPACE_KEY_CODE = 0x3920;
-
-} // namespace
 
 int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
@@ -28,7 +20,8 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
         const ItemPointer* at = static_cast<const ItemPointer*>(pointer);
         if (argument != 0 || at == nullptr || !at->over || item == nullptr)
             return IK_IGNORED;
-        return item->handler(IM_KEY, (int16_t)SPACE_KEY_CODE, nullptr, dialog, item);
+        // A click stands for the space bar, as the keyboard delivers it.
+        return item->handler(IM_KEY, (int16_t)KEY_SPACE_WHOLE, nullptr, dialog, item);
     }
     case IM_POINTER_DOUBLE:
         if (item == nullptr)
@@ -70,6 +63,44 @@ ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused)
     item->privateData = base;
     item->flags |= DI_BASE_RECORD;
     return base;
+}
+
+ItemBase* ItemStart(uint16_t message, int16_t focused, DialogItem* item, uint16_t recordSize,
+                    int16_t* answer)
+{
+    if (ItemWithoutRecord(message, item, answer))
+        return nullptr;
+    if (message != IM_CREATE)
+        return (ItemBase*)item->privateData;
+    ItemBase* base = ItemCreate(item, recordSize, focused);
+    if (!base)
+        *answer = 0;
+    return base;
+}
+
+FontId ItemInitFont(const DialogItem* item)
+{
+    return item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+}
+
+int16_t ItemCreatePressed(DialogItem* item, FontId* font)
+{
+    *font = ItemInitFont(item);
+    item->flags |= DI_HOTPRESS;
+    return 1;
+}
+
+int16_t ItemGetValue(int16_t argument, void* pointer, int16_t kind, int16_t value)
+{
+    if (argument != kind || !pointer)
+        return 0;
+    *(int16_t*)pointer = value;
+    return 1;
+}
+
+bool ItemPointerMessage(uint16_t message)
+{
+    return message >= IM_POINTER_PRESS && message <= IM_POINTER_DOUBLE;
 }
 
 int16_t ItemRedraw(Dialog* dialog, DialogItem* item)

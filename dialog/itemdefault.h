@@ -1,7 +1,8 @@
 // The item base: what every item handler shares. IhDefault answers the messages a handler
 // does not take as the dialog manager expects, and for an item whose record starts with an
-// ItemBase it also shows the focus and releases the record; the helpers beside it make that
-// record and redraw or mark an item whose value changed.
+// ItemBase it also shows the focus and releases the record; the helpers beside it start a
+// handler on that record, read the font its settings name, tell the pointer's messages, and
+// redraw or mark an item whose value changed.
 #pragma once
 #include "dialog/dialog.h"
 
@@ -71,6 +72,63 @@ int16_t IhDefault(uint16_t message, int16_t argument, void* pointer, Dialog* dia
 /// handler then answers 0 to IM_CREATE). A handler whose creation fails after this call
 /// hands IM_DESTROY to IhDefault to release the record again.
 ItemBase* ItemCreate(DialogItem* item, uint16_t recordSize, int16_t focused);
+
+/// @brief The start every handler with an ItemBase record shares: the record it works on for
+/// message, made at IM_CREATE.
+///
+/// At IM_CREATE the record is made by ItemCreate(item, recordSize, focused), where focused is
+/// IM_CREATE's argument (0 for an item that never takes the focus); at any other message it
+/// is item's record. Null, with *answer set to what the handler answers, when the message is
+/// answered already: 0 to an IM_CREATE whose record the memory calls refused, and to any
+/// message to an item whose creation failed what ItemWithoutRecord says (1 to IM_DESTROY, 0
+/// to the rest). A handler begins
+/// @code
+/// int16_t answer = 0;
+/// RadioState* state = ItemStart<RadioState>(message, argument, item, &answer);
+/// if (!state)
+///     return answer;
+/// @endcode
+/// and its IM_CREATE only fills the zeroed record.
+ItemBase* ItemStart(uint16_t message, int16_t focused, DialogItem* item, uint16_t recordSize,
+                    int16_t* answer);
+
+/// ItemStart for the handler's own record type Record, which derives from ItemBase.
+template <typename Record>
+Record* ItemStart(uint16_t message, int16_t focused, DialogItem* item, int16_t* answer)
+{
+    return static_cast<Record*>(
+        ItemStart(message, focused, item, (uint16_t)sizeof(Record), answer));
+}
+
+/// The font of an item whose initData is null or the address of a FontId (a push button, a
+/// check box, a list): that font, else FONT_DEFAULT.
+FontId ItemInitFont(const DialogItem* item);
+
+/// The IM_CREATE of an item that its label's hot key presses (a push button, a check box):
+/// *font from initData (ItemInitFont), and DI_HOTPRESS set on item. Answers 1.
+int16_t ItemCreatePressed(DialogItem* item, FontId* font);
+
+/// The IM_GET of an item whose one kind reads one 16-bit value (a check box's state, a radio
+/// group's selection): value stored at pointer, answer 1, when argument is kind and pointer
+/// is not null; else nothing stored, answer 0, as IhDefault answers a kind it does not know.
+int16_t ItemGetValue(int16_t argument, void* pointer, int16_t kind, int16_t value);
+
+/// True for the four pointer messages (IM_POINTER_PRESS, _MOVE, _RELEASE, _DOUBLE), which an
+/// item that makes more of the pointer hands to one function of its own.
+bool ItemPointerMessage(uint16_t message);
+
+/// The screen column of item's left edge in the shown dialog: the window's inner left plus
+/// item->x. Only while the dialog is shown.
+inline int16_t ItemScreenLeft(const Dialog* dialog, const DialogItem* item)
+{
+    return (int16_t)(dialog->window->innerLeft + item->x);
+}
+/// The screen row of item's top edge in the shown dialog: the window's inner top plus
+/// item->y. Only while the dialog is shown.
+inline int16_t ItemScreenTop(const Dialog* dialog, const DialogItem* item)
+{
+    return (int16_t)(dialog->window->innerTop + item->y);
+}
 
 /// Draws item again through its handler (IM_DRAW) while dialog is shown; nothing before
 /// DialogShow. Answers 1, the answer of an IM_SET that was taken.

@@ -11,7 +11,7 @@ namespace
 {
 
 // QueueKeys keeps the pointer: the sequence lives for the run.
-const KeyCode ListEnterKeys[2] = {0x1C0D, 0};
+const KeyCode ListEnterKeys[2] = {KEY_ENTER_WHOLE, 0};
 
 // The line under the pointer: rows below the label strip and the frame's top line; one
 // line beyond the view above or below it.

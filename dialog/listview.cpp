@@ -3,7 +3,6 @@
 // source for them; every change plans the cheapest repaint that the next IM_DRAW does.
 #include "dialog/listview.h"
 #include "dialog/itempointer.h"
-#include "dialog/itemrecord.h"
 #include <string.h>
 #include "dialog/listplan.h"
 #include "platform/mem.h"
@@ -334,6 +333,49 @@ void Clear(ListViewState* state)
     ListPlanRowsOnly(state);
 }
 
+// LIST_SET_COUNT: the count of a source's lines; 0 without a source.
+int16_t SetCount(ListViewState* state, bool shown, const int16_t* count, bool* redraw)
+{
+    if (state->source == nullptr || count == nullptr)
+        return 0;
+    state->lineCount = *count < 0 ? (int16_t)0 : *count;
+    // New lines came or old ones went under the rows: no row can be kept or moved.
+    ListFollowSelection(state, state->firstLine, state->selection, false);
+    if (shown)
+        ListPlanAllRows(state);
+    *redraw = true;
+    return 1;
+}
+
+// LIST_SET_SELECT: the selection to a line (-1 the last), the view following it.
+int16_t Select(ListViewState* state, bool shown, const int16_t* line, bool* redraw)
+{
+    if (line == nullptr)
+        return 0;
+    if (state->lineCount == 0)
+        return 1;
+    int16_t oldFirst = state->firstLine, oldSelection = state->selection;
+    state->selection = *line == -1 ? (int16_t)(state->lineCount - 1) : *line;
+    ListFollowSelection(state, oldFirst, oldSelection, shown);
+    *redraw = true;
+    return 1;
+}
+
+// LIST_SET_REDRAW: the redraw switch; turned on, the list is drawn whole.
+int16_t SetRedraw(ListViewState* state, const int16_t* on, bool* redraw)
+{
+    if (on == nullptr)
+        return 0;
+    state->redrawOn = *on;
+    if (state->redrawOn) {
+        // The changes made while it was off may have planned anything: all of it again.
+        ListFollowSelection(state, state->firstLine, state->selection, false);
+        ListPlanFull(state);
+        *redraw = true;
+    }
+    return 1;
+}
+
 // Answers 1 when taken, 0 when refused; *redraw tells whether to draw.
 int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool* redraw)
 {
@@ -362,41 +404,12 @@ int16_t Set(ListViewState* state, bool shown, int16_t kind, void* pointer, bool*
         // An empty list of own strings holds no array, so there is nothing to release.
         state->source = (ListSource)pointer;
         return 1;
-    case LIST_SET_COUNT: {
-        if (state->source == nullptr || pointer == nullptr)
-            return 0;
-        int16_t count = *(const int16_t*)pointer;
-        state->lineCount = count < 0 ? (int16_t)0 : count;
-        // New lines came or old ones went under the rows: no row can be kept or moved.
-        ListFollowSelection(state, state->firstLine, state->selection, false);
-        if (shown)
-            ListPlanAllRows(state);
-        *redraw = true;
-        return 1;
-    }
-    case LIST_SET_SELECT: {
-        if (pointer == nullptr)
-            return 0;
-        if (state->lineCount == 0)
-            return 1;
-        int16_t oldFirst = state->firstLine, oldSelection = state->selection;
-        int16_t line = *(const int16_t*)pointer;
-        state->selection = line == -1 ? (int16_t)(state->lineCount - 1) : line;
-        ListFollowSelection(state, oldFirst, oldSelection, shown);
-        *redraw = true;
-        return 1;
-    }
+    case LIST_SET_COUNT:
+        return SetCount(state, shown, (const int16_t*)pointer, redraw);
+    case LIST_SET_SELECT:
+        return Select(state, shown, (const int16_t*)pointer, redraw);
     case LIST_SET_REDRAW:
-        if (pointer == nullptr)
-            return 0;
-        state->redrawOn = *(const int16_t*)pointer;
-        if (state->redrawOn) {
-            // The changes made while it was off may have planned anything: all of it again.
-            ListFollowSelection(state, state->firstLine, state->selection, false);
-            ListPlanFull(state);
-            *redraw = true;
-        }
-        return 1;
+        return SetRedraw(state, (const int16_t*)pointer, redraw);
     default:
         return 0;
     }
@@ -520,13 +533,11 @@ int16_t Get(const ListViewState* state, int16_t kind, void* pointer)
     }
 }
 
-int16_t Create(DialogItem* item, int16_t focused)
+// The record ItemStart made, filled; zero leaves no label override, no lines and no source,
+// the view at line 0.
+int16_t Create(ListViewState* state, DialogItem* item)
 {
-    // Zero leaves no label override, no lines and no source, the view at line 0.
-    ListViewState* state = (ListViewState*)ItemCreate(item, sizeof(ListViewState), focused);
-    if (state == nullptr)
-        return 0;
-    state->font = item->initData != nullptr ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
+    state->font = ItemInitFont(item);
     int16_t fh = fontOps.height(state->font);
     state->selection = -1;
     state->visibleLines = fh > 0 ? (int16_t)((item->h - fh - 4) / fh) : (int16_t)0;
@@ -543,13 +554,15 @@ int16_t Create(DialogItem* item, int16_t focused)
 int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                    DialogItem* item)
 {
-    ListViewState* state = (ListViewState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    ListViewState* state = ItemStart<ListViewState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE:
-        return Create(item, argument);
+        return Create(state, item);
     case IM_DRAW:
         return Draw(state, dialog, item);
     case IM_SET: {
@@ -570,11 +583,6 @@ int16_t IhListView(uint16_t message, int16_t argument, void* pointer, Dialog* di
     case IM_DESTROY:
         FreeLines(state);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return ListPointer(state, dialog, item, message, argument, (const ItemPointer*)pointer);
     default:
         break;
     }

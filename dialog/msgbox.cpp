@@ -44,8 +44,8 @@ void MessageBoxReset()
     MessageDialog.userData = nullptr;
 }
 
-const KeyCode FKeyCodes[FKEY_COUNT] = {0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00,
-                                       0x4000, 0x4100, 0x4200, 0x4300, 0x4400};
+const KeyCode FKeyCodes[FKEY_COUNT] = {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5,
+                                       KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10};
 
 namespace
 {

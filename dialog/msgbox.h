@@ -12,6 +12,9 @@ enum {
     MSG_TEXT_SIZE = 1024, ///< bytes of the formatted text, terminator included; more is cut
     MSG_MAX_LINES = 10,   ///< lines of text shown (input prompt and text included)
     MSG_MAX_BUTTONS = 5,  ///< buttons; further fields of the buttons string are dropped
+    /// characters of a DOS path that one line of a box holds in the default font: a longer
+    /// one would make the box wider than the screen (PathTail of ui/pathtail.h cuts it)
+    MSG_PATH_CHARS = 44,
 };
 
 /// The message box's own dialog record, rewritten before every box; not for programs.

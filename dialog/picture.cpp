@@ -1,7 +1,6 @@
 // The picture item: clears its box and draws one bitmap centred in it; a bitmap it loaded
 // from a file is its own and released by it, a caller's bitmap never is.
 #include "dialog/picture.h"
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
 
@@ -25,8 +24,8 @@ BitmapPoint PictureOrigin(const Dialog* dialog, const DialogItem* item, const Bi
 
 void PictureDraw(Dialog* dialog, DialogItem* item, const PictureState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
     if (!state->bitmap)
         return;
@@ -65,15 +64,13 @@ void PictureRelease(PictureState* state)
 int16_t IhPicture(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                   DialogItem* item)
 {
-    PictureState* state = (PictureState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    // A picture never takes the focus: its record is made unfocused whatever IM_CREATE says.
+    PictureState* state = ItemStart<PictureState>(message, 0, item, &answer);
+    if (!state)
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (PictureState*)ItemCreate(item, sizeof(PictureState), 0);
-        if (!state)
-            return 0;
         state->bitmap = item->initData ? *(const Bitmap* const*)item->initData : nullptr;
         return 1;
     case IM_DRAW:

@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "dialog/itemdefault.h"
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "platform/mem.h"
 
@@ -210,8 +209,8 @@ bool RunCrosses(const Bitmap* bitmap, int16_t column, int16_t rows)
 // gap lines inside the runs cleared again, then the cursor.
 void DrawWhole(Dialog* dialog, DialogItem* item, PixelGridState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     GfxFillBox(X, Y, (int16_t)(X + item->w - 1), (int16_t)(Y + item->h - 1), GFX_BACKGROUND);
     state->shownCursor = 0;
     if (!state->bitmap)
@@ -346,11 +345,7 @@ int16_t Clamp(int16_t value, int16_t limit)
 }
 
 // The cursor's moves: a key and its step.
-struct CursorStep {
-    KeyCode key;
-    int8_t dx, dy;
-};
-const CursorStep kCursorSteps[] = {
+const KeyStep kCursorSteps[] = {
     {KEY_LEFT, -1, 0},
     {KEY_RIGHT, 1, 0},
     {KEY_UP, 0, -1},
@@ -369,10 +364,7 @@ int16_t Key(Dialog* dialog, DialogItem* item, PixelGridState* state, KeyCode key
         RedrawChanges(dialog, item, state);
         return IK_USED;
     }
-    const CursorStep* step = nullptr;
-    for (const CursorStep& candidate : kCursorSteps)
-        if (candidate.key == key)
-            step = &candidate;
+    const KeyStep* step = KeyStepFor(kCursorSteps, key);
     if (!step)
         return IK_IGNORED;
     x = (int16_t)(x + step->dx);
@@ -504,15 +496,14 @@ int16_t PixelGridCell(const DialogItem* item)
 int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* dialog,
                     DialogItem* item)
 {
-    PixelGridState* state = (PixelGridState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    PixelGridState* state = ItemStart<PixelGridState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE: {
-        state = (PixelGridState*)ItemCreate(item, sizeof(PixelGridState), argument);
-        if (!state)
-            return 0;
         const PixelGridSetup* setup = (const PixelGridSetup*)item->initData;
         state->cellWanted = setup ? setup->cell : 0;
         return 1;
@@ -555,12 +546,7 @@ int16_t IhPixelGrid(uint16_t message, int16_t argument, void* pointer, Dialog* d
     case IM_DESTROY:
         MemFree(state->shown);
         break; // the base releases the record
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return Pointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
-    default: // messages beyond the protocol
+    default:   // messages beyond the protocol
         break;
     }
     return IhDefault(message, argument, pointer, dialog, item);

@@ -1,7 +1,6 @@
 // The push button item: draws the bevelled, shadowed box with cut corners and its centred
 // label, answers Enter and space with a press, and owns the copy of a label set at run time.
 #include "dialog/push.h"
-#include "dialog/itemrecord.h"
 #include "platform/mem.h"
 #include "ui/font.h"
 
@@ -14,9 +13,8 @@ namespace
 // Draws the whole button, so a focus or label change never needs the area cleared first.
 void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 {
-    const Window* window = dialog->window;
-    int16_t X = (int16_t)(window->innerLeft + item->x);
-    int16_t Y = (int16_t)(window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t R = (int16_t)(X + item->w + 1);
     int16_t B = (int16_t)(Y + item->h + 2);
     int16_t isDefault = (item->flags & DI_DEFAULT) ? 1 : 0;
@@ -80,18 +78,13 @@ void PushDraw(Dialog* dialog, DialogItem* item, const PushState* state)
 // IM_GET.
 int16_t IhPush(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    PushState* state = (PushState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    PushState* state = ItemStart<PushState>(message, argument, item, &answer);
+    if (!state)
         return answer;
     switch (message) {
     case IM_CREATE:
-        state = (PushState*)ItemCreate(item, sizeof(PushState), argument);
-        if (!state)
-            return 0;
-        state->font = item->initData ? *(const FontId*)item->initData : (FontId)FONT_DEFAULT;
-        item->flags |= DI_HOTPRESS;
-        return 1;
+        return ItemCreatePressed(item, &state->font);
     case IM_DRAW:
         PushDraw(dialog, item, state);
         return 1;

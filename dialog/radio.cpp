@@ -4,7 +4,6 @@
 #include "dialog/radio.h"
 #include <ctype.h>
 #include <string.h>
-#include "dialog/itemrecord.h"
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -46,8 +45,8 @@ void DrawButton(int16_t x, int16_t y, int16_t side, bool on)
 
 void RadioDraw(Dialog* dialog, DialogItem* item, const RadioState* state)
 {
-    int16_t X = (int16_t)(dialog->window->innerLeft + item->x);
-    int16_t Y = (int16_t)(dialog->window->innerTop + item->y);
+    int16_t X = ItemScreenLeft(dialog, item);
+    int16_t Y = ItemScreenTop(dialog, item);
     int16_t side = fontOps.height(state->font);
 
     GfxBegin();
@@ -132,15 +131,14 @@ int16_t RadioPointer(Dialog* dialog, DialogItem* item, RadioState* state, uint16
 // handler. IM_SET kind RADIO_SET_SELECTION, IM_GET kind RADIO_GET_SELECTION.
 int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialog, DialogItem* item)
 {
-    RadioState* state = (RadioState*)item->privateData;
     int16_t answer = 0;
-    if (ItemWithoutRecord(message, item, &answer))
+    RadioState* state = ItemStart<RadioState>(message, argument, item, &answer);
+    if (!state)
         return answer;
+    if (ItemPointerMessage(message))
+        return RadioPointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
     switch (message) {
     case IM_CREATE: {
-        state = (RadioState*)ItemCreate(item, sizeof(RadioState), argument);
-        if (!state)
-            return 0;
         const RadioInit* init = (const RadioInit*)item->initData;
         state->font = init ? init->font : (FontId)FONT_DEFAULT;
         state->choices = init ? init->choices : nullptr;
@@ -171,15 +169,7 @@ int16_t IhRadio(uint16_t message, int16_t argument, void* pointer, Dialog* dialo
             return 0; // nothing to choose
         break;        // the base marks the focus and draws the group
     case IM_GET:
-        if (argument != RADIO_GET_SELECTION || !pointer)
-            break;
-        *(int16_t*)pointer = state->selected;
-        return 1;
-    case IM_POINTER_PRESS:
-    case IM_POINTER_MOVE:
-    case IM_POINTER_RELEASE:
-    case IM_POINTER_DOUBLE:
-        return RadioPointer(dialog, item, state, message, argument, (const ItemPointer*)pointer);
+        return ItemGetValue(argument, pointer, RADIO_GET_SELECTION, state->selected);
     default: // the blur, the release of the record and the rest are the base's
         break;
     }

@@ -10,7 +10,9 @@
 #include "appdata/apptable.h"
 #include "appdata/pixels.h"
 #include "dialog/dialogproc.h"
+#include "dialog/edit.h"
 #include "dialog/filedialog.h"
+#include "dialog/iconitems.h"
 #include "dialog/msgbox.h"
 #include "dialog/picture.h"
 #include "dialog/pixelgrid.h"
@@ -26,6 +28,7 @@
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
+#include "ui/pathtail.h"
 #include "ui/window.h"
 
 namespace vor
@@ -56,46 +59,16 @@ void ReportRun()
     VorReportText("path", EditorLastRun.path);
 }
 
-enum : int16_t { ITEM_GRID = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
-
-// The window fills the screen above the function-key bar, its shadow included.
+// The window fills the screen above the function-key bar; the status lines stand beside the
+// icon's preview.
 enum : int16_t {
-    DIALOG_WIDTH = 626,
-    DIALOG_HEIGHT = 182,
-    DIALOG_TOP = 2,
-    PREVIEW_X = 245, // the preview's box, inside a frame one pixel out
-    PREVIEW_Y = 3,
-    PREVIEW_W = 46,
-    PREVIEW_H = 34,
     STATUS_X = 306,
     STATUS_Y = 4,
     LINE_STEP = 15,
-    STATUS_CHARS = 31,   // the characters a status line holds
-    BOX_PATH_CHARS = 44, // the characters of a path in a message box's line
+    STATUS_CHARS = 31, // the characters a status line holds
 };
 
 enum : int16_t { LINE_PATH = 0, LINE_TOOL = 1, LINE_SAVED = 2, LINE_NEXT = 3, LINE_KEYS = 4 };
-
-enum : KeyCode {
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_F5 = 0x3F00,
-    KEY_F6 = 0x4000,
-    KEY_F7 = 0x4100,
-    KEY_F8 = 0x4200,
-    KEY_CTRL_LEFT = 0x7300,
-    KEY_CTRL_RIGHT = 0x7400,
-    KEY_CTRL_UP = 0x8D00,
-    KEY_CTRL_DOWN = 0x9100,
-    // Ctrl+C, Ctrl+X and Ctrl+V as a PC keyboard gives them (reduced to their character);
-    // the palmtop's Copy, Cut and Paste keys do the same.
-    KEY_CTRL_C = 0x0003,
-    KEY_CTRL_X = 0x0018,
-    KEY_CTRL_V = 0x0016,
-    KEY_OPEN_ANOTHER = 0x000F, // Ctrl+O, as KeyReduce gives it
-    KEY_SAVE_AS = 0x0013,      // Ctrl+S
-};
 
 enum : int16_t { SHIFT_STEP = 4 }; // pixels a Shift+arrow moves, the ticks' spacing
 
@@ -157,18 +130,12 @@ Bitmap* Shown()
     return (Bitmap*)gridBytes;
 }
 
-// clang-format off
-DialogItem EditorItems[ITEM_COUNT] = {
-    // x          y          w          h          flags  label    initData         handler      privateSize
-    {  4,         2,         227,       166,       0,     nullptr, nullptr,         IhPixelGrid, sizeof(PixelGridState), nullptr},
-    {PREVIEW_X, PREVIEW_Y, PREVIEW_W, PREVIEW_H, 0,     nullptr, &initialPreview, IhPicture,   sizeof(PictureState),   nullptr},
+DialogItem EditorItems[ICON_ITEM_COUNT] = {
+    IconGridItem(),
+    IconPreviewItem(ICON_PREVIEW_X, ICON_PREVIEW_Y, &initialPreview),
 };
-// clang-format on
 
-Dialog EditorDialog = {
-    DIALOG_WIDTH, DIALOG_HEIGHT, 0,       ITEM_GRID, ITEM_COUNT,
-    EditorItems,  DialogProc,    nullptr, nullptr,   ITEM_GRID,
-};
+Dialog EditorDialog = IconDialog(DIALOG_FULL_WIDTH, EditorItems);
 
 int Changed()
 {
@@ -199,20 +166,9 @@ int16_t DifferentPixels(const Bitmap* a, const Bitmap* b, BitmapPoint* last)
 
 void StatusLine(int16_t line, const char* text)
 {
-    Window* window = EditorDialog.window;
-    if (!window)
-        return;
-    int16_t y = (int16_t)(STATUS_Y + line * LINE_STEP);
-    int16_t left = (int16_t)(window->innerLeft + STATUS_X);
-    int16_t top = (int16_t)(window->innerTop + y);
-    GfxBegin();
-    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
-               (int16_t)(top + FontCharHeight(FONT_DEFAULT) - 1), GFX_BACKGROUND);
-    GfxSetFont(FONT_DEFAULT);
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    WindowText(window, STATUS_X, y, text);
-    GfxEnd();
+    if (EditorDialog.window)
+        WindowTextLine(EditorDialog.window, STATUS_X, (int16_t)(STATUS_Y + line * LINE_STEP),
+                       FONT_DEFAULT, text);
 }
 
 const char* SaveState()
@@ -233,21 +189,10 @@ void ShowSaveState()
     StatusLine(LINE_SAVED, text);
 }
 
-// The path as it fits in room - 1 characters: its end after "..." when it is longer.
-void PathTail(char* text, size_t room)
-{
-    const char* path = EditorLastRun.path;
-    size_t length = strlen(path);
-    if (length < room)
-        snprintf(text, room, "%s", path);
-    else
-        snprintf(text, room, "...%s", path + length - (room - 4));
-}
-
 void ShowPath()
 {
     char text[STATUS_CHARS + 1];
-    PathTail(text, sizeof text);
+    PathTail(text, sizeof text, EditorLastRun.path);
     StatusLine(LINE_PATH, text);
 }
 
@@ -260,7 +205,7 @@ const char* ToolText()
 BitmapPoint Cursor()
 {
     BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
     return cursor;
 }
 
@@ -322,13 +267,7 @@ void DrawSurroundings()
     if (!window)
         return;
     GfxBegin();
-    GfxSetRule(GFX_REPLACE);
-    GfxSetColor(GFX_INK);
-    GfxSetLineStyle(GFX_LINE_SOLID);
-    int16_t x = (int16_t)(window->innerLeft + PREVIEW_X);
-    int16_t y = (int16_t)(window->innerTop + PREVIEW_Y);
-    GfxBox((int16_t)(x - 1), (int16_t)(y - 1), (int16_t)(x + PREVIEW_W), (int16_t)(y + PREVIEW_H),
-           GFX_OUTLINE);
+    IconPreviewFrame(window, ICON_PREVIEW_X, ICON_PREVIEW_Y);
     ShowPath();
     shownTool = ToolText();
     StatusLine(LINE_TOOL, shownTool);
@@ -345,11 +284,10 @@ void ShowEditor()
 {
     memcpy(gridBytes, iconBytes, ICON_SIZE);
     DialogCreate(&EditorDialog);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
-    DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+    DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_BITMAP, Shown());
+    DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
     memcpy(previewBytes, iconBytes, ICON_SIZE);
-    int16_t x = (int16_t)(((int16_t)GFX_SCREEN_WIDTH - DIALOG_WIDTH) / 2);
-    DialogShow(&EditorDialog, x, DIALOG_TOP, "Icon editor");
+    DialogShowCentred(&EditorDialog, DIALOG_FULL_TOP, "Icon editor");
     DrawSurroundings();
 }
 
@@ -375,14 +313,14 @@ enum HistoryStep : int16_t { STEP_CHANGE, STEP_STROKE, STEP_UNDO };
 void Sync(int16_t step)
 {
     if (Compose(Cursor()))
-        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
+        DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CHANGED, nullptr);
     BitmapPoint pixel = {0, 0};
     int16_t changed = DifferentPixels(Icon(), (const Bitmap*)previewBytes, &pixel);
     if (changed > 0) {
         if (changed == 1)
-            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
+            DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_REDRAW_PIXEL, &pixel);
         else
-            DialogSetItem(&EditorDialog, ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
+            DialogSetItem(&EditorDialog, ICON_ITEM_PREVIEW, PICTURE_SET_BITMAP, Icon());
         memcpy(previewBytes, iconBytes, ICON_SIZE);
     }
     bool stroke = step == STEP_STROKE;
@@ -410,7 +348,7 @@ void MoveCursor(int16_t x, int16_t y)
     ToolMove(&tools, Icon(), from, to);
     Compose(to);
     if (to.x != from.x || to.y != from.y) // at the edge the grid has nothing to draw
-        DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
+        DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CURSOR, &to);
     Sync(tools.tool == TOOL_PEN && tools.pen != PEN_OFF ? STEP_STROKE : STEP_CHANGE);
 }
 
@@ -422,20 +360,6 @@ int16_t Ask(const char* title, const char* text, char* input, const char* button
     int16_t answer = MessageBox(title, "%s", input, buttons, text);
     boxTitle = boxText = nullptr;
     return answer;
-}
-
-const char* SaveFailureText(int16_t step)
-{
-    switch (step) {
-    case BITMAP_SAVE_NO_FILE:
-        return "no new file can be made in its folder";
-    case BITMAP_SAVE_WRITE:
-        return "the disk is full or failed while writing";
-    case BITMAP_SAVE_REPLACE:
-        return "the old file cannot be replaced (read-only?)";
-    default:
-        return "the path names no file";
-    }
 }
 
 // The safe save over the file; a failure is told in a message box and the icon stays as
@@ -452,10 +376,10 @@ int Save()
         shownSaveState = "Saved";
         return 1;
     }
-    char path[BOX_PATH_CHARS + 1]; // a longer one would make the box wider than the screen
-    PathTail(path, sizeof path);
+    char path[MSG_PATH_CHARS + 1];
+    PathTail(path, sizeof path, EditorLastRun.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
-             SaveFailureText(step));
+             BitmapSaveFailureText(step));
     Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
     return 0;
 }
@@ -493,10 +417,10 @@ void OpenAnother()
     uint8_t bytes[ICON_SIZE];
     memcpy(bytes, iconBytes, ICON_SIZE);
     if (IconFileRead(path, (Bitmap*)bytes) != ICONFILE_READ) {
-        char shown[BOX_PATH_CHARS + 1];
+        char shown[MSG_PATH_CHARS + 1];
         size_t length = strlen(path);
-        snprintf(shown, sizeof shown, "%.*s", (int)BOX_PATH_CHARS,
-                 length <= BOX_PATH_CHARS ? path : path + length - BOX_PATH_CHARS);
+        snprintf(shown, sizeof shown, "%.*s", (int)MSG_PATH_CHARS,
+                 length <= MSG_PATH_CHARS ? path : path + length - MSG_PATH_CHARS);
         snprintf(boxFormatted, sizeof boxFormatted,
                  "|%s is not an icon file|(200 bytes, 44 x 32).|", shown);
         Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
@@ -549,20 +473,6 @@ void Help()
         nullptr, "  OK  ");
 }
 
-// "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT; -1 when neither.
-int16_t ParseNumber(const char* text)
-{
-    if (!*text)
-        return -1;
-    int16_t value = 0;
-    for (; *text; text++) {
-        if (*text < '0' || *text > '9' || value > 999)
-            return -1;
-        value = (int16_t)(value * 10 + (*text - '0'));
-    }
-    return value;
-}
-
 // F9: the icon replaced by a built-in icon (as the picker shows it on this model) or by an
 // icon record of APPMGR.DAT; one change, undone like any other.
 void StartFrom()
@@ -579,7 +489,8 @@ void StartFrom()
     while (*text == ' ')
         text++;
     bool record = *text == 'R' || *text == 'r';
-    int16_t number = ParseNumber(record ? text + 1 : text);
+    // "7" a built-in icon, "R3" icon record 3 of the drive's APPMGR.DAT.
+    int16_t number = EditDigits(record ? text + 1 : text);
     const Bitmap* source = nullptr;
     AppTable* table = nullptr;
     if (record && number >= 0) {
@@ -621,34 +532,40 @@ void StepPen()
     Sync(STEP_STROKE);
 }
 
-// A cursor key: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the left
-// and right edges, PgUp and PgDn to the top and bottom; 0 for any other key.
+// The cursor keys: the arrows a pixel, Shift and an arrow SHIFT_STEP, Home and End to the
+// left and right edges, PgUp and PgDn to the top and bottom.
+const KeyStep kMoves[] = {
+    {KEY_LEFT, -1, 0},
+    {KEY_RIGHT, 1, 0},
+    {KEY_UP, 0, -1},
+    {KEY_DOWN, 0, 1},
+    {KEY_SHIFT_LEFT, -SHIFT_STEP, 0},
+    {KEY_SHIFT_RIGHT, SHIFT_STEP, 0},
+    {KEY_SHIFT_UP, 0, -SHIFT_STEP},
+    {KEY_SHIFT_DOWN, 0, SHIFT_STEP},
+    {KEY_HOME, -ICON_WIDTH, 0},
+    {KEY_END, ICON_WIDTH, 0},
+    {KEY_PGUP, 0, -ICON_HEIGHT},
+    {KEY_PGDN, 0, ICON_HEIGHT},
+};
+
+// Ctrl and an arrow shift the picture a pixel that way.
+const KeyStep kShifts[] = {
+    {KEY_CTRL_LEFT, -1, 0},
+    {KEY_CTRL_RIGHT, 1, 0},
+    {KEY_CTRL_UP, 0, -1},
+    {KEY_CTRL_DOWN, 0, 1},
+};
+
+// A cursor key moves the cursor (kMoves); 0 for any other key.
 int Move(KeyCode key)
 {
     BitmapPoint at = Cursor();
-    static const struct {
-        KeyCode key;
-        int16_t dx, dy;
-    } moves[] = {
-        {KEY_LEFT, -1, 0},
-        {KEY_RIGHT, 1, 0},
-        {KEY_UP, 0, -1},
-        {KEY_DOWN, 0, 1},
-        {KEY_SHIFT_LEFT, -SHIFT_STEP, 0},
-        {KEY_SHIFT_RIGHT, SHIFT_STEP, 0},
-        {KEY_SHIFT_UP, 0, -SHIFT_STEP},
-        {KEY_SHIFT_DOWN, 0, SHIFT_STEP},
-        {KEY_HOME, -ICON_WIDTH, 0},
-        {KEY_END, ICON_WIDTH, 0},
-        {KEY_PGUP, 0, -ICON_HEIGHT},
-        {KEY_PGDN, 0, ICON_HEIGHT},
-    };
-    for (const auto& move : moves)
-        if (move.key == key) {
-            MoveCursor((int16_t)(at.x + move.dx), (int16_t)(at.y + move.dy));
-            return 1;
-        }
-    return 0;
+    const KeyStep* move = KeyStepFor(kMoves, key);
+    if (!move)
+        return 0;
+    MoveCursor((int16_t)(at.x + move->dx), (int16_t)(at.y + move->dy));
+    return 1;
 }
 
 // A tool's letter, Space, Enter (places a paste), copy, cut and paste; 0 for another key.
@@ -681,24 +598,14 @@ int ToolKey(KeyCode key)
     return 1;
 }
 
-// Ctrl and an arrow shift the picture a pixel that way; 0 for any other key.
+// Ctrl and an arrow shift the picture (kShifts); 0 for any other key.
 int Shift(KeyCode key)
 {
-    static const struct {
-        KeyCode key;
-        int8_t dx, dy;
-    } shifts[] = {
-        {KEY_CTRL_LEFT, -1, 0},
-        {KEY_CTRL_RIGHT, 1, 0},
-        {KEY_CTRL_UP, 0, -1},
-        {KEY_CTRL_DOWN, 0, 1},
-    };
-    for (const auto& shift : shifts)
-        if (shift.key == key) {
-            PictureShift(Icon(), shift.dx, shift.dy);
-            return 1;
-        }
-    return 0;
+    const KeyStep* shift = KeyStepFor(kShifts, key);
+    if (!shift)
+        return 0;
+    PictureShift(Icon(), shift->dx, shift->dy);
+    return 1;
 }
 
 // The editor's own keys; 0 for a key that goes to the dialog.
@@ -738,11 +645,11 @@ int Command(KeyCode key)
     case KEY_F10:
         Save();
         return 1;
-    case KEY_OPEN_ANOTHER:
+    case KEY_CTRL_O: // open another
         OpenAnother();
         step = STEP_UNDO; // a fresh history, or the icon as it was
         break;
-    case KEY_SAVE_AS:
+    case KEY_CTRL_S: // save as
         SaveAs();
         return 1;
     default:
@@ -761,7 +668,7 @@ void PointerStep(const PointerEvent* event)
 {
     EditorDialog.proc(DM_POINTER, 0, (void*)event, &EditorDialog);
     PixelGridPointer onGrid;
-    if (!DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_POINTER, &onGrid))
+    if (!DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_POINTER, &onGrid))
         return;
     int16_t step = onGrid.message == IM_POINTER_MOVE      ? (int16_t)EDITOR_POINTER_DRAG
                    : onGrid.message == IM_POINTER_RELEASE ? (int16_t)EDITOR_POINTER_RELEASE
@@ -864,7 +771,7 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
     pointerAt = cell;
     // The cursor goes to the last cell touched, so that keys go on from there.
     Compose(held);
-    DialogSetItem(&EditorDialog, ITEM_GRID, PIXELGRID_SET_CURSOR, &held);
+    DialogSetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_SET_CURSOR, &held);
     ShowTool();
     Sync(step);
 }
@@ -889,10 +796,7 @@ void EditorReset()
     pointerAt = BitmapPoint{0, 0};
     shownSaveState = nullptr;
     boxTitle = boxText = nullptr;
-    EditorDialog.window = nullptr;
-    EditorDialog.currentItem = ITEM_GRID;
-    for (DialogItem& item : EditorItems)
-        item.privateData = nullptr;
+    DialogForget(&EditorDialog);
 }
 
 int16_t EditorScreenNow(EditorScreen* screen)
@@ -900,7 +804,7 @@ int16_t EditorScreenNow(EditorScreen* screen)
     if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
         return 0;
     BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
     screen->cursorX = cursor.x;
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);

@@ -1,6 +1,7 @@
-// The shapes by integer steps alone: Bresenham's line, and the ellipse of a rectangle by the
-// error of its equation, so that each stays symmetric in a box of any width and height; the
-// fill by a stack of the pixels still to visit, each pushed once (it is recoloured then).
+// The shapes by integer steps alone: Bresenham's line (the bitmap's own), and the ellipse of a
+// rectangle by the error of its equation, so that each stays symmetric in a box of any width and
+// height; the fill by a stack of the pixels still to visit, each pushed once (it is recoloured
+// then).
 #include "editor/shapes.h"
 
 namespace vor
@@ -22,31 +23,6 @@ int16_t Smaller(int16_t a, int16_t b)
 int16_t Larger(int16_t a, int16_t b)
 {
     return a > b ? a : b;
-}
-
-// Wide arithmetic throughout: a side of a large bitmap doubled passes 16 bits.
-void DrawLine(Bitmap* bitmap, BitmapPoint from, BitmapPoint to, int on)
-{
-    long dx = (long)to.x - from.x, dy = (long)to.y - from.y;
-    long stepX = dx < 0 ? -1 : 1, stepY = dy < 0 ? -1 : 1;
-    dx = dx < 0 ? -dx : dx;
-    dy = dy < 0 ? dy : -dy; // negative: the error falls as y steps
-    long error = dx + dy;
-    long x = from.x, y = from.y;
-    for (;;) {
-        BitmapSetPixel(bitmap, (int16_t)x, (int16_t)y, on);
-        if (x == to.x && y == to.y)
-            return;
-        long twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
 }
 
 void DrawRectangle(Bitmap* bitmap, int16_t left, int16_t top, int16_t right, int16_t bottom,
@@ -111,7 +87,7 @@ void DrawShape(Bitmap* bitmap, int16_t kind, BitmapPoint from, BitmapPoint to, i
     int16_t top = Smaller(from.y, to.y), bottom = Larger(from.y, to.y);
     switch (kind) {
     case SHAPE_LINE:
-        DrawLine(bitmap, from, to, on);
+        BitmapDrawLine(bitmap, from, to, on);
         break;
     case SHAPE_RECTANGLE:
     case SHAPE_FILLED_RECTANGLE:

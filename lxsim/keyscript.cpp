@@ -3,6 +3,7 @@
 #include "lxsim/keyscript.h"
 
 #include "lxsim/ascii.h"
+#include "seam/keycodes.h"
 
 #include <array>
 #include <cctype>
@@ -21,41 +22,41 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 0x1C0D},
-    {"Esc", 0x011B},
-    {"Tab", 0x0F09},
-    {"ShiftTab", 0x0F00},
-    {"Space", 0x3920},
-    {"Backspace", 0x0E08},
-    {"Home", 0x4700},
-    {"End", 0x4F00},
-    {"PgUp", 0x4900},
-    {"PgDn", 0x5100},
-    {"Up", 0x4800},
-    {"Down", 0x5000},
-    {"Left", 0x4B00},
-    {"Right", 0x4D00},
-    {"Ins", 0x5200},
-    {"Del", 0x5300},
-    {"F1", 0x3B00},
-    {"F2", 0x3C00},
-    {"F3", 0x3D00},
-    {"F4", 0x3E00},
-    {"F5", 0x3F00},
-    {"F6", 0x4000},
-    {"F7", 0x4100},
-    {"F8", 0x4200},
-    {"F9", 0x4300},
-    {"F10", 0x4400},
-    {"Ctrl+Left", 0x7300},
-    {"Ctrl+Right", 0x7400},
-    {"Ctrl+Up", 0x8D00},
-    {"Ctrl+Down", 0x9100},
-    // Shift and an arrow, in the codes the emulated keyboard gives them (platform/keys.h).
-    {"ShiftUp", 0xE800},
-    {"ShiftDown", 0xE900},
-    {"ShiftLeft", 0xEA00},
-    {"ShiftRight", 0xEB00},
+    {"Enter", vor::KEY_ENTER_WHOLE},
+    {"Esc", vor::KEY_ESC_WHOLE},
+    {"Tab", vor::KEY_TAB_WHOLE},
+    {"ShiftTab", vor::KEY_SHIFT_TAB},
+    {"Space", vor::KEY_SPACE_WHOLE},
+    {"Backspace", vor::KEY_BACKSPACE_WHOLE},
+    {"Home", vor::KEY_HOME},
+    {"End", vor::KEY_END},
+    {"PgUp", vor::KEY_PGUP},
+    {"PgDn", vor::KEY_PGDN},
+    {"Up", vor::KEY_UP},
+    {"Down", vor::KEY_DOWN},
+    {"Left", vor::KEY_LEFT},
+    {"Right", vor::KEY_RIGHT},
+    {"Ins", vor::KEY_INS},
+    {"Del", vor::KEY_DEL},
+    {"F1", vor::KEY_F1},
+    {"F2", vor::KEY_F2},
+    {"F3", vor::KEY_F3},
+    {"F4", vor::KEY_F4},
+    {"F5", vor::KEY_F5},
+    {"F6", vor::KEY_F6},
+    {"F7", vor::KEY_F7},
+    {"F8", vor::KEY_F8},
+    {"F9", vor::KEY_F9},
+    {"F10", vor::KEY_F10},
+    {"Ctrl+Left", vor::KEY_CTRL_LEFT},
+    {"Ctrl+Right", vor::KEY_CTRL_RIGHT},
+    {"Ctrl+Up", vor::KEY_CTRL_UP},
+    {"Ctrl+Down", vor::KEY_CTRL_DOWN},
+    // Shift and an arrow, in the codes the emulated keyboard gives them.
+    {"ShiftUp", vor::KEY_SHIFT_UP},
+    {"ShiftDown", vor::KEY_SHIFT_DOWN},
+    {"ShiftLeft", vor::KEY_SHIFT_LEFT},
+    {"ShiftRight", vor::KEY_SHIFT_RIGHT},
 };
 
 // PC scan codes of the letter keys, A to Z.
@@ -106,9 +107,9 @@ std::optional<uint16_t> KeyForToken(std::string_view token)
         if (ch >= 'A' && ch <= 'Z')
             return (uint16_t)(kLetterScan[ch - 'A'] << 8);
         if (ch == '0')
-            return 0x8100;
+            return vor::KEY_ALT_0;
         if (ch >= '1' && ch <= '9')
-            return (uint16_t)((0x78 + ch - '1') << 8);
+            return (uint16_t)(vor::KEY_ALT_1 + ((ch - '1') << 8));
     }
     if (token.size() == 6 && StartsWithNoCase(token, "Ctrl+")) {
         char ch = (char)std::toupper((unsigned char)token[5]);

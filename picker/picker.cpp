@@ -33,8 +33,6 @@ enum : int16_t {
 
 enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
 
-enum : uint16_t { TASK_MANAGER_KEY = 0xA400, KEY_ESC_CODE = 0x011B };
-
 // How the run is going, kept as it goes and reported as the run's facts (picker/picker.h).
 struct PickerReport {
     int16_t stage;
@@ -130,9 +128,9 @@ const char* ListLineText(int16_t line)
 // BIOS buffer, then take back the first of them so that the program's own keys come next.
 void StuffTaskKeys()
 {
-    if (!TaskActive(TASK_MANAGER_KEY))
+    if (!TaskActive(KEY_TASK_MANAGER))
         return;
-    static const KeyCode taskKeys[3] = {TASK_MANAGER_KEY, KEY_ESC_CODE, KEY_ESC_CODE};
+    static const KeyCode taskKeys[3] = {KEY_TASK_MANAGER, KEY_ESC_WHOLE, KEY_ESC_WHOLE};
     for (KeyCode code : taskKeys) {
         Regs regs = {};
         regs.ax = RegsAx(KEYBOARD_STORE, 0x00);
@@ -188,9 +186,8 @@ void PickerOpen()
     DialogCreate(&PickerDialog);
     ListSetSource(&PickerDialog, ITEM_LIST, ListLineText);
     ListSetCount(&PickerDialog, ITEM_LIST, AppCount(PickerTable));
-    int16_t x = (int16_t)((GFX_SCREEN_WIDTH - PickerDialog.width) / 2);
     int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
-    DialogShow(&PickerDialog, x, y, "Select icon to save");
+    DialogShowCentred(&PickerDialog, y, "Select icon to save");
     QueueKeys(StartKeys);
     PickerLastRun.stage = PICKER_CHOOSING;
     PickerLastRun.appCount = AppCount(PickerTable);

@@ -1,6 +1,6 @@
 // Keyboard with queued key sequences: the sequences the program queued itself are read
 // out newest first before the keyboard service is asked; every wait on the keyboard is
-// followed by a full re-send of the drawing state.
+// followed by a full re-send of the drawing state. And the lookup in a table of key steps.
 #include "platform/keys.h"
 
 #include <string.h>
@@ -80,6 +80,14 @@ KeyCode ReadKey()
     // The wait may have let another program draw: put the service back in our state.
     GfxApplyState(&gfxState);
     return regs.ax;
+}
+
+const KeyStep* KeyStepFor(const KeyStep* steps, int16_t count, KeyCode key)
+{
+    for (int16_t i = 0; i < count; i++)
+        if (steps[i].key == key)
+            return &steps[i];
+    return nullptr;
 }
 
 } // namespace vor

@@ -1,48 +1,19 @@
 // Keyboard with queued key sequences: ReadKey and KeyReady serve the sequences that the
-// program queued itself, newest first, before they go to the keyboard service.
+// program queued itself, newest first, before they go to the keyboard service. Beside them
+// the form in which keys are compared, and the lookup in a table of keys' steps.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
+#include "seam/keycodes.h"
 
 namespace vor
 {
 
 /// A key as the keyboard service delivers it: scan code in the high byte, character in
-/// the low byte (Enter 1C0Dh, Alt+O 1800h). 0 is no key, and ends a queued sequence.
+/// the low byte (Enter 1C0Dh, Alt+O 1800h). 0 is no key, and ends a queued sequence. The
+/// keys the toolkit and its programs act on are named in seam/keycodes.h (KEY_ENTER, KEY_F2,
+/// ...), in the form KeyReduce gives, and whole as delivered (KEY_ENTER_WHOLE).
 typedef uint16_t KeyCode;
-
-/// Keys the toolkit's items and dialogs act on, in the form KeyReduce gives: the character
-/// alone when the key has one, else the whole code.
-enum : KeyCode {
-    KEY_ENTER = 0x000D,     ///< Enter
-    KEY_ESC = 0x001B,       ///< Esc
-    KEY_TAB = 0x0009,       ///< Tab
-    KEY_SPACE = 0x0020,     ///< the space bar
-    KEY_BACKSPACE = 0x0008, ///< Backspace
-    KEY_HOME = 0x4700,      ///< Home
-    KEY_UP = 0x4800,        ///< Up
-    KEY_PGUP = 0x4900,      ///< PgUp
-    KEY_LEFT = 0x4B00,      ///< Left
-    KEY_RIGHT = 0x4D00,     ///< Right
-    KEY_END = 0x4F00,       ///< End
-    KEY_DOWN = 0x5000,      ///< Down
-    KEY_PGDN = 0x5100,      ///< PgDn
-    KEY_INS = 0x5200,       ///< Ins
-    KEY_DEL = 0x5300,       ///< Del
-    KEY_SHIFT_TAB = 0x0F00, ///< Shift+Tab
-    KEY_F1 = 0x3B00,        ///< F1
-    KEY_F9 = 0x4300,        ///< F9
-    KEY_F10 = 0x4400,       ///< F10
-    KEY_CUT = 0xD400,       ///< the palmtop's Cut key
-    KEY_COPY = 0xD500,      ///< the palmtop's Copy key
-    KEY_PASTE = 0xD600,     ///< the palmtop's Paste key
-    /// Shift and an arrow. A PC BIOS gives these the plain arrows' codes and tells Shift
-    /// only in its flags; the emulated palmtop's keyboard gives them codes of their own,
-    /// which no application key of the palmtop uses, so that a program reads them as keys.
-    KEY_SHIFT_UP = 0xE800,    ///< Shift+Up
-    KEY_SHIFT_DOWN = 0xE900,  ///< Shift+Down
-    KEY_SHIFT_LEFT = 0xEA00,  ///< Shift+Left
-    KEY_SHIFT_RIGHT = 0xEB00, ///< Shift+Right
-};
 
 /// The form in which a key is compared: its low byte when that is nonzero (1C0Dh becomes
 /// 000Dh), else the whole code (4800h stays).
@@ -67,6 +38,23 @@ inline KeyCode KeyWithoutShift(KeyCode key)
     default:
         return key;
     }
+}
+
+/// @brief A key and the step it stands for (a cursor's move, a picture's shift): an entry of
+/// a program's table of such keys, which KeyStepFor reads.
+struct KeyStep {
+    KeyCode key; ///< the key, in the form KeyReduce gives
+    int16_t dx;  ///< the step across, positive to the right
+    int16_t dy;  ///< the step down, positive downwards
+};
+
+/// The entry of steps (count entries) whose key is key; null when none is.
+const KeyStep* KeyStepFor(const KeyStep* steps, int16_t count, KeyCode key);
+
+/// KeyStepFor over a whole array of steps.
+template <size_t N> const KeyStep* KeyStepFor(const KeyStep (&steps)[N], KeyCode key)
+{
+    return KeyStepFor(steps, (int16_t)N, key);
 }
 
 /// How many queued sequences the key stack holds at once.

@@ -119,9 +119,9 @@ KeyCode HotKeyCode(char ch)
     if (c >= 'a' && c <= 'z')
         c = (char)(c - 'a' + 'A');
     if (c == '0')
-        return 0x8100;
+        return KEY_ALT_0;
     if (c >= '1' && c <= '9')
-        return (KeyCode)((c - '1' + 0x78) << 8);
+        return (KeyCode)(KEY_ALT_1 + (KeyCode)((c - '1') << 8));
     if (c >= 'A' && c <= 'Z')
         return (KeyCode)(kLetterScanCodes[c - 'A'] << 8);
     return 0;

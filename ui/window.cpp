@@ -186,6 +186,31 @@ void WindowText(Window* window, int16_t x, int16_t y, const char* text)
     GfxText((int16_t)(window->innerLeft + x), (int16_t)(window->innerTop + y), text);
 }
 
+void WindowOutline(Window* window, int16_t x, int16_t y, int16_t w, int16_t h)
+{
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    GfxSetLineStyle(GFX_LINE_SOLID);
+    int16_t left = (int16_t)(window->innerLeft + x);
+    int16_t top = (int16_t)(window->innerTop + y);
+    GfxBox((int16_t)(left - 1), (int16_t)(top - 1), (int16_t)(left + w), (int16_t)(top + h),
+           GFX_OUTLINE);
+}
+
+void WindowTextLine(Window* window, int16_t x, int16_t y, FontId font, const char* text)
+{
+    int16_t left = (int16_t)(window->innerLeft + x);
+    int16_t top = (int16_t)(window->innerTop + y);
+    GfxBegin();
+    GfxFillBox(left, top, (int16_t)(window->innerLeft + window->innerWidth - 3),
+               (int16_t)(top + FontCharHeight(font) - 1), GFX_BACKGROUND);
+    GfxSetFont(font);
+    GfxSetRule(GFX_REPLACE);
+    GfxSetColor(GFX_INK);
+    WindowText(window, x, y, text);
+    GfxEnd();
+}
+
 void WindowInset(Window* window, int16_t n)
 {
     window->innerLeft = (int16_t)(window->innerLeft + n);

@@ -60,6 +60,15 @@ void WindowClose(Window* window);
 /// Draws text with GfxText at (x, y) relative to the inner area's top-left, in the font,
 /// colour and rule in force; nothing clips it to the window.
 void WindowText(Window* window, int16_t x, int16_t y, const char* text);
+/// Draws a solid one-pixel outline in ink around the box of w x h pixels at (x, y) of the
+/// inner area, one pixel out from it on every side (the frame of a picture, say); sets the
+/// rule to GFX_REPLACE and the line style to solid. Inside the caller's drawing bracket.
+void WindowOutline(Window* window, int16_t x, int16_t y, int16_t w, int16_t h);
+/// A line of text at (x, y) of the inner area in font, drawn in its own drawing bracket
+/// over what the line showed before: the cells' height cleared from x to three pixels short
+/// of the inner area's right edge, then text in ink (rule GFX_REPLACE and font left in
+/// force). For a status line that changes in place.
+void WindowTextLine(Window* window, int16_t x, int16_t y, FontId font, const char* text);
 /// Shrinks the inner area by n pixels on every side (a negative n widens it).
 void WindowInset(Window* window, int16_t n);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "appdata/bitmap.h"
@@ -107,3 +108,32 @@ TEST(BitmapPixels, PaddingBitsStayAsTheyWere)
 }
 
 } // namespace
+
+// The line's cells, its ends included, as pictures of "#" (ink) and "." rows; an even error
+// steps sideways first, and the cells past the bitmap's edges are left out, the cells inside
+// drawn as along the whole line.
+TEST(BitmapPixels, ALineTakesBresenhamsCellsAndIsCutAtTheEdges)
+{
+    struct Case {
+        vor::BitmapPoint from, to;
+        std::vector<const char*> rows;
+    } cases[] = {
+        {{0, 0}, {0, 0}, {"#....", ".....", "....."}},
+        {{0, 0}, {4, 2}, {"#....", ".##..", "...##"}},
+        {{4, 2}, {0, 0}, {"##...", "..##.", "....#"}},
+        {{2, 0}, {2, 2}, {"..#..", "..#..", "..#.."}},
+        {{-2, -1}, {6, 3}, {"#....", ".##..", "...##"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        std::vector<uint8_t> bytes = Blank(5, 3);
+        vor::BitmapDrawLine(AsBitmap(bytes), c.from, c.to, 1);
+        for (int y = 0; y < 3; ++y) {
+            std::string row;
+            for (int x = 0; x < 5; ++x)
+                row += vor::BitmapPixel(AsBitmap(bytes), (int16_t)x, (int16_t)y) ? '#' : '.';
+            EXPECT_EQ(row, c.rows[(size_t)y]) << "row " << y;
+        }
+    }
+}
