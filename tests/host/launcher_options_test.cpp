@@ -1,6 +1,7 @@
 // The launcher's own behaviour: usage errors stop before anything runs, the window needs a
 // display, the sample drive is copied to the user's data folder and used from there, and
-// the options are parsed into the machine configuration they name.
+// the options are parsed into the machine configuration they name, and the command line of
+// the run a dropped file starts.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -249,6 +250,33 @@ TEST(LauncherOptions, BadValuesAreRefusedNamingThem)
         EXPECT_FALSE(parsed.ok);
         EXPECT_NE(parsed.error.find(args[0]), std::string::npos) << parsed.error;
     }
+}
+
+TEST(OpenFileArguments, TheDroppedFileRunKeepsTheMachineAndDropsTheFirstRunsOutputs)
+{
+    host::ParseResult first =
+        host::ParseOptions({"--model", "100", "--env", "A=b=c", "--task", "a400", "--scale", "3",
+                            "--clipboard", "clip", "--no-gfx-service", "--keys", "Down",
+                            "--screenshot", "x.png", "--quiet", "--drive-c", "."});
+    ASSERT_TRUE(first.ok) << first.error;
+    fs::path dropped = fs::temp_directory_path();
+    host::ParseResult again =
+        host::ParseOptions(host::ArgumentsForFile(first.options, dropped), false, false);
+    ASSERT_TRUE(again.ok) << again.error;
+    const host::LaunchOptions& o = again.options;
+    EXPECT_EQ(o.openFile, dropped);
+    EXPECT_FALSE(o.driveC);
+    EXPECT_EQ(o.model, 100);
+    EXPECT_FALSE(o.graphicsService);
+    ASSERT_EQ(o.environment.size(), 1u);
+    EXPECT_EQ(o.environment[0].second, "b=c");
+    EXPECT_EQ(o.taskHotKeys, std::vector<uint16_t>{0xA400});
+    EXPECT_EQ(o.clipboardText, "clip");
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.frontEnd, host::FrontEnd::Window);
+    EXPECT_FALSE(o.hasScript);
+    EXPECT_FALSE(o.screenshot);
 }
 
 TEST_F(Launcher, WithoutGraphicsServiceTheDisplayProgramDecides)

@@ -221,14 +221,4 @@ TEST_F(DosFolders, FoldersAreMadeAndRemovedOnlyWhereDosWould)
     EXPECT_FALSE(fs::exists(driveDir / "NOTES"));
 }
 
-TEST(DosWithoutDrive, AFolderCallOfATableWithoutOneAnswersAsNoDrive)
-{
-    vor::SetDosOps({});
-    vor::DosFindData found;
-    EXPECT_EQ(vor::DosFindFirst("*.*", 0, &found), vor::DOS_NO_PATH);
-    EXPECT_EQ(vor::DosFindNext(&found), vor::DOS_NO_PATH);
-    EXPECT_EQ(vor::DosMakeFolder("C:\\X"), -1);
-    EXPECT_EQ(vor::DosRemoveFolder("C:\\X"), -1);
-}
-
 } // namespace

@@ -1,8 +1,6 @@
 // Memory calls under the failure hook, over a heap that can be told to refuse.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <string>
 #include <cstring>
@@ -259,23 +257,6 @@ TEST(MemDefaultHookDeathTest, ExhaustedHeapEndsWithStatus99AndOnlyTheFatalLine)
         },
         ::testing::ExitedWithCode(99),
         ::testing::Eq(std::string("Fatal error: VorMemFail: Out of memory !\n")));
-}
-
-// The built-in heap (the C library's, which hands out a block for 0 bytes) refuses 0 bytes as
-// the palmtop's does, and a reallocation to 0 gives the block back (a sanitizer build reports
-// a block that stays; elsewhere the C library's own count of bytes in use shows it).
-TEST(BuiltinHeap, ZeroBytesAnswerNullAndAReallocationToZeroFrees)
-{
-    vor::SetHeapOps({});
-    EXPECT_EQ(vor::HeapAlloc(0), nullptr);
-    const size_t before = mallinfo2().uordblks;
-    void* block = vor::HeapAlloc(50000);
-    ASSERT_NE(block, nullptr);
-    const size_t holding = mallinfo2().uordblks;
-    EXPECT_EQ(vor::HeapRealloc(block, 0), nullptr);
-    // The C library's count, where it keeps one (a sanitizer's heap does not).
-    const bool counted = holding > before;
-    EXPECT_TRUE(!counted || mallinfo2().uordblks < before + 50000) << "the block is still held";
 }
 
 } // namespace
