@@ -1,7 +1,10 @@
 # Checks that every folder includes only what its layer may: arrows point down, the toolkit
 # never reaches the emulator or the host, and the emulator knows only the seam. On the host,
 # the launcher knows no program (the picker included), the shared host parts know neither
-# the launcher nor the workshop, and an example includes only what the package installs.
+# the launcher nor the workshop, the glyfkeep command knows every source folder but the web
+# host's, the web host every one but the launcher's (of which only its description of a
+# run), and an example includes only what the package installs. CONTRIBUTING's layer table
+# says the same in words.
 #   cmake -DSOURCE_DIR=<repository> -P cmake/check_layers.cmake
 set(allowed_seam seam)
 set(allowed_platform seam platform)
@@ -16,20 +19,29 @@ set(allowed_lxsim seam lxsim)
 set(allowed_common seam platform appdata lxsim common)
 set(allowed_host seam platform appdata lxsim common host)
 set(allowed_workshop seam platform appdata lxsim common workshop)
+set(allowed_glyfkeep seam platform appdata ui dialog picker editor apps lxsim common host workshop
+    glyfkeep)
+set(allowed_web seam platform appdata ui dialog picker editor apps lxsim common workshop glyfkeep
+    web)
+# Single headers of a folder a layer may not include as a whole.
+set(allowed_headers_web host/launcher.h)
 set(allowed_examples seam platform appdata ui dialog)
 set(project_folders seam platform appdata ui dialog picker editor apps lxsim common host workshop
     glyfkeep examples tools tests bench fuzz web)
 
 set(faults "")
-foreach(layer seam platform appdata ui dialog picker editor apps lxsim common host workshop examples)
+foreach(layer seam platform appdata ui dialog picker editor apps lxsim common host workshop glyfkeep
+      web examples)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" folder "${line}")
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
       list(FIND project_folders ${folder} is_ours)
       list(FIND allowed_${layer} ${folder} is_allowed)
-      if(is_ours GREATER -1 AND is_allowed EQUAL -1)
+      list(FIND allowed_headers_${layer} ${header} is_allowed_header)
+      if(is_ours GREATER -1 AND is_allowed EQUAL -1 AND is_allowed_header EQUAL -1)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         list(APPEND faults "${shown}: ${line} (${layer} may include ${allowed_${layer}})")
       endif()

@@ -3,15 +3,16 @@
 (`picker/picker.cpp`, `tests/workshop/`, a path in a code block), every file named alone
 (`options.cpp`), every code name in backticks (`DialogRun`, `host::LauncherMain`,
 `GFX_FN_BOX`, `glyf_picker`, `kCommands`), every test name (`Layers.IncludeOnlyDownwards`)
-and every relative link. A name counts as existing when a source file of the tree (the
-guides themselves left out) has it as a word; a test name when a test file defines it or
-the build's ctest lists it.
+and every relative link; CONTRIBUTING's map names every folder of the tree, and its table
+of the layers is cmake/check_layers.cmake's. A name counts as existing when a source file
+of the tree (the guides themselves left out) has it as a word; a test name when a test file
+defines it or the build's ctest lists it.
 
     names_test.py SOURCE_DIR [BUILD_DIR]
 
-Words in capitals (NAME, FILE) and "..." are placeholders; a path with NAME in it stands for
-any name there. Lower-case words alone (`list`, `name`) and key names (`Enter`) are not
-checked: they are the reader's words, not the code's."""
+Words in capitals (NAME, FILE, test_FOLDER) and "..." are placeholders; a path with NAME in
+it stands for any name there. Lower-case words alone (`list`, `name`) and key names (`Enter`)
+are not checked: they are the reader's words, not the code's."""
 import bisect
 import fnmatch
 import os
@@ -76,7 +77,7 @@ if build_dir:
 # Folders outside the tree that the guides name as such: the one beside the clone whose real
 # icon files the tests read.
 OUTSIDE_FOLDERS = {"shared"}
-PLACEHOLDER = re.compile(r"\.\.\.|\bNAME|NAME\b|[A-Z]{3,}[a-z]|<")
+PLACEHOLDER = re.compile(r"\.\.\.|\bNAME|NAME\b|[A-Z]{3,}[a-z]|[a-z]_[A-Z]{3,}\b|<")
 
 
 def path_exists(path):
@@ -202,6 +203,49 @@ else:
     for folder in sorted(top_entries & folders - mapped):
         if not folder.startswith("."):
             faults.append(f"CONTRIBUTING.md: the map leaves out {folder}/")
+
+# CONTRIBUTING's layer table in words is cmake/check_layers.cmake's lists: "the above and
+# `x`" the row before and x, "`a` to `b`" the rows from a to b, "everything but `x`" every
+# source folder but x (and the examples); what follows a colon, "never", "as" or "of" says
+# why. A single header a folder may include of one it may not is named in its row.
+def table_rows(text):
+    rows = re.findall(r"^\| `([a-z_]+)` \| ([^|]+) \|", text, re.M)
+    order = [folder for folder, _ in rows]
+    allowed = {}
+    for number, (folder, words_of_row) in enumerate(rows):
+        said = re.split(r":|;|, never|, as |, of ", re.sub(r"\([^)]*\)", "", words_of_row))[0]
+        named = re.findall(r"`([a-z_]+)`", said)
+        if said.startswith("everything"):
+            folders_said = {f for f in order if f != "examples"} - set(named)
+        elif said.startswith("the above"):
+            folders_said = allowed[order[number - 1]][0] | set(named)
+        else:
+            folders_said = set(named)
+            for first, last in re.findall(r"`([a-z_]+)` to `([a-z_]+)`", said):
+                folders_said |= set(order[order.index(first):order.index(last) + 1])
+        allowed[folder] = (folders_said, words_of_row)
+    return allowed
+
+
+checks = open(os.path.join(source_dir, "cmake/check_layers.cmake"), encoding="utf-8").read()
+checked = {name: set(value.split()) for name, value in
+           re.findall(r"^set\(allowed_([a-z_]+) ([^)]*)\)", checks, re.M)}
+layers_checked = re.search(r"^foreach\(layer ([^)]*)\)", checks, re.M)
+table = table_rows(guide[guide.index("| Folder | may include |"):])
+if not table or not layers_checked:
+    faults.append("CONTRIBUTING.md or cmake/check_layers.cmake: no table of the layers")
+else:
+    for folder in sorted(set(table) ^ set(layers_checked.group(1).split())):
+        faults.append(f"the layer {folder} is in one of CONTRIBUTING.md's table and "
+                      "cmake/check_layers.cmake, not in both")
+    for folder, (folders_said, words_of_row) in sorted(table.items()):
+        if folder in checked and folders_said != checked[folder]:
+            faults.append(f"CONTRIBUTING.md: {folder} may include {sorted(folders_said)} by its "
+                          f"table, {sorted(checked[folder])} by cmake/check_layers.cmake")
+        for header in checked.get("headers_" + folder, set()):
+            if f"`{header}`" not in words_of_row:
+                faults.append(f"CONTRIBUTING.md: the row of {folder} leaves out {header}")
+
 for page in PAGES:
     text = open(os.path.join(source_dir, page), encoding="utf-8").read()
     for folder in sorted(set(re.findall(r"`([a-z_]+)/`", text)) - folders - OUTSIDE_FOLDERS):
@@ -209,6 +253,6 @@ for page in PAGES:
 
 for fault in faults:
     print(fault)
-print(f"{len(faults)} names of the guides not in the tree" if faults else
-      "every name the guides give is in the tree")
+print(f"{len(faults)} names of the guides not as the tree has them" if faults else
+      "every name the guides give is in the tree, and the map and the layers are the tree's")
 sys.exit(1 if faults else 0)
