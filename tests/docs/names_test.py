@@ -177,6 +177,13 @@ for page in PAGES:
             missing = [part for part in name.split("::") if part and part not in words]
             if missing:
                 faults.append(f"{where(token.start())}: no {' or '.join(missing)} in the source")
+    # A name given with its file, "`DialogRun` (`dialog/dialog.h`)": the file has it.
+    for said in re.finditer(r"`([A-Za-z_][\w:]*)(?:\([^`]*\))?`,?\s+\(`([a-z_]+/[\w/.]+)`", prose):
+        name, file = said.group(1).split("::")[-1], said.group(2)
+        if code_name(said.group(1)) and file in files:
+            text = open(os.path.join(source_dir, file), encoding="utf-8", errors="replace").read()
+            if not re.search(r"\b" + re.escape(name) + r"\b", text):
+                faults.append(f"{where(said.start())}: {file} has no {name}")
     for link in re.finditer(r"\]\(([^)#\s]+)", prose):
         target = link.group(1)
         if "://" in target or target.startswith("mailto:"):
