@@ -70,7 +70,7 @@ host::RunVerdict AppsVerdict(const host::RunEnding& ending)
 host::Program AppsProgram()
 {
     host::Program program =
-        FileProgram({"apps", vor::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter});
+        FileProgram({"apps", apps::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter});
     program.outcome = AppsVerdict;
     program.closeKeys = AppsCloseKeys;
     program.onWait = PrepareAppsRecovery;
