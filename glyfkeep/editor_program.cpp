@@ -124,18 +124,15 @@ bool EditorAsksUser(const lxsim::Machine&)
 host::Program EditorProgram()
 {
     // A look at the icon that saves nothing: the script ends at a key wait.
-    host::Program program = FileProgram(
-        {"edit", editor::EditorMain, CheckEditorFile, "Right Down", kDescription, kFooter});
-    program.outcome = EditorVerdict;
+    host::Program program = FileProgram({"edit", editor::EditorMain, CheckEditorFile, "Right Down",
+                                         kDescription, kFooter, EditorVerdict, EditorCloseKeys,
+                                         PrepareEditorRecovery, KeepEditorRecovery});
     program.title = "Glyfkeep";
     program.windowTitle = EditorTitle;
-    program.closeKeys = EditorCloseKeys;
     program.asksUser = EditorAsksUser;
     // An icon file dropped on the editor opens the editor on it (after the question of
     // unsaved changes); an APPMGR.DAT or a drive folder opens the picker.
     program.dropCommand = DropCommandFor;
-    program.onWait = PrepareEditorRecovery;
-    program.keepWork = KeepEditorRecovery;
     return program;
 }
 
