@@ -27,8 +27,10 @@
 #include "ui/font.h"
 #include "ui/window.h"
 
-namespace vor
+namespace apps
 {
+
+using namespace vor;
 
 namespace
 {
@@ -364,4 +366,4 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
     return accepted;
 }
 
-} // namespace vor
+} // namespace apps

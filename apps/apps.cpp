@@ -26,11 +26,42 @@
 #include "ui/pathtail.h"
 #include "ui/window.h"
 
-namespace vor
+namespace apps
 {
+
+using namespace vor;
 
 namespace
 {
+
+// The list editor's own account of its run, kept as it goes by the list and by the dialogs
+// over it, and reported after each change as the run's facts (apps/apps.h names them).
+struct AppsRun {
+    int16_t stage;
+    int16_t saves;
+    int16_t lastSave;
+    int16_t changedAtEnd;
+    int16_t count;
+    int16_t records;
+    int16_t boxes;
+    char path[APPS_PATH_ROOM];
+    char backup[APPS_PATH_ROOM];
+};
+AppsRun run = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+
+// The run's facts as they stand, for a front end that reads them at the next wait.
+void AppsReportRun()
+{
+    VorReportFact("stage", run.stage);
+    VorReportFact("saves", run.saves);
+    VorReportFact("lastSave", run.lastSave);
+    VorReportFact("changedAtEnd", run.changedAtEnd);
+    VorReportFact("count", run.count);
+    VorReportFact("records", run.records);
+    VorReportFact("boxes", run.boxes);
+    VorReportText("path", run.path);
+    VorReportText("backup", run.backup);
+}
 
 enum : int16_t { ITEM_LIST = 0, ITEM_PREVIEW = 1, ITEM_COUNT = 2 };
 
@@ -149,9 +180,7 @@ void ShowState()
         shared = AppListLetterShared(list, i);
     StatusLine(LINE_SHARED, shared ? "* letter shared" : "");
     changedShown = (int16_t)AppListChanged(list);
-    const char* state = changedShown            ? "Changed"
-                        : AppsLastRun.saves > 0 ? "Saved"
-                                                : "As in the file";
+    const char* state = changedShown ? "Changed" : run.saves > 0 ? "Saved" : "As in the file";
     StatusLine(LINE_SAVED, state);
     const Bitmap* icon = AppListIcon(list, Selection());
     if (icon != shownIcon || !icon) {
@@ -188,7 +217,7 @@ void DrawSurroundings()
     GfxEnd();
     ForgetShown();
     char path[STATUS_CHARS + 1];
-    PathTail(path, sizeof path, AppsLastRun.path);
+    PathTail(path, sizeof path, run.path);
     StatusLine(LINE_PATH, path);
     for (int16_t i = 0; i < (int16_t)(sizeof kKeyLines / sizeof kKeyLines[0]); i++)
         StatusLine((int16_t)((int16_t)LINE_KEYS + i), kKeyLines[i]);
@@ -219,20 +248,20 @@ const char* SaveFailureText(int16_t step)
 // saved.
 int Save()
 {
-    int16_t step = AppListSave(list, AppsLastRun.path);
-    AppsLastRun.lastSave = step;
+    int16_t step = AppListSave(list, run.path);
+    run.lastSave = step;
     if (step == BITMAP_SAVED) {
-        AppsLastRun.saves = (int16_t)(AppsLastRun.saves + 1);
-        AppsLastRun.count = list->count;
-        AppsLastRun.records = list->recordCount;
-        snprintf(AppsLastRun.backup, sizeof AppsLastRun.backup, "%s", list->backup);
+        run.saves = (int16_t)(run.saves + 1);
+        run.count = list->count;
+        run.records = list->recordCount;
+        snprintf(run.backup, sizeof run.backup, "%s", list->backup);
         AppsReportRun();
         ShowState();
         return 1;
     }
     AppsReportRun();
     char path[MSG_PATH_CHARS + 1];
-    PathTail(path, sizeof path, AppsLastRun.path);
+    PathTail(path, sizeof path, run.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
              SaveFailureText(step));
     Tell(boxFormatted);
@@ -408,30 +437,15 @@ void ShowApps()
 
 } // namespace
 
-AppsReport AppsLastRun = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
-
-void AppsReportRun()
-{
-    VorReportFact("stage", AppsLastRun.stage);
-    VorReportFact("saves", AppsLastRun.saves);
-    VorReportFact("lastSave", AppsLastRun.lastSave);
-    VorReportFact("changedAtEnd", AppsLastRun.changedAtEnd);
-    VorReportFact("count", AppsLastRun.count);
-    VorReportFact("records", AppsLastRun.records);
-    VorReportFact("boxes", AppsLastRun.boxes);
-    VorReportText("path", AppsLastRun.path);
-    VorReportText("backup", AppsLastRun.backup);
-}
-
 void AppsBoxOpened(int16_t delta)
 {
-    AppsLastRun.boxes = (int16_t)(AppsLastRun.boxes + delta);
+    run.boxes = (int16_t)(run.boxes + delta);
     AppsReportRun();
 }
 
 int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
 {
-    if (AppsLastRun.stage != APPS_EDITING || !list || !changedShown)
+    if (run.stage != APPS_EDITING || !list || !changedShown)
         return 0;
     *bytes = list->out;
     *length = list->outLength;
@@ -440,21 +454,21 @@ int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length)
 
 int16_t AppsSelection()
 {
-    if (AppsLastRun.stage != APPS_EDITING || !list || !AppsDialog.window)
+    if (run.stage != APPS_EDITING || !list || !AppsDialog.window)
         return -1;
     return Selection();
 }
 
 const AppList* AppsEditedList()
 {
-    return AppsLastRun.stage == APPS_EDITING ? list : nullptr;
+    return run.stage == APPS_EDITING ? list : nullptr;
 }
 
 void AppsReset()
 {
-    AppsReport fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+    AppsRun fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
     changedShown = 0;
-    AppsLastRun = fresh;
+    run = fresh;
     AppsReportRun();
     list = nullptr;
     initialPreview = nullptr;
@@ -469,29 +483,29 @@ int AppsMain(int argc, char** argv)
     const char* path = argc > 1 && argv[1] ? argv[1] : "C:\\_DAT\\APPMGR.DAT";
     if (strlen(path) >= APPS_PATH_ROOM)
         Refuse("The file's path is too long: %.60s...", path);
-    strcpy(AppsLastRun.path, path);
+    strcpy(run.path, path);
     AppsReportRun();
     list = AppListOpen(path);
     if (!list)
         Refuse("Could not load %s", path);
-    AppsLastRun.count = list->count;
-    AppsLastRun.records = list->recordCount;
+    run.count = list->count;
+    run.records = list->recordCount;
     AppsReportRun();
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
     ShowApps();
-    AppsLastRun.stage = APPS_EDITING;
+    run.stage = APPS_EDITING;
     AppsReportRun();
     RunKeys();
     DialogClose(&AppsDialog);
-    AppsLastRun.changedAtEnd = (int16_t)AppListChanged(list);
+    run.changedAtEnd = (int16_t)AppListChanged(list);
     AppListClose(list);
     list = nullptr;
-    AppsLastRun.stage = APPS_DONE;
+    run.stage = APPS_DONE;
     AppsReportRun();
     int status = VorShutdown(1);
-    bool saveFailed = AppsLastRun.lastSave > BITMAP_SAVED;
+    bool saveFailed = run.lastSave > BITMAP_SAVED;
     return saveFailed ? APPS_SAVE_FAILED_STATUS : status;
 }
 
-} // namespace vor
+} // namespace apps

@@ -6,6 +6,11 @@
 
 namespace vor
 {
+struct AppList; // appdata/applist.h
+}
+
+namespace apps
+{
 
 enum { APPS_PATH_ROOM = 128 }; // a DOS path and its terminator
 
@@ -35,7 +40,7 @@ int AppsUnsavedFile(const uint8_t** bytes, uint16_t* length);
 // name, program and icon are AppListTexts' and AppListIcon's of the list AppsEditedList gives.
 int16_t AppsSelection();
 // The list being edited, null before and after the run.
-const struct AppList* AppsEditedList();
+const vor::AppList* AppsEditedList();
 
 // The status of a run whose last save failed.
 enum { APPS_SAVE_FAILED_STATUS = 5 };
@@ -49,4 +54,4 @@ void AppsReset();
 // APPS_SAVE_FAILED_STATUS when the last save failed.
 int AppsMain(int argc, char** argv);
 
-} // namespace vor
+} // namespace apps

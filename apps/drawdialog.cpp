@@ -13,8 +13,10 @@
 #include "ui/font.h"
 #include "ui/window.h"
 
-namespace vor
+namespace apps
 {
+
+using namespace vor;
 
 namespace
 {
@@ -163,4 +165,4 @@ int IconDrawRun(Bitmap* icon)
     return kept;
 }
 
-} // namespace vor
+} // namespace apps

@@ -3,14 +3,14 @@
 #pragma once
 #include "appdata/bitmap.h"
 
-namespace vor
+namespace apps
 {
 
 // Runs the drawing dialog on icon (ICON_SIZE writable bytes, an icon Bitmap); 1 when it was
 // kept, icon holding the drawing, 0 when it was left, icon as it was.
-int IconDrawRun(Bitmap* icon);
+int IconDrawRun(vor::Bitmap* icon);
 
 // The dialog's records back at their load-time values (for tests).
 void IconDrawReset();
 
-} // namespace vor
+} // namespace apps

@@ -78,10 +78,10 @@ class ShownPicker
   public:
     ShownPicker() : machine_(Boot())
     {
-        vor::PickerOpen();
+        picker::PickerOpen();
         Pass(); // the queued Home
     }
-    ~ShownPicker() { vor::PickerClose(vor::DR_CANCEL, nullptr); }
+    ~ShownPicker() { picker::PickerClose(vor::DR_CANCEL, nullptr); }
 
     // One pass of the key loop over a key typed on the keyboard.
     void Key(uint16_t code)
@@ -96,12 +96,12 @@ class ShownPicker
         Key(code);
         sum.AddSpan(before, Read(machine_->graphics));
     }
-    int16_t Selection() const { return vor::ListSelection(&vor::PickerDialog, kListItem); }
-    int16_t Count() const { return vor::ListCount(&vor::PickerDialog, kListItem); }
+    int16_t Selection() const { return vor::ListSelection(&picker::PickerDialog, kListItem); }
+    int16_t Count() const { return vor::ListCount(&picker::PickerDialog, kListItem); }
     lxsim::Machine& machine() { return *machine_; }
 
   private:
-    void Pass() { benchmark::DoNotOptimize(vor::PickerPass(&preview_)); }
+    void Pass() { benchmark::DoNotOptimize(picker::PickerPass(&preview_)); }
 
     const vor::Bitmap* preview_ = nullptr;
     std::unique_ptr<lxsim::Machine> machine_;
@@ -195,7 +195,7 @@ void BM_PickerFullRedraw(benchmark::State& state)
     Counts sum;
     for (auto _ : state) {
         Counts before = Read(picker.machine().graphics);
-        vor::DialogShow(&vor::PickerDialog, 175, 11, "Select icon to save");
+        vor::DialogShow(&picker::PickerDialog, 175, 11, "Select icon to save");
         sum.AddSpan(before, Read(picker.machine().graphics));
     }
     Report(state, sum, "redraw");
@@ -224,7 +224,7 @@ void BM_PickerStartUp(benchmark::State& state)
         };
         machine->keyboard.Script({kEsc});
         start = Clock::now();
-        int status = vor::PickerMain();
+        int status = picker::PickerMain();
         if (status != 0 || !waited) {
             state.SkipWithError("the picker did not reach its first wait and end normally");
             break;

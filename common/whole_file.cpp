@@ -82,16 +82,6 @@ void FreeSlot(TemporarySlot* slot)
     freeSlots = slot;
 }
 
-// Installed once, and only over the default: a caller that ignores a signal keeps it so.
-void CatchEndingSignalsOnce()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
-}
-
 std::string Reason(int error, const char* otherwise)
 {
     return error ? std::strerror(error) : otherwise;
@@ -330,7 +320,7 @@ int WholeFileWriter::OpenTemporary(const fs::path& file, const std::string& leaf
         error = file.string() + ": " + refusal;
         return -1;
     }
-    CatchEndingSignalsOnce();
+    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
     TemporarySlot* slot = TakeSlot();
     int fd = MakeTemporary(folderFd, folders_[folder].path, *slot);
     if (fd < 0) {

@@ -31,14 +31,16 @@
 #include "ui/pathtail.h"
 #include "ui/window.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
 
 // How the run went, kept as it goes and reported as the run's facts (editor/editor.h).
-struct EditorReport {
+struct EditorRun {
     int16_t stage;
     int16_t saves;
     int16_t lastSave;
@@ -46,17 +48,17 @@ struct EditorReport {
     int16_t unreadable;
     char path[EDITOR_PATH_ROOM];
 };
-EditorReport EditorLastRun = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+EditorRun run = {EDITOR_STARTING, 0, -1, 0, 0, ""};
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void ReportRun()
 {
-    VorReportFact("stage", EditorLastRun.stage);
-    VorReportFact("saves", EditorLastRun.saves);
-    VorReportFact("lastSave", EditorLastRun.lastSave);
-    VorReportFact("changedAtEnd", EditorLastRun.changedAtEnd);
-    VorReportFact("unreadable", EditorLastRun.unreadable);
-    VorReportText("path", EditorLastRun.path);
+    VorReportFact("stage", run.stage);
+    VorReportFact("saves", run.saves);
+    VorReportFact("lastSave", run.lastSave);
+    VorReportFact("changedAtEnd", run.changedAtEnd);
+    VorReportFact("unreadable", run.unreadable);
+    VorReportText("path", run.path);
 }
 
 // The window fills the screen above the function-key bar; the status lines stand beside the
@@ -175,7 +177,7 @@ const char* SaveState()
 {
     if (Changed())
         return "Changed since it was saved";
-    if (EditorLastRun.saves > 0)
+    if (run.saves > 0)
         return "Saved";
     return fileExisted ? "As in the file" : "New icon, not saved yet";
 }
@@ -192,7 +194,7 @@ void ShowSaveState()
 void ShowPath()
 {
     char text[STATUS_CHARS + 1];
-    PathTail(text, sizeof text, EditorLastRun.path);
+    PathTail(text, sizeof text, run.path);
     StatusLine(LINE_PATH, text);
 }
 
@@ -366,9 +368,9 @@ int16_t Ask(const char* title, const char* text, char* input, const char* button
 // it is, unsaved. 1 when saved.
 int Save()
 {
-    int16_t step = BitmapSaveStep(Icon(), EditorLastRun.path);
-    EditorLastRun.lastSave = step;
-    EditorLastRun.saves = (int16_t)(EditorLastRun.saves + (step == BITMAP_SAVED ? 1 : 0));
+    int16_t step = BitmapSaveStep(Icon(), run.path);
+    run.lastSave = step;
+    run.saves = (int16_t)(run.saves + (step == BITMAP_SAVED ? 1 : 0));
     ReportRun();
     if (step == BITMAP_SAVED) {
         memcpy(savedBytes, iconBytes, ICON_SIZE);
@@ -377,7 +379,7 @@ int Save()
         return 1;
     }
     char path[MSG_PATH_CHARS + 1];
-    PathTail(path, sizeof path, EditorLastRun.path);
+    PathTail(path, sizeof path, run.path);
     snprintf(boxFormatted, sizeof boxFormatted, "|Could not save %s:|%s.|", path,
              BitmapSaveFailureText(step));
     Ask("Glyfkeep", boxFormatted, nullptr, "  OK  ");
@@ -410,7 +412,7 @@ void OpenAnother()
     if (!LetGo("!&Save|&Discard|&Back"))
         return;
     char path[EDITOR_PATH_ROOM];
-    strcpy(path, EditorLastRun.path);
+    strcpy(path, run.path);
     if (FileDialog(FILE_DIALOG_OPEN, "Open an icon", "*.ICN", path, sizeof path) !=
         FILE_DIALOG_CHOSEN)
         return;
@@ -428,9 +430,9 @@ void OpenAnother()
     }
     memcpy(iconBytes, bytes, ICON_SIZE);
     memcpy(savedBytes, bytes, ICON_SIZE);
-    strcpy(EditorLastRun.path, path);
-    EditorLastRun.saves = 0; // the report speaks of the file edited now
-    EditorLastRun.lastSave = -1;
+    strcpy(run.path, path);
+    run.saves = 0; // the report speaks of the file edited now
+    run.lastSave = -1;
     ReportRun();
     fileExisted = 1;
     // The history's block is the same size again, just released.
@@ -448,11 +450,11 @@ void OpenAnother()
 void SaveAs()
 {
     char path[EDITOR_PATH_ROOM];
-    strcpy(path, EditorLastRun.path);
+    strcpy(path, run.path);
     if (FileDialog(FILE_DIALOG_SAVE, "Save the icon as", "*.ICN", path, sizeof path) !=
         FILE_DIALOG_CHOSEN)
         return;
-    strcpy(EditorLastRun.path, path);
+    strcpy(run.path, path);
     ReportRun();
     ShowPath();
     Save();
@@ -713,7 +715,7 @@ void RunKeys()
 // The file named on the command line, or a new name in C:\_DAT; its icon, or a blank one.
 void OpenIcon(int argc, char** argv)
 {
-    char* path = EditorLastRun.path;
+    char* path = run.path;
     if (argc > 1 && argv[1]) {
         if (strlen(argv[1]) >= EDITOR_PATH_ROOM)
             Refuse("The icon file's path is too long: %.60s...", argv[1]);
@@ -728,7 +730,7 @@ void OpenIcon(int argc, char** argv)
         Refuse("Not an icon file (200 bytes, 44 x 32): %s", path);
     // A file that is there but cannot be read is never edited as a new one, which a save
     // would put in its place.
-    EditorLastRun.unreadable = (int16_t)(read == ICONFILE_UNREADABLE);
+    run.unreadable = (int16_t)(read == ICONFILE_UNREADABLE);
     ReportRun();
     if (read == ICONFILE_UNREADABLE)
         Refuse("Cannot read the icon file: %s", path);
@@ -740,7 +742,7 @@ void OpenIcon(int argc, char** argv)
 
 void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButton)
 {
-    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
+    if (run.stage != EDITOR_EDITING || !EditorDialog.window)
         return;
     bool onIcon = x >= 0 && y >= 0 && x < ICON_WIDTH && y < ICON_HEIGHT;
     if (event == EDITOR_POINTER_PRESS ? !onIcon : !pointerHeld)
@@ -778,8 +780,8 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
 
 void EditorReset()
 {
-    EditorReport fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
-    EditorLastRun = fresh;
+    EditorRun fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+    run = fresh;
     ReportRun();
     memset(iconBytes, 0, sizeof iconBytes);
     memset(savedBytes, 0, sizeof savedBytes);
@@ -801,7 +803,7 @@ void EditorReset()
 
 int16_t EditorScreenNow(EditorScreen* screen)
 {
-    if (EditorLastRun.stage != EDITOR_EDITING || !EditorDialog.window)
+    if (run.stage != EDITOR_EDITING || !EditorDialog.window)
         return 0;
     BitmapPoint cursor = {0, 0};
     DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
@@ -820,7 +822,7 @@ int16_t EditorScreenNow(EditorScreen* screen)
 
 const uint8_t* EditorUnsavedIcon()
 {
-    if (EditorLastRun.stage != EDITOR_EDITING || !Changed())
+    if (run.stage != EDITOR_EDITING || !Changed())
         return nullptr;
     return iconBytes;
 }
@@ -834,17 +836,17 @@ int EditorMain(int argc, char** argv)
     if (!HistoryOpen(&history, Icon()))
         FatalError("Out of memory", 1);
     ShowEditor();
-    EditorLastRun.stage = EDITOR_EDITING;
+    run.stage = EDITOR_EDITING;
     ReportRun();
     RunKeys();
     DialogClose(&EditorDialog);
-    EditorLastRun.changedAtEnd = (int16_t)Changed();
+    run.changedAtEnd = (int16_t)Changed();
     HistoryClose(&history);
-    EditorLastRun.stage = EDITOR_DONE;
+    run.stage = EDITOR_DONE;
     ReportRun();
     int status = VorShutdown(1);
-    bool saveFailed = EditorLastRun.lastSave > BITMAP_SAVED;
+    bool saveFailed = run.lastSave > BITMAP_SAVED;
     return saveFailed ? EDITOR_SAVE_FAILED_STATUS : status;
 }
 
-} // namespace vor
+} // namespace editor

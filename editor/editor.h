@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include "dialog/dialog.h"
 
-namespace vor
+namespace editor
 {
 
 enum { EDITOR_PATH_ROOM = 128 }; // a DOS path and its terminator
@@ -27,8 +27,8 @@ enum EditorStage : int16_t {
 // What the editor's screen shows at a wait for a key, for a host that puts it in words (a
 // screen reader's text): the cursor's pixel, the pen, the save state and an open message box.
 struct EditorScreen {
-    int16_t cursorX;      // the cursor's pixel, 0-based, of ICON_WIDTH
-    int16_t cursorY;      // and of ICON_HEIGHT
+    int16_t cursorX;      // the cursor's pixel, 0-based, of vor::ICON_WIDTH
+    int16_t cursorY;      // and of vor::ICON_HEIGHT
     int16_t ink;          // 1 when that pixel is ink, 0 when paper
     int16_t pen;          // PIXELGRID_PEN_OFF, _INK or _ERASE (off while another tool is chosen)
     const char* tool;     // null for the pen, else the tool's line ("Tool: line")
@@ -75,4 +75,4 @@ void EditorReset();
 // result is the exit status: 0, or EDITOR_SAVE_FAILED_STATUS when the last save failed.
 int EditorMain(int argc, char** argv);
 
-} // namespace vor
+} // namespace editor

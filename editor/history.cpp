@@ -5,8 +5,10 @@
 
 #include "platform/mem.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
@@ -93,4 +95,4 @@ int HistoryRedo(History* history, Bitmap* icon)
     return 1;
 }
 
-} // namespace vor
+} // namespace editor

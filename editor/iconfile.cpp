@@ -8,8 +8,10 @@
 #include "platform/words.h"
 #include "seam/dos.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
@@ -68,4 +70,4 @@ int IconFileFreeName(char* path, size_t room)
     return 0;
 }
 
-} // namespace vor
+} // namespace editor

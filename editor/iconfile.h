@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include "appdata/bitmap.h"
 
-namespace vor
+namespace editor
 {
 
 enum : int16_t {
@@ -19,11 +19,11 @@ enum : int16_t {
 // ICONFILE_READ. Only an open that fails with ENOENT (no entry has the name) is
 // ICONFILE_MISSING: any other failure, or none said, is ICONFILE_UNREADABLE, so that a file
 // that is there is never taken for a new one and replaced.
-int16_t IconFileRead(const char* path, Bitmap* icon);
+int16_t IconFileRead(const char* path, vor::Bitmap* icon);
 // A blank icon: the icon header, every pixel and padding bit clear.
-void IconBlank(Bitmap* icon);
+void IconBlank(vor::Bitmap* icon);
 // The first of C:\_DAT\ICON01.ICN .. ICON99.ICN that nothing has (its open fails with ENOENT),
 // into path (room bytes); 0 when all are taken.
 int IconFileFreeName(char* path, size_t room);
 
-} // namespace vor
+} // namespace editor

@@ -4,8 +4,10 @@
 // then).
 #include "editor/shapes.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
@@ -126,4 +128,4 @@ int16_t FillRegion(Bitmap* bitmap, BitmapPoint start)
     return changed;
 }
 
-} // namespace vor
+} // namespace editor

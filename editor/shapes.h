@@ -7,7 +7,7 @@
 #include "appdata/bitmap.h"
 #include "appdata/pixels.h"
 
-namespace vor
+namespace editor
 {
 
 enum ShapeKind : int16_t {
@@ -18,14 +18,15 @@ enum ShapeKind : int16_t {
 };
 
 // The shape from one corner (or end) to the other in the colour on (1 ink, 0 paper).
-void DrawShape(Bitmap* bitmap, int16_t kind, BitmapPoint from, BitmapPoint to, int on);
+void DrawShape(vor::Bitmap* bitmap, int16_t kind, vor::BitmapPoint from, vor::BitmapPoint to,
+               int on);
 
 // Room for the fill's pending pixels: one entry per pixel of the largest bitmap filled.
-enum { FILL_MAX_PIXELS = ICON_WIDTH * ICON_HEIGHT };
+enum { FILL_MAX_PIXELS = vor::ICON_WIDTH * vor::ICON_HEIGHT };
 
 // The region of start's colour around start, joined through its four neighbours, given the
 // other colour. Answers the pixels changed: 0 when start lies outside the bitmap or the
 // bitmap has more than FILL_MAX_PIXELS pixels (nothing is changed then).
-int16_t FillRegion(Bitmap* bitmap, BitmapPoint start);
+int16_t FillRegion(vor::Bitmap* bitmap, vor::BitmapPoint start);
 
-} // namespace vor
+} // namespace editor

@@ -7,8 +7,10 @@
 #include "editor/iconfile.h"
 #include "editor/shapes.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
@@ -243,4 +245,4 @@ void ToolCompose(const Tools* tools, const Bitmap* icon, BitmapPoint cursor, Bit
         InvertOutline(shown, tools->selectionFrom, tools->selectionTo);
 }
 
-} // namespace vor
+} // namespace editor

@@ -3,8 +3,10 @@
 
 #include "appdata/pixels.h"
 
-namespace vor
+namespace editor
 {
+
+using namespace vor;
 
 namespace
 {
@@ -79,4 +81,4 @@ void PictureShift(Bitmap* bitmap, int16_t dx, int16_t dy)
             RotateLine(bitmap, x, BitmapHeight(bitmap), dy, false);
 }
 
-} // namespace vor
+} // namespace editor

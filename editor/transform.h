@@ -5,14 +5,14 @@
 #include <stdint.h>
 #include "appdata/bitmap.h"
 
-namespace vor
+namespace editor
 {
 
-void PictureInvert(Bitmap* bitmap);
-void PictureClear(Bitmap* bitmap);
-void PictureMirror(Bitmap* bitmap); // left and right swapped
-void PictureFlip(Bitmap* bitmap);   // top and bottom swapped
+void PictureInvert(vor::Bitmap* bitmap);
+void PictureClear(vor::Bitmap* bitmap);
+void PictureMirror(vor::Bitmap* bitmap); // left and right swapped
+void PictureFlip(vor::Bitmap* bitmap);   // top and bottom swapped
 // Every pixel moved by (dx, dy), each -1, 0 or 1; what leaves one edge comes in at the other.
-void PictureShift(Bitmap* bitmap, int16_t dx, int16_t dy);
+void PictureShift(vor::Bitmap* bitmap, int16_t dx, int16_t dy);
 
-} // namespace vor
+} // namespace editor

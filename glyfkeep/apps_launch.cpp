@@ -127,7 +127,7 @@ std::optional<FileOnDrive> CheckAppsFile(const fs::path& file, std::string& erro
         return std::nullopt;
     }
     // Room for the backup's name beside it, which may add an extension (".BAK").
-    return PlaceOnFileDrive(file, resolved, vor::APPS_PATH_ROOM - 4, error);
+    return PlaceOnFileDrive(file, resolved, apps::APPS_PATH_ROOM - 4, error);
 }
 
 void KeepBackupPermissions(const lxsim::Machine& machine)

@@ -69,13 +69,8 @@ host::RunVerdict AppsVerdict(const host::RunEnding& ending)
 
 host::Program AppsProgram()
 {
-    host::Program program =
-        FileProgram({"apps", vor::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter});
-    program.outcome = AppsVerdict;
-    program.closeKeys = AppsCloseKeys;
-    program.onWait = PrepareAppsRecovery;
-    program.keepWork = KeepAppsRecovery;
-    return program;
+    return FileProgram({"apps", apps::AppsMain, CheckAppsFile, "Down Down", kDescription, kFooter,
+                        AppsVerdict, AppsCloseKeys, PrepareAppsRecovery, KeepAppsRecovery});
 }
 
 int AppsCommand(int argc, char** argv)

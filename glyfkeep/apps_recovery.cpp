@@ -21,9 +21,9 @@ std::vector<uint16_t> AppsCloseKeys(const lxsim::Machine& machine)
     constexpr uint16_t kEsc = 0x011B;
     const uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    bool changed = vor::AppsUnsavedFile(&bytes, &length);
+    bool changed = apps::AppsUnsavedFile(&bytes, &length);
     AppsRun run = AppsRunOf(machine);
-    int boxes = run.stage == vor::APPS_EDITING ? run.boxes : 0;
+    int boxes = run.stage == apps::APPS_EDITING ? run.boxes : 0;
     if (!changed && boxes == 0)
         return {};
     return std::vector<uint16_t>((size_t)boxes + 1, kEsc);
@@ -33,14 +33,14 @@ void PrepareAppsRecovery(const lxsim::Machine& machine)
 {
     KeepBackupPermissions(machine);
     AppsRun run = AppsRunOf(machine);
-    appsCopy.Prepare(machine, run.stage == vor::APPS_EDITING ? run.path.c_str() : nullptr);
+    appsCopy.Prepare(machine, run.stage == apps::APPS_EDITING ? run.path.c_str() : nullptr);
 }
 
 void KeepAppsRecovery(int signal)
 {
     const uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    if (!vor::AppsUnsavedFile(&bytes, &length))
+    if (!apps::AppsUnsavedFile(&bytes, &length))
         return;
     appsCopy.Keep(signal, bytes, length, {"the application list", "list", "the file"});
 }

@@ -150,7 +150,7 @@ std::optional<FileOnDrive> CheckEditorFile(const fs::path& file, std::string& er
         error = why;
         return std::nullopt;
     }
-    return PlaceOnFileDrive(file, absolute, vor::EDITOR_PATH_ROOM, error);
+    return PlaceOnFileDrive(file, absolute, editor::EDITOR_PATH_ROOM, error);
 }
 
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine)

@@ -72,8 +72,8 @@ ended the run; 99 when the emulated heap ran out.)";
 // The file's name, marked while it has unsaved changes: "* DICE.ICN - Glyfkeep".
 std::string EditorTitle(const lxsim::Machine& machine)
 {
-    vor::EditorScreen screen{};
-    if (!vor::EditorScreenNow(&screen))
+    editor::EditorScreen screen{};
+    if (!editor::EditorScreenNow(&screen))
         return "";
     std::string path = EditorRunOf(machine).path;
     size_t slash = path.find_last_of("\\:");
@@ -100,8 +100,8 @@ host::RunVerdict EditorVerdict(const host::RunEnding& ending)
 std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
 {
     constexpr uint16_t kEsc = 0x011B;
-    vor::EditorScreen screen{};
-    if (!vor::EditorScreenNow(&screen) || !screen.changed)
+    editor::EditorScreen screen{};
+    if (!editor::EditorScreenNow(&screen) || !screen.changed)
         return {};
     std::vector<uint16_t> keys;
     if (screen.boxTitle)
@@ -115,8 +115,8 @@ std::vector<uint16_t> EditorCloseKeys(const lxsim::Machine&)
 // A message box is up: the question of a drop (or of the close button) waits for its answer.
 bool EditorAsksUser(const lxsim::Machine&)
 {
-    vor::EditorScreen screen{};
-    return vor::EditorScreenNow(&screen) && screen.boxTitle;
+    editor::EditorScreen screen{};
+    return editor::EditorScreenNow(&screen) && screen.boxTitle;
 }
 
 } // namespace
@@ -124,18 +124,15 @@ bool EditorAsksUser(const lxsim::Machine&)
 host::Program EditorProgram()
 {
     // A look at the icon that saves nothing: the script ends at a key wait.
-    host::Program program = FileProgram(
-        {"edit", vor::EditorMain, CheckEditorFile, "Right Down", kDescription, kFooter});
-    program.outcome = EditorVerdict;
+    host::Program program = FileProgram({"edit", editor::EditorMain, CheckEditorFile, "Right Down",
+                                         kDescription, kFooter, EditorVerdict, EditorCloseKeys,
+                                         PrepareEditorRecovery, KeepEditorRecovery});
     program.title = "Glyfkeep";
     program.windowTitle = EditorTitle;
-    program.closeKeys = EditorCloseKeys;
     program.asksUser = EditorAsksUser;
     // An icon file dropped on the editor opens the editor on it (after the question of
     // unsaved changes); an APPMGR.DAT or a drive folder opens the picker.
     program.dropCommand = DropCommandFor;
-    program.onWait = PrepareEditorRecovery;
-    program.keepWork = KeepEditorRecovery;
     return program;
 }
 

@@ -19,12 +19,12 @@ RecoveryCopy editorCopy;
 void PrepareEditorRecovery(const lxsim::Machine& machine)
 {
     EditorRun run = EditorRunOf(machine);
-    editorCopy.Prepare(machine, run.stage == vor::EDITOR_EDITING ? run.path.c_str() : nullptr);
+    editorCopy.Prepare(machine, run.stage == editor::EDITOR_EDITING ? run.path.c_str() : nullptr);
 }
 
 void KeepEditorRecovery(int signal)
 {
-    editorCopy.Keep(signal, vor::EditorUnsavedIcon(), vor::ICON_SIZE,
+    editorCopy.Keep(signal, editor::EditorUnsavedIcon(), vor::ICON_SIZE,
                     {"the editor", "icon", "the icon file"});
 }
 

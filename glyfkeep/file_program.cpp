@@ -50,6 +50,10 @@ host::Program FileProgram(const FileProgramParts& parts)
                                                                std::string& error) {
         return PrepareFile(word, check, setup, error);
     };
+    program.outcome = parts.outcome;
+    program.closeKeys = parts.closeKeys;
+    program.onWait = parts.onWait;
+    program.keepWork = parts.keepWork;
     return program;
 }
 

@@ -3,9 +3,12 @@
 // shares (its name, version, usage, sample drive, FILE checked and made drive D:), and its
 // command line, which refuses a FILE the program may not open before anything runs.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "glyfkeep/file_launch.h"
 #include "host/launcher.h"
@@ -25,6 +28,14 @@ struct FileProgramParts {
     FileCheck check = nullptr;
     std::string exampleKeys; // the headless example's key script: "Right Down"
     std::string description, footer;
+    // The hooks each such program has, as host::Program names them: the line after the run
+    // (what was saved where), the close button's keys (the program's own leave question),
+    // and the recovery of unsaved work on SIGTERM and SIGHUP (its file's host path noted at
+    // each wait, the work kept from the signal handler).
+    std::function<host::RunVerdict(const host::RunEnding& ending)> outcome;
+    std::function<std::vector<uint16_t>(const lxsim::Machine& machine)> closeKeys;
+    std::function<void(const lxsim::Machine& machine)> onWait;
+    void (*keepWork)(int signal) = nullptr;
 };
 
 // The Program of glyfkeep WORD on the launcher: FILE (the one argument) checked again before

@@ -47,7 +47,7 @@ run; 99 when the emulated heap ran out.)";
 
 int PickerEntry(int, char**)
 {
-    return vor::PickerMain();
+    return picker::PickerMain();
 }
 
 host::RunVerdict PickerVerdict(const host::RunEnding& ending)

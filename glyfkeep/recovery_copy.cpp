@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace glyfkeep
@@ -18,15 +19,18 @@ namespace
 
 constexpr int kMostCopies = 100; // FILE.save, FILE.save.1 to FILE.save.99
 
-void Say(const char* text)
+// Writes the parts to stderr one after the other: write(2) alone, as a signal handler may.
+void Say(std::initializer_list<const char*> parts)
 {
-    size_t left = std::strlen(text);
-    while (left > 0) {
-        ssize_t written = write(STDERR_FILENO, text, left);
-        if (written <= 0)
-            return;
-        text += written;
-        left -= (size_t)written;
+    for (const char* text : parts) {
+        size_t left = std::strlen(text);
+        while (left > 0) {
+            ssize_t written = write(STDERR_FILENO, text, left);
+            if (written <= 0)
+                return;
+            text += written;
+            left -= (size_t)written;
+        }
     }
 }
 
@@ -105,28 +109,12 @@ void RecoveryCopy::Keep(int signal, const uint8_t* bytes, size_t size,
             unlink(copy); // a cut copy would pass for the work
             break;
         }
-        Say("glyfkeep: ");
-        Say(name);
-        Say(" ended ");
-        Say(words.program);
-        Say("; the unsaved ");
-        Say(words.work);
-        Say(" is kept in ");
-        Say(copy);
-        Say(" (rename it over ");
-        Say(words.file);
-        Say(" to use it)\n");
+        Say({"glyfkeep: ", name, " ended ", words.program, "; the unsaved ", words.work,
+             " is kept in ", copy, " (rename it over ", words.file, " to use it)\n"});
         return;
     }
-    Say("glyfkeep: ");
-    Say(name);
-    Say(" ended ");
-    Say(words.program);
-    Say("; the unsaved ");
-    Say(words.work);
-    Say(" could not be kept beside ");
-    Say(hostFile_);
-    Say("\n");
+    Say({"glyfkeep: ", name, " ended ", words.program, "; the unsaved ", words.work,
+         " could not be kept beside ", hostFile_, "\n"});
 }
 
 } // namespace glyfkeep

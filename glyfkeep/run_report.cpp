@@ -24,8 +24,8 @@ namespace
 
 std::string SavedTo(const lxsim::Machine& machine)
 {
-    auto target = machine.drive.Map(vor::PickerIconPath);
-    return target ? target->string() : std::string(vor::PickerIconPath);
+    auto target = machine.drive.Map(picker::PickerIconPath);
+    return target ? target->string() : std::string(picker::PickerIconPath);
 }
 
 std::string SavedLine(const lxsim::Machine& machine)
@@ -86,7 +86,7 @@ PickerRun PickerRunOf(const lxsim::Machine& machine)
 {
     const lxsim::RunRecord& record = machine.record;
     PickerRun run;
-    run.stage = record.Number("stage", vor::PICKER_STARTING);
+    run.stage = record.Number("stage", picker::PICKER_STARTING);
     run.appCount = record.Number("appCount");
     run.accepted = record.Number("accepted") != 0;
     run.saveResult = record.Number("saveResult", -1);
@@ -115,15 +115,15 @@ std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
         return std::string("the key script ended while the program waits for a key; ") +
                (saved ? SavedLine(machine) : "nothing was saved");
     case host::RunEnd::Exited:
-        if (report.stage == vor::PICKER_LOADING)
+        if (report.stage == picker::PICKER_LOADING)
             return common::AppmgrProblem(machine);
-        if (report.stage == vor::PICKER_STARTING)
+        if (report.stage == picker::PICKER_STARTING)
             return "";
         break;
     case host::RunEnd::Returned:
         break;
     }
-    if (report.stage < vor::PICKER_CLOSING)
+    if (report.stage < picker::PICKER_CLOSING)
         return "";
     if (saved)
         return SavedLine(machine);
@@ -135,10 +135,10 @@ std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
 std::vector<std::string> RunNotes(const lxsim::Machine& machine)
 {
     std::vector<std::string> notes;
-    auto target = machine.drive.Map(vor::PickerIconPath);
+    auto target = machine.drive.Map(picker::PickerIconPath);
     if (!target)
         return notes;
-    std::string dosFolder(vor::PickerIconPath, std::strrchr(vor::PickerIconPath, '\\') + 1);
+    std::string dosFolder(picker::PickerIconPath, std::strrchr(picker::PickerIconPath, '\\') + 1);
     for (char& c : dosFolder)
         c = (char)std::toupper((unsigned char)c);
     for (const fs::path& left : lxsim::LeftTemporaries(target->parent_path()))

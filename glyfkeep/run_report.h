@@ -22,7 +22,7 @@ enum : int {
 // The picker's account of its run: the facts it reported (picker/picker.h), in the machine's
 // record of the run, as they stand now.
 struct PickerRun {
-    int stage = 0;         // a vor::PickerStage
+    int stage = 0;         // a picker::PickerStage
     int appCount = 0;      // the applications listed
     bool accepted = false; // the dialog ended with OK
     int saveResult = -1;   // BitmapSave's answer, -1 while no save was made

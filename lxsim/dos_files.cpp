@@ -144,20 +144,9 @@ void RemoveTemporariesAndDie(int signal)
     ::raise(signal);
 }
 
-// Installed at the first temporary, and only over the default: a front end that handles a
-// signal itself (the window's) or ignores it keeps it so.
-void CatchEndingSignalsOnce()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
-}
-
 void Remember(const fs::path& temporary)
 {
-    CatchEndingSignalsOnce();
+    lxsim::CatchEndingSignals(RemoveTemporariesAndDie);
     if (temporary.native().size() >= PATH_MAX)
         return;
     for (TemporarySlot& slot : temporaries)

@@ -3,6 +3,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace lxsim
@@ -10,6 +12,12 @@ namespace lxsim
 
 void CatchEndingSignals(void (*handler)(int signal))
 {
+    // The handlers already installed (or passed over): the emulated drive's and the workshop's.
+    static std::array<void (*)(int), 4> done{};
+    if (std::find(done.begin(), done.end(), handler) != done.end())
+        return;
+    if (auto free = std::find(done.begin(), done.end(), nullptr); free != done.end())
+        *free = handler;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction now = {}, before = {};
         now.sa_handler = handler;

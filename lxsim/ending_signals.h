@@ -6,7 +6,8 @@ namespace lxsim
 {
 
 // Installs handler for SIGINT, SIGTERM and SIGHUP wherever the signal still has its default:
-// a front end that handles a signal itself (the window's) or ignores it keeps it so.
+// a front end that handles a signal itself (the window's) or ignores it keeps it so. Done once
+// for each handler, however often it is called (it is called at each temporary made).
 void CatchEndingSignals(void (*handler)(int signal));
 
 } // namespace lxsim

@@ -18,8 +18,10 @@
 #include "platform/sys.h"
 #include "platform/vor.h"
 
-namespace vor
+namespace picker
 {
+
+using namespace vor;
 
 namespace
 {
@@ -34,23 +36,23 @@ enum : int16_t {
 enum { LINE_TEXT_SIZE = 17 }; // one blank, 15 name characters, the terminator
 
 // How the run is going, kept as it goes and reported as the run's facts (picker/picker.h).
-struct PickerReport {
+struct PickerRun {
     int16_t stage;
     int16_t appCount;
     int16_t accepted;
     int16_t saveResult;
     char name[APP_NAME_SIZE];
 };
-PickerReport PickerLastRun = {PICKER_STARTING, 0, 0, -1, ""};
+PickerRun run = {PICKER_STARTING, 0, 0, -1, ""};
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void ReportRun()
 {
-    VorReportFact("stage", PickerLastRun.stage);
-    VorReportFact("appCount", PickerLastRun.appCount);
-    VorReportFact("accepted", PickerLastRun.accepted);
-    VorReportFact("saveResult", PickerLastRun.saveResult);
-    VorReportText("name", PickerLastRun.name);
+    VorReportFact("stage", run.stage);
+    VorReportFact("appCount", run.appCount);
+    VorReportFact("accepted", run.accepted);
+    VorReportFact("saveResult", run.saveResult);
+    VorReportText("name", run.name);
 }
 
 // The picture item copies the pointer held here at creation, so the preview starts empty.
@@ -86,8 +88,8 @@ const char PickerIconPath[] = "c:\\_dat\\saved.icn";
 
 void PickerReportReset()
 {
-    PickerReport fresh = {PICKER_STARTING, 0, 0, -1, ""};
-    PickerLastRun = fresh;
+    PickerRun fresh = {PICKER_STARTING, 0, 0, -1, ""};
+    run = fresh;
     ReportRun();
 }
 
@@ -143,7 +145,7 @@ void StuffTaskKeys()
 
 int16_t PickerScreenNow(PickerScreen* screen)
 {
-    if (PickerLastRun.stage != PICKER_CHOOSING || !PickerTable || !PickerDialog.window)
+    if (run.stage != PICKER_CHOOSING || !PickerTable || !PickerDialog.window)
         return 0;
     screen->count = AppCount(PickerTable);
     screen->selected = -1;
@@ -175,7 +177,7 @@ void PickerOpen()
     PickerReportReset();
     if (!VorInit(1))
         FatalError("VorInit failed", 1);
-    PickerLastRun.stage = PICKER_LOADING;
+    run.stage = PICKER_LOADING;
     ReportRun();
     StuffTaskKeys();
 
@@ -189,8 +191,8 @@ void PickerOpen()
     int16_t y = (int16_t)((GFX_SCREEN_HEIGHT - PickerDialog.height) / 2);
     DialogShowCentred(&PickerDialog, y, "Select icon to save");
     QueueKeys(StartKeys);
-    PickerLastRun.stage = PICKER_CHOOSING;
-    PickerLastRun.appCount = AppCount(PickerTable);
+    run.stage = PICKER_CHOOSING;
+    run.appCount = AppCount(PickerTable);
     ReportRun();
 }
 
@@ -214,24 +216,24 @@ int16_t PickerPass(const Bitmap** preview)
 int PickerClose(int16_t result, const Bitmap* preview)
 {
     bool accepted = result == DR_OK || result == ITEM_OK;
-    PickerLastRun.stage = PICKER_CLOSING;
-    PickerLastRun.accepted = accepted;
-    AppEntryInfo(PickerTable, ListSelection(&PickerDialog, ITEM_LIST), PickerLastRun.name, nullptr,
-                 nullptr, nullptr, nullptr, nullptr);
+    run.stage = PICKER_CLOSING;
+    run.accepted = accepted;
+    AppEntryInfo(PickerTable, ListSelection(&PickerDialog, ITEM_LIST), run.name, nullptr, nullptr,
+                 nullptr, nullptr, nullptr);
     ReportRun();
     DialogClose(&PickerDialog);
 
     if (accepted && preview && IsIconBitmap(preview)) {
-        PickerLastRun.saveResult = (int16_t)BitmapSave(preview, PickerIconPath);
+        run.saveResult = (int16_t)BitmapSave(preview, PickerIconPath);
         ReportRun();
-        if (PickerLastRun.saveResult)
+        if (run.saveResult)
             MessageBox("Glyfkeep", "|Saved your icon as | C:\\_DAT\\SAVED.ICN|", nullptr, "  OK  ");
     }
 
     // The preview pointed into the table or at a built-in icon: both outlive the save.
     MemFree(PickerTable);
     PickerTable = nullptr;
-    PickerLastRun.stage = PICKER_DONE;
+    run.stage = PICKER_DONE;
     ReportRun();
     return VorShutdown(1);
 }
@@ -247,4 +249,4 @@ int PickerMain()
     return PickerClose(result, preview);
 }
 
-} // namespace vor
+} // namespace picker

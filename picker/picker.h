@@ -4,7 +4,7 @@
 #include "appdata/apptable.h"
 #include "dialog/dialog.h"
 
-namespace vor
+namespace picker
 {
 
 // The facts of its run that the picker reports as it goes (platform/program.h's
@@ -27,19 +27,19 @@ void PickerReset();
 extern const char PickerIconPath[]; // where the icon is saved
 void PickerReportReset();
 
-extern const KeyCode StartKeys[2];
-extern AppTable* PickerTable;
-extern Dialog PickerDialog;
-extern DialogItem PickerItems[4];
+extern const vor::KeyCode StartKeys[2];
+extern vor::AppTable* PickerTable;
+extern vor::Dialog PickerDialog;
+extern vor::DialogItem PickerItems[4];
 
 // What the picker's screen shows at a wait for a key, for a host that puts it in words (a
 // screen reader's text): the list's selection, whether it has an icon, the focused item.
 struct PickerScreen {
-    int16_t count;            // the applications listed
-    int16_t selected;         // the list's selected line, 0-based (-1 when the list is empty)
-    char name[APP_NAME_SIZE]; // the selected application's name ("" when the list is empty)
-    int16_t hasIcon;          // 1 when it has an icon to preview and save
-    const char* focusLabel;   // the focused item's label ("&Applications"; "" the preview)
+    int16_t count;                 // the applications listed
+    int16_t selected;              // the list's selected line, 0-based (-1 when the list is empty)
+    char name[vor::APP_NAME_SIZE]; // the selected application's name ("" when the list is empty)
+    int16_t hasIcon;               // 1 when it has an icon to preview and save
+    const char* focusLabel;        // the focused item's label ("&Applications"; "" the preview)
 };
 // Fills screen and answers 1 while the picker's dialog runs; 0 before it is up and after
 // it has ended.
@@ -54,7 +54,7 @@ int PickerMain(); // the entry routine; its result is the exit status
 // PickerPass reads one key and refreshes the preview while the list has the focus, answering
 // the pass's result; PickerClose closes the dialog, saves on OK, and shuts down.
 void PickerOpen();
-int16_t PickerPass(const Bitmap** preview);
-int PickerClose(int16_t result, const Bitmap* preview);
+int16_t PickerPass(const vor::Bitmap** preview);
+int PickerClose(int16_t result, const vor::Bitmap* preview);
 
-} // namespace vor
+} // namespace picker

@@ -30,15 +30,15 @@ std::string AppsScreenText(const lxsim::Machine& machine)
 {
     const uint8_t* bytes = nullptr;
     uint16_t length = 0;
-    int changed = vor::AppsUnsavedFile(&bytes, &length);
-    const vor::AppList* list = vor::AppsEditedList();
+    int changed = apps::AppsUnsavedFile(&bytes, &length);
+    const vor::AppList* list = apps::AppsEditedList();
     glyfkeep::AppsRun run = glyfkeep::AppsRunOf(machine);
     PageAppsState(changed, run.boxes, run.saves);
     if (!list)
         return "";
     if (run.boxes > 0)
         return "A dialog is open over the list.";
-    int16_t line = vor::AppsSelection();
+    int16_t line = apps::AppsSelection();
     char name[vor::APP_NAME_SIZE] = "", program[vor::APP_TEXT25_SIZE] = "";
     vor::AppListTexts(list, line, name, program, nullptr);
     std::string shown;
@@ -70,7 +70,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_apps(int model)
 {
     web::WebProgram apps;
     apps.name = "glyfkeep";
-    apps.entry = vor::AppsMain;
+    apps.entry = apps::AppsMain;
     apps.describe = AppsScreenText;
     apps.outcome = AppsEnding;
     return web::WebRun(apps, model);

@@ -32,7 +32,7 @@ EM_JS(void, PageEditorState, (int changed, int box, int saves), {
 
 // The open message box: its title, its lines as sentences (runs of blanks made one), its
 // buttons and the focus.
-std::string BoxText(const vor::EditorScreen& screen)
+std::string BoxText(const editor::EditorScreen& screen)
 {
     std::string text = screen.boxTitle ? screen.boxTitle : "";
     text += ": "; // taken back by an empty first line, which the next line's blank replaces
@@ -75,8 +75,8 @@ std::string BoxText(const vor::EditorScreen& screen)
 // while it edits; an open message box instead of them. The page's state is told on the way.
 std::string EditorScreenText(const lxsim::Machine& machine)
 {
-    vor::EditorScreen screen;
-    if (!vor::EditorScreenNow(&screen)) {
+    editor::EditorScreen screen;
+    if (!editor::EditorScreenNow(&screen)) {
         PageEditorState(0, 0, 0);
         return "";
     }
@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int glyfkeep_edit(int model, const char* name)
 {
     web::WebProgram editor;
     editor.name = "glyfkeep";
-    editor.entry = vor::EditorMain;
+    editor.entry = editor::EditorMain;
     if (*name) {
         editor.drives[glyfkeep::kFileDrive] = "/edit";
         editor.args.push_back(std::string(1, glyfkeep::kFileDrive) + ":\\" + name);

@@ -20,10 +20,10 @@ namespace
 std::string PickerScreenText(const lxsim::Machine& machine)
 {
     glyfkeep::PickerRun report = glyfkeep::PickerRunOf(machine);
-    if (report.stage == vor::PICKER_CLOSING && report.saveResult == 1)
+    if (report.stage == picker::PICKER_CLOSING && report.saveResult == 1)
         return "Saved your icon as C:\\_DAT\\SAVED.ICN. OK button, Enter closes it.";
-    vor::PickerScreen screen;
-    if (!vor::PickerScreenNow(&screen))
+    picker::PickerScreen screen;
+    if (!picker::PickerScreenNow(&screen))
         return "";
     if (screen.count <= 0)
         return "Select icon to save. The list of applications is empty.";
@@ -37,7 +37,7 @@ std::string PickerScreenText(const lxsim::Machine& machine)
 
 int PickerEntry(int, char**)
 {
-    return vor::PickerMain();
+    return picker::PickerMain();
 }
 
 web::WebEnding PickerEnding(const lxsim::Machine& machine, host::RunEnd end, int)

@@ -21,7 +21,7 @@ reliability::PickerOutcome RunApps(const AppsDrives& drives, const std::string& 
     run.program = [file]() mutable {
         char name[] = "apps";
         char* argv[] = {name, file.data(), nullptr};
-        return vor::AppsMain(2, argv);
+        return apps::AppsMain(2, argv);
     };
     return reliability::RunPicker(run, 30);
 }

@@ -25,7 +25,7 @@ reliability::PickerOutcome RunEditorKeys(const EditorDrives& drives,
     run.program = [given, file]() mutable {
         char name[] = "edit";
         char* argv[] = {name, file.data(), nullptr};
-        return vor::EditorMain(given ? 2 : 1, argv);
+        return editor::EditorMain(given ? 2 : 1, argv);
     };
     return reliability::RunPicker(run, timeoutSeconds);
 }

@@ -233,15 +233,15 @@ TEST(EditorTools, ThePointerOnCellsTakesTheToolSteps)
         run.keys = reliability::Keys(c.keys);
         int16_t right = (int16_t)c.right;
         run.onFirstWait = [right](lxsim::Machine&) {
-            vor::EditorPointerOnCell(vor::EDITOR_POINTER_PRESS, 3, 3, right);
-            vor::EditorPointerOnCell(vor::EDITOR_POINTER_DRAG, 6, 3, right);
-            vor::EditorPointerOnCell(vor::EDITOR_POINTER_DRAG, 6, 5, right);
-            vor::EditorPointerOnCell(vor::EDITOR_POINTER_RELEASE, 6, 5, right);
+            editor::EditorPointerOnCell(editor::EDITOR_POINTER_PRESS, 3, 3, right);
+            editor::EditorPointerOnCell(editor::EDITOR_POINTER_DRAG, 6, 3, right);
+            editor::EditorPointerOnCell(editor::EDITOR_POINTER_DRAG, 6, 5, right);
+            editor::EditorPointerOnCell(editor::EDITOR_POINTER_RELEASE, 6, 5, right);
         };
         run.program = [] {
             char name[] = "edit", file[] = "D:\\ICON.ICN";
             char* argv[] = {name, file, nullptr};
-            return vor::EditorMain(2, argv);
+            return editor::EditorMain(2, argv);
         };
         auto outcome = reliability::RunPicker(run);
         EXPECT_EQ(outcome.status, 0) << outcome.stdErr;

@@ -13,11 +13,11 @@ namespace
 
 struct Canvas {
     uint8_t bytes[vor::ICON_SIZE];
-    vor::Tools tools;
+    editor::Tools tools;
     Canvas()
     {
-        vor::IconBlank(Icon());
-        vor::ToolsReset(&tools);
+        editor::IconBlank(Icon());
+        editor::ToolsReset(&tools);
     }
     vor::Bitmap* Icon() { return (vor::Bitmap*)bytes; }
     int At(int16_t x, int16_t y) { return vor::BitmapPixel(Icon(), x, y); }
@@ -34,33 +34,33 @@ struct Canvas {
 TEST(ToolsPointer, ThePenDrawsTheOtherColourAlongTheDrag)
 {
     Canvas canvas;
-    EXPECT_EQ(vor::ToolPress(&canvas.tools, canvas.Icon(), {2, 2}, 0), vor::TOOL_DREW);
-    EXPECT_EQ(vor::ToolDrag(&canvas.tools, canvas.Icon(), {2, 2}, {6, 2}), vor::TOOL_DREW);
+    EXPECT_EQ(editor::ToolPress(&canvas.tools, canvas.Icon(), {2, 2}, 0), editor::TOOL_DREW);
+    EXPECT_EQ(editor::ToolDrag(&canvas.tools, canvas.Icon(), {2, 2}, {6, 2}), editor::TOOL_DREW);
     EXPECT_EQ(canvas.Count(), 5);
     // A press on ink draws paper along its drag.
-    vor::ToolPress(&canvas.tools, canvas.Icon(), {6, 2}, 0);
-    vor::ToolDrag(&canvas.tools, canvas.Icon(), {6, 2}, {4, 2});
+    editor::ToolPress(&canvas.tools, canvas.Icon(), {6, 2}, 0);
+    editor::ToolDrag(&canvas.tools, canvas.Icon(), {6, 2}, {4, 2});
     EXPECT_EQ(canvas.Count(), 2);
     EXPECT_TRUE(canvas.At(2, 2) && canvas.At(3, 2));
     // The right button always draws paper, on paper too.
-    EXPECT_EQ(vor::ToolPress(&canvas.tools, canvas.Icon(), {10, 10}, 1), vor::TOOL_NOTHING);
-    vor::ToolDrag(&canvas.tools, canvas.Icon(), {10, 10}, {2, 2});
+    EXPECT_EQ(editor::ToolPress(&canvas.tools, canvas.Icon(), {10, 10}, 1), editor::TOOL_NOTHING);
+    editor::ToolDrag(&canvas.tools, canvas.Icon(), {10, 10}, {2, 2});
     EXPECT_EQ(canvas.Count(), 1);
 }
 
 TEST(ToolsPointer, APressAndAReleaseAreAShapesCorners)
 {
     Canvas canvas;
-    vor::ToolChoose(&canvas.tools, vor::TOOL_FILLED_RECTANGLE);
-    EXPECT_EQ(vor::ToolPress(&canvas.tools, canvas.Icon(), {1, 1}, 0), vor::TOOL_MOVED);
-    EXPECT_EQ(vor::ToolDrag(&canvas.tools, canvas.Icon(), {1, 1}, {3, 2}), vor::TOOL_NOTHING);
+    editor::ToolChoose(&canvas.tools, editor::TOOL_FILLED_RECTANGLE);
+    EXPECT_EQ(editor::ToolPress(&canvas.tools, canvas.Icon(), {1, 1}, 0), editor::TOOL_MOVED);
+    EXPECT_EQ(editor::ToolDrag(&canvas.tools, canvas.Icon(), {1, 1}, {3, 2}), editor::TOOL_NOTHING);
     EXPECT_EQ(canvas.Count(), 0) << "a shape is drawn only at its release";
-    EXPECT_EQ(vor::ToolRelease(&canvas.tools, canvas.Icon(), {3, 2}), vor::TOOL_DREW);
+    EXPECT_EQ(editor::ToolRelease(&canvas.tools, canvas.Icon(), {3, 2}), editor::TOOL_DREW);
     EXPECT_EQ(canvas.Count(), 6);
-    EXPECT_EQ(vor::ToolRelease(&canvas.tools, canvas.Icon(), {9, 9}), vor::TOOL_NOTHING);
+    EXPECT_EQ(editor::ToolRelease(&canvas.tools, canvas.Icon(), {9, 9}), editor::TOOL_NOTHING);
 
-    vor::ToolChoose(&canvas.tools, vor::TOOL_FILL);
-    EXPECT_EQ(vor::ToolPress(&canvas.tools, canvas.Icon(), {20, 20}, 0), vor::TOOL_DREW);
+    editor::ToolChoose(&canvas.tools, editor::TOOL_FILL);
+    EXPECT_EQ(editor::ToolPress(&canvas.tools, canvas.Icon(), {20, 20}, 0), editor::TOOL_DREW);
     EXPECT_EQ(canvas.Count(), vor::ICON_WIDTH * vor::ICON_HEIGHT);
 }
 

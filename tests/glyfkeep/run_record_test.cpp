@@ -29,17 +29,17 @@ TEST(RunRecord, TheLauncherThePageAndATestReadTheSameRecord)
     machine.keyboard.ScriptEvents(keys.events);
     char name[] = "edit", file[] = "D:\\ICON.ICN";
     char* argv[] = {name, file, nullptr};
-    ASSERT_EQ(vor::EditorMain(2, argv), 0);
+    ASSERT_EQ(editor::EditorMain(2, argv), 0);
 
     // The test's own reading of the record...
-    EXPECT_EQ(machine.record.Number("stage"), vor::EDITOR_DONE);
+    EXPECT_EQ(machine.record.Number("stage"), editor::EDITOR_DONE);
     EXPECT_EQ(machine.record.Number("saves"), 1);
     EXPECT_EQ(machine.record.Number("lastSave"), vor::BITMAP_SAVED);
     EXPECT_EQ(machine.record.Number("changedAtEnd"), 0);
     EXPECT_EQ(machine.record.Text("path"), "D:\\ICON.ICN");
     // ...is the launcher's and the page's.
     glyfkeep::EditorRun run = glyfkeep::EditorRunOf(machine);
-    EXPECT_EQ(run.stage, vor::EDITOR_DONE);
+    EXPECT_EQ(run.stage, editor::EDITOR_DONE);
     EXPECT_EQ(run.saves, 1);
     EXPECT_EQ(run.lastSave, vor::BITMAP_SAVED);
     EXPECT_FALSE(run.changedAtEnd);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lxsim/heap.h"
@@ -114,73 +115,93 @@ class TwoMachines : public ::testing::Test
 
     fs::path driveA, driveB;
     std::unique_ptr<lxsim::Machine> machineA, machineB;
+
+    // The steps of one session on both machines, each leaving what the next one checks.
+    // A: graphics mode, the pen at (10, 10), a file, a key and a block.
+    void StartOnA()
+    {
+        machineA->Install();
+        EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
+        EXPECT_TRUE(MouseThere());
+        Graphics(vor::GFX_FN_SET_MODE, 0x06);
+        Graphics(vor::GFX_FN_MOVE_TO, 0, 10, 10);
+        ASSERT_TRUE(WriteDos("C:\\A.TXT", "from A"));
+        StoreKey(kKeyA);
+        blockA = vor::HeapAlloc(100);
+        ASSERT_NE(blockA, nullptr);
+        heapA = machineA->heap.counters;
+        lcdA = machineA->lcd;
+    }
+    // B: its own model, no mouse, its own pen, file, key and block.
+    void WorkOnB()
+    {
+        machineB->Install();
+        EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_95LX);
+        EXPECT_FALSE(MouseThere());
+        EXPECT_EQ(WaitingKey(), 0) << "A's key is not B's";
+        EXPECT_EQ(ReadDos("C:\\A.TXT"), "(none)") << "A's file is not on B's drive";
+        Graphics(vor::GFX_FN_SET_MODE, 0x06);
+        Graphics(vor::GFX_FN_MOVE_TO, 0, 300, 100);
+        Graphics(vor::GFX_FN_BOX, 1, 320, 120);
+        ASSERT_TRUE(WriteDos("C:\\B.TXT", "from B"));
+        StoreKey(kKeyB);
+        blockB = vor::HeapAlloc(40);
+        ASSERT_NE(blockB, nullptr);
+        EXPECT_EQ(vor::HeapAlloc(1000), nullptr) << "B's heap has B's limit";
+        EXPECT_EQ(&lxsim::Heap(), &machineB->heap.counters);
+        EXPECT_TRUE(machineB->lcd.Get(310, 110));
+        EXPECT_EQ(machineA->lcd.bits, lcdA->bits) << "B's drawing is not on A's screen";
+        EXPECT_EQ(machineA->heap.counters.requests, heapA->requests);
+        EXPECT_EQ(machineA->heap.counters.inUse, 100u);
+        lcdB = machineB->lcd;
+    }
+    // A again: its pen, screen, key, drive and heap as A left them.
+    void BackOnA()
+    {
+        machineA->Install();
+        EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
+        EXPECT_TRUE(MouseThere());
+        EXPECT_EQ(WaitingKey(), kKeyA);
+        EXPECT_EQ(ReadDos("C:\\A.TXT"), "from A");
+        EXPECT_EQ(ReadDos("C:\\B.TXT"), "(none)");
+        Graphics(vor::GFX_FN_BOX, 1, 50, 30); // from A's pen, not B's
+        EXPECT_TRUE(machineA->lcd.Get(10, 10));
+        EXPECT_TRUE(machineA->lcd.Get(50, 30));
+        EXPECT_FALSE(machineA->lcd.Get(310, 110));
+        EXPECT_EQ(machineB->lcd.bits, lcdB->bits) << "A's drawing is not on B's screen";
+        EXPECT_EQ(&lxsim::Heap(), &machineA->heap.counters);
+        vor::HeapFree(blockA);
+        EXPECT_EQ(machineA->heap.counters.inUse, 0u);
+        vor::HeapFree(blockB); // released; still counted by the heap it came from
+        EXPECT_EQ(machineA->heap.counters.inUse, 0u);
+        EXPECT_EQ(machineB->heap.counters.inUse, 40u);
+        EXPECT_EQ(machineB->keyboard.Buffered(), 1u) << "B's key waits in B's queue";
+    }
+    // B goes; A stays installed and answers as before.
+    void EndB()
+    {
+        machineB.reset();
+        EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
+        EXPECT_EQ(ReadDos("C:\\A.TXT"), "from A");
+        EXPECT_EQ(&lxsim::Heap(), &machineA->heap.counters);
+        Graphics(vor::GFX_FN_MOVE_TO, 0, 100, 100);
+        Graphics(vor::GFX_FN_BOX, 1, 110, 110);
+        EXPECT_TRUE(machineA->lcd.Get(105, 105));
+        EXPECT_TRUE(fs::exists(driveB / "B.TXT")) << "B's drive keeps what B wrote";
+    }
+
+    void* blockA = nullptr; // A's block, B's, and what A's heap and each screen held
+    void* blockB = nullptr;
+    std::optional<lxsim::HeapCounters> heapA;
+    std::optional<lxsim::Lcd> lcdA, lcdB;
 };
 
 TEST_F(TwoMachines, EachKeepsItsOwnStateWhileTheOtherIsInstalled)
 {
-    // A: graphics mode, the pen at (10, 10), a file, a key and a block.
-    machineA->Install();
-    EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
-    EXPECT_TRUE(MouseThere());
-    Graphics(vor::GFX_FN_SET_MODE, 0x06);
-    Graphics(vor::GFX_FN_MOVE_TO, 0, 10, 10);
-    ASSERT_TRUE(WriteDos("C:\\A.TXT", "from A"));
-    StoreKey(kKeyA);
-    void* blockA = vor::HeapAlloc(100);
-    ASSERT_NE(blockA, nullptr);
-    const lxsim::HeapCounters heapA = machineA->heap.counters;
-    const lxsim::Lcd lcdA = machineA->lcd;
-
-    // B: its own model, no mouse, its own pen, file, key and block.
-    machineB->Install();
-    EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_95LX);
-    EXPECT_FALSE(MouseThere());
-    EXPECT_EQ(WaitingKey(), 0) << "A's key is not B's";
-    EXPECT_EQ(ReadDos("C:\\A.TXT"), "(none)") << "A's file is not on B's drive";
-    Graphics(vor::GFX_FN_SET_MODE, 0x06);
-    Graphics(vor::GFX_FN_MOVE_TO, 0, 300, 100);
-    Graphics(vor::GFX_FN_BOX, 1, 320, 120);
-    ASSERT_TRUE(WriteDos("C:\\B.TXT", "from B"));
-    StoreKey(kKeyB);
-    void* blockB = vor::HeapAlloc(40);
-    ASSERT_NE(blockB, nullptr);
-    EXPECT_EQ(vor::HeapAlloc(1000), nullptr) << "B's heap has B's limit";
-    EXPECT_EQ(&lxsim::Heap(), &machineB->heap.counters);
-    EXPECT_TRUE(machineB->lcd.Get(310, 110));
-    EXPECT_EQ(machineA->lcd.bits, lcdA.bits) << "B's drawing is not on A's screen";
-    EXPECT_EQ(machineA->heap.counters.requests, heapA.requests);
-    EXPECT_EQ(machineA->heap.counters.inUse, 100u);
-    const lxsim::Lcd lcdB = machineB->lcd;
-
-    // A again: its pen, screen, key, drive and heap as A left them.
-    machineA->Install();
-    EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
-    EXPECT_TRUE(MouseThere());
-    EXPECT_EQ(WaitingKey(), kKeyA);
-    EXPECT_EQ(ReadDos("C:\\A.TXT"), "from A");
-    EXPECT_EQ(ReadDos("C:\\B.TXT"), "(none)");
-    Graphics(vor::GFX_FN_BOX, 1, 50, 30); // from A's pen, not B's
-    EXPECT_TRUE(machineA->lcd.Get(10, 10));
-    EXPECT_TRUE(machineA->lcd.Get(50, 30));
-    EXPECT_FALSE(machineA->lcd.Get(310, 110));
-    EXPECT_EQ(machineB->lcd.bits, lcdB.bits) << "A's drawing is not on B's screen";
-    EXPECT_EQ(&lxsim::Heap(), &machineA->heap.counters);
-    vor::HeapFree(blockA);
-    EXPECT_EQ(machineA->heap.counters.inUse, 0u);
-    vor::HeapFree(blockB); // released; still counted by the heap it came from
-    EXPECT_EQ(machineA->heap.counters.inUse, 0u);
-    EXPECT_EQ(machineB->heap.counters.inUse, 40u);
-    EXPECT_EQ(machineB->keyboard.Buffered(), 1u) << "B's key waits in B's queue";
-
-    // B goes; A stays installed and answers as before.
-    machineB.reset();
-    EXPECT_EQ(IdentifiedCx(), vor::IDENTIFY_100LX_200LX);
-    EXPECT_EQ(ReadDos("C:\\A.TXT"), "from A");
-    EXPECT_EQ(&lxsim::Heap(), &machineA->heap.counters);
-    Graphics(vor::GFX_FN_MOVE_TO, 0, 100, 100);
-    Graphics(vor::GFX_FN_BOX, 1, 110, 110);
-    EXPECT_TRUE(machineA->lcd.Get(105, 105));
-    EXPECT_TRUE(fs::exists(driveB / "B.TXT")) << "B's drive keeps what B wrote";
+    ASSERT_NO_FATAL_FAILURE(StartOnA());
+    ASSERT_NO_FATAL_FAILURE(WorkOnB());
+    BackOnA();
+    EndB();
 }
 
 TEST_F(TwoMachines, DestroyingTheInstalledOneEmptiesTheSeamUntilTheOtherIsInstalled)

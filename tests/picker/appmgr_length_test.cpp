@@ -116,9 +116,9 @@ TEST_F(AppmgrLength, EveryLengthThroughTheLoaderAndTheListLines)
         // The part of the table the file did not fill is no one's to read.
         Poison(table->bytes + length, vor::APP_TABLE_ROOM - length);
         int16_t count = vor::AppCount(table);
-        vor::PickerTable = table;
+        picker::PickerTable = table;
         for (int16_t line = -2; line <= 40; ++line) {
-            std::string text = vor::ListLineText(line);
+            std::string text = picker::ListLineText(line);
             size_t slot = 4 + 115 * (size_t)(line < 0 ? 0 : line);
             bool listed = line >= 0 && line < count && line < 38;
             if (listed && slot + 115 <= length) {
@@ -129,7 +129,7 @@ TEST_F(AppmgrLength, EveryLengthThroughTheLoaderAndTheListLines)
                 EXPECT_EQ(text, std::string(16, ' ')) << "line " << line;
             }
         }
-        vor::PickerTable = nullptr;
+        picker::PickerTable = nullptr;
         Unpoison(table->bytes + length, vor::APP_TABLE_ROOM - length);
         vor::MemFree(table);
         if (HasFailure())

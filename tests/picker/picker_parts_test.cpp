@@ -18,8 +18,8 @@ class PickerParts : public testsupport::PalmtopTest
   protected:
     void TearDown() override
     {
-        vor::MemFree(vor::PickerTable);
-        vor::PickerTable = nullptr;
+        vor::MemFree(picker::PickerTable);
+        picker::PickerTable = nullptr;
         PalmtopTest::TearDown();
     }
 };
@@ -28,8 +28,8 @@ TEST_F(PickerParts, ListLinesAreOneBlankAndFifteenCharacters)
 {
     // The name field holds 15 characters; the first name fills it without a zero byte.
     WriteFile("_DAT/APPMGR.DAT", AppmgrBytes({{"Fifteen chars!!", -1}, {"Bo", 0}}, {}));
-    vor::PickerTable = vor::AppTableLoad(nullptr);
-    ASSERT_NE(vor::PickerTable, nullptr);
+    picker::PickerTable = vor::AppTableLoad(nullptr);
+    ASSERT_NE(picker::PickerTable, nullptr);
     struct Case {
         int16_t line;
         const char* text;
@@ -42,10 +42,10 @@ TEST_F(PickerParts, ListLinesAreOneBlankAndFifteenCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_STREQ(vor::ListLineText(c.line), c.text);
+        EXPECT_STREQ(picker::ListLineText(c.line), c.text);
     }
     // One buffer for every call.
-    EXPECT_EQ(vor::ListLineText(0), vor::ListLineText(1));
+    EXPECT_EQ(picker::ListLineText(0), picker::ListLineText(1));
 }
 
 struct TaskCase {
@@ -73,7 +73,7 @@ TEST_P(StartKeys, TaskManagerKeysOnlyForAnActiveA400Task)
     int waits = 0;
     machine->keyboard.onWait = [&] { ++waits; };
 
-    vor::StuffTaskKeys();
+    picker::StuffTaskKeys();
     EXPECT_EQ(waits, GetParam().waits);
     ASSERT_EQ(machine->keyboard.Buffered(), GetParam().leftBuffered);
     // What is left is the two Escapes, in the order stored.

@@ -59,7 +59,8 @@ void DialogTest::StartToolkit()
             ADD_FAILURE() << "the dialog waited for a key and none was typed or queued";
         keyboardRanDry = true;
         if (++escapesTyped > kEscapesBeforeGivingUp) {
-            std::fprintf(stderr, "the dialog did not end after %d Escapes\n", kEscapesBeforeGivingUp);
+            std::fprintf(stderr, "the dialog did not end after %d Escapes\n",
+                         kEscapesBeforeGivingUp);
             std::abort();
         }
         machine->keyboard.Script({kEscape});

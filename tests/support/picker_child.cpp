@@ -211,7 +211,7 @@ const vor::DosOps faultLayer = {
     machine->onExit = [](int status) { Finish(status); };
     lxsim::Heap().failAt = run.failRequest;
 
-    int status = run.program ? run.program() : vor::PickerMain();
+    int status = run.program ? run.program() : picker::PickerMain();
     report.returned = true;
     Finish(status);
 }

@@ -37,9 +37,9 @@ inline void ResetToolkitGlobals()
     vor::EditReset();
     vor::MessageBoxReset();
     vor::FileDialogReset();
-    vor::PickerReset();
-    vor::EditorReset();
-    vor::AppsReset();
+    picker::PickerReset();
+    editor::EditorReset();
+    apps::AppsReset();
 }
 
 } // namespace testsupport
