@@ -20,10 +20,10 @@ esac
 # for the package's, avr-libc's C headers for compiling the toolkit with a 16-bit int (clang's
 # AVR target), x11-apps' xwd for reading the window's pixels back, doxygen for the toolkit's
 # API reference (the docs target, which a test builds with every warning an error), Ninja for
-# CI's sanitizer tree.
+# CI's sanitizer tree, python3 for the test of the names the guides give.
 build_packages=(cmake g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang strace dpkg-dev
-               mandoc lintian avr-libc x11-apps doxygen ninja-build)
+               mandoc lintian avr-libc x11-apps doxygen ninja-build python3)
 # The web page: Debian's emscripten (and its node), and for its tests Debian's chromium and
 # npm, which installs playwright-core as pinned in tests/web/package-lock.json. A node that
 # brings its own npm (NodeSource's) conflicts with Debian's npm package: that npm is kept.

@@ -8,7 +8,7 @@ of the layers is cmake/check_layers.cmake's. A name counts as existing when a so
 of the tree (the guides themselves left out) has it as a word; a test name when a test file
 defines it or the build's ctest lists it.
 
-    names_test.py SOURCE_DIR [BUILD_DIR]
+    names_test.py SOURCE_DIR [BUILD_DIR [CTEST]]
 
 Words in capitals (NAME, FILE, test_FOLDER) and "..." are placeholders; a path with NAME in
 it stands for any name there. Lower-case words alone (`list`, `name`) and key names (`Enter`)
@@ -28,6 +28,7 @@ SKIPPED_FOLDERS = {".git", "node_modules"}
 
 source_dir = os.path.abspath(sys.argv[1])
 build_dir = sys.argv[2] if len(sys.argv) > 2 else None
+ctest = sys.argv[3] if len(sys.argv) > 3 else "ctest"
 
 
 def tree_files():
@@ -70,7 +71,7 @@ words.update("test_" + f.split("/")[1] for f in files
 # list --json's fields of the bytes as stored, made as the text's field and "_bytes".
 words.update(["program_bytes", "text89_bytes"])
 if build_dir:
-    listed = subprocess.run(["ctest", "--test-dir", build_dir, "-N"], capture_output=True,
+    listed = subprocess.run([ctest, "--test-dir", build_dir, "-N"], capture_output=True,
                             text=True).stdout
     test_names.update(re.findall(r"Test +#\d+: (\S+)", listed))
 
