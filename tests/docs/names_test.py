@@ -178,6 +178,12 @@ for page in PAGES:
             missing = [part for part in name.split("::") if part and part not in words]
             if missing:
                 faults.append(f"{where(token.start())}: no {' or '.join(missing)} in the source")
+    # A table's row of a folder names its headers alone (`| `ui/` | windows (`window.h`)`):
+    # each is that folder's.
+    for row in re.finditer(r"^\| `([a-z_]+)/` \|(.*)$", prose, re.M):
+        for header in re.findall(r"`([\w-]+\.h)`", row.group(2)):
+            if f"{row.group(1)}/{header}" not in files:
+                faults.append(f"{where(row.start())}: no {header} in {row.group(1)}/")
     # A name given with its file, "`DialogRun` (`dialog/dialog.h`)": the file has it.
     for said in re.finditer(r"`([A-Za-z_][\w:]*)(?:\([^`]*\))?`,?\s+\(`([a-z_]+/[\w/.]+)`", prose):
         name, file = said.group(1).split("::")[-1], said.group(2)
