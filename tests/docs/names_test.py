@@ -245,7 +245,8 @@ checks = open(os.path.join(source_dir, "cmake/check_layers.cmake"), encoding="ut
 checked = {name: set(value.split()) for name, value in
            re.findall(r"^set\(allowed_([a-z_]+) ([^)]*)\)", checks, re.M)}
 layers_checked = re.search(r"^foreach\(layer ([^)]*)\)", checks, re.M)
-table = table_rows(guide[guide.index("| Folder | may include |"):])
+start = guide.find("| Folder | may include |")
+table = table_rows(guide[start:guide.find("\n\n", start)]) if start >= 0 else {}
 if not table or not layers_checked:
     faults.append("CONTRIBUTING.md or cmake/check_layers.cmake: no table of the layers")
 else:
