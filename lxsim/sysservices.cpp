@@ -54,6 +54,116 @@ size_t ClipSize(const Clipboard& clip)
     return total;
 }
 
+// The clipboard's services, one function each; every one but the opening needs it open.
+vor::SysAnswer ClipOpen(Clipboard& clip)
+{
+    if (!clip.available || clip.open)
+        return Answer(kNotOpen);
+    clip.open = true;
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipClose(Clipboard& clip)
+{
+    clip.open = false;
+    clip.writing.reset();
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipNew(Clipboard& clip, const char* owner)
+{
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!owner)
+        return Answer(kRefused);
+    clip.owner = owner;
+    clip.representations.clear();
+    clip.writing.reset();
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipBeginRepresentation(Clipboard& clip, const char* name)
+{
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!name || std::strlen(name) > kMaxNameLength)
+        return Answer(kRefused);
+    clip.representations[name].clear();
+    clip.writing = name;
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipWrite(Clipboard& clip, const vor::SysArg* args, int count)
+{
+    const char* bytes = PointerArg(args, count, 0);
+    uint16_t length = 0;
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!clip.writing)
+        return Answer(kNotWriting);
+    if (!WordArg(args, count, 1, length) || (length > 0 && !bytes))
+        return Answer(kRefused);
+    // An append that does not fit is refused whole: the clip keeps what it had.
+    if (ClipSize(clip) + length > kClipCapacity)
+        return Answer(kClipFull);
+    clip.representations[*clip.writing].append(bytes ? bytes : "", length);
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipEndRepresentation(Clipboard& clip)
+{
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!clip.writing)
+        return Answer(kNotWriting);
+    clip.writing.reset();
+    return Answer(kOk);
+}
+
+vor::SysAnswer ClipFindRepresentation(const Clipboard& clip, const vor::SysArg* args, int count)
+{
+    const char* name = PointerArg(args, count, 0);
+    void* indexOut = const_cast<char*>(PointerArg(args, count, 1));
+    void* sizeOut = const_cast<char*>(PointerArg(args, count, 2));
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!name || !indexOut || !sizeOut)
+        return Answer(kRefused);
+    int16_t index = 0;
+    for (const auto& [repName, bytes] : clip.representations) {
+        if (repName == name) {
+            int16_t size = (int16_t)bytes.size();
+            std::memcpy(indexOut, &index, sizeof index);
+            std::memcpy(sizeOut, &size, sizeof size);
+            return Answer(kOk);
+        }
+        ++index;
+    }
+    return Answer(kNotFound);
+}
+
+vor::SysAnswer ClipRead(const Clipboard& clip, const vor::SysArg* args, int count)
+{
+    uint16_t index = 0, reserved = 0, length = 0;
+    char* dest = const_cast<char*>(PointerArg(args, count, 2));
+    if (!clip.open)
+        return Answer(kNotOpen);
+    if (!WordArg(args, count, 0, index) || !WordArg(args, count, 1, reserved) ||
+        !WordArg(args, count, 3, length))
+        return Answer(kRefused);
+    if (index >= clip.representations.size())
+        return Answer(kNotFound);
+    const std::string& bytes = std::next(clip.representations.begin(), index)->second;
+    // The count is a signed word: a negative one moves nothing.
+    int16_t asked = (int16_t)length;
+    size_t n = asked <= 0 ? 0 : std::min({(size_t)asked, bytes.size(), (size_t)vor::CLIP_READ_MAX});
+    if (n > 0 && !dest)
+        return Answer(kRefused);
+    if (n > 0)
+        std::memcpy(dest, bytes.data(), n);
+    return Answer(kOk);
+}
+
 } // namespace
 
 void Clipboard::SetText(const std::string& text)
@@ -103,106 +213,27 @@ vor::IntVector SystemServices::Vector(uint8_t vector) const
 vor::SysAnswer SystemServices::Call(uint16_t service, const vor::SysArg* args, int count)
 {
     calls.push_back(service);
-    Clipboard& clip = clipboard;
     switch (service) {
     case vor::SYS_TASK_TABLE:
         return Answer(kOk, taskTable);
     case vor::SYS_TASK_COUNT:
         return Answer(taskCount);
-
     case vor::SYS_CLIP_OPEN:
-        if (!clip.available || clip.open)
-            return Answer(kNotOpen);
-        clip.open = true;
-        return Answer(kOk);
+        return ClipOpen(clipboard);
     case vor::SYS_CLIP_CLOSE:
-        clip.open = false;
-        clip.writing.reset();
-        return Answer(kOk);
-    case vor::SYS_CLIP_NEW: {
-        const char* owner = PointerArg(args, count, 0);
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!owner)
-            return Answer(kRefused);
-        clip.owner = owner;
-        clip.representations.clear();
-        clip.writing.reset();
-        return Answer(kOk);
-    }
-    case vor::SYS_CLIP_BEGIN_REP: {
-        const char* name = PointerArg(args, count, 0);
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!name || std::strlen(name) > kMaxNameLength)
-            return Answer(kRefused);
-        clip.representations[name].clear();
-        clip.writing = name;
-        return Answer(kOk);
-    }
-    case vor::SYS_CLIP_WRITE: {
-        const char* bytes = PointerArg(args, count, 0);
-        uint16_t length = 0;
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!clip.writing)
-            return Answer(kNotWriting);
-        if (!WordArg(args, count, 1, length) || (length > 0 && !bytes))
-            return Answer(kRefused);
-        // An append that does not fit is refused whole: the clip keeps what it had.
-        if (ClipSize(clip) + length > kClipCapacity)
-            return Answer(kClipFull);
-        clip.representations[*clip.writing].append(bytes ? bytes : "", length);
-        return Answer(kOk);
-    }
+        return ClipClose(clipboard);
+    case vor::SYS_CLIP_NEW:
+        return ClipNew(clipboard, PointerArg(args, count, 0));
+    case vor::SYS_CLIP_BEGIN_REP:
+        return ClipBeginRepresentation(clipboard, PointerArg(args, count, 0));
+    case vor::SYS_CLIP_WRITE:
+        return ClipWrite(clipboard, args, count);
     case vor::SYS_CLIP_END_REP:
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!clip.writing)
-            return Answer(kNotWriting);
-        clip.writing.reset();
-        return Answer(kOk);
-    case vor::SYS_CLIP_FIND_REP: {
-        const char* name = PointerArg(args, count, 0);
-        void* indexOut = const_cast<char*>(PointerArg(args, count, 1));
-        void* sizeOut = const_cast<char*>(PointerArg(args, count, 2));
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!name || !indexOut || !sizeOut)
-            return Answer(kRefused);
-        int16_t index = 0;
-        for (const auto& [repName, bytes] : clip.representations) {
-            if (repName == name) {
-                int16_t size = (int16_t)bytes.size();
-                std::memcpy(indexOut, &index, sizeof index);
-                std::memcpy(sizeOut, &size, sizeof size);
-                return Answer(kOk);
-            }
-            ++index;
-        }
-        return Answer(kNotFound);
-    }
-    case vor::SYS_CLIP_READ: {
-        uint16_t index = 0, reserved = 0, length = 0;
-        char* dest = const_cast<char*>(PointerArg(args, count, 2));
-        if (!clip.open)
-            return Answer(kNotOpen);
-        if (!WordArg(args, count, 0, index) || !WordArg(args, count, 1, reserved) ||
-            !WordArg(args, count, 3, length))
-            return Answer(kRefused);
-        if (index >= clip.representations.size())
-            return Answer(kNotFound);
-        const std::string& bytes = std::next(clip.representations.begin(), index)->second;
-        // The count is a signed word: a negative one moves nothing.
-        int16_t asked = (int16_t)length;
-        size_t n =
-            asked <= 0 ? 0 : std::min({(size_t)asked, bytes.size(), (size_t)vor::CLIP_READ_MAX});
-        if (n > 0 && !dest)
-            return Answer(kRefused);
-        if (n > 0)
-            std::memcpy(dest, bytes.data(), n);
-        return Answer(kOk);
-    }
+        return ClipEndRepresentation(clipboard);
+    case vor::SYS_CLIP_FIND_REP:
+        return ClipFindRepresentation(clipboard, args, count);
+    case vor::SYS_CLIP_READ:
+        return ClipRead(clipboard, args, count);
     default:
         return Answer(kRefused);
     }
