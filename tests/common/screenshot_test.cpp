@@ -151,12 +151,14 @@ class UpdateSwitch
 
 TEST_F(GraphicsScreenshotTest, GoldenMismatchReportsFirstPixelAndCountAndWritesImages)
 {
-    const fs::path out = fs::path(GLYFKEEP_BINARY_DIR) / "golden-out";
-    for (const char* suffix : {".actual.pbm", ".actual.png", ".diff.png"})
-        fs::remove(out / (std::string("lxsim_text") + suffix));
+    // The fonts' golden in a folder of this test's own, and its images in another: a test that
+    // matches the tree's lxsim_text meanwhile clears the tree's golden-out of them.
+    const fs::path golden = dir / "golden", out = dir / "golden-out";
+    fs::create_directories(golden);
+    fs::copy_file(fs::path(GLYFKEEP_SOURCE_DIR) / "tests/golden/lxsim_text.pbm",
+                  golden / "lxsim_text.pbm");
     // A blank screen against the fonts' golden: every one of its ink pixels differs.
-    const std::optional<lxsim::Lcd> reference =
-        common::ReadPbm(fs::path(GLYFKEEP_SOURCE_DIR) / "tests/golden/lxsim_text.pbm");
+    const std::optional<lxsim::Lcd> reference = common::ReadPbm(golden / "lxsim_text.pbm");
     ASSERT_TRUE(reference.has_value());
     int inkCount = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < 200; ++y)
@@ -170,7 +172,7 @@ TEST_F(GraphicsScreenshotTest, GoldenMismatchReportsFirstPixelAndCountAndWritesI
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     {
         UpdateSwitch off("0");
-        result = MatchesGolden(blank, "lxsim_text");
+        result = MatchesGoldenIn(golden, out, blank, "lxsim_text");
     }
     ASSERT_FALSE(result);
     const std::string message = result.message();
@@ -186,7 +188,7 @@ TEST_F(GraphicsScreenshotTest, GoldenMismatchReportsFirstPixelAndCountAndWritesI
     // The reference itself is left alone and still matches its own screen.
     UpdateSwitch off("0");
     // A match clears the images of the failed comparison, which would only mislead.
-    EXPECT_TRUE(MatchesGolden(*reference, "lxsim_text"));
+    EXPECT_TRUE(MatchesGoldenIn(golden, out, *reference, "lxsim_text"));
     EXPECT_FALSE(fs::exists(out / "lxsim_text.diff.png"));
 }
 

@@ -70,7 +70,14 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
 
 ::testing::AssertionResult MatchesGolden(const Lcd& lcd, const std::string& name)
 {
-    const fs::path reference = fs::path(GLYFKEEP_SOURCE_DIR) / "tests" / "golden" / (name + ".pbm");
+    return MatchesGoldenIn(fs::path(GLYFKEEP_SOURCE_DIR) / "tests" / "golden",
+                           fs::path(GLYFKEEP_BINARY_DIR) / "golden-out", lcd, name);
+}
+
+::testing::AssertionResult MatchesGoldenIn(const fs::path& goldenFolder, const fs::path& outDir,
+                                           const Lcd& lcd, const std::string& name)
+{
+    const fs::path reference = goldenFolder / (name + ".pbm");
     if (UpdateRequested()) {
         if (!common::WritePbm(lcd, reference))
             return ::testing::AssertionFailure() << "cannot write golden " << reference;
@@ -95,7 +102,6 @@ bool WriteDiffPng(const Lcd& actual, const Lcd& reference, const fs::path& file)
                 firstX = x, firstY = y;
         }
     }
-    const fs::path outDir = fs::path(GLYFKEEP_BINARY_DIR) / "golden-out";
     const fs::path actualPbm = outDir / (name + ".actual.pbm");
     const fs::path actualPng = outDir / (name + ".actual.png");
     const fs::path diffPng = outDir / (name + ".diff.png");
