@@ -84,9 +84,11 @@ class SdlWindow final : public HostWindow
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Only the drivers that show a window: without it a display that fails to answer
         // leaves SDL to fall back to its off-screen driver, a window nobody sees while the
-        // program waits for keys. The user's own SDL_VIDEODRIVER is kept.
+        // program waits for keys. Wayland only where there is a compositor to reach: tried on
+        // an X display that refused for a moment, its client library would print its own
+        // complaint about the session on stderr. The user's own SDL_VIDEODRIVER is kept.
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11,wayland");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
         if (!InitVideo()) {
             error = SDL_GetError();
             return false;

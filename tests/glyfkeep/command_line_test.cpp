@@ -200,6 +200,17 @@ TEST_F(CommandLine, TheHintWithoutADisplayRunsTheProgramThatWasAskedFor)
     }
 }
 
+// A display named but not there (no X server on it, no compositor named): one line that says
+// the window could not open, and nothing from a driver that was never asked for.
+TEST_F(CommandLine, ADisplayThatRefusesIsOneLine)
+{
+    const testsupport::EnvChanges refusing{
+        {"DISPLAY", ":9731"}, {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}};
+    ChildResult run = Run({"--drive-c", root.string()}, refusing);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stdErr, "glyfkeep: cannot open the window: x11 not available\n");
+}
+
 TEST_F(CommandLine, ConvertWritesTheStandardOutputInTheFormatAskedFor)
 {
     const std::string dice = testsupport::ReadFileBytes(kDice);
