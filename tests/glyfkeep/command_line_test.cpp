@@ -204,8 +204,12 @@ TEST_F(CommandLine, TheHintWithoutADisplayRunsTheProgramThatWasAskedFor)
 // the window could not open, and nothing from a driver that was never asked for.
 TEST_F(CommandLine, ADisplayThatRefusesIsOneLine)
 {
-    const testsupport::EnvChanges refusing{
-        {"DISPLAY", ":9731"}, {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}};
+    // The D-Bus library under SDL keeps blocks of a failed start until the process ends, which
+    // a sanitizer build would report as leaks of ours (as the window tests say).
+    const testsupport::EnvChanges refusing{{"DISPLAY", ":9731"},
+                                           {"WAYLAND_DISPLAY", std::nullopt},
+                                           {"XDG_RUNTIME_DIR", std::nullopt},
+                                           {"ASAN_OPTIONS", "detect_leaks=0"}};
     ChildResult run = Run({"--drive-c", root.string()}, refusing);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.stdErr, "glyfkeep: cannot open the window: x11 not available\n");
