@@ -212,6 +212,18 @@ const KEY_NAMES = {
   F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
 };
 
+// The BIOS code of every key a page can give, by its key-script name, asked of the program's
+// own table before the run (while the program waits for a key it cannot be called into): the
+// named keys, Tab and Shift+Tab, the printable characters, Alt with each letter, and the
+// page's `more` names.
+function keyCodes(instance, more) {
+  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab", ...more];
+  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
+  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c));
+  return new Map(names.map((name) =>
+    [name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name])]));
+}
+
 // The LCD's paper and ink as [r, g, b] each, the native window's own, from the program.
 function lcdColours(instance) {
   const rgb = (v) => [v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF];

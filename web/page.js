@@ -232,16 +232,13 @@ async function start() {
   $("lcd").style.background = `rgb(${PAPER.join(",")})`;
   PAPER32 = packed(PAPER);
   INK32 = packed(INK);
-  // The codes of every key the page can give, from the key scripts' own table, taken before
-  // the run: while the program waits for a key it cannot be called into.
-  page.codes = new Map();
-  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab",
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow),
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Shift" + arrow)];
-  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
-  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c), "Ctrl+" + String.fromCharCode(c));
-  for (const name of names)
-    page.codes.set(name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name]));
+  // The editor's arrows with Ctrl and with Shift, and Ctrl with each letter, beside the keys
+  // every page gives.
+  const arrows = ["Left", "Right", "Up", "Down"];
+  const letters = Array.from({ length: 26 }, (_, i) => String.fromCharCode(0x41 + i));
+  page.codes = keyCodes(instance, [...arrows.map((arrow) => "Ctrl+" + arrow),
+                                   ...arrows.map((arrow) => "Shift" + arrow),
+                                   ...letters.map((letter) => "Ctrl+" + letter)]);
   instance.FS.mkdir("/drive");
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);

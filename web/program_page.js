@@ -214,13 +214,7 @@ async function start() {
   page.module = instance;
   page.colours = lcdColours(instance);
   $("lcd").style.background = `rgb(${page.colours[0].join(",")})`;
-  // Every code is looked up before the run: while the program waits it cannot be called into.
-  page.codes = new Map();
-  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab", ...PROGRAM.keys];
-  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
-  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c));
-  for (const name of names)
-    page.codes.set(name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name]));
+  page.codes = keyCodes(instance, PROGRAM.keys);
   instance.FS.mkdir(DRIVE);
   page.emptyNext = false;
   for (const [path, bytes] of page.drive)
