@@ -16,15 +16,10 @@ const page = { module: null, run: 0, running: false, keys: [], wake: null, error
                drive: new Map() }; // drive C:'s files between runs: DOS path ("_DAT/X.TXT") to bytes
 window.glyfkeepPage = page; // for the page's tests
 
+const drawing = lcdDrawing(screen);
+
 function present(bits) {
-  const context = screen.getContext("2d");
-  const picture = context.createImageData(WIDTH, HEIGHT);
-  const [paper, ink] = page.colours;
-  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
-    const colour = bits[i >> 3] & (0x80 >> (i & 7)) ? ink : paper;
-    picture.data.set([colour[0], colour[1], colour[2], 255], i * 4);
-  }
-  context.putImageData(picture, 0, 0);
+  drawing.present(bits);
   page.frames++;
 }
 
@@ -213,6 +208,7 @@ async function start() {
     return;
   page.module = instance;
   page.colours = lcdColours(instance);
+  drawing.anew(page.colours);
   $("lcd").style.background = `rgb(${page.colours[0].join(",")})`;
   page.codes = keyCodes(instance, PROGRAM.keys);
   instance.FS.mkdir(DRIVE);
