@@ -109,9 +109,15 @@ function writeFile(instance, path, bytes) {
   instance.FS.writeFile(DRIVE + "/" + path, bytes);
 }
 
+// Whether drive C: is the running instance's own now (its program may have changed it), not
+// the page's kept copy.
+function driveIsLive() {
+  return page.module && page.running && !page.emptyNext;
+}
+
 // The list of drive C:'s files, each offered for download under its DOS name.
 function showDrive() {
-  const live = page.module && page.running && !page.emptyNext;
+  const live = driveIsLive();
   let files = live ? driveFiles(page.module, false) : page.drive;
   const list = $("files");
   const shown = (live ? "live|" : "kept|") + [...files].map(([path, file]) =>
@@ -160,7 +166,7 @@ async function putFiles(files) {
       said.push(file.name + " is refused: " + file.size + " bytes, more than a drive of the page holds.");
       continue;
     }
-    const there = page.module && page.running && !page.emptyNext ? driveFiles(page.module, false) : page.drive;
+    const there = driveIsLive() ? driveFiles(page.module, false) : page.drive;
     if (there.has(name) &&
         !confirm("C:\\" + name + " is on drive C: already (" + there.get(name).length +
                  " bytes). Replace it with " + file.name + "?")) {
