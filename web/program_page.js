@@ -31,11 +31,11 @@ function describe(text) {
   showDrive();
 }
 
+// A key by its key-script name; hand() drops it when no run is active.
 function give(name) {
-  const code = page.running ? page.codes.get(name) : 0;
-  if (!code)
-    return;
-  hand(code);
+  const code = page.codes.get(name);
+  if (code)
+    hand(code);
 }
 
 // A key's code or what the pointer did (web/lcd_screen.js), during a run: at once when the
