@@ -128,22 +128,12 @@ void SetIconReference(AppListEntry* entry, int16_t reference, int16_t record)
     entry->defers = 0;
 }
 
-// Copies a field's text (to its first zero or its end) into out, terminated.
-void FieldText(const uint8_t* field, size_t size, char* out)
-{
-    size_t n = 0;
-    while (n < size && field[n] != 0)
-        n++;
-    memcpy(out, field, n);
-    out[n] = 0;
-}
-
 // Writes text into the field when it differs from the field's text: the bytes after a text's
 // end stay as they were otherwise.
 void SetField(uint8_t* field, size_t size, const char* text)
 {
     char old[APP_TEXT25_SIZE];
-    FieldText(field, size, old);
+    AppFieldText(field, size, old);
     size_t length = strlen(text);
     if (length > size)
         length = size;
@@ -237,11 +227,11 @@ int AppListTexts(const AppList* list, int16_t index, char* name, char* program, 
         return 0;
     const uint8_t* slot = list->entries[index].slot;
     if (name)
-        FieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
+        AppFieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
     if (program)
-        FieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
+        AppFieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
     if (arguments)
-        FieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
+        AppFieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
     return 1;
 }
 
