@@ -64,6 +64,19 @@ int16_t KeptRecords(const AppList* list, uint8_t* kept, int16_t skip, int16_t ex
     return used;
 }
 
+// The records a save would write, as KeptRecords with nothing weighed, and the number each
+// would have among them (-1 for one dropped). Answers how many.
+int16_t KeptNumbers(const AppList* list, uint8_t* kept, int16_t* renumbered)
+{
+    KeptRecords(list, kept, -1, -1);
+    int16_t next = 0;
+    for (int16_t j = 0; j < list->recordCount; j++) {
+        renumbered[j] = kept[j] ? next : -1;
+        next = (int16_t)(next + kept[j]);
+    }
+    return next;
+}
+
 // The list made again from the file as last read or saved.
 void Adopt(AppList* list)
 {
@@ -99,17 +112,11 @@ void Adopt(AppList* list)
 void Compact(AppList* list)
 {
     uint8_t kept[APPLIST_RECORD_ROOM];
-    KeptRecords(list, kept, -1, -1);
     int16_t renumbered[APPLIST_RECORD_ROOM];
-    int16_t next = 0;
-    for (int16_t j = 0; j < list->recordCount; j++) {
-        renumbered[j] = kept[j] ? next : -1;
-        if (kept[j]) {
-            if (next != j)
-                list->records[next] = list->records[j];
-            next++;
-        }
-    }
+    int16_t next = KeptNumbers(list, kept, renumbered);
+    for (int16_t j = 0; j < list->recordCount; j++)
+        if (kept[j] && renumbered[j] != j)
+            list->records[renumbered[j]] = list->records[j];
     list->recordCount = next;
     for (int16_t i = 0; i < list->count; i++) {
         AppListEntry& entry = list->entries[i];
@@ -403,13 +410,8 @@ int16_t AppListRecordsUsed(const AppList* list)
 void AppListBuild(AppList* list)
 {
     uint8_t kept[APPLIST_RECORD_ROOM];
-    int16_t records = KeptRecords(list, kept, -1, -1);
     int16_t renumbered[APPLIST_RECORD_ROOM];
-    int16_t next = 0;
-    for (int16_t j = 0; j < list->recordCount; j++) {
-        renumbered[j] = kept[j] ? next : -1;
-        next = (int16_t)(next + kept[j]);
-    }
+    int16_t records = KeptNumbers(list, kept, renumbered);
     const uint8_t* file = list->file->bytes;
     uint8_t* out = list->out;
     memcpy(out, file, APP_SLOTS_OFFSET);
