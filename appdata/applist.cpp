@@ -77,6 +77,13 @@ int16_t KeptNumbers(const AppList* list, uint8_t* kept, int16_t* renumbered)
     return next;
 }
 
+// Whether the bytes AppListBuild made are the file's as last read or saved.
+int OutIsFile(const AppList* list)
+{
+    return list->outLength == list->file->length &&
+           memcmp(list->out, list->file->bytes, list->outLength) == 0;
+}
+
 // The list made again from the file as last read or saved.
 void Adopt(AppList* list)
 {
@@ -458,8 +465,7 @@ int AppListChanged(AppList* list)
     if (!list)
         return 0;
     AppListBuild(list);
-    return list->outLength != list->file->length ||
-           memcmp(list->out, list->file->bytes, list->outLength) != 0;
+    return !OutIsFile(list);
 }
 
 int16_t AppListSave(AppList* list, const char* path)
@@ -469,9 +475,7 @@ int16_t AppListSave(AppList* list, const char* path)
     AppListBuild(list);
     int madeNow = 0;
     // A save that changes nothing needs no way back.
-    int same = list->outLength == list->file->length &&
-               memcmp(list->out, list->file->bytes, list->outLength) == 0;
-    if (!list->backupMade && !same) {
+    if (!list->backupMade && !OutIsFile(list)) {
         if (!FreeBackupName(path, list->backup, sizeof list->backup) ||
             SafeSaveStep(list->file->bytes, list->file->length, list->backup) != BITMAP_SAVED) {
             list->backup[0] = 0;
