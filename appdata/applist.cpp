@@ -35,6 +35,13 @@ int16_t DeferringReference(int16_t recordCount)
     return (int16_t)(APP_SLOT_COUNT - recordCount);
 }
 
+// The pool's record the entry's icon is, or -1 when its reference names none (a built-in
+// icon): an entry that defers shows its alternate reference's icon.
+int16_t ShownRecord(const AppListEntry& entry)
+{
+    return entry.defers ? entry.altRecord : entry.record;
+}
+
 int ValidIndex(const AppList* list, int16_t index)
 {
     return list && index >= 0 && index < list->count;
@@ -269,7 +276,7 @@ int16_t AppListIconNumber(const AppList* list, int16_t index)
     if (!ValidIndex(list, index))
         return 0;
     const AppListEntry& entry = list->entries[index];
-    int16_t record = entry.defers ? entry.altRecord : entry.record;
+    int16_t record = ShownRecord(entry);
     if (record >= 0)
         return (int16_t)(-1 - record);
     return GetWord(entry.slot + (entry.defers ? APP_SLOT_ALT_ICON_REF : APP_SLOT_ICON_REF));
@@ -279,8 +286,7 @@ const Bitmap* AppListIcon(const AppList* list, int16_t index)
 {
     if (!ValidIndex(list, index))
         return nullptr;
-    const AppListEntry& entry = list->entries[index];
-    int16_t record = entry.defers ? entry.altRecord : entry.record;
+    int16_t record = ShownRecord(list->entries[index]);
     if (record >= 0) {
         // A record as found may be no icon at all; it is shown as none, never drawn.
         const Bitmap* icon = (const Bitmap*)list->records[record].bytes;
