@@ -3,7 +3,6 @@
 #include "appdata/applist.h"
 
 #include <errno.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "appdata/safe_save.h"
@@ -96,7 +95,7 @@ void Adopt(AppList* list)
 {
     const AppTable* file = list->file;
     int16_t records = file->iconCount;
-    int16_t count = GetWord(file->bytes + APP_COUNT_OFFSET);
+    int16_t count = AppCount(file);
     if (count < 0)
         count = 0;
     if (count > APP_SLOT_COUNT)
