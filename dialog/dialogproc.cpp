@@ -303,7 +303,7 @@ int16_t DialogPointer(Dialog* dialog, const PointerEvent* event)
             KeyCode key = event->button == 0 ? KeyLabelAt(event->x, event->y) : 0;
             if (key == 0)
                 return DR_IGNORED;
-            QueueKeys(FunctionKeys[(key >> 8) - 0x3B]);
+            QueueKeys(FunctionKeys[(key - KEY_F1) >> 8]);
             return DR_CONTINUE;
         }
         // An item that keeps the focus (IM_BLUR 0) keeps the pointer from the others too, as
