@@ -131,10 +131,9 @@ void ShowLabel()
 {
     char shown[FILE_DIALOG_PATH_MAX + 16];
     snprintf(shown, sizeof shown, "%s%s%s", folder, IsRoot(folder) ? "" : "\\", filePattern);
-    size_t length = strlen(shown), room = LIST_LABEL_CHARS - 7; // "&Files " and the end
-    const char* tail = length > room ? shown + length - (room - 3) : shown;
-    snprintf(listLabel, sizeof listLabel, "&Files %s%.*s", length > room ? "..." : "", (int)room,
-             tail);
+    char tail[LIST_LABEL_CHARS - 6]; // what fits after "&Files ", and the terminator
+    PathTail(tail, sizeof tail, shown);
+    snprintf(listLabel, sizeof listLabel, "&Files %s", tail);
 }
 
 // The line that shows name, else the first.
