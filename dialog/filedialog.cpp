@@ -377,7 +377,7 @@ void FollowSelection()
 }
 
 // The starting folder and the name in the field, from the caller's path.
-void Start(int16_t mode, const char* pattern, const char* path)
+void Start(const char* pattern, const char* path)
 {
     snprintf(filePattern, sizeof filePattern, "%.12s", pattern && *pattern ? pattern : "*.*");
     Upper(filePattern);
@@ -397,7 +397,6 @@ void Start(int16_t mode, const char* pattern, const char* path)
     snprintf(folder, sizeof folder, "%s", start);
     if (!Join(pathText, sizeof pathText, folder, *name ? name : filePattern))
         snprintf(pathText, sizeof pathText, "%s", folder);
-    (void)mode;
 }
 
 } // namespace
@@ -421,7 +420,7 @@ void FileDialogReset()
 int16_t FileDialog(int16_t mode, const char* title, const char* pattern, char* path, uint16_t room)
 {
     bool saving = mode == FILE_DIALOG_SAVE;
-    Start(mode, pattern, path);
+    Start(pattern, path);
     ShowLabel();
     FileItems[ITEM_CHOOSE].label = saving ? "&Save" : "&Open";
     FileDialogRecord.initialItem = saving ? ITEM_PATH : ITEM_LIST;
