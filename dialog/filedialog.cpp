@@ -213,6 +213,20 @@ void NameOf(const char* path, char* name, size_t room)
     snprintf(name, room, "%s", start);
 }
 
+// Leaves the folder part of path: what stands before its name, without the closing '\'
+// unless it is a root's ("C:\").
+void CutName(char* path)
+{
+    char* name = path;
+    for (char* at = path; *at; at++)
+        if (*at == '\\' || *at == ':')
+            name = at + 1;
+    *name = 0;
+    size_t length = strlen(path);
+    if (length > 3 && path[length - 1] == '\\')
+        path[length - 1] = 0;
+}
+
 // The list shows newFolder, its line selectLine selected (null: the field's name's line);
 // the field shows the folder with the name kept (save-as) or the pattern (open).
 void GoTo(int16_t mode, const char* newFolder, const char* selectLine = nullptr)
@@ -283,9 +297,7 @@ int16_t Take(int16_t mode, const char* whole, char* out, uint16_t room)
     if (HasWildcards(name)) {
         PathText where;
         snprintf(where, sizeof where, "%s", whole);
-        where[strlen(whole) - strlen(name)] = 0;
-        if (strlen(where) > 3 && where[strlen(where) - 1] == '\\')
-            where[strlen(where) - 1] = 0;
+        CutName(where);
         if (*where && !IsFolder(where)) {
             Tell("|There is no folder %s.|", where);
             return STAY;
@@ -386,11 +398,8 @@ void Start(const char* pattern, const char* path)
     Upper(start);
     char name[FILE_DIALOG_PATH_MAX];
     NameOf(start, name, sizeof name);
-    start[strlen(start) - strlen(name)] = 0;
-    size_t length = strlen(start);
-    if (length > 3 && start[length - 1] == '\\')
-        start[length - 1] = 0;
-    if (length == 2 && start[1] == ':')
+    CutName(start);
+    if (strlen(start) == 2 && start[1] == ':')
         start[2] = '\\', start[3] = 0;
     if (!*start || !IsFolder(start))
         snprintf(start, sizeof start, "C:\\");
