@@ -6,7 +6,6 @@
 #include <ctype.h>
 #include "platform/gfx.h"
 #include "platform/mem.h"
-#include <string.h>
 #include "ui/fkeybar.h"
 #include "ui/font.h"
 
@@ -167,13 +166,10 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
     KeyCode want = (key & 0x00FF) ? (KeyCode)toupper(key & 0x00FF) : key;
     int16_t match = -1;
     for (int16_t i = 0; i < dialog->itemCount && match < 0; i++) {
-        const char* label = dialog->items[i].label;
-        if (label == nullptr)
+        const char* hot = LabelHotMark(dialog->items[i].label);
+        if (hot == nullptr)
             continue;
-        const char* amp = strchr(label, '&');
-        if (amp == nullptr)
-            continue;
-        unsigned char c = (unsigned char)amp[1];
+        unsigned char c = (unsigned char)*hot;
         if ((KeyCode)toupper(c) == want || HotKeyCode((char)c) == key)
             match = i;
     }

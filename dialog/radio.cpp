@@ -3,7 +3,6 @@
 // are the item base's.
 #include "dialog/radio.h"
 #include <ctype.h>
-#include <string.h>
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -79,8 +78,8 @@ int16_t ChoiceOfLetter(const RadioState* state, KeyCode key)
     if (!isalnum(want))
         return -1;
     for (int16_t i = 0; i < state->count; i++) {
-        const char* amp = state->choices[i] ? strchr(state->choices[i], '&') : nullptr;
-        if (amp && toupper((unsigned char)amp[1]) == want)
+        const char* hot = LabelHotMark(state->choices[i]);
+        if (hot && toupper((unsigned char)*hot) == want)
             return i;
     }
     return -1;
