@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "appdata/bitmap.h"
 #include "apps/apps_run.h"
 #include "apps/drawdialog.h"
 #include "dialog/dialogproc.h"
@@ -21,7 +22,6 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
-#include "platform/words.h"
 #include "seam/dos.h"
 #include "ui/fkeybar.h"
 #include "ui/font.h"
@@ -152,10 +152,7 @@ int PbmIcon(const uint8_t* bytes, size_t length)
     if (width != ICON_WIDTH || height != ICON_HEIGHT || at >= length || length - at - 1 != ROWS)
         return 0;
     memset(fileIcon, 0, ICON_SIZE);
-    PutWord(fileIcon, 1);
-    PutWord(fileIcon + 2, 1);
-    PutWord(fileIcon + 4, ICON_WIDTH);
-    PutWord(fileIcon + 6, ICON_HEIGHT);
+    BitmapSetHeader((Bitmap*)fileIcon, ICON_WIDTH, ICON_HEIGHT);
     memcpy(fileIcon + BITMAP_HEADER_SIZE, bytes + at + 1, ROWS);
     for (int16_t row = 0; row < ICON_HEIGHT; row++)
         fileIcon[BITMAP_HEADER_SIZE + row * 6 + 5] &= 0xF0; // the padding bits past 44
@@ -286,10 +283,7 @@ void Draw(const AppList* list, int16_t index)
             memcpy(drawnIcon, icon, ICON_SIZE);
         else {
             memset(drawnIcon, 0, ICON_SIZE);
-            PutWord(drawnIcon, 1);
-            PutWord(drawnIcon + 2, 1);
-            PutWord(drawnIcon + 4, ICON_WIDTH);
-            PutWord(drawnIcon + 6, ICON_HEIGHT);
+            BitmapSetHeader((Bitmap*)drawnIcon, ICON_WIDTH, ICON_HEIGHT);
         }
     }
     Opened(1);
