@@ -96,17 +96,11 @@ uint8_t fileIcon[ICON_SIZE];       // an icon read from a file
 uint8_t drawnIcon[ICON_SIZE];      // the icon drawn with F6, once drawnValid
 int16_t drawnValid = 0;
 
-// A dialog or box over this one, counted for the window's close button.
-void Opened(int16_t delta)
-{
-    AppsBoxOpened(delta);
-}
-
 void Tell(const char* text)
 {
-    Opened(1);
+    AppsBoxOpened(1);
     MessageBox("Glyfkeep", "|%s|", nullptr, "  OK  ", text);
-    Opened(-1);
+    AppsBoxOpened(-1);
 }
 
 // The icon's text as the field shows it first.
@@ -286,9 +280,9 @@ void Draw(const AppList* list, int16_t index)
             BitmapSetHeader((Bitmap*)drawnIcon, ICON_WIDTH, ICON_HEIGHT);
         }
     }
-    Opened(1);
+    AppsBoxOpened(1);
     int kept = IconDrawRun((Bitmap*)drawnIcon);
-    Opened(-1);
+    AppsBoxOpened(-1);
     if (!kept)
         return;
     drawnValid = 1;
