@@ -166,10 +166,7 @@ void PickerReset()
 {
     PickerReportReset();
     PickerTable = nullptr;
-    PickerDialog.window = nullptr;
-    PickerDialog.currentItem = ITEM_LIST;
-    for (DialogItem& item : PickerItems)
-        item.privateData = nullptr;
+    DialogForget(&PickerDialog);
 }
 
 void PickerOpen()
