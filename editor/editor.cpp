@@ -811,8 +811,7 @@ int16_t EditorScreenNow(EditorScreen* screen)
 {
     if (run.stage != EDITOR_EDITING || !EditorDialog.window)
         return 0;
-    BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    BitmapPoint cursor = Cursor();
     screen->cursorX = cursor.x;
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);
