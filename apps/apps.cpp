@@ -47,7 +47,8 @@ struct AppsRun {
     char path[APPS_PATH_ROOM];
     char backup[APPS_PATH_ROOM];
 };
-AppsRun run = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+const AppsRun kRunAtStart = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+AppsRun run = kRunAtStart;
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void AppsReportRun()
@@ -468,9 +469,8 @@ const AppList* AppsEditedList()
 
 void AppsReset()
 {
-    AppsRun fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
     changedShown = 0;
-    run = fresh;
+    run = kRunAtStart;
     AppsReportRun();
     list = nullptr;
     initialPreview = nullptr;

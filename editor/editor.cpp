@@ -48,7 +48,8 @@ struct EditorRun {
     int16_t unreadable;
     char path[EDITOR_PATH_ROOM];
 };
-EditorRun run = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+const EditorRun kRunAtStart = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+EditorRun run = kRunAtStart;
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void ReportRun()
@@ -786,8 +787,7 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
 
 void EditorReset()
 {
-    EditorRun fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
-    run = fresh;
+    run = kRunAtStart;
     ReportRun();
     memset(iconBytes, 0, sizeof iconBytes);
     memset(savedBytes, 0, sizeof savedBytes);
