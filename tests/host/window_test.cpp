@@ -977,6 +977,33 @@ TEST_F(EditorWindow, TheCloseButtonOnAChangeAsksFirst)
     }
 }
 
+// Resizing the window, down to the smallest the window manager gives and back up, loses
+// nothing of an unsaved change: the editor goes on, the close button still asks, and Save
+// writes the change.
+TEST_F(EditorWindow, AResizeKeepsTheUnsavedChangeAndTheCloseStillAsks)
+{
+    const std::string changed = ChangedBytes();
+    ASSERT_NE(Bytes(MakeIcon(5)), changed);
+    Child program = StartEditor();
+    ASSERT_GT(program.pid, 0);
+    Key("space");
+    ASSERT_EQ(ShowsAsHeadless("Space"), "") << "the change";
+    for (const char* size : {"1 1", "320 100", "1300 420", "640 200"}) {
+        std::istringstream words(size);
+        std::string width, height;
+        words >> width >> height;
+        Xdotool({"windowsize", "--sync", window, width, height});
+        ASSERT_FALSE(Ended(program)) << "the editor ended at " << size;
+    }
+    EXPECT_EQ(ShowsAsHeadless("Space"), "") << "the change after the resizes";
+    PressCloseButton(display.name(), window);
+    EXPECT_EQ(ShowsAsHeadless("Space Esc"), "") << "the question";
+    Key("alt+s");
+    RunResult run = WaitProgram(program, 30);
+    EXPECT_EQ(run.status, 0) << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), changed);
+}
+
 // A shape begun (its first corner set) is dropped by the close button's first Esc, and the
 // question comes all the same.
 TEST_F(EditorWindow, TheCloseButtonOverAShapeInProgressAsksFirst)
