@@ -326,11 +326,12 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
         KeyCode reduced = KeyReduce(key);
         if (input == INPUT_KEY && reduced == KEY_ESC)
             break;
-        if (reduced == KEY_F5 || reduced == KEY_F6) {
-            if (reduced == KEY_F5)
-                Browse();
-            else
-                Draw(list, index);
+        if (reduced == KEY_F5) {
+            Browse();
+            continue;
+        }
+        if (reduced == KEY_F6) {
+            Draw(list, index);
             continue;
         }
         // The pointer goes to the field or button under it (a click on a label of the bar is
