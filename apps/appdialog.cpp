@@ -24,7 +24,6 @@
 #include "platform/pointer.h"
 #include "seam/dos.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/window.h"
 
 namespace apps

@@ -17,12 +17,10 @@
 #include "dialog/picture.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
-#include "platform/mem.h"
 #include "platform/pointer.h"
 #include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/pathtail.h"
 #include "ui/window.h"
 

@@ -27,7 +27,6 @@
 #include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/pathtail.h"
 #include "ui/window.h"
 
