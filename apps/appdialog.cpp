@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "appdata/bitmap.h"
 #include "apps/apps_run.h"
 #include "apps/drawdialog.h"
 #include "dialog/dialogproc.h"
@@ -21,10 +22,8 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
-#include "platform/words.h"
 #include "seam/dos.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/window.h"
 
 namespace apps
@@ -96,17 +95,11 @@ uint8_t fileIcon[ICON_SIZE];       // an icon read from a file
 uint8_t drawnIcon[ICON_SIZE];      // the icon drawn with F6, once drawnValid
 int16_t drawnValid = 0;
 
-// A dialog or box over this one, counted for the window's close button.
-void Opened(int16_t delta)
-{
-    AppsBoxOpened(delta);
-}
-
 void Tell(const char* text)
 {
-    Opened(1);
+    AppsBoxOpened(1);
     MessageBox("Glyfkeep", "|%s|", nullptr, "  OK  ", text);
-    Opened(-1);
+    AppsBoxOpened(-1);
 }
 
 // The icon's text as the field shows it first.
@@ -152,10 +145,7 @@ int PbmIcon(const uint8_t* bytes, size_t length)
     if (width != ICON_WIDTH || height != ICON_HEIGHT || at >= length || length - at - 1 != ROWS)
         return 0;
     memset(fileIcon, 0, ICON_SIZE);
-    PutWord(fileIcon, 1);
-    PutWord(fileIcon + 2, 1);
-    PutWord(fileIcon + 4, ICON_WIDTH);
-    PutWord(fileIcon + 6, ICON_HEIGHT);
+    BitmapSetHeader((Bitmap*)fileIcon, ICON_WIDTH, ICON_HEIGHT);
     memcpy(fileIcon + BITMAP_HEADER_SIZE, bytes + at + 1, ROWS);
     for (int16_t row = 0; row < ICON_HEIGHT; row++)
         fileIcon[BITMAP_HEADER_SIZE + row * 6 + 5] &= 0xF0; // the padding bits past 44
@@ -286,15 +276,12 @@ void Draw(const AppList* list, int16_t index)
             memcpy(drawnIcon, icon, ICON_SIZE);
         else {
             memset(drawnIcon, 0, ICON_SIZE);
-            PutWord(drawnIcon, 1);
-            PutWord(drawnIcon + 2, 1);
-            PutWord(drawnIcon + 4, ICON_WIDTH);
-            PutWord(drawnIcon + 6, ICON_HEIGHT);
+            BitmapSetHeader((Bitmap*)drawnIcon, ICON_WIDTH, ICON_HEIGHT);
         }
     }
-    Opened(1);
+    AppsBoxOpened(1);
     int kept = IconDrawRun((Bitmap*)drawnIcon);
-    Opened(-1);
+    AppsBoxOpened(-1);
     if (!kept)
         return;
     drawnValid = 1;
@@ -338,11 +325,12 @@ int AppDialogRun(AppList* list, int16_t index, const char* title)
         KeyCode reduced = KeyReduce(key);
         if (input == INPUT_KEY && reduced == KEY_ESC)
             break;
-        if (reduced == KEY_F5 || reduced == KEY_F6) {
-            if (reduced == KEY_F5)
-                Browse();
-            else
-                Draw(list, index);
+        if (reduced == KEY_F5) {
+            Browse();
+            continue;
+        }
+        if (reduced == KEY_F6) {
+            Draw(list, index);
             continue;
         }
         // The pointer goes to the field or button under it (a click on a label of the bar is

@@ -17,12 +17,10 @@
 #include "dialog/picture.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
-#include "platform/mem.h"
 #include "platform/pointer.h"
 #include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/pathtail.h"
 #include "ui/window.h"
 
@@ -47,7 +45,8 @@ struct AppsRun {
     char path[APPS_PATH_ROOM];
     char backup[APPS_PATH_ROOM];
 };
-AppsRun run = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+const AppsRun kRunAtStart = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
+AppsRun run = kRunAtStart;
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void AppsReportRun()
@@ -112,6 +111,17 @@ Dialog AppsDialog = {
     AppsItems,         DialogProc,         nullptr, nullptr,   ITEM_LIST,
 };
 
+// The name as the list shows it, into shown (APP_NAME_SIZE bytes): without the '&' that marks
+// its launch letter.
+void NameAsShown(const char* name, char* shown)
+{
+    int16_t to = 0;
+    for (int16_t from = 0; name[from] && to < APP_NAME_SIZE - 1; from++)
+        if (name[from] != '&')
+            shown[to++] = name[from];
+    shown[to] = '\0';
+}
+
 // The list's text source: "12 *R Name            B13 C:\PROGRAM": the place, the mark of a
 // launch letter another application shares, the letter, the name without its '&', the icon
 // (a built-in number or a record) and the program.
@@ -122,11 +132,7 @@ const char* ListLine(int16_t line)
         lineText[0] = 0;
         return lineText;
     }
-    size_t n = 0;
-    for (const char* c = name; *c; c++)
-        if (*c != '&')
-            shown[n++] = *c;
-    shown[n] = 0;
+    NameAsShown(name, shown);
     char letter = AppListLetter(list, line);
     int16_t number = AppListIconNumber(list, line);
     char icon[8];
@@ -339,13 +345,8 @@ void Remove()
     char name[APP_NAME_SIZE];
     if (line < 0 || !AppListTexts(list, line, name, nullptr, nullptr))
         return;
-    // The name as the list shows it: without the '&' that marks its launch letter.
     char shown[APP_NAME_SIZE];
-    int16_t to = 0;
-    for (int16_t from = 0; name[from] && to < APP_NAME_SIZE - 1; from++)
-        if (name[from] != '&')
-            shown[to++] = name[from];
-    shown[to] = '\0';
+    NameAsShown(name, shown);
     snprintf(boxFormatted, sizeof boxFormatted, "|Remove %s from the list?|", shown);
     int16_t answer = Ask("Remove", boxFormatted, "!&Remove|&Keep");
     if (answer != 0 && answer != DR_OK)
@@ -466,9 +467,8 @@ const AppList* AppsEditedList()
 
 void AppsReset()
 {
-    AppsRun fresh = {APPS_STARTING, 0, -1, 0, 0, 0, 0, "", ""};
     changedShown = 0;
-    run = fresh;
+    run = kRunAtStart;
     AppsReportRun();
     list = nullptr;
     initialPreview = nullptr;

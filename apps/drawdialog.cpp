@@ -10,7 +10,6 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
-#include "ui/font.h"
 #include "ui/window.h"
 
 namespace apps

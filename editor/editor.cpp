@@ -27,7 +27,6 @@
 #include "platform/program.h"
 #include "platform/vor.h"
 #include "ui/fkeybar.h"
-#include "ui/font.h"
 #include "ui/pathtail.h"
 #include "ui/window.h"
 
@@ -48,7 +47,8 @@ struct EditorRun {
     int16_t unreadable;
     char path[EDITOR_PATH_ROOM];
 };
-EditorRun run = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+const EditorRun kRunAtStart = {EDITOR_STARTING, 0, -1, 0, 0, ""};
+EditorRun run = kRunAtStart;
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void ReportRun()
@@ -339,14 +339,25 @@ void Sync(int16_t step)
     ShowStep(false);
 }
 
+// value kept to 0 .. size - 1.
+int16_t Within(int16_t value, int16_t size)
+{
+    return value < 0 ? (int16_t)0 : value >= size ? (int16_t)(size - 1) : value;
+}
+
+// The icon's pixel nearest to (x, y).
+BitmapPoint NearestPixel(int16_t x, int16_t y)
+{
+    BitmapPoint pixel = {Within(x, ICON_WIDTH), Within(y, ICON_HEIGHT)};
+    return pixel;
+}
+
 // The cursor to a cell (kept inside the icon), the pen painting on its way; the grid draws
 // the move and what it changed at once.
 void MoveCursor(int16_t x, int16_t y)
 {
     BitmapPoint from = Cursor();
-    BitmapPoint to = {x, y};
-    to.x = to.x < 0 ? (int16_t)0 : to.x >= ICON_WIDTH ? (int16_t)(ICON_WIDTH - 1) : to.x;
-    to.y = to.y < 0 ? (int16_t)0 : to.y >= ICON_HEIGHT ? (int16_t)(ICON_HEIGHT - 1) : to.y;
+    BitmapPoint to = NearestPixel(x, y);
     ToolMove(&tools, Icon(), from, to);
     Compose(to);
     if (to.x != from.x || to.y != from.y) // at the edge the grid has nothing to draw
@@ -750,12 +761,7 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
     BitmapPoint cell = {x, y};
     // Past the edges the cursor and a shape's corner stay at the nearest pixel; the pen's
     // line goes to the place itself, cut at the edge.
-    BitmapPoint held = {x < 0             ? (int16_t)0
-                        : x >= ICON_WIDTH ? (int16_t)(ICON_WIDTH - 1)
-                                          : x,
-                        y < 0              ? (int16_t)0
-                        : y >= ICON_HEIGHT ? (int16_t)(ICON_HEIGHT - 1)
-                                           : y};
+    BitmapPoint held = NearestPixel(x, y);
     int16_t step = STEP_CHANGE;
     if (event == EDITOR_POINTER_PRESS) {
         strokeOpen = 0; // a press starts a stroke of its own
@@ -780,8 +786,7 @@ void EditorPointerOnCell(int16_t event, int16_t x, int16_t y, int16_t rightButto
 
 void EditorReset()
 {
-    EditorRun fresh = {EDITOR_STARTING, 0, -1, 0, 0, ""};
-    run = fresh;
+    run = kRunAtStart;
     ReportRun();
     memset(iconBytes, 0, sizeof iconBytes);
     memset(savedBytes, 0, sizeof savedBytes);
@@ -805,8 +810,7 @@ int16_t EditorScreenNow(EditorScreen* screen)
 {
     if (run.stage != EDITOR_EDITING || !EditorDialog.window)
         return 0;
-    BitmapPoint cursor = {0, 0};
-    DialogGetItem(&EditorDialog, ICON_ITEM_GRID, PIXELGRID_GET_CURSOR, &cursor);
+    BitmapPoint cursor = Cursor();
     screen->cursorX = cursor.x;
     screen->cursorY = cursor.y;
     screen->ink = (int16_t)(BitmapPixel(Icon(), cursor.x, cursor.y) != 0);

@@ -3,7 +3,6 @@
 // and redo, a start from a built-in icon or an icon record) and saved safely in place.
 #pragma once
 #include <stdint.h>
-#include "dialog/dialog.h"
 
 namespace editor
 {

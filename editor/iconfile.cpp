@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "platform/words.h"
 #include "seam/dos.h"
 
 namespace editor

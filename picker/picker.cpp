@@ -43,7 +43,8 @@ struct PickerRun {
     int16_t saveResult;
     char name[APP_NAME_SIZE];
 };
-PickerRun run = {PICKER_STARTING, 0, 0, -1, ""};
+const PickerRun kRunAtStart = {PICKER_STARTING, 0, 0, -1, ""};
+PickerRun run = kRunAtStart;
 
 // The run's facts as they stand, for a front end that reads them at the next wait.
 void ReportRun()
@@ -88,8 +89,7 @@ const char PickerIconPath[] = "c:\\_dat\\saved.icn";
 
 void PickerReportReset()
 {
-    PickerRun fresh = {PICKER_STARTING, 0, 0, -1, ""};
-    run = fresh;
+    run = kRunAtStart;
     ReportRun();
 }
 
@@ -166,10 +166,7 @@ void PickerReset()
 {
     PickerReportReset();
     PickerTable = nullptr;
-    PickerDialog.window = nullptr;
-    PickerDialog.currentItem = ITEM_LIST;
-    for (DialogItem& item : PickerItems)
-        item.privateData = nullptr;
+    DialogForget(&PickerDialog);
 }
 
 void PickerOpen()
