@@ -12,6 +12,7 @@
 
 #include "appdata/bitmap.h"
 #include "editor/editor.h"
+#include "glyfkeep/run_report.h"
 #include "lxsim/dos.h"
 
 namespace glyfkeep
@@ -155,16 +156,12 @@ std::optional<FileOnDrive> CheckEditorFile(const fs::path& file, std::string& er
 
 std::vector<std::string> EditorNotes(const lxsim::Machine& machine)
 {
-    std::vector<std::string> notes;
     std::string dosFolder = EditorRunOf(machine).path;
     auto file = machine.MapDos(dosFolder);
     if (!file)
-        return notes;
+        return {};
     dosFolder.resize(dosFolder.find_last_of("\\:") + 1);
-    for (const fs::path& left : lxsim::LeftTemporaries(file->parent_path()))
-        notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
-                        ") looks left by an interrupted save; remove it unless it is yours");
-    return notes;
+    return LeftTemporaryNotes(dosFolder, file->parent_path());
 }
 
 EditorRun EditorRunOf(const lxsim::Machine& machine)

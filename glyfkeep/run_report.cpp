@@ -134,14 +134,20 @@ std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
 
 std::vector<std::string> RunNotes(const lxsim::Machine& machine)
 {
-    std::vector<std::string> notes;
     auto target = machine.drive.Map(picker::PickerIconPath);
     if (!target)
-        return notes;
+        return {};
     std::string dosFolder(picker::PickerIconPath, std::strrchr(picker::PickerIconPath, '\\') + 1);
     for (char& c : dosFolder)
         c = (char)std::toupper((unsigned char)c);
-    for (const fs::path& left : lxsim::LeftTemporaries(target->parent_path()))
+    return LeftTemporaryNotes(dosFolder, target->parent_path());
+}
+
+std::vector<std::string> LeftTemporaryNotes(const std::string& dosFolder,
+                                            const fs::path& hostFolder)
+{
+    std::vector<std::string> notes;
+    for (const fs::path& left : lxsim::LeftTemporaries(hostFolder))
         notes.push_back("note: " + dosFolder + left.filename().string() + " (" + left.string() +
                         ") looks left by an interrupted save; remove it unless it is yours");
     return notes;

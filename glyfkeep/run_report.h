@@ -39,6 +39,10 @@ std::string RunOutcome(const lxsim::Machine& machine, host::RunEnd end,
 // folder from an earlier, interrupted run. Named so that the user can remove it; a run
 // removes only what it made itself.
 std::vector<std::string> RunNotes(const lxsim::Machine& machine);
+// Those lines for the temporaries left in hostFolder, the folder that dosFolder ("C:\\_DAT\\",
+// with its last backslash) names on the palmtop.
+std::vector<std::string> LeftTemporaryNotes(const std::string& dosFolder,
+                                            const std::filesystem::path& hostFolder);
 // ", but its folder ... could not be synced ...", for a saved line whose folder would not
 // sync after the rename; empty when it did.
 std::string UnsyncedClause(const lxsim::Machine& machine);
