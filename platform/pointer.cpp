@@ -117,15 +117,6 @@ void Poll()
     pointer.lastButtons = buttons;
 }
 
-// A key of a sequence the program queued itself (QueueKeys) is waiting.
-bool QueuedKeyWaiting()
-{
-    for (int16_t i = keyStack.top; i >= 0; --i)
-        if (*keyStack.cursor[i] != 0)
-            return true;
-    return false;
-}
-
 void Idle()
 {
     Regs regs;
