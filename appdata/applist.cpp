@@ -3,7 +3,6 @@
 #include "appdata/applist.h"
 
 #include <errno.h>
-#include <stdio.h>
 #include <string.h>
 
 #include "appdata/safe_save.h"
@@ -35,6 +34,13 @@ int16_t DeferringReference(int16_t recordCount)
     return (int16_t)(APP_SLOT_COUNT - recordCount);
 }
 
+// The pool's record the entry's icon is, or -1 when its reference names none (a built-in
+// icon): an entry that defers shows its alternate reference's icon.
+int16_t ShownRecord(const AppListEntry& entry)
+{
+    return entry.defers ? entry.altRecord : entry.record;
+}
+
 int ValidIndex(const AppList* list, int16_t index)
 {
     return list && index >= 0 && index < list->count;
@@ -64,12 +70,32 @@ int16_t KeptRecords(const AppList* list, uint8_t* kept, int16_t skip, int16_t ex
     return used;
 }
 
+// The records a save would write, as KeptRecords with nothing weighed, and the number each
+// would have among them (-1 for one dropped). Answers how many.
+int16_t KeptNumbers(const AppList* list, uint8_t* kept, int16_t* renumbered)
+{
+    KeptRecords(list, kept, -1, -1);
+    int16_t next = 0;
+    for (int16_t j = 0; j < list->recordCount; j++) {
+        renumbered[j] = kept[j] ? next : -1;
+        next = (int16_t)(next + kept[j]);
+    }
+    return next;
+}
+
+// Whether the bytes AppListBuild made are the file's as last read or saved.
+int OutIsFile(const AppList* list)
+{
+    return list->outLength == list->file->length &&
+           memcmp(list->out, list->file->bytes, list->outLength) == 0;
+}
+
 // The list made again from the file as last read or saved.
 void Adopt(AppList* list)
 {
     const AppTable* file = list->file;
     int16_t records = file->iconCount;
-    int16_t count = GetWord(file->bytes + APP_COUNT_OFFSET);
+    int16_t count = AppCount(file);
     if (count < 0)
         count = 0;
     if (count > APP_SLOT_COUNT)
@@ -99,17 +125,11 @@ void Adopt(AppList* list)
 void Compact(AppList* list)
 {
     uint8_t kept[APPLIST_RECORD_ROOM];
-    KeptRecords(list, kept, -1, -1);
     int16_t renumbered[APPLIST_RECORD_ROOM];
-    int16_t next = 0;
-    for (int16_t j = 0; j < list->recordCount; j++) {
-        renumbered[j] = kept[j] ? next : -1;
-        if (kept[j]) {
-            if (next != j)
-                list->records[next] = list->records[j];
-            next++;
-        }
-    }
+    int16_t next = KeptNumbers(list, kept, renumbered);
+    for (int16_t j = 0; j < list->recordCount; j++)
+        if (kept[j] && renumbered[j] != j)
+            list->records[renumbered[j]] = list->records[j];
     list->recordCount = next;
     for (int16_t i = 0; i < list->count; i++) {
         AppListEntry& entry = list->entries[i];
@@ -128,22 +148,12 @@ void SetIconReference(AppListEntry* entry, int16_t reference, int16_t record)
     entry->defers = 0;
 }
 
-// Copies a field's text (to its first zero or its end) into out, terminated.
-void FieldText(const uint8_t* field, size_t size, char* out)
-{
-    size_t n = 0;
-    while (n < size && field[n] != 0)
-        n++;
-    memcpy(out, field, n);
-    out[n] = 0;
-}
-
 // Writes text into the field when it differs from the field's text: the bytes after a text's
 // end stay as they were otherwise.
 void SetField(uint8_t* field, size_t size, const char* text)
 {
     char old[APP_TEXT25_SIZE];
-    FieldText(field, size, old);
+    AppFieldText(field, size, old);
     size_t length = strlen(text);
     if (length > size)
         length = size;
@@ -237,11 +247,11 @@ int AppListTexts(const AppList* list, int16_t index, char* name, char* program, 
         return 0;
     const uint8_t* slot = list->entries[index].slot;
     if (name)
-        FieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
+        AppFieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
     if (program)
-        FieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
+        AppFieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, program);
     if (arguments)
-        FieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
+        AppFieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, arguments);
     return 1;
 }
 
@@ -265,7 +275,7 @@ int16_t AppListIconNumber(const AppList* list, int16_t index)
     if (!ValidIndex(list, index))
         return 0;
     const AppListEntry& entry = list->entries[index];
-    int16_t record = entry.defers ? entry.altRecord : entry.record;
+    int16_t record = ShownRecord(entry);
     if (record >= 0)
         return (int16_t)(-1 - record);
     return GetWord(entry.slot + (entry.defers ? APP_SLOT_ALT_ICON_REF : APP_SLOT_ICON_REF));
@@ -275,8 +285,7 @@ const Bitmap* AppListIcon(const AppList* list, int16_t index)
 {
     if (!ValidIndex(list, index))
         return nullptr;
-    const AppListEntry& entry = list->entries[index];
-    int16_t record = entry.defers ? entry.altRecord : entry.record;
+    int16_t record = ShownRecord(list->entries[index]);
     if (record >= 0) {
         // A record as found may be no icon at all; it is shown as none, never drawn.
         const Bitmap* icon = (const Bitmap*)list->records[record].bytes;
@@ -413,13 +422,8 @@ int16_t AppListRecordsUsed(const AppList* list)
 void AppListBuild(AppList* list)
 {
     uint8_t kept[APPLIST_RECORD_ROOM];
-    int16_t records = KeptRecords(list, kept, -1, -1);
     int16_t renumbered[APPLIST_RECORD_ROOM];
-    int16_t next = 0;
-    for (int16_t j = 0; j < list->recordCount; j++) {
-        renumbered[j] = kept[j] ? next : -1;
-        next = (int16_t)(next + kept[j]);
-    }
+    int16_t records = KeptNumbers(list, kept, renumbered);
     const uint8_t* file = list->file->bytes;
     uint8_t* out = list->out;
     memcpy(out, file, APP_SLOTS_OFFSET);
@@ -466,8 +470,7 @@ int AppListChanged(AppList* list)
     if (!list)
         return 0;
     AppListBuild(list);
-    return list->outLength != list->file->length ||
-           memcmp(list->out, list->file->bytes, list->outLength) != 0;
+    return !OutIsFile(list);
 }
 
 int16_t AppListSave(AppList* list, const char* path)
@@ -477,9 +480,7 @@ int16_t AppListSave(AppList* list, const char* path)
     AppListBuild(list);
     int madeNow = 0;
     // A save that changes nothing needs no way back.
-    int same = list->outLength == list->file->length &&
-               memcmp(list->out, list->file->bytes, list->outLength) == 0;
-    if (!list->backupMade && !same) {
+    if (!list->backupMade && !OutIsFile(list)) {
         if (!FreeBackupName(path, list->backup, sizeof list->backup) ||
             SafeSaveStep(list->file->bytes, list->file->length, list->backup) != BITMAP_SAVED) {
             list->backup[0] = 0;

@@ -19,16 +19,6 @@ const char DEFAULT_PATH[] = "C:\\_DAT\\APPMGR.DAT";
 
 enum { SLOT_WORD2 = 2, SLOT_WORD6 = 6 }; // the slot's words the table reads besides apptable.h's
 
-// Copies a zero-ended text that may fill its whole field without a zero.
-void CopyField(char* out, const uint8_t* field, size_t fieldSize)
-{
-    size_t n = 0;
-    while (n < fieldSize && field[n] != 0)
-        n++;
-    memcpy(out, field, n);
-    out[n] = 0;
-}
-
 // The slot of an entry, or null when it is not among the 38 slots or not wholly inside
 // the bytes read: the count word is not checked at load, so it may claim more than exists.
 const uint8_t* SlotOf(const AppTable* table, int16_t index)
@@ -42,6 +32,16 @@ const uint8_t* SlotOf(const AppTable* table, int16_t index)
 }
 
 } // namespace
+
+// A text may fill its whole field without a zero.
+void AppFieldText(const uint8_t* field, size_t size, char* out)
+{
+    size_t n = 0;
+    while (n < size && field[n] != 0)
+        n++;
+    memcpy(out, field, n);
+    out[n] = 0;
+}
 
 AppTable* AppTableLoad(const char* path)
 {
@@ -83,11 +83,11 @@ int AppEntryInfo(const AppTable* table, int16_t index, char* name, char* text25,
     if (!slot)
         return 0;
     if (name)
-        CopyField(name, slot + APP_SLOT_NAME, APP_NAME_FIELD);
+        AppFieldText(slot + APP_SLOT_NAME, APP_NAME_FIELD, name);
     if (text25)
-        CopyField(text25, slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD);
+        AppFieldText(slot + APP_SLOT_TEXT25, APP_TEXT25_FIELD, text25);
     if (text89)
-        CopyField(text89, slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD);
+        AppFieldText(slot + APP_SLOT_TEXT89, APP_TEXT89_FIELD, text89);
     if (word6)
         *word6 = GetWord(slot + SLOT_WORD6);
     if (word2)

@@ -2,6 +2,7 @@
 // references, the file's icon records, and the resolution of an application's icon to
 // a record of the file or one of the 21 built-in icons.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 #include "appdata/bitmap.h"
 
@@ -32,6 +33,11 @@ enum {
     APP_TEXT25_FIELD = APP_TEXT25_SIZE - 1, ///< bytes of the path's field
     APP_TEXT89_FIELD = APP_TEXT89_SIZE - 1, ///< bytes of the arguments' field
 };
+
+/// Copies the text of a slot's field of size bytes (APP_NAME_FIELD, APP_TEXT25_FIELD or
+/// APP_TEXT89_FIELD) into out, which needs size + 1 bytes: the text ends at its first zero
+/// byte or the field's end, and out is always terminated.
+void AppFieldText(const uint8_t* field, size_t size, char* out);
 
 /// @brief The application manager's data file in memory, from AppTableLoad.
 ///

@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 // The temporaries of this process, for the signal handler: a list that only grows, whose
 // slots are reused through a list of free ones. A slot's name counts only while made says
-// the file is this process's own.
+// the file is this process's own: from just before an exchange gives the name until it is
+// taken back, the temporary's name may hold the file replaced, which is not.
 struct TemporarySlot {
     volatile sig_atomic_t made;
     volatile int folder; // the descriptor of the temporary's folder; -1 while it is closed
@@ -443,6 +444,9 @@ bool WholeFileWriter::GiveName(Pending& p, Given& how, std::string& refused)
         }
         // The old file keeps the temporary's name until every name is given.
         how = Given::Exchanged;
+        // An ending signal from here on leaves the old file under the temporary's name
+        // rather than removing it.
+        p.slot->made = 0;
         if (renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) != 0) {
             cause = errno;
             if (cause == EINVAL || cause == ENOSYS) {
@@ -450,6 +454,8 @@ bool WholeFileWriter::GiveName(Pending& p, Given& how, std::string& refused)
                 cause = ::renameat(folder, temporary, folder, name) == 0 ? 0 : errno;
             }
         }
+        if (cause)
+            p.slot->made = 1; // nothing moved: the temporary is still the new file
     } else if (renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) != 0) {
         cause = errno;
         // A file system without the rename that never replaces: a hard link, which never
@@ -483,6 +489,8 @@ bool WholeFileWriter::TakeBack(const std::vector<Given>& given)
                     return renameat2(folder, p.slot->name, folder, name, RENAME_EXCHANGE);
                 }) != 0)
                 settled = false;
+            else
+                p.slot->made = 1; // the new file is back under the temporary's name
         } else if (given[i] == Given::New) {
             if (IsTheFile(folder, name, p.device, p.inode) &&
                 InFolder(folder, [&] { return ::unlinkat(folder, name, 0); }) != 0)

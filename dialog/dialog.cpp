@@ -10,6 +10,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
+#include "ui/font.h"
 #include "ui/window.h"
 
 namespace vor
@@ -131,11 +132,10 @@ int16_t DialogHotKeys(const Dialog* dialog, char* letters, int16_t room)
 {
     int16_t count = 0;
     for (int16_t i = 0; i < dialog->itemCount && count + 1 < room; i++) {
-        const char* label = dialog->items[i].label;
-        const char* mark = label ? strchr(label, '&') : nullptr;
-        if (!mark || !isalnum((unsigned char)mark[1]))
+        const char* hot = LabelHotMark(dialog->items[i].label);
+        if (!hot || !isalnum((unsigned char)*hot))
             continue;
-        char letter = (char)toupper((unsigned char)mark[1]);
+        char letter = (char)toupper((unsigned char)*hot);
         if (!memchr(letters, letter, (size_t)count))
             letters[count++] = letter;
     }

@@ -6,7 +6,6 @@
 #include <ctype.h>
 #include "platform/gfx.h"
 #include "platform/mem.h"
-#include <string.h>
 #include "ui/fkeybar.h"
 #include "ui/font.h"
 
@@ -167,13 +166,10 @@ int16_t DialogHotKey(Dialog* dialog, KeyCode key)
     KeyCode want = (key & 0x00FF) ? (KeyCode)toupper(key & 0x00FF) : key;
     int16_t match = -1;
     for (int16_t i = 0; i < dialog->itemCount && match < 0; i++) {
-        const char* label = dialog->items[i].label;
-        if (label == nullptr)
+        const char* hot = LabelHotMark(dialog->items[i].label);
+        if (hot == nullptr)
             continue;
-        const char* amp = strchr(label, '&');
-        if (amp == nullptr)
-            continue;
-        unsigned char c = (unsigned char)amp[1];
+        unsigned char c = (unsigned char)*hot;
         if ((KeyCode)toupper(c) == want || HotKeyCode((char)c) == key)
             match = i;
     }
@@ -303,7 +299,7 @@ int16_t DialogPointer(Dialog* dialog, const PointerEvent* event)
             KeyCode key = event->button == 0 ? KeyLabelAt(event->x, event->y) : 0;
             if (key == 0)
                 return DR_IGNORED;
-            QueueKeys(FunctionKeys[(key >> 8) - 0x3B]);
+            QueueKeys(FunctionKeys[(key - KEY_F1) >> 8]);
             return DR_CONTINUE;
         }
         // An item that keeps the focus (IM_BLUR 0) keeps the pointer from the others too, as

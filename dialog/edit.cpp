@@ -172,6 +172,22 @@ void EditPaste(EditState* state)
     EditSetText(state, state->buffer);
 }
 
+// The cursor one place right, the view following it.
+void CursorOn(EditState* state)
+{
+    state->cursor++;
+    if (state->cursor >= state->firstChar + state->visibleChars)
+        state->firstChar++;
+}
+
+// The cursor one place left, the view following it.
+void CursorBack(EditState* state)
+{
+    state->cursor--;
+    if (state->cursor < state->firstChar)
+        state->firstChar = state->cursor;
+}
+
 // False when the field is full, which drops the character in either mode.
 bool EditInsertChar(EditState* state, char ch, int16_t length)
 {
@@ -186,9 +202,7 @@ bool EditInsertChar(EditState* state, char ch, int16_t length)
             state->buffer[at + 1] = 0;
         state->buffer[at] = ch;
     }
-    state->cursor++;
-    if (state->cursor >= state->firstChar + state->visibleChars)
-        state->firstChar++;
+    CursorOn(state);
     return true;
 }
 
@@ -212,9 +226,7 @@ bool EraseBefore(EditState* state, int16_t length)
         return false;
     memmove(state->buffer + state->cursor - 1, state->buffer + state->cursor,
             (size_t)(length - state->cursor + 1));
-    state->cursor--;
-    if (state->cursor < state->firstChar)
-        state->firstChar = state->cursor;
+    CursorBack(state);
     return true;
 }
 
@@ -248,13 +260,9 @@ void CursorKey(EditState* state, KeyCode key, int16_t length)
         state->cursor = length;
         state->firstChar = EditEndView(state);
     } else if (key == KEY_LEFT && state->cursor > 0) {
-        state->cursor--;
-        if (state->cursor < state->firstChar)
-            state->firstChar = state->cursor;
+        CursorBack(state);
     } else if (key == KEY_RIGHT && state->cursor < length) {
-        state->cursor++;
-        if (state->cursor >= state->firstChar + state->visibleChars)
-            state->firstChar++;
+        CursorOn(state);
     }
 }
 

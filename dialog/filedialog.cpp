@@ -131,10 +131,9 @@ void ShowLabel()
 {
     char shown[FILE_DIALOG_PATH_MAX + 16];
     snprintf(shown, sizeof shown, "%s%s%s", folder, IsRoot(folder) ? "" : "\\", filePattern);
-    size_t length = strlen(shown), room = LIST_LABEL_CHARS - 7; // "&Files " and the end
-    const char* tail = length > room ? shown + length - (room - 3) : shown;
-    snprintf(listLabel, sizeof listLabel, "&Files %s%.*s", length > room ? "..." : "", (int)room,
-             tail);
+    char tail[LIST_LABEL_CHARS - 6]; // what fits after "&Files ", and the terminator
+    PathTail(tail, sizeof tail, shown);
+    snprintf(listLabel, sizeof listLabel, "&Files %s", tail);
 }
 
 // The line that shows name, else the first.
@@ -214,6 +213,20 @@ void NameOf(const char* path, char* name, size_t room)
     snprintf(name, room, "%s", start);
 }
 
+// Leaves the folder part of path: what stands before its name, without the closing '\'
+// unless it is a root's ("C:\").
+void CutName(char* path)
+{
+    char* name = path;
+    for (char* at = path; *at; at++)
+        if (*at == '\\' || *at == ':')
+            name = at + 1;
+    *name = 0;
+    size_t length = strlen(path);
+    if (length > 3 && path[length - 1] == '\\')
+        path[length - 1] = 0;
+}
+
 // The list shows newFolder, its line selectLine selected (null: the field's name's line);
 // the field shows the folder with the name kept (save-as) or the pattern (open).
 void GoTo(int16_t mode, const char* newFolder, const char* selectLine = nullptr)
@@ -284,9 +297,7 @@ int16_t Take(int16_t mode, const char* whole, char* out, uint16_t room)
     if (HasWildcards(name)) {
         PathText where;
         snprintf(where, sizeof where, "%s", whole);
-        where[strlen(whole) - strlen(name)] = 0;
-        if (strlen(where) > 3 && where[strlen(where) - 1] == '\\')
-            where[strlen(where) - 1] = 0;
+        CutName(where);
         if (*where && !IsFolder(where)) {
             Tell("|There is no folder %s.|", where);
             return STAY;
@@ -378,7 +389,7 @@ void FollowSelection()
 }
 
 // The starting folder and the name in the field, from the caller's path.
-void Start(int16_t mode, const char* pattern, const char* path)
+void Start(const char* pattern, const char* path)
 {
     snprintf(filePattern, sizeof filePattern, "%.12s", pattern && *pattern ? pattern : "*.*");
     Upper(filePattern);
@@ -387,18 +398,14 @@ void Start(int16_t mode, const char* pattern, const char* path)
     Upper(start);
     char name[FILE_DIALOG_PATH_MAX];
     NameOf(start, name, sizeof name);
-    start[strlen(start) - strlen(name)] = 0;
-    size_t length = strlen(start);
-    if (length > 3 && start[length - 1] == '\\')
-        start[length - 1] = 0;
-    if (length == 2 && start[1] == ':')
+    CutName(start);
+    if (strlen(start) == 2 && start[1] == ':')
         start[2] = '\\', start[3] = 0;
     if (!*start || !IsFolder(start))
         snprintf(start, sizeof start, "C:\\");
     snprintf(folder, sizeof folder, "%s", start);
     if (!Join(pathText, sizeof pathText, folder, *name ? name : filePattern))
         snprintf(pathText, sizeof pathText, "%s", folder);
-    (void)mode;
 }
 
 } // namespace
@@ -422,7 +429,7 @@ void FileDialogReset()
 int16_t FileDialog(int16_t mode, const char* title, const char* pattern, char* path, uint16_t room)
 {
     bool saving = mode == FILE_DIALOG_SAVE;
-    Start(mode, pattern, path);
+    Start(pattern, path);
     ShowLabel();
     FileItems[ITEM_CHOOSE].label = saving ? "&Save" : "&Open";
     FileDialogRecord.initialItem = saving ? ITEM_PATH : ITEM_LIST;

@@ -13,12 +13,18 @@ namespace
 // QueueKeys keeps the pointer: the sequence lives for the run.
 const KeyCode ListEnterKeys[2] = {KEY_ENTER_WHOLE, 0};
 
-// The line under the pointer: rows below the label strip and the frame's top line; one
-// line beyond the view above or below it.
+// Where the rows start, from the item's top: below the label strip, a gap and the frame's
+// top line.
+int16_t RowsTop(const ListViewState* state)
+{
+    return (int16_t)(fontOps.height(state->font) + 3);
+}
+
+// The line under the pointer: one line beyond the view above or below the rows.
 int16_t LineAt(const ListViewState* state, const ItemPointer* at)
 {
     int16_t fh = fontOps.height(state->font);
-    int16_t rowsTop = (int16_t)(fh + 3); // the strip, a gap, the frame line
+    int16_t rowsTop = RowsTop(state);
     if (fh <= 0)
         return state->selection;
     if (at->y < rowsTop)
@@ -40,8 +46,7 @@ int16_t ListPointer(ListViewState* state, Dialog* dialog, DialogItem* item, uint
         return IK_USED; // the press chose the line already
     int16_t line = LineAt(state, at);
     // A press on the label strip chooses nothing; a drag there scrolls up.
-    if (message != IM_POINTER_MOVE &&
-        (at->y < fontOps.height(state->font) + 3 || line >= state->lineCount))
+    if (message != IM_POINTER_MOVE && (at->y < RowsTop(state) || line >= state->lineCount))
         return IK_USED;
     if (line < 0)
         line = 0;

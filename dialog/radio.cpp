@@ -3,7 +3,6 @@
 // are the item base's.
 #include "dialog/radio.h"
 #include <ctype.h>
-#include <string.h>
 #include "platform/gfx.h"
 #include "ui/font.h"
 
@@ -79,11 +78,21 @@ int16_t ChoiceOfLetter(const RadioState* state, KeyCode key)
     if (!isalnum(want))
         return -1;
     for (int16_t i = 0; i < state->count; i++) {
-        const char* amp = state->choices[i] ? strchr(state->choices[i], '&') : nullptr;
-        if (amp && toupper((unsigned char)amp[1]) == want)
+        const char* hot = LabelHotMark(state->choices[i]);
+        if (hot && toupper((unsigned char)*hot) == want)
             return i;
     }
     return -1;
+}
+
+// Turns choice on, telling the dialog of the change when it is one; IK_USED either way.
+int16_t Choose(Dialog* dialog, DialogItem* item, RadioState* state, int16_t choice)
+{
+    if (choice != state->selected) {
+        state->selected = choice;
+        ItemChanged(dialog, item);
+    }
+    return IK_USED;
 }
 
 int16_t RadioKey(Dialog* dialog, DialogItem* item, RadioState* state, KeyCode typed)
@@ -100,11 +109,7 @@ int16_t RadioKey(Dialog* dialog, DialogItem* item, RadioState* state, KeyCode ty
         choice = ChoiceOfLetter(state, key);
     if (choice < 0 || choice >= state->count)
         return IK_IGNORED; // past either end, the dialog's own arrows move the focus on
-    if (choice != state->selected) {
-        state->selected = choice;
-        ItemChanged(dialog, item);
-    }
-    return IK_USED;
+    return Choose(dialog, item, state, choice);
 }
 
 // A press or a drag over a choice's row turns that choice on.
@@ -118,11 +123,7 @@ int16_t RadioPointer(Dialog* dialog, DialogItem* item, RadioState* state, uint16
     int16_t choice = (int16_t)(at->y / RowHeight(state) - (item->label ? 1 : 0));
     if (choice < 0 || choice >= state->count)
         return IK_USED; // the caption, or below the last choice
-    if (choice != state->selected) {
-        state->selected = choice;
-        ItemChanged(dialog, item);
-    }
-    return IK_USED;
+    return Choose(dialog, item, state, choice);
 }
 
 } // namespace

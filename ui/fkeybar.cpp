@@ -53,7 +53,7 @@ KeyCode KeyLabelAt(int16_t x, int16_t y)
         return 0;
     for (int i = 0; i < FKEY_COUNT; ++i)
         if (x >= LabelLeft(i) && x <= LabelLeft(i) + FKEY_BOX_SPAN)
-            return (KeyCode)((0x3B + i) << 8);
+            return (KeyCode)(KEY_F1 + (KeyCode)(i << 8));
     return 0;
 }
 

@@ -113,6 +113,12 @@ char* StripLabel(char* destination, const char* label)
     return destination;
 }
 
+const char* LabelHotMark(const char* label)
+{
+    const char* marker = label ? strchr(label, '&') : nullptr;
+    return marker ? marker + 1 : nullptr;
+}
+
 KeyCode HotKeyCode(char ch)
 {
     char c = ch;

@@ -61,6 +61,9 @@ void DrawLabel(int16_t x, int16_t y, uint16_t rule, FontId font, const char* lab
 /// trailing blanks (unless it is all blanks). destination needs strlen(label) + 1 bytes;
 /// answers destination.
 char* StripLabel(char* destination, const char* label);
+/// The hot-key character of label: the one after its first '&' (its terminator when the
+/// '&' ends it), as it is written; null for a null label or one with no '&'.
+const char* LabelHotMark(const char* label);
 /// The key code of Alt with hot-key character ch: Alt+letter (either case) or Alt+digit as
 /// the keyboard gives them (Alt+O 1800h, Alt+1 7800h, Alt+0 8100h); 0 for any other ch.
 KeyCode HotKeyCode(char ch);

@@ -1,4 +1,4 @@
-// What every program's page shares: the LCD's size, the screen's fit to whole device pixels
+// What every program's page shares: the LCD's size, its frames drawn, the screen's fit to whole device pixels
 // and its full-screen button, the pointer and the keys on the screen, the input handed to the
 // waiting program, and the computer's keys by the names of the launcher's key scripts.
 "use strict";
@@ -211,6 +211,58 @@ const KEY_NAMES = {
   Backspace: "Backspace", Insert: "Ins", Delete: "Del", F1: "F1", F2: "F2", F3: "F3",
   F4: "F4", F5: "F5", F6: "F6", F7: "F7", F8: "F8", F9: "F9", F10: "F10",
 };
+
+// The LCD's frames drawn on the screen's canvas: the picture and the frame it shows are kept
+// between frames, so that a frame costs only the bytes that changed. `anew` takes a new
+// instance's paper and ink ([r, g, b] each), and its first frame is drawn whole.
+function lcdDrawing(screen) {
+  const little = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  const packed = (c) => little ? (0xFF000000 | c[2] << 16 | c[1] << 8 | c[0]) >>> 0
+                               : ((c[0] << 24 | c[1] << 16 | c[2] << 8 | 0xFF) >>> 0);
+  let picture = null, pixels = null, shown = null, drawnOnce = false;
+  let paper32 = 0, ink32 = 0;
+  const anew = ([paper, ink]) => {
+    paper32 = packed(paper);
+    ink32 = packed(ink);
+    drawnOnce = false;
+  };
+  const present = (bits) => {
+    const context = screen.getContext("2d");
+    if (!picture) {
+      picture = context.createImageData(WIDTH, HEIGHT);
+      pixels = new Uint32Array(picture.data.buffer);
+      shown = new Uint8Array(WIDTH * HEIGHT / 8);
+    }
+    const whole = !drawnOnce;
+    drawnOnce = true;
+    let top = HEIGHT, bottom = -1;
+    for (let y = 0; y < HEIGHT; ++y)
+      for (let b = 0; b < WIDTH / 8; ++b) {
+        const at = y * WIDTH / 8 + b, byte = bits[at];
+        if (byte === shown[at] && !whole) continue;
+        shown[at] = byte;
+        if (y < top) top = y;
+        bottom = y;
+        for (let bit = 0; bit < 8; ++bit)
+          pixels[y * WIDTH + b * 8 + bit] = byte & (0x80 >> bit) ? ink32 : paper32;
+      }
+    if (bottom >= 0)
+      context.putImageData(picture, 0, 0, 0, top, WIDTH, bottom - top + 1);
+  };
+  return { anew, present };
+}
+
+// The BIOS code of every key a page can give, by its key-script name, asked of the program's
+// own table before the run (while the program waits for a key it cannot be called into): the
+// named keys, Tab and Shift+Tab, the printable characters, Alt with each letter, and the
+// page's `more` names.
+function keyCodes(instance, more) {
+  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab", ...more];
+  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
+  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c));
+  return new Map(names.map((name) =>
+    [name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name])]));
+}
 
 // The LCD's paper and ink as [r, g, b] each, the native window's own, from the program.
 function lcdColours(instance) {

@@ -44,36 +44,10 @@ function fit() {
   page.scale = fitScreen(screen, 300);
 }
 
-// The canvas's picture and the frame it shows, kept between frames so that a frame costs
-// only the bytes that changed.
-let picture = null, pixels = null, shown = null, drawnOnce = false;
-const LITTLE = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
-const packed = (c) => LITTLE ? (0xFF000000 | c[2] << 16 | c[1] << 8 | c[0]) >>> 0
-                             : ((c[0] << 24 | c[1] << 16 | c[2] << 8 | 0xFF) >>> 0);
-let PAPER32 = 0, INK32 = 0;
+const drawing = lcdDrawing(screen);
 
 function present(bits) {
-  const context = screen.getContext("2d");
-  if (!picture) {
-    picture = context.createImageData(WIDTH, HEIGHT);
-    pixels = new Uint32Array(picture.data.buffer);
-    shown = new Uint8Array(16000);
-  }
-  const whole = !drawnOnce;
-  drawnOnce = true;
-  let top = HEIGHT, bottom = -1;
-  for (let y = 0; y < HEIGHT; ++y)
-    for (let b = 0; b < 80; ++b) {
-      const at = y * 80 + b, byte = bits[at];
-      if (byte === shown[at] && !whole) continue;
-      shown[at] = byte;
-      if (y < top) top = y;
-      bottom = y;
-      for (let bit = 0; bit < 8; ++bit)
-        pixels[y * WIDTH + b * 8 + bit] = byte & (0x80 >> bit) ? INK32 : PAPER32;
-    }
-  if (bottom >= 0)
-    context.putImageData(picture, 0, 0, 0, top, WIDTH, bottom - top + 1);
+  drawing.present(bits);
   page.frames++;
   page.frameTimes.push(performance.now());
 }
@@ -226,22 +200,17 @@ async function start() {
     return; // a newer run began while this one was made
   page.instanceAt = performance.now(); // for the page's benchmark
   page.module = instance;
-  drawnOnce = false; // a new instance's first frame is drawn whole
   [PAPER, INK] = lcdColours(instance);
   page.colours = [PAPER, INK];
+  drawing.anew(page.colours); // a new instance's first frame is drawn whole
   $("lcd").style.background = `rgb(${PAPER.join(",")})`;
-  PAPER32 = packed(PAPER);
-  INK32 = packed(INK);
-  // The codes of every key the page can give, from the key scripts' own table, taken before
-  // the run: while the program waits for a key it cannot be called into.
-  page.codes = new Map();
-  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab",
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Ctrl+" + arrow),
-                 ...["Left", "Right", "Up", "Down"].map((arrow) => "Shift" + arrow)];
-  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
-  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c), "Ctrl+" + String.fromCharCode(c));
-  for (const name of names)
-    page.codes.set(name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name]));
+  // The editor's arrows with Ctrl and with Shift, and Ctrl with each letter, beside the keys
+  // every page gives.
+  const arrows = ["Left", "Right", "Up", "Down"];
+  const letters = Array.from({ length: 26 }, (_, i) => String.fromCharCode(0x41 + i));
+  page.codes = keyCodes(instance, [...arrows.map((arrow) => "Ctrl+" + arrow),
+                                   ...arrows.map((arrow) => "Shift" + arrow),
+                                   ...letters.map((letter) => "Ctrl+" + letter)]);
   instance.FS.mkdir("/drive");
   instance.FS.mkdir("/drive/_DAT");
   instance.FS.writeFile("/drive/_DAT/APPMGR.DAT", page.bytes);

@@ -16,15 +16,10 @@ const page = { module: null, run: 0, running: false, keys: [], wake: null, error
                drive: new Map() }; // drive C:'s files between runs: DOS path ("_DAT/X.TXT") to bytes
 window.glyfkeepPage = page; // for the page's tests
 
+const drawing = lcdDrawing(screen);
+
 function present(bits) {
-  const context = screen.getContext("2d");
-  const picture = context.createImageData(WIDTH, HEIGHT);
-  const [paper, ink] = page.colours;
-  for (let i = 0; i < WIDTH * HEIGHT; ++i) {
-    const colour = bits[i >> 3] & (0x80 >> (i & 7)) ? ink : paper;
-    picture.data.set([colour[0], colour[1], colour[2], 255], i * 4);
-  }
-  context.putImageData(picture, 0, 0);
+  drawing.present(bits);
   page.frames++;
 }
 
@@ -36,11 +31,11 @@ function describe(text) {
   showDrive();
 }
 
+// A key by its key-script name; hand() drops it when no run is active.
 function give(name) {
-  const code = page.running ? page.codes.get(name) : 0;
-  if (!code)
-    return;
-  hand(code);
+  const code = page.codes.get(name);
+  if (code)
+    hand(code);
 }
 
 // A key's code or what the pointer did (web/lcd_screen.js), during a run: at once when the
@@ -114,9 +109,15 @@ function writeFile(instance, path, bytes) {
   instance.FS.writeFile(DRIVE + "/" + path, bytes);
 }
 
+// Whether drive C: is the running instance's own now (its program may have changed it), not
+// the page's kept copy.
+function driveIsLive() {
+  return page.module && page.running && !page.emptyNext;
+}
+
 // The list of drive C:'s files, each offered for download under its DOS name.
 function showDrive() {
-  const live = page.module && page.running && !page.emptyNext;
+  const live = driveIsLive();
   let files = live ? driveFiles(page.module, false) : page.drive;
   const list = $("files");
   const shown = (live ? "live|" : "kept|") + [...files].map(([path, file]) =>
@@ -165,7 +166,7 @@ async function putFiles(files) {
       said.push(file.name + " is refused: " + file.size + " bytes, more than a drive of the page holds.");
       continue;
     }
-    const there = page.module && page.running && !page.emptyNext ? driveFiles(page.module, false) : page.drive;
+    const there = driveIsLive() ? driveFiles(page.module, false) : page.drive;
     if (there.has(name) &&
         !confirm("C:\\" + name + " is on drive C: already (" + there.get(name).length +
                  " bytes). Replace it with " + file.name + "?")) {
@@ -213,14 +214,9 @@ async function start() {
     return;
   page.module = instance;
   page.colours = lcdColours(instance);
+  drawing.anew(page.colours);
   $("lcd").style.background = `rgb(${page.colours[0].join(",")})`;
-  // Every code is looked up before the run: while the program waits it cannot be called into.
-  page.codes = new Map();
-  const names = [...Object.values(KEY_NAMES), "Tab", "ShiftTab", ...PROGRAM.keys];
-  for (let c = 0x21; c <= 0x7E; ++c) names.push(String.fromCharCode(c));
-  for (let c = 0x41; c <= 0x5A; ++c) names.push("Alt+" + String.fromCharCode(c));
-  for (const name of names)
-    page.codes.set(name, instance.ccall("glyfkeep_key_code", "number", ["string"], [name]));
+  page.codes = keyCodes(instance, PROGRAM.keys);
   instance.FS.mkdir(DRIVE);
   page.emptyNext = false;
   for (const [path, bytes] of page.drive)

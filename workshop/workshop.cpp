@@ -29,6 +29,13 @@ const WorkshopCommand kCommands[] = {
     {"unpack", "[FILE] -o DIR", "the manifest and icons pack takes", UnpackCommand},
 };
 
+// A line on stderr, "glyfkeep COMMAND: TEXT": a command's error or report.
+void CommandLine(const char* command, const std::string& text)
+{
+    // Paths and names from files reach the terminal escaped, whatever the message is.
+    std::fprintf(stderr, "glyfkeep %s: %s\n", command, common::TerminalUtf8(text).c_str());
+}
+
 constexpr size_t kUsageColumn = 29; // of the help's lines, after "  glyfkeep "
 
 // The help's usage line as the command table has it, with what is required ("glyfkeep
@@ -55,8 +62,8 @@ int OutputChecked(const char* command, int status)
     if (std::fclose(stdout) != 0 && flushed == 0)
         flushed = errno;
     if (flushed != 0) {
-        WorkshopError(command,
-                      std::string("cannot write the standard output: ") + std::strerror(flushed));
+        CommandLine(command,
+                    std::string("cannot write the standard output: ") + std::strerror(flushed));
         status = status == WORKSHOP_DONE ? WORKSHOP_REFUSED : status;
     }
     if (std::fflush(stderr) != 0 || std::ferror(stderr))
@@ -147,21 +154,15 @@ std::string WorkshopCommandLines()
     return lines;
 }
 
-void WorkshopError(const char* command, const std::string& text)
-{
-    // Paths and names from files reach the terminal escaped, whatever the message is.
-    std::fprintf(stderr, "glyfkeep %s: %s\n", command, common::TerminalUtf8(text).c_str());
-}
-
 void CommandContext::Error(const std::string& text) const
 {
-    WorkshopError(command, text);
+    CommandLine(command, text);
 }
 
 void CommandContext::Report(const std::string& text) const
 {
     if (!quiet)
-        WorkshopError(command, text);
+        CommandLine(command, text);
 }
 
 int RunWorkshop(const std::vector<std::string>& args)

@@ -60,7 +60,4 @@ int RunWorkshop(const std::vector<std::string>& args); // args[0] is the command
 // "NN-Name.ext" of letters, digits, '-' and '_'.
 std::string SafeFileName(int slot, const std::string& shownName, const std::string& extension);
 
-// A line on stderr, "glyfkeep COMMAND: TEXT".
-void WorkshopError(const char* command, const std::string& text);
-
 } // namespace workshop

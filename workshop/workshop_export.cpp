@@ -1,7 +1,6 @@
 // glyfkeep export: the icons of an APPMGR.DAT as files, named from slot and name so that
 // every file system takes them, always inside the folder, never over a file unless --force.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>

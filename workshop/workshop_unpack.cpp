@@ -5,7 +5,6 @@
 // the manifest is read back and built, and must give the file's bytes exactly.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <CLI/CLI.hpp>

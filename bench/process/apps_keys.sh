@@ -19,7 +19,7 @@ cmp -s "$root/sample/drive-c/_DAT/APPMGR.DAT" "$work/APPMGR.DAT" ||
 
 python3 - "$work/stats.jsonl" <<'PY'
 import json, sys
-from key_stats import header, row
+from key_stats import header, rows, startup
 kinds = {"5000": "Down (a move through the list)", "4800": "Up (a move through the list)",
          "9100": "Ctrl+Down (an application moved)", "8D00": "Ctrl+Up (an application moved)",
          "3D00": "F3 (the dialog opened)", "011B": "Esc (the dialog left)"}
@@ -29,13 +29,9 @@ for line in lines:
     if "key" in line and line["key"].upper() in kinds:
         keys.setdefault(kinds[line["key"].upper()], []).append(line)
 header(36)
-for kind in kinds.values():
-    got = keys.get(kind, [])
-    if got:
-        row(kind, got, 36)
-start = next(line["startup"] for line in lines if "startup" in line)
+rows(keys, kinds.values(), 36)
+startup(lines)
 total = next(line["total"] for line in lines if "total" in line)
 waits = [line["heap_in_use"] for line in lines if "key" in line]
-print(f"start-up to the first wait: {start['calls']} calls, {start['pixels_written']} pixels written")
 print(f"heap in use at a key wait: {min(waits)}-{max(waits)} bytes; peak {total['heap_peak']} bytes")
 PY

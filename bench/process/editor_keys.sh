@@ -19,7 +19,7 @@ key_stats_run "the run" edit "$work/keys" "$work/stats.jsonl" "$work/ICON.ICN"
 
 python3 - "$work/stats.jsonl" <<'PY'
 import json, sys
-from key_stats import header, row
+from key_stats import header, rows, startup
 # A key's kind, from its code and, for undo and redo, the key whose change it takes back.
 kinds = {"4D00": "Right (cursor move)", "4B00": "Left with the pen (move and paint)",
          "3920": "Space (toggle)", "3D00": "F3 (invert)", "3F00": "F5 (mirror)"}
@@ -36,14 +36,9 @@ for line in lines:
             keys.setdefault(kind, []).append(line)
         previous = code
 header(38)
-for kind in list(kinds.values()) + list(after.values()):
-    got = keys.get(kind, [])
-    if not got:
-        continue
-    row(kind, got, 38)
-start = next(line["startup"] for line in lines if "startup" in line)
+rows(keys, list(kinds.values()) + list(after.values()), 38)
+startup(lines)
 total = next(line["total"] for line in lines if "total" in line)
-print(f"start-up to the first wait: {start['calls']} calls, {start['pixels_written']} pixels written")
 print(f"heap peak of the run: {total['heap_peak']} bytes; in use at its end: "
       f"{total['heap_in_use']} bytes; keys read: {sum(1 for line in lines if 'key' in line)}")
 PY
@@ -56,7 +51,7 @@ key_stats_rounds "$tools" "$work/tool-keys"
 key_stats_run "the tools' run" edit "$work/tool-keys" "$work/tools.jsonl" "$work/BLANK.ICN"
 python3 - "$work/tools.jsonl" <<'PY'
 import json, sys
-from key_stats import header, row
+from key_stats import rows
 names = {1: "Space with the fill (the whole icon)", 2: "F7 (undo of the fill)",
          4: "Space (a line's first corner)", 5: "End (the line shown to the edge)",
          6: "Space (the line drawn)", 7: "F7 (undo of the line)"}
@@ -66,9 +61,7 @@ for index, line in enumerate(line for line in lines if "key" in line):
     name = names.get(index % 10)
     if name:
         keys.setdefault(name, []).append(line)
-for name in names.values():
-    got = keys.get(name, [])
-    row(name, got, 38)
+rows(keys, names.values(), 38)
 PY
 
 # The pointer on a new, blank icon: each round a press on a cell of row 10, a drag one cell
@@ -84,7 +77,7 @@ printf '%s' "$pointer" >"$work/pointer-keys"
 key_stats_run "the pointer's run" edit "$work/pointer-keys" "$work/pointer.jsonl" "$work/DRAG.ICN"
 python3 - "$work/pointer.jsonl" <<'PY'
 import json, sys
-from key_stats import header, row
+from key_stats import rows
 lines = [json.loads(line) for line in open(sys.argv[1])]
 kinds = {}
 for line in lines:
@@ -97,8 +90,6 @@ for line in lines:
     else:
         continue
     kinds.setdefault(name, []).append(line)
-for name in ["a press (one pixel drawn)", "a drag step (one cell on)", "the release",
-             "F7 (undo of the drag)"]:
-    got = kinds.get(name, [])
-    row(name, got, 38)
+rows(kinds, ["a press (one pixel drawn)", "a drag step (one cell on)", "the release",
+             "F7 (undo of the drag)"], 38)
 PY

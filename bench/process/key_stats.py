@@ -1,5 +1,5 @@
 # The figures of a kind of key, as the key benchmarks print them (key_stats.sh): each as its
-# median and, where the keys differ, its range.
+# median and, where the keys differ, its range; and the start-up line of a run.
 import statistics
 
 
@@ -18,3 +18,17 @@ def row(name, got, width):
           f"{spread([k['pixels_written'] for k in got]):>20} "
           f"{spread([k['pixels_changed'] for k in got]):>20} "
           f"{spread([k['host_us'] for k in got]):>14}")
+
+
+def rows(groups, names, width):
+    """A row for each name, in that order; a kind the run has no key of fails the benchmark."""
+    for name in names:
+        if not groups.get(name):
+            raise SystemExit(f"no key of the kind {name!r} in the run")
+        row(name, groups[name], width)
+
+
+def startup(lines):
+    start = next(line["startup"] for line in lines if "startup" in line)
+    print(f"start-up to the first wait: {start['calls']} calls, "
+          f"{start['pixels_written']} pixels written")

@@ -65,6 +65,7 @@ class FileDialogTest : public testsupport::DialogTest
             shown = machine->lcd;
             for (int16_t i = 0; i < ListCount(&FileDialogRecord, 1); i++)
                 firstLines.push_back(ListText(&FileDialogRecord, 1, i));
+            firstLabel = FileDialogRecord.items[1].label;
         };
         snprintf(path, sizeof path, "%s", start);
         int16_t result = FileDialog(mode, nullptr, "*.icn", path, room);
@@ -79,6 +80,7 @@ class FileDialogTest : public testsupport::DialogTest
     std::optional<lxsim::Lcd> shown;    // at the first wait for a key
     std::optional<lxsim::Lcd> boxShown; // at the first wait in a message box
     std::vector<std::string> firstLines;
+    std::string firstLabel; // the list's label at the first wait
     char path[80] = "";
 };
 
@@ -203,6 +205,30 @@ TEST_F(FileDialogTest, AStartThatCannotBeListedStartsInTheRootAndAPathTooLongIsR
     EXPECT_EQ(Run(FILE_DIALOG_OPEN, {kEnter, kEnter, kEsc}, "C:\\ICONS\\B.ICN", 12),
               FILE_DIALOG_CANCELLED);
     EXPECT_STREQ(path, "C:\\ICONS\\B.ICN");
+}
+
+TEST_F(FileDialogTest, TheListsLabelKeepsTheEndOfAFolderTooLongForIt)
+{
+    // The label holds 27 characters after "&Files ": a longer path shows "..." and its last 24.
+    struct Case {
+        const char* folder;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"ICONS/SUB", "&Files C:\\ICONS\\SUB\\*.ICN"},
+        {"ICONS/SUB/FOLDER01", "&Files C:\\ICONS\\SUB\\FOLDER01\\*.ICN"}, // 27: whole
+        {"ICONS/SUB/FOLDER1.X", "&Files ...CONS\\SUB\\FOLDER1.X\\*.ICN"}, // 28: cut
+        {"ICONS/SUB/FOLDER01/FOLDER02", "&Files ...\\FOLDER01\\FOLDER02\\*.ICN"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(std::string(c.folder) + "/A.ICN", "a");
+        std::string start = "C:\\" + std::string(c.folder) + "\\A.ICN";
+        for (char& ch : start)
+            if (ch == '/')
+                ch = '\\';
+        Run(FILE_DIALOG_OPEN, {kEsc}, start.c_str());
+        EXPECT_EQ(firstLabel, c.label) << c.folder;
+    }
 }
 
 TEST_F(FileDialogTest, WithoutMemoryNothingIsShown)

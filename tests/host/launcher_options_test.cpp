@@ -143,6 +143,23 @@ TEST_F(Launcher, AFirstRunRemovesOnlyTheHalfMadeCopiesOfRunsThatAreGone)
     EXPECT_FALSE(fs::exists(dead)) << "a gone run's copy was left";
 }
 
+// A file of the user's where the copy of the sample drive would go is named and kept: the
+// copy never takes its place.
+TEST_F(Launcher, AFileWhereTheDriveWouldGoIsKept)
+{
+    const fs::path mine = dataHome / "glyfkeep" / "drive-c";
+    fs::create_directories(mine.parent_path());
+    std::ofstream(mine) << "mine";
+    RunResult run = Run({"--keys", "Esc"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.stdErr.find("cannot copy the sample drive to " + mine.string()),
+              std::string::npos)
+        << run.stdErr;
+    EXPECT_EQ(testsupport::ReadFileBytes(mine), "mine");
+    for (const auto& entry : fs::directory_iterator(mine.parent_path()))
+        EXPECT_EQ(entry.path().filename(), "drive-c") << "left behind";
+}
+
 TEST(LauncherOptions, MachineConfigurationFromOptions)
 {
     // clang-format off

@@ -12,11 +12,8 @@
 set -euo pipefail
 source_dir="$1"
 build="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "install test: $*" >&2; exit 1; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+package_test_begin "install test"
 install_moved dev ""
 libdir="$(dirname "$(find "$prefix" -name glyfkeep-toolkit.pc)")/.."
 

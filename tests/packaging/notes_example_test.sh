@@ -9,11 +9,8 @@
 set -euo pipefail
 source_dir="$1"
 build="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "notes test: $*" >&2; exit 1; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+package_test_begin "notes test"
 install_moved dev
 # The example as the package installs it, beside the guide in the doc folder, built from a
 # copy of its own (a doc folder need not be writable).

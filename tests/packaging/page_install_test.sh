@@ -14,16 +14,13 @@ native="$3"
 native_probe="$4"
 native_notes="$5"
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "page install test: $*" >&2; exit 1; }
 command -v emcmake >/dev/null || skip "emscripten is not installed (scripts/setup.sh web installs it)"
 command -v node >/dev/null || skip "node is not installed"
 web_build="$(sed -n 's/^GLYFKEEP_WEB_BUILD_DIR:PATH=//p' "$build/CMakeCache.txt")"
 [[ -f "$web_build/web/cmake_install.cmake" ]] ||
   skip "no WebAssembly build in $web_build (bash scripts/setup.sh web makes it)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/installed_package.sh"
+package_test_begin "page install test"
 install_moved dev
 wasm="$prefix/lib/glyfkeep/wasm"
 [[ -f "$wasm/libglyfkeep-dialog.a" && -f "$wasm/cmake/GlyfkeepConfig.cmake" ]] ||

@@ -94,13 +94,6 @@ void DialogTest::Type(const std::vector<uint16_t>& keys)
     machine->keyboard.Script(keys);
 }
 
-void DialogTest::Queue(const std::vector<vor::KeyCode>& keys)
-{
-    std::vector<vor::KeyCode>& copy = queued_.emplace_back(keys);
-    copy.push_back(0);
-    vor::QueueKeys(copy.data());
-}
-
 RunPass DialogTest::RunOnce(vor::Dialog& dialog)
 {
     RunPass pass{vor::DR_CONTINUE, 0};

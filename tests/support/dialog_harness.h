@@ -3,7 +3,6 @@
 // or queue keys, to record the graphics-service calls and to read pixels back.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 #include "dialog/dialog.h"
@@ -45,8 +44,6 @@ class DialogTest : public PalmtopTest
 
     // Typed keys: appended to the keyboard's script, read one at a time.
     void Type(const std::vector<uint16_t>& keys);
-    // Program keys: queued with QueueKeys from a copy the fixture keeps alive.
-    void Queue(const std::vector<vor::KeyCode>& keys);
 
     // Types key, then one DialogRun pass with a key out-pointer.
     RunPass Press(vor::Dialog& dialog, vor::KeyCode key);
@@ -76,7 +73,6 @@ class DialogTest : public PalmtopTest
     int escapesTyped = 0;
 
   private:
-    std::deque<std::vector<vor::KeyCode>> queued_;
     std::unique_ptr<CallRecorder> recorder_;
 };
 

@@ -458,4 +458,32 @@ TEST_F(WorkshopFaults, ASignalBeforeTheExportsSyncLeavesNoneOfItsTemporaries)
     EXPECT_EQ(Names(root / "out").size(), 15u);
 }
 
+// A signal while --force gives the names, after one or two files were exchanged with the
+// files they replace: every replaced file survives (under its name or the temporary's), none
+// is removed as though it were the run's own.
+TEST_F(WorkshopFaults, ASignalWhileForceGivesTheNamesLosesNoReplacedFile)
+{
+    for (int when : {1, 2}) {
+        SCOPED_TRACE("signal at exchange " + std::to_string(when));
+        fs::remove_all(root / "out");
+        std::vector<std::string> args{"export", "--drive-c", kSampleDrive, "-o",
+                                      (root / "out").string()};
+        ASSERT_EQ(testsupport::RunProgram(testsupport::kGlyfkeepBinary, args).status, 0);
+        std::set<std::string> old;
+        for (const std::string& name : Names(root / "out")) {
+            std::ofstream(root / "out" / name) << "old " << name;
+            old.insert("old " + name);
+        }
+        args.push_back("--force");
+        ChildResult run = Injected("renameat2:signal=SIGTERM:when=" + std::to_string(when), args);
+        EXPECT_EQ(run.signal, SIGTERM) << run.status << " " << run.stdErr;
+        std::set<std::string> kept;
+        for (const std::string& name : Names(root / "out"))
+            if (std::string bytes = testsupport::ReadFileBytes(root / "out" / name);
+                old.count(bytes))
+                kept.insert(bytes);
+        EXPECT_EQ(kept, old);
+    }
+}
+
 } // namespace
