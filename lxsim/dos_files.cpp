@@ -164,6 +164,14 @@ void Forget(const fs::path& temporary)
             slot.made = 0;
 }
 
+// Removes a file no longer wanted (a copy given up on, or the original of one that took
+// its place) and, when it is one of this process's temporaries, stops remembering it.
+void Discard(const fs::path& file)
+{
+    ::unlink(file.c_str());
+    Forget(file);
+}
+
 // A new file of this process's own in the host folder, made exclusively (never an existing
 // entry, never through a link); its descriptor, or -1 with the failure recorded.
 int MakeTemporary(Machine& machine, const fs::path& folder, fs::path& temporary)
@@ -218,10 +226,8 @@ fs::path MoveBeside(Machine& machine, const fs::path& temporary, const fs::path&
         ok = false, Fail(machine, moved, errno);
     if (out >= 0 && ::close(out) != 0 && ok)
         ok = false, Fail(machine, moved, errno);
-    if (!ok && out >= 0) {
-        ::unlink(moved.c_str());
-        Forget(moved);
-    }
+    if (!ok && out >= 0)
+        Discard(moved);
     return ok ? moved : fs::path();
 }
 
@@ -462,20 +468,18 @@ int Rename(void* context, const char* fromDosPath, const char* toDosPath)
     if (replacing && ::chmod(source.c_str(), replaced.st_mode & 07777) != 0) {
         Fail(machine, source, errno);
         if (source != *from)
-            ::unlink(source.c_str()), Forget(source);
+            Discard(source);
         return -1;
     }
     if (std::rename(source.c_str(), target.c_str()) != 0) {
         Fail(machine, *to, errno);
         if (source != *from)
-            ::unlink(source.c_str()), Forget(source);
+            Discard(source);
         return -1;
     }
     Forget(source);
-    if (source != *from) {
-        ::unlink(from->c_str());
-        Forget(*from);
-    }
+    if (source != *from)
+        Discard(*from);
     RecordRename(machine, *to, target);
     return 0;
 }

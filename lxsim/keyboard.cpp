@@ -64,6 +64,15 @@ bool Keyboard::TakeScriptEvent()
     return true;
 }
 
+void Keyboard::AskForMore()
+{
+    if (!onEmpty) {
+        std::fputs("lxsim: the program waits for a key and none is left\n", stderr);
+        vor::DosExit(3);
+    }
+    onEmpty();
+}
+
 void Keyboard::Idle()
 {
     if (!waitAnnounced_) {
@@ -75,11 +84,7 @@ void Keyboard::Idle()
     }
     if (!buffer_.empty() || TakeScriptEvent())
         return;
-    if (!onEmpty) {
-        std::fputs("lxsim: the program waits for a key and none is left\n", stderr);
-        vor::DosExit(3);
-    }
-    onEmpty();
+    AskForMore();
 }
 
 bool Keyboard::Peek(bool extended, uint16_t& code, bool forRead)
@@ -110,13 +115,8 @@ uint16_t Keyboard::WaitForKey(bool extended)
         onWait();
     waitAnnounced_ = false;
     uint16_t code = 0;
-    while (!Peek(extended, code, true)) {
-        if (!onEmpty) {
-            std::fputs("lxsim: the program waits for a key and none is left\n", stderr);
-            vor::DosExit(3);
-        }
-        onEmpty();
-    }
+    while (!Peek(extended, code, true))
+        AskForMore();
     buffer_.pop_front();
     return code;
 }

@@ -52,6 +52,8 @@ class Keyboard
   private:
     // Moves one script event on: a key into the buffer, a pointer event to the mouse.
     bool TakeScriptEvent();
+    // Nothing is buffered or scripted: onEmpty supplies more, or the run ends (status 3).
+    void AskForMore();
     // The first key a read of this kind would deliver, typing a script key into an empty
     // buffer; false when there is none. Classic reads drop application keys on the way.
     // A pointer event next in the script stops a test (the program's idle hands it to the

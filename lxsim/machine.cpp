@@ -134,8 +134,7 @@ Machine::~Machine()
     TakeBack(vor::SetVectorReader, &services);
     TakeBack(vor::SetOutcomeHandler, &record);
     TakeBack(vor::SetFactHandler, &record);
-    if (vor::GetDosOps().context == this)
-        vor::SetDosOps({});
+    TakeBack(vor::SetDosOps, this);
     heap.Uninstall();
 }
 

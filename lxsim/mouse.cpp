@@ -9,11 +9,6 @@
 namespace lxsim
 {
 
-int Mouse::Clamp(int value, int least, int most) const
-{
-    return std::clamp(value, least, most);
-}
-
 void Mouse::Reset()
 {
     minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
@@ -38,8 +33,8 @@ void Mouse::Seen()
 void Mouse::Apply(const PointerEvent& event)
 {
     last_ = event;
-    x_ = Clamp(event.x, minX_, maxX_);
-    y_ = Clamp(event.y, minY_, maxY_);
+    x_ = std::clamp(event.x, minX_, maxX_);
+    y_ = std::clamp(event.y, minY_, maxY_);
     if (event.kind != PointerEvent::Kind::Move) {
         uint16_t bit = event.button == PointerEvent::Right ? vor::MOUSE_RIGHT : vor::MOUSE_LEFT;
         bool press = event.kind == PointerEvent::Kind::Press;
@@ -99,10 +94,10 @@ void Mouse::Call(vor::Regs& regs)
         int most = std::max((int16_t)regs.cx, (int16_t)regs.dx);
         if (regs.ax == vor::MOUSE_SET_X_RANGE) {
             minX_ = least, maxX_ = most;
-            x_ = Clamp(x_, minX_, maxX_);
+            x_ = std::clamp(x_, minX_, maxX_);
         } else {
             minY_ = least, maxY_ = most;
-            y_ = Clamp(y_, minY_, maxY_);
+            y_ = std::clamp(y_, minY_, maxY_);
         }
         break;
     }

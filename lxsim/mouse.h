@@ -40,7 +40,6 @@ class Mouse
     };
     void Reset();
     void Seen();
-    int Clamp(int value, int least, int most) const;
     int x_ = 320, y_ = 100;
     uint16_t buttons_ = 0;
     int showCount_ = -1;

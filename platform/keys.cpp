@@ -55,12 +55,19 @@ void QueueKeys(const KeyCode* sequence)
     keyStack.cursor[keyStack.top] = sequence;
 }
 
-int KeyReady()
+int QueuedKeyWaiting()
 {
     // An empty sequence queued since the last read is only skipped here; ReadKey drops it.
     for (int16_t i = keyStack.top; i >= 0; --i)
         if (*keyStack.cursor[i] != 0)
             return 1;
+    return 0;
+}
+
+int KeyReady()
+{
+    if (QueuedKeyWaiting())
+        return 1;
     Regs regs = KeyboardRegs(KEYBOARD_TEST);
     regs.flags = FLAG_ZERO; // a missing service leaves it set: no key
     Int16(regs);

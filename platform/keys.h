@@ -83,6 +83,8 @@ void KeysReset();
 /// single key for each key it reads never fills the queue; longer sequences count while
 /// any key of theirs is unread.
 void QueueKeys(const KeyCode* sequence);
+/// 1 when a queued sequence still has a code to deliver, without asking the keyboard; else 0.
+int QueuedKeyWaiting();
 /// 1 when a key can be read without waiting: a queued code, or one the keyboard service
 /// has; else 0.
 int KeyReady();

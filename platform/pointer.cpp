@@ -22,7 +22,6 @@ enum { PENDING_SIZE = 4 };
 struct PointerModule {
     int16_t present;
     int16_t lastX, lastY;
-    uint16_t lastButtons;
     PointerEvent pending[PENDING_SIZE];
     int16_t pendingCount;
     // The last left press that may start a double click; pressTicks valid when hasPress.
@@ -114,16 +113,6 @@ void Poll()
         Push(POINTER_MOVE, (buttons & POINTER_LEFT) ? 0 : 1, x, y, buttons);
     pointer.lastX = x;
     pointer.lastY = y;
-    pointer.lastButtons = buttons;
-}
-
-// A key of a sequence the program queued itself (QueueKeys) is waiting.
-bool QueuedKeyWaiting()
-{
-    for (int16_t i = keyStack.top; i >= 0; --i)
-        if (*keyStack.cursor[i] != 0)
-            return true;
-    return false;
 }
 
 void Idle()
@@ -152,7 +141,6 @@ int16_t PointerInit()
     Regs state = MouseCall(MOUSE_GET_STATE, 0);
     pointer.lastX = (int16_t)state.cx;
     pointer.lastY = (int16_t)state.dx;
-    pointer.lastButtons = state.bx;
     return 1;
 }
 
